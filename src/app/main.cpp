@@ -1,0 +1,2 @@
+#include "platform/log.h"
+int main() { plat::Info("brawler"); return 0; }

@@ -1,0 +1,24 @@
+// The key-value settings store: int and string entries with an explicit flush.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace plat {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+  virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+  virtual bool HasKey(const std::string& key) const = 0;
+  // A write that returned true survives a crash of the process.
+  virtual bool SetInt(const std::string& key, int value) = 0;
+  virtual bool SetString(const std::string& key, const std::string& value) = 0;
+  virtual bool DeleteKey(const std::string& key) = 0;
+  virtual bool Flush() = 0;
+};
+
+// An in-memory store for tests and throwaway runs.
+class MemorySettingsStore;
+
+}  // namespace plat
