@@ -28,6 +28,7 @@ Scene::~Scene() {
       if (c->awoken_) c->OnDestroy();
     }
   owned_.clear();
+  graveyard_.clear();
 }
 
 Object* Scene::Resolve(uint32_t slot, uint32_t generation) const {
@@ -135,6 +136,7 @@ void Scene::DestroyImmediate(GameObject* obj) {
 
 void Scene::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
+  std::erase(pendingComponentDestroy_, c);
   if (c->owner_->activeInHierarchy()) Disable(c);
   else routines_->StopAll(c);
   c->destroyed_ = true;
@@ -145,6 +147,7 @@ void Scene::DestroyComponentNow(Component* c) {
 }
 
 void Scene::DestroyNow(GameObject* obj) {
+  if (Resolve(obj->slot(), obj->generation()) != obj) return;  // already gone
   // Children first, then this object's components, then the object.
   while (!obj->children_.empty()) {
     GameObject* ch = obj->children_.back();
@@ -152,17 +155,20 @@ void Scene::DestroyNow(GameObject* obj) {
     DestroyNow(ch);
   }
   for (size_t i = 0; i < obj->components_.size(); ++i) {
-    Component* c = obj->components_[i].get();
-    std::erase(pendingComponentDestroy_, c);
-    DestroyComponentNow(c);
+    DestroyComponentNow(obj->components_[i].get());
   }
   if (obj->parent_) std::erase(obj->parent_->children_, obj);
   obj->parent_ = nullptr;
   Unregister(obj);
   std::erase(pendingDestroy_, obj);
   std::erase(objectList_, obj);
+  // The memory lives to the end of the frame: a callback further up the stack may still be
+  // running on this object (a duplicate manager destroying itself in its creation hook).
   auto it = std::find_if(owned_.begin(), owned_.end(), [&](auto& p) { return p.get() == obj; });
-  if (it != owned_.end()) owned_.erase(it);
+  if (it != owned_.end()) {
+    graveyard_.push_back(std::move(*it));
+    owned_.erase(it);
+  }
 }
 
 void Scene::FlushDestroyed() {
@@ -180,6 +186,7 @@ void Scene::FlushDestroyed() {
     }
     if (!pendingDestroy_.empty()) DestroyNow(pendingDestroy_.front());
   }
+  graveyard_.clear();
 }
 
 void Scene::CompactComponents() {

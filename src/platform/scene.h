@@ -135,6 +135,7 @@ class Scene {
   std::vector<uint32_t> freeSlots_;
   int32_t nextInstanceId_ = 1;
   std::vector<std::unique_ptr<GameObject>> owned_;  // creation order
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at the end of the frame
   std::vector<GameObject*> objectList_;             // creation order, same content as owned_
   std::vector<Component*> componentList_;           // creation order; nulls compacted each frame
   bool componentListDirty_ = false;

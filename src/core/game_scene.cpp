@@ -1,0 +1,33 @@
+#include "core/game_scene.h"
+
+#include <vector>
+
+namespace core {
+namespace {
+plat::Scene* g_scene = nullptr;
+plat::Services g_emptyServices;
+std::vector<void (*)()>& Resets() {
+  static std::vector<void (*)()> r;
+  return r;
+}
+}  // namespace
+
+plat::Scene* GameScene() { return g_scene; }
+void SetGameScene(plat::Scene* scene) { g_scene = scene; }
+
+plat::Services& GameServices() {
+  if (g_scene && g_scene->services()) return *g_scene->services();
+  return g_emptyServices;
+}
+
+void ResetSingletons() {
+  for (auto* r : Resets()) r();
+}
+
+void RegisterSingletonReset(void (*reset)()) {
+  for (auto* r : Resets())
+    if (r == reset) return;
+  Resets().push_back(reset);
+}
+
+}  // namespace core

@@ -1,0 +1,19 @@
+// What the touch controller reports to whoever steers with it (the match controller).
+#pragma once
+#include <glm/glm.hpp>
+
+namespace fighters {
+
+class PlayControllerEvent {
+ public:
+  virtual ~PlayControllerEvent() = default;
+  virtual void OnControllerStand() = 0;
+  virtual void OnControllerMove(const glm::vec3& dir) = 0;
+  virtual void OnControllerAim(const glm::vec3& dir) = 0;
+  virtual void OnControllerAimFinish(const glm::vec3& dir) = 0;
+  virtual void OnControllerButton01() = 0;
+  virtual void OnControllerButton02() = 0;
+  virtual void OnControllerButton03(const glm::vec3& pos) = 0;
+};
+
+}  // namespace fighters

@@ -1,0 +1,18 @@
+// The rules of one game mode, registered with the match controller. Each operation does nothing
+// in the base; the modes fill them in.
+#pragma once
+#include "platform/component.h"
+
+namespace fighters { class Player; }
+
+namespace match {
+
+class PlayMode : public plat::Component {
+ public:
+  virtual void InitPlay() {}
+  virtual void ContinueGame() {}
+  virtual void DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) {}
+  virtual void Clear() {}
+};
+
+}  // namespace match

@@ -1,0 +1,14 @@
+// A fighter's description: grade, nickname, attack and defence levels.
+#pragma once
+#include <string>
+
+namespace match {
+
+struct PlayerInfo {
+  int grade = 0;
+  std::string userName;
+  int attackLv = 0;
+  int defenceLv = 0;
+};
+
+}  // namespace match

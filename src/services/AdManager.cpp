@@ -1,0 +1,43 @@
+#include "services/AdManager.h"
+
+#include "platform/registry.h"
+
+namespace services {
+
+REGISTER_COMPONENT(AdManager)
+REGISTER_COMPONENT(AdNetworkClient)
+
+void AdManager::InitAds() {
+  if (auto* a = core::GameServices().adverts) a->Init();
+}
+
+void AdManager::ShowInterstitial(std::function<void(int)> showResult) {
+  auto* a = core::GameServices().adverts;
+  if (!a) {
+    if (showResult) showResult(0);
+    return;
+  }
+  a->ShowInterstitial(std::move(showResult));
+}
+
+void AdManager::ShowRewardVideo(std::function<void(int)> showResult, std::function<void(int)> readyOK) {
+  auto* a = core::GameServices().adverts;
+  if (!a) {
+    if (showResult) showResult(0);
+    return;
+  }
+  if (readyOK) readyOK(1);
+  a->ShowRewardVideo(std::move(showResult));
+}
+
+void AdManager::Update() {
+  // Advert answers are delivered here, on the main thread, between frames of game code.
+  if (auto* a = core::GameServices().adverts) a->Pump(time().realtimeSinceStartup);
+}
+
+void AdNetworkClient::SetUseBanner(bool enable) {
+  useBanner = enable;
+  if (auto* a = core::GameServices().adverts) a->SetBanner(enable);
+}
+
+}  // namespace services

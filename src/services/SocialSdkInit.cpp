@@ -1,0 +1,22 @@
+#include "services/SocialSdkInit.h"
+
+#include "platform/registry.h"
+
+namespace services {
+
+REGISTER_COMPONENT(SocialSdkInit)
+REGISTER_COMPONENT(AnalyticsReporter)
+
+void SocialSdkInit::InitSocialSdk() {
+  if (auto* e = core::GameServices().appEvents) e->Init();
+}
+
+void SocialSdkInit::LogAppEvent(const std::string& name, const plat::EventParams& params) {
+  if (auto* e = core::GameServices().appEvents) e->LogAppEvent(name, params);
+}
+
+void AnalyticsReporter::CustomEvent(const std::string& name, const plat::EventParams& params) {
+  if (auto* a = core::GameServices().analytics) a->CustomEvent(name, params);
+}
+
+}  // namespace services
