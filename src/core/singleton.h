@@ -30,7 +30,7 @@ class SceneSingleton : public plat::Component {
         found->Init();
         if (m_Instance) return m_Instance;
       }
-      if (canCreate) {
+      if (canCreate && !scene->quitting()) {
         plat::GameObject* o = scene->CreateObject(ShortTypeName(typeid(T)));
         o->AddComponent<T>();  // its creation hook records it
       }
@@ -87,7 +87,7 @@ class Immortal : public plat::Component {
         found->Init();
         if (m_Instance) return m_Instance;
       }
-      if (canCreate) {
+      if (canCreate && !scene->quitting()) {
         plat::GameObject* o = scene->CreateObject(ShortTypeName(typeid(T)));
         o->AddComponent<T>();
       }
