@@ -1,2 +1,26 @@
+// The brawler program: the command line, then the game.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "app/App.h"
 #include "platform/log.h"
-int main() { plat::Info("brawler"); return 0; }
+
+int main(int argc, char** argv) {
+  app::Options o;
+  CLI::App cli{"Brawler: hop, push, be the last one standing."};
+  std::string mode;
+  cli.add_flag("--headless", o.headless, "run without a window (chosen anyway when there is no display)");
+  cli.add_option("--data-dir", o.dataDir, "folder of the settings store (default: the per-user data folder)");
+  cli.add_option("--assets", o.assetsDir, "folder of the shipped data (default: the one built with the program)");
+  cli.add_option("--seed", o.seed, "seed of the random generator");
+  cli.add_option("--seconds", o.seconds, "run this much game time, then quit");
+  cli.add_option("--mode", mode, "start this mode from the lobby once start-up has finished")
+      ->check(CLI::IsMember({"normal", "tournament", "stage", "towerDefence", "teamSurvival"}));
+  cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
+      ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+  CLI11_PARSE(cli, argc, argv);
+  if (!mode.empty()) o.mode = core::GameModeFromName(mode);
+  plat::SetLogLevel(o.logLevel);
+  return app::Run(o);
+}

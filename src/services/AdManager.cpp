@@ -26,8 +26,7 @@ void AdManager::ShowRewardVideo(std::function<void(int)> showResult, std::functi
     if (showResult) showResult(0);
     return;
   }
-  if (readyOK) readyOK(1);
-  a->ShowRewardVideo(std::move(showResult));
+  a->ShowRewardVideo(std::move(showResult), std::move(readyOK));
 }
 
 void AdManager::Update() {

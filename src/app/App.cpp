@@ -1,0 +1,145 @@
+#include "app/App.h"
+
+#include <filesystem>
+
+#include "core/game_scene.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/camera.h"
+#include "platform/data_folder.h"
+#include "platform/local_services.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/sqlite_settings_store.h"
+#include "platform/wall_clock.h"
+#include "platform/window.h"
+#include "ui/UIManager.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the command line asks of one run: start a mode once the lobby is up, and after the
+// given game time leave a running match the way the pause menu's home button does, then quit.
+class RunScript {
+ public:
+  RunScript(const Options& o, plat::Scene& scene) : o_(o), scene_(scene) {}
+
+  void AfterFrame() {
+    auto* gm = flow::GameManager::instance();
+    if (!gm) return;
+    if (o_.mode && !modeStarted_ && gm->startupFinished() && ui::UIManager::instance()->lobbyShown) {
+      modeStarted_ = true;
+      gm->StartGame(*o_.mode);
+    }
+    if (o_.seconds >= 0 && !leaving_ && scene_.time().time >= o_.seconds) {
+      leaving_ = true;
+      auto* play = match::GamePlayManager::instance();
+      if (modeStarted_ && !ui::UIManager::instance()->lobbyShown) {
+        plat::Info("leaving the match");
+        play->EndGame();
+      }
+    }
+    if (leaving_ && (ui::UIManager::instance()->lobbyShown || !gm->startupFinished() ||
+                     scene_.time().time >= o_.seconds + 10)) {
+      scene_.RequestQuit();
+    }
+  }
+
+ private:
+  const Options& o_;
+  plat::Scene& scene_;
+  bool modeStarted_ = false;
+  bool leaving_ = false;
+};
+
+}  // namespace
+
+int Run(const Options& o) {
+  const fs::path assets = o.assetsDir.empty() ? fs::path(BRAWLER_ASSETS_DIR) : fs::path(o.assetsDir);
+  if (!fs::is_directory(assets)) {
+    plat::Error("the game data folder {} is missing", assets.string());
+    return 2;
+  }
+  const fs::path data = o.dataDir.empty() ? plat::UserDataFolder() : fs::path(o.dataDir);
+  std::string error;
+  auto store = plat::SqliteSettingsStore::Open(data, &error);
+  if (!store) {
+    plat::Error("the settings store could not be opened: {}", error);
+    return 2;
+  }
+
+  plat::SystemWallClock clock;
+  plat::LocalReachability reachability;
+  plat::LocalAdverts adverts(plat::HouseAdvertConfig::FromSettings(*store));
+  plat::JsonLinesLog eventLog(data / "events.log", clock);
+  plat::JsonLinesAnalytics analytics(eventLog);
+  plat::JsonLinesAppEvents appEvents(eventLog);
+  plat::StoredNotifications notifications(*store, clock);
+  plat::LoggingHaptics haptics;
+  plat::ScriptedDialog dialog;
+  plat::LoggingExternalPage page;
+  plat::Services services;
+  services.settings = store.get();
+  services.clock = &clock;
+  services.reachability = &reachability;
+  services.adverts = &adverts;
+  services.analytics = &analytics;
+  services.appEvents = &appEvents;
+  services.notifications = &notifications;
+  services.haptics = &haptics;
+  services.dialog = &dialog;
+  services.externalPage = &page;
+
+  plat::Resources resources(assets);
+  plat::Scene scene(o.seed);
+  scene.SetServices(&services);
+  scene.SetResources(&resources);
+  core::GameSceneScope scope(&scene);
+
+  std::unique_ptr<plat::Window> window;
+  if (!o.headless) {
+    if (!plat::HasDisplay()) {
+      plat::Info("no display: running headless");
+    } else {
+      window = plat::Window::Open("Brawler", 1280, 720, &error);
+      if (!window) plat::Warn("{}; running headless", error);
+    }
+  }
+  if (!window) plat::Info("headless run, seed {}", o.seed);
+
+  if (!scene.Instantiate("Scenes/Game")) {
+    plat::Error("the game scene could not be built: {}", resources.lastError());
+    return 2;
+  }
+
+  RunScript script(o, scene);
+  if (window) window->onBackKey = [] { plat::Info("back key"); };
+  while (!scene.quitRequested()) {
+    if (window) {
+      if (!window->PumpEvents(scene)) break;
+      const double dt = window->PaceFrame(scene.time().targetFrameRate);
+      scene.Frame(static_cast<float>(dt));
+      auto* cam = scene.FindObjectOfType<plat::Camera>();
+      window->Clear(cam ? cam->backgroundColor : glm::vec4(0.2f, 0.45f, 0.75f, 1));
+      window->Present();
+    } else {
+      scene.Frame(1.0f / 60.0f);  // headless: fixed frames, as fast as the machine allows
+    }
+    script.AfterFrame();
+  }
+  scene.SendApplicationQuit();
+
+  auto* gm = flow::GameManager::instance();
+  if (gm && !gm->startupError().empty()) {
+    std::fprintf(stderr, "start-up stopped: %s\n", gm->startupError().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

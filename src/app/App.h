@@ -1,0 +1,26 @@
+// Assembles the game: services, resources, the game scene from assets, and runs it headless or
+// in a window.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/GameTypes.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;   // empty: the per-user data folder
+  std::string assetsDir; // empty: the folder built with the program
+  uint64_t seed = 1;
+  double seconds = -1;   // game time to run, then quit; negative: until closed
+  std::optional<core::GameMode> mode;
+  std::string logLevel = "info";
+};
+
+// Runs the game; returns the process exit code.
+int Run(const Options& options);
+
+}  // namespace app

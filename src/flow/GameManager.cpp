@@ -1,0 +1,289 @@
+#include "flow/GameManager.h"
+
+#include <cmath>
+
+#include "core/GameConfig.h"
+#include "core/TimeManager.h"
+#include "core/UIMessage.h"
+#include "data/TableManager.h"
+#include "data/UserDataManager.h"
+#include "match/GamePlayManager.h"
+#include "fighters/CameraController.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/services.h"
+#include "platform/settings_store.h"
+#include "platform/template.h"
+#include "presentation/SoundManager.h"
+#include "services/AdManager.h"
+#include "services/SocialSdkInit.h"
+#include "ui/UIManager.h"
+
+namespace flow {
+
+REGISTER_COMPONENT(GameManager)
+
+using core::GameMode;
+
+void GameManager::Serialize(plat::Fields& f) {
+  f("adsShowInterval", adsShowInterval)("notificationTitle", notificationTitle)(
+      "notificationMessage", notificationMessage);
+}
+
+plat::Routine GameManager::ShowWait(float time, std::function<void()> callback) {
+  co_await plat::WaitForSeconds{time};
+  if (callback) callback();
+}
+
+void GameManager::Start() {
+  plat::Info("start-up: target frame rate 60");
+  scene()->time().targetFrameRate = 60;
+
+  plat::Info("start-up: social SDK and adverts");
+  services::SocialSdkInit::instance()->InitSocialSdk();
+  services::AdManager::instance()->InitAds();
+
+  if (auto* store = core::GameServices().settings) {
+    if (store->GetInt("FirstRunTime", 0) == 0) {
+      store->SetInt("FirstRunTime", core::TimeManager::GetCurrentTime());
+      plat::Info("start-up: first run, FirstRunTime stored");
+    }
+  }
+
+  data::TableManager::instance()->LoadGameTable([this] { OnTablesLoaded(); },
+                                                [this](const std::string& m) { OnTablesFailed(m); });
+}
+
+void GameManager::OnTablesFailed(const std::string& message) {
+  // A broken table would make every rule read wrong numbers: stop safely with the reason.
+  startupError_ = message;
+  plat::Error("start-up stopped: {}", message);
+  scene()->RequestQuit();
+}
+
+void GameManager::OnTablesLoaded() {
+  plat::Info("start-up: tables loaded; loading the profile");
+  auto* user = data::UserDataManager::instance();
+  user->Load();
+  plat::Info("start-up: preparing the screens");
+  ui::UIManager::instance()->InitUI();
+  user->CheckDayLogin();
+  StartRoutine(ShowWait(10.0f, [] { services::AdNetworkClient::instance()->SetUseBanner(true); }));
+  auto* play = match::GamePlayManager::instance();
+  play->InitLoadStage();
+  play->SetMyCharacter(user->GetSelectCharacter());
+  auto* uim = ui::UIManager::instance();
+  if (auto* g = uim->Global()) g->SetGrade(user->GetGrade(), user->GetExp());
+  if (auto* m = uim->Main()) m->SetUserNickName(user->GetNickName());
+  CheckTournamentTime();
+  startupFinished_ = true;
+  plat::Info("start-up: finished");
+}
+
+void GameManager::FinishInitLoading() {
+  presentation::SoundManager::instance()->PlayBGSND();
+}
+
+void GameManager::Update() {
+  adsCheckTime += time().deltaTime;
+  if (static_cast<int>(adsCheckTime) > adsShowInterval) {
+    adsShowFlag = true;
+    adsCheckTime = 0;
+  }
+}
+
+void GameManager::StartGame(GameMode gameMode) {
+  currentGameMode = gameMode;
+  plat::Info("StartGame {}", core::GameModeName(gameMode));
+  auto* uim = ui::UIManager::instance();
+  uim->StartPlay();
+  if (auto* p = uim->Play()) p->InitPlay();
+  match::GamePlayManager::instance()->StartGame();
+  services::AnalyticsReporter::instance()->CustomEvent("StartGame");
+}
+
+void GameManager::ShowInterstitialAds(std::function<void()> finish) {
+  auto* user = data::UserDataManager::instance();
+  const bool skip = (currentGameMode == GameMode::normal && user->GetGameCount() < 3) ||
+                    (currentGameMode == GameMode::stage && user->GetStageNo() < 3);
+  auto* reach = core::GameServices().reachability;
+  const bool online = reach && reach->IsReachable();
+  if (online && adsShowFlag && !adsRewardShowFlag && !skip) {
+    adsCheckTime = 0;
+    adsShowFlag = false;
+    plat::Info("interstitial shown");
+    services::AdManager::instance()->ShowInterstitial([finish](int) {
+      if (finish) finish();
+    });
+    return;
+  }
+  adsRewardShowFlag = false;  // one skipped occasion consumes it, whatever the reason
+  if (finish) finish();
+}
+
+void GameManager::EndGame() {
+  ShowInterstitialAds([this] {
+    auto* uim = ui::UIManager::instance();
+    uim->EndPlay();
+    match::GamePlayManager::instance()->InitLoadStage();
+    if (currentGameMode == GameMode::tournament) uim->OnOpenPopupTournament();
+    if (openTournament && data::UserDataManager::instance()->GetCurrentTournamentRound() == 1)
+      if (auto* m = uim->Main()) m->SetTournamentEnable(true);
+    fighters::CameraController::instance()->ChangeCameraPosition(core::CameraPage::lobby);
+    plat::Info("back in the lobby");
+  });
+}
+
+void GameManager::CheckNewModeUnlock(int prevGrade) {
+  const int grade = data::UserDataManager::instance()->GetGrade();
+  if (grade != prevGrade && grade == core::GameConfig::instance()->UnlockGradeStageMode)
+    if (auto* m = ui::UIManager::instance()->Main()) m->SetNewModeUnlock(GameMode::stage);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  auto* notes = core::GameServices().notifications;
+  if (paused) {
+    // Going to the background is when reminders are reserved, if the player allows them.
+    if (data::UserDataManager::instance()->GetNotificationState()) ReserveNotificationMessage();
+    return;
+  }
+  if (notes) notes->CancelAll();
+  data::UserDataManager::instance()->CheckDayLogin();
+}
+
+void GameManager::ReserveNotificationMessage() {
+  auto& s = core::GameServices();
+  if (!s.notifications || !s.settings) return;
+  s.notifications->CancelAll();
+  const int first = s.settings->GetInt("FirstRunTime", 0);
+  if (first <= 0) return;
+  const int t = first % 86400;
+  const int r = core::TimeManager::GetNextDayRemainTime();
+  for (int day = 0; day < 3; ++day) {
+    plat::Notification n;
+    n.title = notificationTitle;
+    n.message = notificationMessage;
+    n.dueInSeconds = t + r + 10 + 86400.0 * day;
+    n.red = 0;
+    n.green = 0.6f;
+    n.blue = 1;
+    s.notifications->Schedule(n);
+  }
+}
+
+// ---- tournament schedule ----
+
+namespace {
+int FirstIndexAfter(const std::vector<int>& hours, int secondsOfDay) {
+  for (size_t e = 0; e < hours.size(); ++e)
+    if (secondsOfDay < hours[e] * 3600) return static_cast<int>(e);
+  return -1;
+}
+}  // namespace
+
+void GameManager::OpenNewTournament() {
+  openTournament = true;
+  auto* user = data::UserDataManager::instance();
+  user->SetCurrentTournamentRound(1);
+  user->SetStartTournamentTime(core::TimeManager::GetCurrentTime());
+}
+
+void GameManager::CheckTournamentTime() {
+  auto* user = data::UserDataManager::instance();
+  auto* main = ui::UIManager::instance()->Main();
+  const int round = user->GetCurrentTournamentRound();
+  if (round > data::TableManager::instance()->GetMaxTournamentRound()) {
+    openTournament = false;
+    return;
+  }
+  const int start = user->GetStartTournamentTime();
+  const int now = core::TimeManager::GetCurrentTime();
+  const int startDay = start / 86400;
+  const int today = core::TimeManager::GetCurrentDay();
+  if (startDay < today) {
+    OpenNewTournament();
+    if (main) main->SetTournamentEnable(true);
+    return;
+  }
+  const int tod = now % 86400;
+  float wait = 0;
+  const auto& hours = core::GameConfig::instance()->tournamentRefreshTime;
+  if (startDay == today) {
+    const int d = FirstIndexAfter(hours, start % 86400);
+    const int i = FirstIndexAfter(hours, tod);
+    if (d < i) {
+      OpenNewTournament();
+      if (main) main->SetTournamentEnable(true);
+      return;
+    }
+    // The refresh hours always end with 24, so a later hour exists; without one, wait a day.
+    wait = i >= 0 ? static_cast<float>(hours[i] * 3600 - tod) : static_cast<float>(86400 - tod);
+  }
+  if (round == 0) {
+    openTournament = false;
+    StartTournamentCountdown(wait);
+    return;
+  }
+  openTournament = true;
+  if (round == 1 && main) main->SetTournamentEnable(true);
+}
+
+void GameManager::FinishTournament() {
+  openTournament = false;
+  data::UserDataManager::instance()->SetStartTournamentTime(core::TimeManager::GetCurrentTime());
+  const int tod = core::TimeManager::GetCurrentTime() % 86400;
+  const auto& hours = core::GameConfig::instance()->tournamentRefreshTime;
+  const int i = FirstIndexAfter(hours, tod);
+  StartTournamentCountdown(i >= 0 ? static_cast<float>(hours[i] * 3600 - tod) : static_cast<float>(86400 - tod));
+}
+
+void GameManager::RefreshTournament() {
+  OpenNewTournament();
+  auto* uim = ui::UIManager::instance();
+  if (auto* m = uim->Main()) m->SetTournamentInfo();
+  uim->RefreshTournamentPopup();
+  StopRoutine(startTournamentCo);
+  if (auto* m = uim->Main()) m->SetTournamentEnable(true);
+}
+
+void GameManager::StartTournamentCountdown(float seconds) {
+  StopRoutine(startTournamentCo);
+  startTournamentCo = StartRoutine(TournamentCountdown(seconds));
+}
+
+plat::Routine GameManager::TournamentCountdown(float seconds) {
+  float remain = seconds;
+  tournamentRemainTime = seconds;
+  auto* uim = ui::UIManager::instance();
+  auto* bus = core::UIMessageProcess::instance();
+  int shown = static_cast<int>(remain);
+  core::UIMessage msg;
+  msg.messageID = core::UIMessageDefine::UpdateTounamentTime;
+  msg.param1 = shown;
+  bus->ProcessMessage(msg);
+  if (auto* m = uim->Main()) m->SetTournamentEnable(false);
+  auto* clock = core::TimeManager::instance();
+  float last = clock->GetGameTime();
+  while (shown > 0) {
+    co_await plat::WaitForSecondsRealtime{0.0166666f};
+    const float now = clock->GetGameTime();
+    remain -= now - last;  // real time: a paused match does not stop the countdown
+    last = now;
+    const int whole = static_cast<int>(remain);
+    if (whole != shown) {
+      shown = whole;
+      tournamentRemainTime = remain;
+      msg.param1 = whole;
+      bus->ProcessMessage(msg);
+    }
+  }
+  OpenNewTournament();
+  if (auto* m = uim->Main()) {
+    m->SetTournamentInfo();
+    m->SetTournamentEnable(true);
+  }
+  uim->RefreshTournamentPopup();
+  startTournamentCo = {};
+}
+
+}  // namespace flow

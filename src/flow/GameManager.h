@@ -1,0 +1,72 @@
+// The game's top-level controller: start-up order, starting and ending games, the interstitial
+// rule, newly unlocked modes, the return from the background, reminders and the tournament clock.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/GameTypes.h"
+#include "core/singleton.h"
+
+namespace flow {
+
+class GameManager : public core::SceneSingleton<GameManager> {
+  BRAWLER_COMPONENT(GameManager)
+ public:
+  core::GameMode currentGameMode = core::GameMode::normal;
+  int adsShowInterval = 30;
+  float adsCheckTime = 0;
+  bool adsShowFlag = false;
+  bool adsRewardShowFlag = false;
+  bool gamePause = false;
+  // Tournament clock.
+  bool openTournament = false;
+  float tournamentRemainTime = 0;
+  plat::RoutineHandle startTournamentCo;
+
+  // Reminder texts (the game's own; the notifications are scheduled on going to the background).
+  std::string notificationTitle = "Brawler";
+  std::string notificationMessage = "The arena is waiting. Hop back in and push them off!";
+
+  void Serialize(plat::Fields& f) override;
+
+  void Start() override;  // the start-up sequence
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+
+  core::GameMode GetCurrentGameMode() const { return currentGameMode; }
+  void SetGamePause(bool pause) { gamePause = pause; }
+  bool IstGamePause() const { return gamePause; }
+
+  void StartGame(core::GameMode gameMode);
+  void EndGame();
+  void ShowInterstitialAds(std::function<void()> finish);
+  void SetShowRewardAds() { adsRewardShowFlag = true; }
+  void FinishInitLoading();
+  void CheckNewModeUnlock(int prevGrade);
+  // A routine that waits `time` seconds of game time, then calls `callback`; the caller starts it.
+  static plat::Routine ShowWait(float time, std::function<void()> callback);
+  void ReserveNotificationMessage();
+
+  // Tournament schedule.
+  bool IsOpenTournament() const { return openTournament; }
+  float GetTournamentRemainTime() const { return tournamentRemainTime; }
+  void StartTournament() {}
+  void RefreshTournament();
+  void FinishTournament();
+  void CheckTournamentTime();
+
+  // Start-up state: tables and profile loaded; or the error that stopped start-up.
+  bool startupFinished() const { return startupFinished_; }
+  const std::string& startupError() const { return startupError_; }
+
+ private:
+  void OnTablesLoaded();
+  void OnTablesFailed(const std::string& message);
+  void OpenNewTournament();
+  void StartTournamentCountdown(float seconds);
+  plat::Routine TournamentCountdown(float seconds);
+  bool startupFinished_ = false;
+  std::string startupError_;
+};
+
+}  // namespace flow

@@ -1,0 +1,348 @@
+#include "match/GamePlayManager.h"
+
+#include <cmath>
+
+#include "arena/StageManager.h"
+#include "data/UserDataManager.h"
+#include "fighters/CameraController.h"
+#include "fighters/PlayController.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "match/PlayModes.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/template.h"
+#include "services/AdManager.h"
+#include "services/SocialSdkInit.h"
+#include "ui/UIManager.h"
+
+namespace match {
+
+REGISTER_COMPONENT(GamePlayManager)
+
+using core::GameMode;
+
+void GamePlayManager::Serialize(plat::Fields& f) {
+  f("cameraBase", cameraBase)("camera", camera)("controllerMain", controllerMain)("controller", controller)(
+      "myPlayer", myPlayer)("playerTeam", playerTeam)("enemyBase", enemyBase)("enemy", enemy)("crown", crown)(
+      "itemShield", itemShield);
+}
+
+template <class M>
+static M* ModeOn(plat::GameObject* o) {
+  M* m = o->GetComponent<M>();
+  return m ? m : o->AddComponent<M>();
+}
+
+void GamePlayManager::RegisterPlayModes() {
+  plat::GameObject* o = gameObject();
+  auto* def = ModeOn<PlayModeDefault>(o);
+  playModeList[GameMode::normal] = def;
+  playModeList[GameMode::tournament] = def;
+  playModeList[GameMode::stage] = ModeOn<PlayModeStage>(o);
+  playModeList[GameMode::towerDefence] = ModeOn<PlayModeTowerDefence>(o);
+  playModeList[GameMode::teamSurvival] = ModeOn<PlayModeTeamSurvival>(o);
+}
+
+plat::GameObject* GamePlayManager::CreateEnemy() {
+  plat::GameObject* e = scene()->Instantiate(enemy, enemyBase.get());
+  if (!e) {
+    // Without the template the pool still hands out a fighter, a bare one.
+    e = scene()->CreateObject("Enemy", enemyBase.get());
+    e->AddComponent<fighters::Player>();
+  }
+  e->SetActive(false);
+  return e;
+}
+
+void GamePlayManager::Awake() {
+  SceneSingleton::Awake();
+  if (!IsInstance() || instance() != this) return;
+  RegisterPlayModes();
+  if (!enemyBase) enemyBase = scene()->CreateObject("EnemyBase", gameObject());
+  enemyPoolList.reserve(kEnemyPoolSize);
+  for (int i = 0; i < kEnemyPoolSize; ++i) enemyPoolList.push_back(CreateEnemy());
+  fighters::CameraController::instance()->run = false;
+}
+
+void GamePlayManager::Start() {
+  if (auto* c = controller.get()) {
+    c->Init(camera.get());
+    c->useRightPad = true;
+    c->useButton01 = false;
+    c->useButton02 = false;
+    c->useAim = false;
+    c->SetEventReceiver(this);
+  }
+  if (controllerMain) controllerMain->SetActive(false);
+  if (crown) crown->SetActive(false);
+  fighters::CameraController::instance()->ChangeCameraPosition(core::CameraPage::lobby);
+}
+
+fighters::Player* GamePlayManager::GetPlayerMy() const { return myPlayer.get(); }
+
+fighters::Player* GamePlayManager::GetPlayerTeam(int idx) const {
+  return idx >= 0 && idx < static_cast<int>(playerTeam.size()) ? playerTeam[idx].get() : nullptr;
+}
+
+PlayMode* GamePlayManager::GetPlayMode(GameMode mode) const {
+  auto it = playModeList.find(mode);
+  return it == playModeList.end() ? nullptr : it->second;
+}
+
+PlayMode* GamePlayManager::GetCurrentPlayMode() const {
+  return GetPlayMode(flow::GameManager::instance()->GetCurrentGameMode());
+}
+
+plat::GameObject* GamePlayManager::AllocEnemy() {
+  if (enemyPoolList.empty()) return CreateEnemy();  // the pool never runs dry
+  plat::GameObject* e = enemyPoolList.front();
+  enemyPoolList.erase(enemyPoolList.begin());
+  return e;
+}
+
+void GamePlayManager::ReleaseEnemy(plat::GameObject* e) {
+  if (!e) return;
+  e->SetActive(false);
+  enemyPoolList.push_back(e);
+}
+
+static match::PlayerInfo ProfileInfo(bool withLevels) {
+  auto* user = data::UserDataManager::instance();
+  match::PlayerInfo info;
+  info.grade = user->GetGrade();
+  info.userName = user->GetNickName().empty() ? "Player" : user->GetNickName();
+  if (withLevels) {
+    info.attackLv = user->GetAttackLv();
+    info.defenceLv = user->GetDefenceLv();
+  }
+  return info;
+}
+
+void GamePlayManager::InitLoadStage() {
+  fighters::Player* me = myPlayer.get();
+  if (!me) return;
+  me->ResetPlayer();
+  me->gameObject()->SetActive(true);
+  me->Init(1, ProfileInfo(false), glm::vec3(0));
+}
+
+void GamePlayManager::SetMyCharacter(int characterNo) {
+  if (auto* me = myPlayer.get()) me->SetCharacter(characterNo);
+}
+
+void GamePlayManager::StartGame() {
+  gameStart = true;
+  ClearItem();
+  auto* cam = fighters::CameraController::instance();
+  cam->run = true;
+  playerActiveList.clear();
+  StopAttackInfo();
+  myAttackEnemy.Reset();
+
+  const GameMode mode = flow::GameManager::instance()->GetCurrentGameMode();
+  if (auto* pm = GetCurrentPlayMode()) pm->InitPlay();
+
+  if (fighters::Player* me = myPlayer.get()) {
+    glm::vec3 pos(0);
+    if (auto* stage = arena::StageManager::instance()->GetCurrentStage()) {
+      if (mode == GameMode::normal || mode == GameMode::tournament) {
+        if (!stage->GetStartPosition().empty()) pos = stage->GetStartPosition().front();
+      } else {
+        pos = stage->GetMyPlayerStartPosition();
+      }
+    }
+    me->Init(1, ProfileInfo(true), pos);
+    me->ResetPlayer();
+    me->Ready(false);
+    me->team = 0;
+    playerActiveList.push_back(me);
+  }
+  arena::StageManager::instance()->StartGame();
+  cam->ChangeCameraPosition(core::CameraPage::play);
+  cam->SetDefaultTarget();
+  if (controllerMain) controllerMain->SetActive(true);
+  if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(true);
+  services::SocialSdkInit::instance()->LogAppEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
+}
+
+void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
+  if (!gameStart) return;
+  fighters::Player* me = myPlayer.get();
+  if (!me) return;
+  // The stick works relative to the camera: turn the direction by the camera's heading.
+  const float heading = camera ? glm::radians(camera->Heading()) : 0.0f;
+  const glm::quat turn = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+  me->Move(turn * dir);
+}
+
+void GamePlayManager::OnControllerAimFinish(const glm::vec3&) {
+  if (auto* me = myPlayer.get()) me->Attack();
+}
+
+void GamePlayManager::Die(fighters::Player* diePlayer, int attackPlayerIndex) {
+  if (auto* pm = GetCurrentPlayMode()) pm->DiePlayer(diePlayer, attackPlayerIndex);
+}
+
+void GamePlayManager::GameEnd() {
+  gameStart = false;
+  if (controller) controller->Reset();
+  if (controllerMain) controllerMain->SetActive(false);
+  if (auto* me = myPlayer.get()) me->Move(glm::vec3(0));
+  fighters::CameraController::instance()->run = false;
+  if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(false);
+}
+
+void GamePlayManager::OnNext() {
+  if (flow::GameManager::instance()->GetCurrentGameMode() == GameMode::stage) NextStage();
+  else EndGame();
+}
+
+void GamePlayManager::NextStage() {
+  flow::GameManager::instance()->ShowInterstitialAds([this] {
+    fighters::CameraController::instance()->run = true;
+    auto* uim = ui::UIManager::instance();
+    if (auto* p = uim->Play()) p->InitPlay();
+    arena::StageManager::instance()->NextStage([this, uim] {
+      if (auto* pm = GetCurrentPlayMode()) pm->InitPlay();
+      if (auto* g = uim->Global()) g->StartPlay();
+      arena::StageManager::instance()->StartGame();
+      auto* cam = fighters::CameraController::instance();
+      cam->ChangeCameraPosition(core::CameraPage::play);
+      cam->SetDefaultTarget();
+      if (controllerMain) controllerMain->SetActive(true);
+      if (auto* me = myPlayer.get()) {
+        me->ResetPlayer();
+        me->Ready(false);
+      }
+      gameStart = true;
+      if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
+    });
+  });
+}
+
+void GamePlayManager::EndGame() {
+  if (auto* me = myPlayer.get()) me->ResetPlayer();
+  if (auto* pm = GetCurrentPlayMode()) pm->Clear();
+  arena::StageManager::instance()->Stop();
+  if (controller) controller->Reset();
+  if (controllerMain) controllerMain->SetActive(false);
+  if (crown) {
+    crown->SetParent(nullptr);
+    crown->SetActive(false);
+  }
+  StopAttackInfo();
+  myAttackEnemy.Reset();
+  ClearItem();
+  flow::GameManager::instance()->EndGame();
+}
+
+void GamePlayManager::ContinueGame(std::function<void(int)> result) {
+  auto& s = core::GameServices();
+  auto* uim = ui::UIManager::instance();
+  if (!s.reachability || !s.reachability->IsReachable()) {
+    uim->ShowNotice("INTERNET CONNECTION REQUIRED.");
+    if (result) result(0);
+    return;
+  }
+  auto* social = services::SocialSdkInit::instance();
+  social->LogAppEvent("ShowAds", {{"AdsType", "ContinueGame"}});
+  uim->ShowLoadingUI(true);
+  services::AdManager::instance()->ShowRewardVideo([this, result, uim, social](int code) {
+    uim->ShowLoadingUI(false);
+    if (code != 1) {
+      if (result) result(0);
+      return;
+    }
+    if (auto* pm = GetCurrentPlayMode()) pm->ContinueGame();
+    if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
+    if (auto* g = uim->Global()) g->StartPlay();
+    if (auto* me = myPlayer.get()) {
+      me->ResetPlayer();
+      me->Ready(false);
+    }
+    gameStart = true;
+    if (controllerMain) controllerMain->SetActive(true);
+    fighters::CameraController::instance()->run = true;
+    flow::GameManager::instance()->SetShowRewardAds();
+    if (result) result(1);
+    social->LogAppEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
+  });
+}
+
+void GamePlayManager::RestartGame() {
+  if (auto* p = ui::UIManager::instance()->Play()) p->InitPlay();
+  StartRoutine(ShowWait(1.0f, [this] { StartGame(); }));
+  if (controllerMain) controllerMain->SetActive(true);
+  services::AnalyticsReporter::instance()->CustomEvent("StartGame");
+}
+
+void GamePlayManager::RemoveMine(plat::GameObject* mine) {
+  for (auto it = mineList.begin(); it != mineList.end(); ++it)
+    if (it->get() == mine) {
+      mineList.erase(it);
+      return;
+    }
+}
+
+void GamePlayManager::Removetem(plat::GameObject* itemBox) {
+  for (auto it = itemList.begin(); it != itemList.end(); ++it)
+    if (it->get() == itemBox) {
+      itemList.erase(it);
+      return;
+    }
+}
+
+void GamePlayManager::ClearItem() {
+  for (auto& m : mineList)
+    if (m) scene()->Destroy(m.get());
+  for (auto& i : itemList)
+    if (i) scene()->Destroy(i.get());
+  mineList.clear();
+  itemList.clear();
+}
+
+plat::Routine GamePlayManager::ShowWait(float time, std::function<void()> callback) {
+  co_await plat::WaitForSeconds{time};
+  if (callback) callback();
+}
+
+void GamePlayManager::StopAttackInfo() {
+  StopRoutine(attackInfoCo);
+}
+
+void GamePlayManager::ShowAttackResultUI(fighters::Player* e) {
+  StopAttackInfo();
+  myAttackEnemy = e;
+  attackInfoCo = StartRoutine(AttackInfo());
+}
+
+void GamePlayManager::RemoveMyAttackEnemy(fighters::Player* player) {
+  if (myAttackEnemy.get() == player) myAttackEnemy.Reset();
+}
+
+plat::Routine GamePlayManager::AttackInfo() {
+  fighters::Player* e = myAttackEnemy.get();
+  if (!e) co_return;
+  const glm::vec3 start = e->gameObject()->position();
+  auto* play = ui::UIManager::instance()->Play();
+  if (play) play->ShowDistanceInfo(0, e->GetPlayerInfo());
+  int best = 0;
+  while (true) {
+    co_await plat::WaitForSeconds{0.016666f};
+    fighters::Player* target = myAttackEnemy.get();
+    if (!target) break;
+    glm::vec3 d = target->gameObject()->position() - start;
+    d.y = 0;
+    const int dist = static_cast<int>(glm::length(d));
+    if (dist < best) break;
+    best = dist;
+    if (play) play->SetDistanceInfo(best * 5);
+  }
+  co_await plat::WaitForSeconds{2.0f};
+  if (play) play->HideDistanceInfo();
+}
+
+}  // namespace match

@@ -1,0 +1,103 @@
+// The match controller: keeps one play mode per game mode and forwards the match's events to the
+// current one; owns the human fighter, the pool of computer fighters and the item boxes and mines
+// on the floor; turns the controller's events into moves and attacks; starts, ends, continues
+// and leaves matches; and shows how far the human's last push threw an opponent.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/GameTypes.h"
+#include "core/singleton.h"
+#include "fighters/PlayControllerEvent.h"
+#include "platform/camera.h"
+
+namespace fighters {
+class Player;
+class PlayController;
+}
+namespace arena { class StageManager; }
+namespace items { class ItemBox; }
+
+namespace match {
+
+class PlayMode;
+
+class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fighters::PlayControllerEvent {
+  BRAWLER_COMPONENT(GamePlayManager)
+ public:
+  static constexpr int kEnemyPoolSize = 30;
+
+  plat::Ref<plat::GameObject> cameraBase;
+  plat::Ref<plat::Camera> camera;
+  plat::Ref<plat::GameObject> controllerMain;
+  plat::Ref<fighters::PlayController> controller;
+  plat::Ref<fighters::Player> myPlayer;
+  std::vector<plat::Ref<fighters::Player>> playerTeam;
+  plat::Ref<plat::GameObject> enemyBase;
+  std::string enemy = "Prefabs/Enemy";  // the computer fighters' template
+  plat::Ref<plat::GameObject> crown;
+  plat::Ref<plat::GameObject> itemShield;
+  bool gameStart = false;
+  plat::RoutineHandle lobbyCameraCo, attackInfoCo;
+  std::vector<plat::Ref<plat::GameObject>> itemList;  // item boxes on the floor
+  std::vector<plat::Ref<plat::GameObject>> mineList;  // mines on the floor
+  plat::Ref<fighters::Player> myAttackEnemy;
+  std::map<core::GameMode, PlayMode*> playModeList;
+  std::vector<plat::GameObject*> enemyPoolList;
+  std::vector<fighters::Player*> playerActiveList;
+
+  void Serialize(plat::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+
+  fighters::Player* GetPlayerMy() const;
+  fighters::Player* GetPlayerTeam(int idx) const;
+  plat::Camera* GetCamera() const { return camera.get(); }
+  bool IsGameStart() const { return gameStart; }
+  PlayMode* GetPlayMode(core::GameMode mode) const;
+  PlayMode* GetCurrentPlayMode() const;
+
+  plat::GameObject* AllocEnemy();
+  void ReleaseEnemy(plat::GameObject* enemy);
+  void AddPlayer(fighters::Player* player) { playerActiveList.push_back(player); }
+
+  void InitLoadStage();
+  void SetMyCharacter(int characterNo);
+  void StartGame();
+  void Die(fighters::Player* diePlayer, int attackPlayerIndex);
+  void GameEnd();
+  void OnNext();
+  void NextStage();
+  void EndGame();
+  void ContinueGame(std::function<void(int)> result);
+  void RestartGame();
+
+  void AddMine(plat::GameObject* mine) { mineList.emplace_back(mine); }
+  void RemoveMine(plat::GameObject* mine);
+  void AddItem(plat::GameObject* itemBox) { itemList.emplace_back(itemBox); }
+  void Removetem(plat::GameObject* itemBox);
+  void ClearItem();
+
+  void ShowAttackResultUI(fighters::Player* enemy);
+  void RemoveMyAttackEnemy(fighters::Player* player);
+  static plat::Routine ShowWait(float time, std::function<void()> callback);
+
+  // Controller events.
+  void OnControllerStand() override {}
+  void OnControllerMove(const glm::vec3&) override {}
+  void OnControllerAim(const glm::vec3& dir) override;
+  void OnControllerAimFinish(const glm::vec3& dir) override;
+  void OnControllerButton01() override {}
+  void OnControllerButton02() override {}
+  void OnControllerButton03(const glm::vec3&) override {}
+
+ private:
+  void RegisterPlayModes();
+  plat::GameObject* CreateEnemy();
+  plat::Routine AttackInfo();
+  void StopAttackInfo();
+};
+
+}  // namespace match

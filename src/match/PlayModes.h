@@ -1,0 +1,34 @@
+// The five play modes on the PlayMode base. Each sets its match up; the rules of deaths,
+// results and waves come with each mode.
+#pragma once
+#include "core/GameTypes.h"
+#include "match/PlayMode.h"
+
+namespace match {
+
+// Last one standing, for normal games and tournament rounds.
+class PlayModeDefault : public PlayMode {
+  BRAWLER_COMPONENT(PlayModeDefault)
+ public:
+  void InitPlay() override;
+};
+
+class PlayModeStage : public PlayMode {
+  BRAWLER_COMPONENT(PlayModeStage)
+ public:
+  void InitPlay() override;
+};
+
+class PlayModeTowerDefence : public PlayMode {
+  BRAWLER_COMPONENT(PlayModeTowerDefence)
+ public:
+  void InitPlay() override;
+};
+
+class PlayModeTeamSurvival : public PlayMode {
+  BRAWLER_COMPONENT(PlayModeTeamSurvival)
+ public:
+  void InitPlay() override;
+};
+
+}  // namespace match

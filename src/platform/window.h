@@ -1,0 +1,46 @@
+// The desktop window: SDL2 with an OpenGL 3.3 core context. It turns window events into the
+// scene's application pause and resume (focus lost or minimised counts as the background), the
+// close button into a quit request and Escape into the back key.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace plat {
+
+class Scene;
+
+class Window {
+ public:
+  // nullptr (with the reason in `error`) when no window can be opened.
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string* error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles pending events; false once the window was closed.
+  bool PumpEvents(Scene& scene);
+  // Seconds since the last call, after waiting so frames come at most `targetFrameRate` a second.
+  double PaceFrame(int targetFrameRate);
+  void Clear(const glm::vec4& colour);
+  void Present();
+  glm::ivec2 drawableSize() const { return drawable_; }
+
+  // Called when Escape (the back key) is pressed.
+  std::function<void()> onBackKey;
+
+ private:
+  Window() = default;
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+  glm::ivec2 drawable_{0};
+  uint64_t lastCounter_ = 0;
+  bool backgrounded_ = false;
+};
+
+// Whether a display is there to open a window on.
+bool HasDisplay();
+
+}  // namespace plat

@@ -1,0 +1,92 @@
+#include "ui/UIManager.h"
+
+#include "data/UserDataManager.h"
+#include "flow/GameManager.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/template.h"
+
+namespace ui {
+
+REGISTER_COMPONENT(UIManager)
+
+namespace {
+plat::Routine WaitThen(float seconds, std::function<void()> then) {
+  co_await plat::WaitForSeconds{seconds};
+  then();
+}
+}  // namespace
+
+void UIManager::Serialize(plat::Fields& f) {
+  f("uiMain", uiMain)("uiGlobal", uiGlobal)("uiPlay", uiPlay)("popupLoading", popupLoading)(
+      "popupNotice", popupNotice)("popupTournament", popupTournament);
+}
+
+void UIManager::SetShown(plat::Component* screen, bool on) {
+  if (screen) screen->gameObject()->SetActive(on);
+}
+
+bool UIManager::loadingShown() const { return popupLoading && popupLoading->activeSelf(); }
+
+void UIManager::InitUI() {
+  if (auto* p = Play()) p->InitUI();
+  SetShown(Main(), false);
+  SetShown(Play(), false);
+  if (popupLoading) popupLoading->SetActive(true);
+  StartRoutine(WaitThen(2.0f, [this] {
+    if (popupLoading) popupLoading->SetActive(false);
+    SetShown(Main(), true);
+    lobbyShown = true;
+    plat::Info("lobby shown");
+    initLoadingFinished = true;
+    flow::GameManager::instance()->FinishInitLoading();
+  }));
+}
+
+void UIManager::StartPlay() {
+  SetShown(Main(), false);
+  lobbyShown = false;
+  SetShown(Play(), true);
+  if (popupTournament) popupTournament->SetActive(false);
+  if (popupNotice) popupNotice->SetActive(false);
+  if (auto* g = Global()) g->StartPlay();
+}
+
+void UIManager::EndPlay() {
+  if (auto* g = Global()) {
+    auto* user = data::UserDataManager::instance();
+    g->SetGoldAmount(user->GetGold());
+    g->SetGrade(user->GetGrade(), user->GetExp());
+    g->EndPlay();
+  }
+  SetShown(Play(), false);
+  SetShown(Main(), true);
+  lobbyShown = true;
+  plat::Info("lobby shown");
+}
+
+void UIManager::OnOpenPopupTournament() {
+  if (popupTournament) popupTournament->SetActive(true);
+}
+
+void UIManager::RefreshTournamentPopup() {}
+
+void UIManager::ShowLoadingUI(bool enable) {
+  StopRoutine(loadingCo_);
+  if (enable)
+    loadingCo_ = StartRoutine(WaitThen(15.0f, [this] {
+      if (popupLoading) popupLoading->SetActive(false);
+    }));
+  if (popupLoading) popupLoading->SetActive(enable);
+}
+
+void UIManager::ShowNotice(const std::string& notice) {
+  textNotice = notice;
+  plat::Info("notice: {}", notice);
+  if (popupNotice) popupNotice->SetActive(true);
+  StartRoutine(WaitThen(2.5f, [this] {
+    if (popupNotice) popupNotice->SetActive(false);
+  }));
+}
+
+}  // namespace ui
