@@ -1,0 +1,196 @@
+// The game flow on the real game scene: start-up order, the interstitial rule, starting and
+// leaving games, the mode unlock announcement and reminders.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/TimeManager.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/log.h"
+#include "support/game_fixture.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using core::GameMode;
+using testing_support::GameFixture;
+
+struct FlowTest : GameFixture {
+  flow::GameManager* gm() { return flow::GameManager::instance(); }
+  data::UserDataManager* user() { return data::UserDataManager::instance(); }
+};
+
+std::vector<std::string>* g_lines = nullptr;
+void Capture(plat::LogLevel, std::string_view text, void*) {
+  if (g_lines && text.starts_with("start-up")) g_lines->emplace_back(text);
+}
+
+TEST_F(FlowTest, StartUpRunsInOrderAndStoresFirstRunTimeOnce) {
+  std::vector<std::string> lines;
+  g_lines = &lines;
+  plat::SetLogHook(&Capture, nullptr);
+  StartToLobby();
+  plat::SetLogHook(nullptr, nullptr);
+  g_lines = nullptr;
+  const std::vector<std::string> expected = {
+      "start-up: target frame rate 60", "start-up: social SDK and adverts", "start-up: first run, FirstRunTime stored",
+      "start-up: tables loaded; loading the profile", "start-up: preparing the screens", "start-up: finished"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(scene.time().targetFrameRate, 60);
+  EXPECT_EQ(fake.adverts.initCalls, 1);
+  EXPECT_EQ(fake.settings.GetInt("FirstRunTime"), core::TimeManager::GetCurrentTime());
+  EXPECT_TRUE(match::GamePlayManager::instance()->GetPlayerMy()->gameObject()->activeSelf());
+
+  // The banner comes on 10 seconds after start-up.
+  EXPECT_FALSE(fake.adverts.banner);
+  Seconds(10);
+  EXPECT_TRUE(fake.adverts.banner);
+}
+
+TEST_F(FlowTest, FirstRunTimeIsNeverChangedOnLaterStarts) {
+  fake.settings.SetInt("FirstRunTime", 12345);
+  StartToLobby();
+  EXPECT_EQ(fake.settings.GetInt("FirstRunTime"), 12345);
+}
+
+TEST_F(FlowTest, InterstitialRule) {
+  StartToLobby();
+  struct Case {
+    const char* what;
+    GameMode mode;
+    int gameCount, stageNo;
+    bool online, due, rewardWatched;
+    bool shown;
+  } cases[] = {
+      {"due, online, veteran", GameMode::normal, 5, 1, true, true, false, true},
+      {"not due yet", GameMode::normal, 5, 1, true, false, false, false},
+      {"offline", GameMode::normal, 5, 1, false, true, false, false},
+      {"after a rewarded video", GameMode::normal, 5, 1, true, true, true, false},
+      {"beginner normal game 2", GameMode::normal, 2, 1, true, true, false, false},
+      {"normal game 3", GameMode::normal, 3, 1, true, true, false, true},
+      {"stage 2", GameMode::stage, 0, 2, true, true, false, false},
+      {"stage 3", GameMode::stage, 0, 3, true, true, false, true},
+      {"tournament ignores the counts", GameMode::tournament, 0, 1, true, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (user()->GetGameCount() < c.gameCount) user()->SetGameCount();
+    user()->SetStageNo(c.stageNo);
+    if (user()->GetGameCount() > c.gameCount) continue;  // counts only go up; cases are in order
+    gm()->currentGameMode = c.mode;
+    fake.reachability.reachable = c.online;
+    gm()->adsShowFlag = c.due;
+    gm()->adsRewardShowFlag = c.rewardWatched;
+    const int before = fake.adverts.interstitialRequests;
+    bool finished = false;
+    gm()->ShowInterstitialAds([&] { finished = true; });
+    EXPECT_EQ(fake.adverts.interstitialRequests - before, c.shown ? 1 : 0);
+    if (c.shown) {
+      EXPECT_FALSE(finished) << "the flow waits for the advert's answer";
+      fake.adverts.DeliverInterstitial(0);
+      EXPECT_TRUE(finished) << "any answer continues the flow";
+      EXPECT_FALSE(gm()->adsShowFlag);
+    } else {
+      EXPECT_TRUE(finished);
+      EXPECT_FALSE(gm()->adsRewardShowFlag) << "a skipped occasion consumes the rewarded-video flag";
+      EXPECT_EQ(gm()->adsShowFlag, c.due) << "the interstitial stays due";
+    }
+  }
+}
+
+TEST_F(FlowTest, RewardedVideoSkipsOnlyTheNextOccasion) {
+  StartToLobby();
+  for (int i = 0; i < 5; ++i) user()->SetGameCount();
+  gm()->adsShowFlag = true;
+  gm()->SetShowRewardAds();
+  gm()->ShowInterstitialAds({});
+  EXPECT_EQ(fake.adverts.interstitialRequests, 0);
+  gm()->ShowInterstitialAds({});
+  EXPECT_EQ(fake.adverts.interstitialRequests, 1);
+}
+
+TEST_F(FlowTest, InterstitialIsDueAfter31SecondsOfGameTimeAndPauseDoesNotCount) {
+  StartToLobby();
+  gm()->adsCheckTime = 0;
+  gm()->adsShowFlag = false;
+  Seconds(30.9f);
+  EXPECT_FALSE(gm()->adsShowFlag);
+  scene.time().timeScale = 0;
+  Seconds(20);
+  EXPECT_FALSE(gm()->adsShowFlag) << "paused time does not count";
+  scene.time().timeScale = 1;
+  Seconds(0.2f);
+  EXPECT_TRUE(gm()->adsShowFlag);
+  EXPECT_LT(gm()->adsCheckTime, 0.5f);
+}
+
+TEST_F(FlowTest, StartGameThenEndGameReturnsToTheLobby) {
+  StartToLobby();
+  gm()->StartGame(GameMode::normal);
+  auto* uim = ui::UIManager::instance();
+  auto* play = match::GamePlayManager::instance();
+  EXPECT_FALSE(uim->lobbyShown);
+  EXPECT_TRUE(play->IsGameStart());
+  EXPECT_EQ(fake.analytics.Count("StartGame"), 1);
+  ASSERT_EQ(fake.appEvents.Count("StartGame"), 1);
+  EXPECT_EQ(fake.appEvents.Last("StartGame")->Param("GameMode"), "normal");
+  Seconds(1);
+  play->OnNext();  // not stage mode: leave for the lobby
+  EXPECT_TRUE(uim->lobbyShown);
+  EXPECT_EQ(gm()->GetCurrentGameMode(), GameMode::normal) << "the mode is kept after the game";
+}
+
+TEST_F(FlowTest, TournamentGameReturnsToTheTournamentPopup) {
+  StartToLobby();
+  gm()->StartGame(GameMode::tournament);
+  match::GamePlayManager::instance()->EndGame();
+  EXPECT_TRUE(ui::UIManager::instance()->popupTournament->activeSelf());
+}
+
+TEST_F(FlowTest, StageModeUnlockIsAnnouncedOnlyWhenReachingItsGrade) {
+  StartToLobby();
+  auto* main = ui::UIManager::instance()->Main();
+  struct Case {
+    int prev, now;
+    bool announced;
+  } cases[] = {{1, 2, true}, {1, 3, false}, {2, 2, false}, {3, 4, false}};
+  for (auto c : cases) {
+    main->newModeUnlock = -1;
+    user()->userData.grade = c.now;
+    gm()->CheckNewModeUnlock(c.prev);
+    EXPECT_EQ(main->newModeUnlock == static_cast<int>(GameMode::stage), c.announced) << c.prev << "->" << c.now;
+  }
+}
+
+TEST_F(FlowTest, RemindersAreReservedOnGoingToTheBackgroundAndCancelledOnReturn) {
+  // First start at 20:00:00 local time; now is 21:00:00 local on some day.
+  fake.clock.SetOffset(0);
+  fake.clock.SetLocal(core::kClockEpoch + 86400.0 * 100 + 21 * 3600);
+  fake.settings.SetInt("FirstRunTime", 86400 * 90 + 20 * 3600);
+  StartToLobby();
+  user()->SetNotificationState(1);
+  scene.SendApplicationPause(true);
+  ASSERT_EQ(fake.notifications.scheduled.size(), 3u);
+  const double t = 20 * 3600, r = 3 * 3600;  // time of day of the first start; seconds to midnight
+  EXPECT_EQ(fake.notifications.scheduled[0].dueInSeconds, t + r + 10);
+  EXPECT_EQ(fake.notifications.scheduled[1].dueInSeconds, t + r + 86410);
+  EXPECT_EQ(fake.notifications.scheduled[2].dueInSeconds, t + r + 172810);
+  EXPECT_FLOAT_EQ(fake.notifications.scheduled[0].green, 0.6f);
+  scene.SendApplicationPause(false);
+  EXPECT_TRUE(fake.notifications.scheduled.empty());
+}
+
+TEST_F(FlowTest, ReturnFromTheBackgroundRunsTheDayLoginCheck) {
+  StartToLobby();
+  const int days = user()->GetLoginDayCount();
+  fake.clock.Advance(86400);
+  scene.SendApplicationPause(true);
+  scene.SendApplicationPause(false);
+  EXPECT_EQ(user()->GetLoginDayCount(), days + 1);
+}
+
+}  // namespace

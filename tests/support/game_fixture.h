@@ -1,0 +1,37 @@
+// The real game scene built from the shipped assets, with a fixed frame time, a fake wall clock
+// and scripted outside services. Scenario tests step frames on top of it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/game_scene.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "support/fake_services.h"
+
+namespace testing_support {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  explicit GameFixture(uint64_t seed = 1);
+  ~GameFixture() override;
+
+  // Builds the game scene (start-up begins on the first frame).
+  void Build();
+  void Frames(int n);
+  void Seconds(float s);
+  // Runs frames until `done` answers true or `limit` seconds of game time have passed.
+  bool RunUntil(const std::function<bool()>& done, float limit = 30);
+  // Builds the scene and runs until the lobby is shown.
+  void StartToLobby();
+
+  static constexpr float kFrame = 1.0f / 60.0f;
+  fakes::FakeServices fake;
+  plat::Resources resources;
+  plat::Scene scene;
+  core::GameSceneScope scope;
+  plat::GameObject* root = nullptr;
+};
+
+}  // namespace testing_support
