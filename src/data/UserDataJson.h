@@ -1,0 +1,69 @@
+// Strict reading and compact writing of the profile's JSON records: a known field that is
+// present must have the right type and fit its range, texts must be valid UTF-8, and a field
+// that is absent keeps the value the record was built with. Unknown fields are ignored.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace data {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// Parses a whole text; nullopt (with the reason in *why) on a syntax error or invalid UTF-8.
+std::optional<OrderedJson> ParseProfileJson(std::string_view text, std::string* why);
+// Compact JSON (no white space, fields in insertion order); nullopt when a text in it is not
+// valid UTF-8.
+std::optional<std::string> DumpProfileJson(const OrderedJson& j);
+
+// Reads the fields of one JSON object, stopping at the first fault.
+class StrictReader {
+ public:
+  // `where` names the record in error texts ("UserData", "goldList[0]").
+  StrictReader(const OrderedJson& j, std::string where);
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  StrictReader& Int(const char* key, int& out);
+  StrictReader& Int64(const char* key, int64_t& out);
+  StrictReader& Text(const char* key, std::string& out);
+  // A list of objects; each element is read by read(elementReader, element).
+  template <class T, class F>
+  StrictReader& List(const char* key, std::vector<T>& out, F read);
+
+ private:
+  const OrderedJson* Field(const char* key);
+  void Fail(std::string msg) {
+    if (error_.empty()) error_ = std::move(msg);
+  }
+  const OrderedJson& j_;
+  std::string where_;
+  std::string error_;
+};
+
+template <class T, class F>
+StrictReader& StrictReader::List(const char* key, std::vector<T>& out, F read) {
+  const OrderedJson* f = Field(key);
+  if (!f) return *this;
+  if (!f->is_array()) {
+    Fail(where_ + "." + key + " is not a list");
+    return *this;
+  }
+  std::vector<T> items;
+  items.reserve(f->size());
+  for (size_t i = 0; i < f->size() && ok(); ++i) {
+    StrictReader sub((*f)[i], where_ + "." + key + "[" + std::to_string(i) + "]");
+    T item{};
+    read(sub, item);
+    if (!sub.ok()) Fail(sub.error());
+    else items.push_back(item);
+  }
+  if (ok()) out = std::move(items);
+  return *this;
+}
+
+}  // namespace data
