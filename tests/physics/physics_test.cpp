@@ -1,0 +1,566 @@
+// The physics world as the game uses it: landing on the floor, one-step forces, gliding by
+// setting positions, trigger hit zones, floor rays, kinematic switches, activation and
+// callbacks that destroy things while contacts are being delivered.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/collider.h"
+#include "platform/physics.h"
+#include "platform/rigid_body.h"
+#include "platform/scene.h"
+#include "platform/template.h"
+
+namespace plat {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// Records what the physics world tells its object.
+class Recorder : public Component {
+  BRAWLER_COMPONENT(Recorder)
+ public:
+  std::vector<Collision> enters, exits;
+  int stays = 0;
+  std::vector<Collider*> triggerEnters, triggerExits;
+  std::function<void(const Collision&)> onEnter;
+  void OnCollisionEnter(const Collision& c) override {
+    enters.push_back(c);
+    if (onEnter) onEnter(c);
+  }
+  void OnCollisionStay(const Collision&) override { ++stays; }
+  void OnCollisionExit(const Collision& c) override { exits.push_back(c); }
+  void OnTriggerEnter(Collider* o) override { triggerEnters.push_back(o); }
+  void OnTriggerExit(Collider* o) override { triggerExits.push_back(o); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsWorld world;  // declared first: outlives the scene
+  Scene scene;
+
+  void SetUp() override { world.Attach(scene); }
+
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) scene.Frame(kStep);
+  }
+
+  GameObject* Floor(float top = 0, const char* layer = "Floor") {
+    GameObject* f = scene.CreateObject("Floor");
+    f->tag = "Floor";
+    f->layer = scene.LayerIndex(layer);
+    f->localPosition = {0, top - 0.5f, 0};
+    f->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    return f;
+  }
+
+  GameObject* Ball(const std::string& name, glm::vec3 pos, float radius = 0.5f, float mass = 1) {
+    GameObject* b = scene.CreateObject(name);
+    b->tag = "Player";
+    b->layer = scene.LayerIndex("Player");
+    b->localPosition = pos;
+    b->AddComponent<RigidBody>()->mass = mass;
+    b->AddComponent<SphereCollider>()->radius = radius;
+    return b;
+  }
+};
+
+TEST_F(PhysicsTest, DroppedSphereLandsOnFloorWithOneEnterAndAContactPoint) {
+  GameObject* floor = Floor();
+  auto* floorRec = floor->AddComponent<Recorder>();
+  GameObject* ball = Ball("Ball", {0, 3, 0});
+  auto* rec = ball->AddComponent<Recorder>();
+  Steps(150);
+
+  EXPECT_NEAR(ball->position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(ball->position().x, 0, 1e-4f);
+  ASSERT_EQ(rec->enters.size(), 1u);
+  ASSERT_EQ(floorRec->enters.size(), 1u);
+  EXPECT_GT(rec->stays, 50);
+  EXPECT_TRUE(rec->exits.empty());
+
+  const Collision& c = rec->enters[0];
+  EXPECT_EQ(c.gameObject, floor);
+  EXPECT_EQ(c.collider, floor->GetComponent<BoxCollider>());
+  EXPECT_EQ(c.rigidbody, nullptr);
+  ASSERT_GE(c.contactCount, 1);
+  EXPECT_NEAR(c.contacts[0].point.y, 0, 0.1f);
+  EXPECT_NEAR(c.contacts[0].normal.y, 1, 1e-3f);  // from the floor towards the ball
+  EXPECT_LE(c.contacts[0].separation, 0);
+  EXPECT_GT(c.relativeVelocity.y, 1);  // the floor comes up at the falling ball
+
+  const Collision& f = floorRec->enters[0];
+  EXPECT_EQ(f.gameObject, ball);
+  EXPECT_EQ(f.rigidbody, ball->GetComponent<RigidBody>());
+  EXPECT_NEAR(f.contacts[0].normal.y, -1, 1e-3f);
+}
+
+struct ForceCase {
+  ForceMode mode;
+  float drag;
+  float expectedDv;  // for a force of 10 on a mass of 2
+};
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityByTheirAmountOnce) {
+  const ForceCase cases[] = {
+      {ForceMode::Force, 0, 10 * kStep / 2},
+      {ForceMode::Force, 3, 10 * kStep / 2},  // damping shrinks velocity, not the force
+      {ForceMode::Acceleration, 0, 10 * kStep},
+      {ForceMode::Impulse, 0, 10.0f / 2},
+      {ForceMode::VelocityChange, 0, 10},
+  };
+  int i = 0;
+  for (const ForceCase& fc : cases) {
+    SCOPED_TRACE(i);
+    GameObject* b = Ball("B" + std::to_string(i), {i * 10.0f, 5, 0}, 0.5f, 2);
+    ++i;
+    auto* rb = b->GetComponent<RigidBody>();
+    rb->SetUseGravity(false);
+    rb->SetDrag(fc.drag);
+    rb->AddForce({10, 0, 0}, fc.mode);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, fc.expectedDv, 1e-5f);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-6f);
+    if (fc.drag == 0) {
+      Steps(3);  // acts once: no further change
+      EXPECT_NEAR(rb->velocity().x, fc.expectedDv, 1e-5f);
+    }
+  }
+}
+
+TEST_F(PhysicsTest, ForceAddsToGravityForOneStep) {
+  GameObject* b = Ball("B", {0, 50, 0}, 0.5f, 4);
+  auto* rb = b->GetComponent<RigidBody>();
+  Steps(1);
+  const float vy = rb->velocity().y;
+  EXPECT_NEAR(vy, -9.81f * kStep, 1e-5f);
+  rb->AddForce({0, 700, 0});
+  Steps(1);
+  EXPECT_NEAR(rb->velocity().y, vy + 700 * kStep / 4 - 9.81f * kStep, 1e-4f);
+}
+
+TEST_F(PhysicsTest, SettingThePositionKeepsVelocityAndPendingForce) {
+  GameObject* b = Ball("B", {0, 5, 0});
+  auto* rb = b->GetComponent<RigidBody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity({1, 0, 0});
+  Steps(2);
+  rb->AddForce({0, 50, 0});
+  b->SetPosition({5, 5, 5});  // a glide moves the fighter directly
+  Steps(1);
+  EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
+  EXPECT_NEAR(rb->velocity().y, 50 * kStep, 1e-5f);
+  EXPECT_NEAR(b->position().x, 5 + kStep, 1e-4f);
+  EXPECT_NEAR(b->position().z, 5, 1e-5f);
+  EXPECT_NEAR(b->position().y, 5 + 50 * kStep * kStep, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ARayAfterATeleportSeesTheNewPlaceBeforeAnyStep) {
+  GameObject* floor = Floor();
+  Steps(1);
+  floor->SetPosition({100, -0.5f, 0});
+  RaycastHit hit;
+  EXPECT_FALSE(world.Raycast({0, 2, 0}, {0, -1, 0}, 5, PhysicsWorld::kAllLayers, &hit));
+  EXPECT_TRUE(world.Raycast({100, 2, 0}, {0, -1, 0}, 5, PhysicsWorld::kAllLayers, &hit));
+  EXPECT_EQ(hit.gameObject, floor);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEntryAndExitAndLetsTheBodyThrough) {
+  GameObject* zone = scene.CreateObject("Zone");
+  auto* box = zone->AddComponent<BoxCollider>();
+  box->size = {2, 2, 2};
+  box->isTrigger = true;
+  auto* zoneRec = zone->AddComponent<Recorder>();
+  GameObject* ball = Ball("Ball", {0, 3, 0});
+  auto* rec = ball->AddComponent<Recorder>();
+  Steps(100);
+
+  EXPECT_LT(ball->position().y, -5);  // fell straight through
+  EXPECT_NEAR(ball->position().x, 0, 1e-5f);
+  ASSERT_EQ(zoneRec->triggerEnters.size(), 1u);
+  EXPECT_EQ(zoneRec->triggerEnters[0], ball->GetComponent<SphereCollider>());
+  EXPECT_EQ(zoneRec->triggerExits.size(), 1u);
+  ASSERT_EQ(rec->triggerEnters.size(), 1u);
+  EXPECT_EQ(rec->triggerEnters[0], box);
+  EXPECT_TRUE(rec->enters.empty());
+  EXPECT_TRUE(zoneRec->enters.empty());
+}
+
+TEST_F(PhysicsTest, HitZoneOnAChildRidesWithTheBodyAndReportsToBothObjects) {
+  // A fighter with a trigger hit zone in front of it, gliding into a resting target.
+  GameObject* fighter = Ball("Fighter", {0, 0.5f, 0});
+  fighter->GetComponent<RigidBody>()->SetUseGravity(false);
+  auto* fighterRec = fighter->AddComponent<Recorder>();
+  GameObject* zone = scene.CreateObject("HitZone", fighter);
+  zone->localPosition = {0, 0, 1};
+  auto* zc = zone->AddComponent<SphereCollider>();
+  zc->isTrigger = true;
+  zc->radius = 0.4f;
+  auto* zoneRec = zone->AddComponent<Recorder>();
+  GameObject* target = Ball("Target", {0, 0.5f, 3});
+  target->GetComponent<RigidBody>()->SetUseGravity(false);
+  auto* targetRec = target->AddComponent<Recorder>();
+  Steps(2);
+  EXPECT_TRUE(zoneRec->triggerEnters.empty());
+  for (int i = 0; i < 40 && zoneRec->triggerEnters.empty(); ++i) {
+    fighter->SetPosition(fighter->position() + glm::vec3(0, 0, 0.05f));
+    Steps(1);
+  }
+  ASSERT_EQ(zoneRec->triggerEnters.size(), 1u);
+  EXPECT_EQ(zoneRec->triggerEnters[0]->gameObject(), target);
+  ASSERT_EQ(fighterRec->triggerEnters.size(), 1u);  // the body's object hears it too
+  ASSERT_EQ(targetRec->triggerEnters.size(), 1u);
+  EXPECT_EQ(targetRec->triggerEnters[0], zc);
+  EXPECT_TRUE(targetRec->enters.empty());  // the zone has not touched the body yet
+  EXPECT_NEAR(target->GetComponent<RigidBody>()->velocity().z, 0, 1e-6f);  // no push from a trigger
+}
+
+TEST_F(PhysicsTest, RayAgainstTheFloorLayerIgnoresPlayersAndTriggers) {
+  GameObject* floor = Floor();
+  GameObject* player = Ball("Player", {0, 1, 0});
+  player->GetComponent<RigidBody>()->SetKinematic(true);
+  GameObject* sensor = scene.CreateObject("Sensor");
+  sensor->layer = scene.LayerIndex("Floor");
+  sensor->localPosition = {0, 1.6f, 0};
+  auto* sc = sensor->AddComponent<BoxCollider>();
+  sc->isTrigger = true;
+  sc->size = {1, 0.2f, 1};
+  Steps(1);
+
+  const uint32_t floorMask = PhysicsWorld::LayerMask(scene, {"Floor"});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(scene, {0, 2, 0}, {0, -1, 0}, 5, floorMask, &hit));
+  EXPECT_EQ(hit.gameObject, floor);
+  EXPECT_EQ(hit.collider, floor->GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_NEAR(hit.distance, 2, 1e-3f);
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+
+  EXPECT_FALSE(world.Raycast({0, 2, 0}, {0, -1, 0}, 1.9f, floorMask, &hit));  // too short
+  ASSERT_TRUE(world.Raycast({0, 2, 0}, {0, -1, 0}, 5, PhysicsWorld::kAllLayers, &hit));
+  EXPECT_EQ(hit.gameObject, player);  // the nearest non-trigger on any layer
+  EXPECT_EQ(hit.rigidbody, player->GetComponent<RigidBody>());
+  EXPECT_FALSE(world.Raycast({0, 2, 0}, {0, 0, 0}, 5, floorMask, &hit));  // no direction
+}
+
+TEST_F(PhysicsTest, KinematicSwitchKeepsTheBodyAndGravityRight) {
+  GameObject* ball = Ball("Ball", {0, 20, 0});
+  auto* rb = ball->GetComponent<RigidBody>();
+  Steps(5);
+  const int objects = world.objectCount();
+  rb->SetKinematic(true);
+  EXPECT_EQ(world.objectCount(), objects);
+  const float y = ball->position().y;
+  Steps(10);
+  EXPECT_EQ(ball->position().y, y);  // held in place
+  ball->SetPosition({0, 30, 0});     // moved by game code only
+  Steps(1);
+  EXPECT_EQ(ball->position().y, 30);
+
+  rb->SetKinematic(false);
+  EXPECT_EQ(world.objectCount(), objects);
+  EXPECT_EQ(rb->velocity().y, 0);
+  Steps(10);
+  EXPECT_NEAR(rb->velocity().y, -9.81f * kStep * 10, 1e-3f);  // gravity acts again
+
+  rb->SetUseGravity(false);
+  const float v = rb->velocity().y;
+  Steps(10);
+  EXPECT_NEAR(rb->velocity().y, v, 1e-5f);
+  world.SetGravity({0, -20, 0});  // world gravity does not override a body's switch
+  Steps(2);
+  EXPECT_NEAR(rb->velocity().y, v, 1e-5f);
+  rb->useGravity = true;  // a field set directly is applied before the next step
+  Steps(1);
+  EXPECT_NEAR(rb->velocity().y, v - 20 * kStep, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ReadyFighterThatWasKinematicOnTheFloorGetsAnEnter) {
+  Floor();
+  GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+  auto* rb = ball->GetComponent<RigidBody>();
+  rb->SetKinematic(true);
+  auto* rec = ball->AddComponent<Recorder>();
+  Steps(5);
+  EXPECT_TRUE(rec->enters.empty());  // kinematic on static: no contact events
+  rb->SetKinematic(false);
+  Steps(2);
+  EXPECT_EQ(rec->enters.size(), 1u);
+}
+
+std::vector<glm::vec3> RunCrowd() {
+  PhysicsWorld world;
+  Scene scene;
+  world.Attach(scene);
+  GameObject* floor = scene.CreateObject("Floor");
+  floor->localPosition = {0, -0.5f, 0};
+  floor->AddComponent<BoxCollider>()->size = {8, 1, 8};
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 20; ++i) {
+    GameObject* b = scene.CreateObject("B");
+    b->localPosition = {std::sin(i * 1.7f) * 2, 1 + i * 0.6f, std::cos(i * 2.3f) * 2};
+    b->AddComponent<RigidBody>()->mass = 1 + (i % 3);
+    b->AddComponent<SphereCollider>()->radius = 0.4f;
+    balls.push_back(b);
+  }
+  for (int s = 0; s < 500; ++s) {
+    if (s % 50 == 0)
+      for (size_t i = 0; i < balls.size(); ++i)
+        balls[i]->GetComponent<RigidBody>()->AddForce({100.0f * std::sin(float(i + s)), 300, 0});
+    scene.Frame(kStep);
+  }
+  std::vector<glm::vec3> out;
+  for (auto* b : balls) out.push_back(b->position());
+  return out;
+}
+
+TEST(PhysicsDeterminism, TwoFreshScenesWithTheSameInputsEndTheSame) {
+  const auto a = RunCrowd();
+  const auto b = RunCrowd();
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].x, b[i].x) << i;
+    EXPECT_EQ(a[i].y, b[i].y) << i;
+    EXPECT_EQ(a[i].z, b[i].z) << i;
+  }
+  float spread = 0;
+  for (auto& p : a) spread += std::abs(p.x) + std::abs(p.z);
+  EXPECT_GT(spread, 1);  // the crowd did move
+}
+
+TEST_F(PhysicsTest, DeactivatingRemovesTheBodyAndReactivatingRestoresIt) {
+  Floor();
+  GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+  auto* rec = ball->AddComponent<Recorder>();
+  Steps(10);
+  ASSERT_EQ(rec->enters.size(), 1u);
+  const int objects = world.objectCount();
+  const uint32_t players = PhysicsWorld::LayerMask(scene, {"Player"});
+  EXPECT_TRUE(world.Raycast({0, 3, 0}, {0, -1, 0}, 5, players));
+
+  ball->SetActive(false);
+  EXPECT_EQ(world.objectCount(), objects - 1);
+  EXPECT_FALSE(world.Raycast({0, 3, 0}, {0, -1, 0}, 5, players));
+  ball->SetPosition({0, 2, 0});
+  Steps(10);
+  EXPECT_EQ(ball->position().y, 2);  // nothing moves it while inactive
+
+  ball->SetActive(true);
+  EXPECT_EQ(world.objectCount(), objects);
+  Steps(60);
+  EXPECT_NEAR(ball->position().y, 0.5f, 0.03f);  // fell and landed again
+  EXPECT_EQ(rec->enters.size(), 2u);
+}
+
+TEST_F(PhysicsTest, DisablingAColliderTakesItOutOfItsBody) {
+  Floor();
+  GameObject* ball = Ball("Ball", {0, 3, 0});
+  ball->GetComponent<SphereCollider>()->SetEnabled(false);
+  Steps(100);
+  EXPECT_LT(ball->position().y, -5);  // a body with no collider falls through everything
+  ball->SetPosition({0, 3, 0});
+  ball->GetComponent<RigidBody>()->SetVelocity({0, 0, 0});
+  ball->GetComponent<SphereCollider>()->SetEnabled(true);
+  Steps(100);
+  EXPECT_NEAR(ball->position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsTest, ACallbackThatDestroysTheOtherObjectDuringDeliveryIsSafe) {
+  GameObject* floor = Floor();
+  auto* floorRec = floor->AddComponent<Recorder>();
+  GameObject* pad = scene.CreateObject("Pad");
+  pad->localPosition = {0, -0.5f, 40};
+  pad->AddComponent<BoxCollider>()->size = {4, 1, 4};
+  auto* padRec = pad->AddComponent<Recorder>();
+  GameObject* a = Ball("A", {-2, 0.52f, 0});
+  GameObject* b = Ball("B", {2, 0.52f, 0});
+  GameObject* c = Ball("C", {0, 0.52f, 40});
+  auto* ra = a->AddComponent<Recorder>();
+  auto* rb = b->AddComponent<Recorder>();
+  auto* rc = c->AddComponent<Recorder>();
+  // A removes the floor at once; C deactivates itself.
+  ra->onEnter = [&](const Collision& col) { scene.DestroyImmediate(col.gameObject); };
+  rc->onEnter = [&](const Collision&) { c->SetActive(false); };
+  Steps(10);
+  EXPECT_EQ(ra->enters.size(), 1u);
+  EXPECT_TRUE(floorRec->enters.empty());  // the floor was gone before its turn
+  EXPECT_TRUE(rb->enters.empty());        // B's contact was with the destroyed floor
+  EXPECT_EQ(rc->enters.size(), 1u);
+  EXPECT_EQ(padRec->enters.size(), 1u);
+  EXPECT_FALSE(c->activeSelf());
+  Steps(80);
+  EXPECT_LT(a->position().y, -3);  // nothing left to stand on
+  EXPECT_LT(b->position().y, -3);
+  c->SetActive(true);
+  Steps(5);
+  EXPECT_EQ(rc->enters.size(), 2u);  // back on the pad
+}
+
+TEST_F(PhysicsTest, DeferredDestroyOfBothSidesInCallbacksIsSafe) {
+  GameObject* floor = Floor();
+  auto* floorRec = floor->AddComponent<Recorder>();
+  GameObject* a = Ball("A", {0, 0.52f, 0});
+  auto* ra = a->AddComponent<Recorder>();
+  ra->onEnter = [&](const Collision& col) {
+    scene.Destroy(col.gameObject);
+    scene.Destroy(a);
+  };
+  Steps(10);
+  EXPECT_EQ(ra->enters.size(), 1u);
+  EXPECT_EQ(floorRec->enters.size(), 0u + 1u);  // deferred: the floor still hears this step
+  EXPECT_EQ(scene.Find("Floor"), nullptr);
+  EXPECT_EQ(world.objectCount(), 0);
+  Steps(3);
+}
+
+TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodyObject) {
+  GameObject* floor = Floor();
+  auto* floorRec = floor->AddComponent<Recorder>();
+  GameObject* fighter = scene.CreateObject("Fighter");
+  fighter->localPosition = {0, 3, 0};
+  auto* rb = fighter->AddComponent<RigidBody>();
+  auto* rootRec = fighter->AddComponent<Recorder>();
+  GameObject* model = scene.CreateObject("Model", fighter);
+  model->localPosition = {0, -0.25f, 0};
+  auto* col = model->AddComponent<CapsuleCollider>();
+  col->radius = 0.25f;
+  col->height = 1;
+  auto* modelRec = model->AddComponent<Recorder>();
+  Steps(150);
+  EXPECT_NEAR(fighter->position().y, 0.75f, 0.03f);  // the capsule's bottom rests on the floor
+  EXPECT_EQ(rootRec->enters.size(), 1u);
+  EXPECT_EQ(modelRec->enters.size(), 1u);
+  ASSERT_EQ(floorRec->enters.size(), 1u);
+  EXPECT_EQ(floorRec->enters[0].collider, col);
+  EXPECT_EQ(floorRec->enters[0].rigidbody, rb);
+  EXPECT_EQ(floorRec->enters[0].gameObject, model);
+}
+
+TEST_F(PhysicsTest, ObjectScaleAppliesAndAGrownFighterStandsTaller) {
+  Floor();
+  GameObject* ball = Ball("Ball", {0, 3, 0});
+  ball->localScale = glm::vec3(2);
+  Steps(120);
+  EXPECT_NEAR(ball->position().y, 1.0f, 0.03f);
+  ball->localScale = glm::vec3(3);
+  ball->MarkTransformChanged();
+  Steps(120);
+  EXPECT_NEAR(ball->position().y, 1.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, MovingSceneryCarriesWhatStandsOnIt) {
+  GameObject* stage = scene.CreateObject("Stage");
+  GameObject* part = scene.CreateObject("Part", stage);
+  part->localPosition = {0, -0.5f, 0};
+  part->AddComponent<BoxCollider>()->size = {6, 1, 6};
+  GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+  ball->GetComponent<RigidBody>()->freezeRotationX = true;
+  Steps(20);
+  for (int i = 0; i < 50; ++i) {
+    stage->localPosition.y += 0.02f;  // the stage rises 1 unit over a second
+    stage->MarkTransformChanged();
+    Steps(1);
+  }
+  EXPECT_NEAR(ball->position().y, 1.5f, 0.06f);
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({2, 5, 0}, {0, -1, 0}, 10, PhysicsWorld::kAllLayers, &hit));
+  EXPECT_EQ(hit.gameObject, part);
+  EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, LayerMatrixLetsLayersPassThroughEachOther) {
+  Floor();
+  GameObject* piece = Ball("Piece", {0, 2, 0});
+  piece->layer = scene.LayerIndex("Broken");
+  world.SetLayerCollision(scene.LayerIndex("Broken"), scene.LayerIndex("Floor"), false);
+  GameObject* ball = Ball("Ball", {3, 2, 0});
+  Steps(100);
+  EXPECT_LT(piece->position().y, -3);
+  EXPECT_NEAR(ball->position().y, 0.5f, 0.03f);
+  EXPECT_FALSE(world.LayersCollide(scene.LayerIndex("Floor"), scene.LayerIndex("Broken")));
+  EXPECT_TRUE(world.LayersCollide(scene.LayerIndex("Floor"), scene.LayerIndex("Player")));
+}
+
+TEST_F(PhysicsTest, SphereOverlapFindsCollidersInAStableOrder) {
+  GameObject* floor = Floor();
+  GameObject* a = Ball("A", {0, 0.5f, 0});
+  GameObject* b = Ball("B", {1, 0.5f, 0});
+  Ball("Far", {10, 0.5f, 0});
+  std::vector<Collider*> found;
+  EXPECT_EQ(world.SphereOverlap({0.5f, 0.5f, 0}, 1, PhysicsWorld::LayerMask(scene, {"Player"}), found), 2);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->gameObject(), a);
+  EXPECT_EQ(found[1]->gameObject(), b);
+  found.clear();
+  EXPECT_EQ(Physics::SphereOverlap(scene, {0, 0.3f, 0}, 0.4f, PhysicsWorld::kAllLayers, found), 2);
+  EXPECT_EQ(found[0]->gameObject(), floor);
+}
+
+TEST_F(PhysicsTest, TemplatesCarryBodyAndColliderFieldsAndCopiesKeepThem) {
+  TemplateNode t;
+  t.source = "test";
+  t.json = Json::parse(R"({
+    "name": "Cube", "tag": "Cube", "layer": "Cube", "position": [0, 4, 0],
+    "components": [
+      { "type": "RigidBody", "mass": 3, "useGravity": false, "isKinematic": true, "drag": 0.5,
+        "freezeRotation": true },
+      { "type": "BoxCollider", "size": [1, 2, 1], "center": [0, 1, 0], "isTrigger": false }
+    ]})");
+  GameObject* cube = scene.Instantiate(t);
+  ASSERT_NE(cube, nullptr);
+  auto* rb = cube->GetComponent<RigidBody>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_EQ(rb->mass, 3);
+  EXPECT_TRUE(rb->isKinematic);
+  EXPECT_TRUE(rb->freezeRotationX && rb->freezeRotationY && rb->freezeRotationZ);
+  EXPECT_TRUE(rb->simulated());
+  EXPECT_EQ(cube->GetComponent<BoxCollider>()->size, glm::vec3(1, 2, 1));
+  Steps(5);
+  EXPECT_EQ(cube->position().y, 4);  // kinematic: stays
+
+  GameObject* copy = scene.Clone(cube);
+  copy->SetPosition({5, 4, 0});
+  auto* rb2 = copy->GetComponent<RigidBody>();
+  EXPECT_EQ(rb2->mass, 3);
+  EXPECT_FALSE(rb2->useGravity);
+  rb2->SetKinematic(false);  // a broken piece starts to fall, gravity still off
+  rb2->AddForce({0, -30, 0});
+  Steps(1);
+  EXPECT_NEAR(rb2->velocity().y, -30 * kStep / 3, 1e-5f);
+
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 10, PhysicsWorld::kAllLayers, &hit));
+  EXPECT_NEAR(hit.point.y, 6, 1e-3f);  // the box sits on its center offset: 4 + 1 + 1
+}
+
+TEST(PhysicsAttach, ComponentsMadeBeforeTheWorldJoinItAndDetachLeavesCleanly) {
+  Scene scene;
+  GameObject* floor = scene.CreateObject("Floor");
+  floor->localPosition = {0, -0.5f, 0};
+  floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
+  GameObject* ball = scene.CreateObject("Ball");
+  ball->localPosition = {0, 2, 0};
+  auto* rb = ball->AddComponent<RigidBody>();
+  ball->AddComponent<SphereCollider>();
+  rb->SetVelocity({1, 0, 0});  // kept until the body exists
+  {
+    PhysicsWorld world;
+    world.Attach(scene);
+    EXPECT_EQ(PhysicsWorld::Of(scene), &world);
+    EXPECT_EQ(world.objectCount(), 2);
+    scene.Frame(kStep);
+    EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
+    world.Detach();
+    EXPECT_EQ(scene.physics(), nullptr);
+    EXPECT_FALSE(rb->simulated());
+  }
+  scene.Frame(kStep);  // runs without physics
+  EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
+}
+
+}  // namespace
+}  // namespace plat
