@@ -309,6 +309,54 @@ plat::Routine GamePlayManager::ShowWait(float time, std::function<void()> callba
   if (callback) callback();
 }
 
+namespace {
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec2 d(a.x - b.x, a.z - b.z);
+  return glm::length(d);
+}
+}  // namespace
+
+fighters::Player* GamePlayManager::GetTargetEnemy(const fighters::Player* player) const {
+  fighters::Player* best = nullptr;
+  float bestDistance = 100;
+  const glm::vec3 me = player->gameObject()->position();
+  for (fighters::Player* f : playerActiveList) {
+    if (f == player || f->team == player->team) continue;
+    const glm::vec3 p = f->gameObject()->position();
+    if (!(p.y > 0)) continue;  // fallen or on the way down
+    const float d = FlatDistance(me, p);
+    if (d < bestDistance) {
+      best = f;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+glm::vec3 GamePlayManager::GetAITargetPosition(const fighters::Player* player) const {
+  const glm::vec3 me = player->gameObject()->position();
+  fighters::Player* enemy = GetTargetEnemy(player);
+  float bestDistance = enemy ? FlatDistance(me, enemy->gameObject()->position()) : 100;
+  const plat::GameObject* box = nullptr;
+  for (const auto& item : itemList) {
+    const plat::GameObject* b = item.get();
+    if (!b) continue;
+    const float d = FlatDistance(me, b->position());
+    if (d < bestDistance) {
+      box = b;
+      enemy = nullptr;
+      bestDistance = d;
+    }
+  }
+  if (enemy) {
+    const glm::vec3 p = enemy->gameObject()->position();
+    if (FlatDistance(me, p) < 10 || playerActiveList.size() <= 3) return p;
+    return glm::vec3(0);
+  }
+  if (box) return box->position();
+  return glm::vec3(0);
+}
+
 void GamePlayManager::StopAttackInfo() {
   StopRoutine(attackInfoCo);
 }

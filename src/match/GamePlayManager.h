@@ -84,6 +84,11 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void RemoveMyAttackEnemy(fighters::Player* player);
   static plat::Routine ShowWait(float time, std::function<void()> callback);
 
+  // Computer control's queries: whom `player` should attack (none beyond 100 units) and where it
+  // should steer (a nearer item box, a near enemy, any enemy in a small match, else the centre).
+  fighters::Player* GetTargetEnemy(const fighters::Player* player) const;
+  glm::vec3 GetAITargetPosition(const fighters::Player* player) const;
+
   // Controller events.
   void OnControllerStand() override {}
   void OnControllerMove(const glm::vec3&) override {}
