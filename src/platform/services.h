@@ -38,6 +38,7 @@ class Adverts {
   // `ready` was given (the caller moves on to another source), done(0) when none was given.
   // A second request while one is loading replaces its callbacks and shares the load.
   virtual void ShowRewardVideo(std::function<void(int)> done, std::function<void(int)> ready) = 0;
+  // (Implementations say `using Adverts::ShowRewardVideo;` so this form stays visible.)
   void ShowRewardVideo(std::function<void(int)> done) { ShowRewardVideo(std::move(done), {}); }
   // Forgets the request that is loading: its video is not shown and no callback of it comes.
   virtual void CancelRewardVideo() = 0;
