@@ -30,8 +30,8 @@ void AdManager::ShowRewardVideo(std::function<void(int)> showResult, std::functi
 }
 
 void AdManager::Update() {
-  // Advert answers are delivered here, on the main thread, between frames of game code.
-  if (auto* a = core::GameServices().adverts) a->Pump(time().realtimeSinceStartup);
+  // Advert and dialog answers are delivered here, on the main thread, in the frame loop.
+  core::GameServices().Pump(time().realtimeSinceStartup);
 }
 
 void AdNetworkClient::SetUseBanner(bool enable) {
