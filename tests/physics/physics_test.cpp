@@ -27,8 +27,10 @@ class Recorder : public Component {
   int stays = 0;
   std::vector<Collider*> triggerEnters, triggerExits;
   std::function<void(const Collision&)> onEnter;
+  int* enterCount = nullptr;  // outlives the recorder when its object is destroyed
   void OnCollisionEnter(const Collision& c) override {
     enters.push_back(c);
+    if (enterCount) ++*enterCount;
     if (onEnter) onEnter(c);
   }
   void OnCollisionStay(const Collision&) override { ++stays; }
@@ -371,7 +373,8 @@ TEST_F(PhysicsTest, DisablingAColliderTakesItOutOfItsBody) {
 
 TEST_F(PhysicsTest, ACallbackThatDestroysTheOtherObjectDuringDeliveryIsSafe) {
   GameObject* floor = Floor();
-  auto* floorRec = floor->AddComponent<Recorder>();
+  int floorEnters = 0;
+  floor->AddComponent<Recorder>()->enterCount = &floorEnters;
   GameObject* pad = scene.CreateObject("Pad");
   pad->localPosition = {0, -0.5f, 40};
   pad->AddComponent<BoxCollider>()->size = {4, 1, 4};
@@ -387,7 +390,7 @@ TEST_F(PhysicsTest, ACallbackThatDestroysTheOtherObjectDuringDeliveryIsSafe) {
   rc->onEnter = [&](const Collision&) { c->SetActive(false); };
   Steps(10);
   EXPECT_EQ(ra->enters.size(), 1u);
-  EXPECT_TRUE(floorRec->enters.empty());  // the floor was gone before its turn
+  EXPECT_EQ(floorEnters, 0);  // the floor was gone before its turn
   EXPECT_TRUE(rb->enters.empty());        // B's contact was with the destroyed floor
   EXPECT_EQ(rc->enters.size(), 1u);
   EXPECT_EQ(padRec->enters.size(), 1u);
@@ -402,16 +405,18 @@ TEST_F(PhysicsTest, ACallbackThatDestroysTheOtherObjectDuringDeliveryIsSafe) {
 
 TEST_F(PhysicsTest, DeferredDestroyOfBothSidesInCallbacksIsSafe) {
   GameObject* floor = Floor();
-  auto* floorRec = floor->AddComponent<Recorder>();
+  int floorEnters = 0, ballEnters = 0;
+  floor->AddComponent<Recorder>()->enterCount = &floorEnters;
   GameObject* a = Ball("A", {0, 0.52f, 0});
   auto* ra = a->AddComponent<Recorder>();
+  ra->enterCount = &ballEnters;
   ra->onEnter = [&](const Collision& col) {
     scene.Destroy(col.gameObject);
     scene.Destroy(a);
   };
   Steps(10);
-  EXPECT_EQ(ra->enters.size(), 1u);
-  EXPECT_EQ(floorRec->enters.size(), 0u + 1u);  // deferred: the floor still hears this step
+  EXPECT_EQ(ballEnters, 1);
+  EXPECT_EQ(floorEnters, 1);  // deferred: the floor still hears this step
   EXPECT_EQ(scene.Find("Floor"), nullptr);
   EXPECT_EQ(world.objectCount(), 0);
   Steps(3);
