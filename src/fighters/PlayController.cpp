@@ -1,7 +1,139 @@
 #include "fighters/PlayController.h"
 
+#include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/template.h"
 
 namespace fighters {
+
+REGISTER_COMPONENT(ButtonPressRelay)
 REGISTER_COMPONENT(PlayController)
+
+namespace {
+constexpr float kAimDeadZone = 0.05f;  // of the stick's reach
+
+void Show(plat::GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->SetActive(on);
 }
+bool Shown(const plat::GameObject* o) { return o && o->activeSelf(); }
+}  // namespace
+
+void PlayController::Serialize(plat::Fields& f) {
+  f("UIMain", UIMain)("uiCamera", uiCamera)("m_input_left", m_input_left)("m_input_right", m_input_right)(
+      "Button01", Button01)("Button02", Button02)("UIAim", UIAim)("leftGuide", leftGuide)("rightGuide", rightGuide)(
+      "rightPadState", rightPadState)("aimEnableColor", aimEnableColor)("aimDisableColor", aimDisableColor)(
+      "aimControllerEnableColor", aimControllerEnableColor)("aimControllerDisableColor", aimControllerDisableColor)(
+      "keyboardSteering", keyboardSteering);
+}
+
+void PlayController::Awake() {
+  // The pointer events come from the scene's event system; make sure there is one.
+  plat::EventSystem::Get(*scene());
+  if (auto* l = m_input_left.get()) Show(l->gameObject(), false);
+  if (auto* r = m_input_right.get()) {
+    Show(r->gameObject(), false);
+    r->SetFinishDragEvent([this](glm::vec2 dir) { OnDragEnd(dir); });
+  }
+  Show(Button01.get(), false);
+  Show(Button02.get(), false);
+  Show(leftGuide.get(), false);
+  Show(rightGuide.get(), false);
+  if (plat::GameObject* b = Button01.get()) {
+    auto* relay = b->GetComponent<ButtonPressRelay>();
+    if (!relay) relay = b->AddComponent<ButtonPressRelay>();
+    relay->onPressDown = [this] { OnButton01(); };
+  }
+  if (plat::GameObject* b = Button02.get()) {
+    auto* relay = b->GetComponent<ButtonPressRelay>();
+    if (!relay) relay = b->AddComponent<ButtonPressRelay>();
+    relay->onPressDown = [this] { OnButton02(); };
+  }
+}
+
+glm::vec3 PlayController::UiScale() const {
+  const plat::GameObject* root = UIMain.get();
+  return root ? root->localScale : glm::vec3(1);
+}
+
+void PlayController::Init(plat::Camera* camera) {
+  mainCamera.Reset(camera);
+  initialised_ = true;
+  initScale_ = UiScale();
+  if (auto* r = m_input_right.get()) r->Init(uiCamera.get(), initScale_);
+}
+
+void PlayController::SetController(bool useRightPad, bool useButton01, bool useButton02, bool useAim) {
+  if (auto* r = m_input_right.get()) Show(r->gameObject(), useRightPad);
+  Show(Button01.get(), useButton01);
+  Show(Button02.get(), useButton02);
+  Show(UIAim.get(), useAim);
+}
+
+void PlayController::SetEnable(bool enable) { Show(gameObject(), enable); }
+
+void PlayController::ResetController() {
+  if (auto* r = m_input_right.get()) r->Stop();
+  move = glm::vec3(0);
+}
+
+void PlayController::Update() {
+  if (!controllerEvent) return;
+  // The interface scale follows the screen: keep the stick's reach in step with it.
+  if (initialised_ && UiScale() != initScale_) Init(mainCamera.get());
+
+  MobileInputController* right = m_input_right.get();
+  if (right && Shown(right->gameObject())) {
+    move = glm::vec3(right->Horizontal, 0, right->Vertical);
+    if (glm::dot(move, move) >= kAimDeadZone * kAimDeadZone) controllerEvent->OnControllerAim(move);
+    else if (keyboardSteering) SteerWithKeyboard();
+  }
+  if (right && Shown(UIAim.get()))
+    if (auto* aim = UIAim->GetComponent<plat::RectTransform>()) aim->anchoredPosition += right->GetTouchScreenMove();
+}
+
+void PlayController::SteerWithKeyboard() {
+  plat::EventSystem* es = plat::EventSystem::Get(*scene());
+  if (es->WantsTextInput()) return;  // the keys are typing into a text field
+  const plat::Keyboard& kb = es->keyboard();
+  const glm::vec2 axes = kb.SteeringAxes();
+  if (axes != glm::vec2(0)) {
+    move = glm::normalize(glm::vec3(axes.x, 0, axes.y));
+    controllerEvent->OnControllerAim(move);
+  }
+  if (kb.WentUp(plat::Key::Space)) OnDragEnd(glm::vec2(0));
+}
+
+void PlayController::OnDragEnd(glm::vec2 dir) {
+  if (!controllerEvent) return;
+  controllerEvent->OnControllerAimFinish(glm::vec3(dir.x, dir.y, 0));
+  glm::vec3 p(0);
+  if (plat::GameObject* aim = UIAim.get())
+    if (auto* rt = aim->GetComponent<plat::RectTransform>())
+      p = glm::vec3(plat::UiWorldToScreen(uiCamera.get(), rt->position()), 0);
+  controllerEvent->OnControllerButton03(p);
+}
+
+void PlayController::OnButton01() {
+  if (controllerEvent) controllerEvent->OnControllerButton01();
+}
+
+void PlayController::OnButton02() {
+  if (controllerEvent) controllerEvent->OnControllerButton02();
+}
+
+glm::vec3 PlayController::GetMoveKnobPoint() const {
+  const auto* l = m_input_left.get();
+  return l ? l->Coordinate() : glm::vec3(0);
+}
+
+glm::vec3 PlayController::GetAttackKnobPoint() const {
+  const auto* r = m_input_right.get();
+  return r ? r->CoordinateNormal() : glm::vec3(0);
+}
+
+void PlayController::RightPadState(bool enable) {
+  if (plat::Image* img = rightPadState.get()) img->color = enable ? aimControllerEnableColor : aimControllerDisableColor;
+}
+
+}  // namespace fighters

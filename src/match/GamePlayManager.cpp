@@ -70,11 +70,8 @@ void GamePlayManager::Awake() {
 void GamePlayManager::Start() {
   if (auto* c = controller.get()) {
     c->Init(camera.get());
-    c->useRightPad = true;
-    c->useButton01 = false;
-    c->useButton02 = false;
-    c->useAim = false;
-    c->SetEventReceiver(this);
+    c->SetController(true, false, false, false);
+    c->SetControllerEvent(this);
   }
   if (controllerMain) controllerMain->SetActive(false);
   if (crown) crown->SetActive(false);
@@ -162,7 +159,7 @@ void GamePlayManager::StartGame() {
   }
   arena::StageManager::instance()->StartGame();
   cam->ChangeCameraPosition(core::CameraPage::play);
-  cam->SetDefaultTarget();
+  cam->ResetState();
   if (controllerMain) controllerMain->SetActive(true);
   if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(true);
   services::SocialSdkInit::instance()->LogAppEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
@@ -188,7 +185,7 @@ void GamePlayManager::Die(fighters::Player* diePlayer, int attackPlayerIndex) {
 
 void GamePlayManager::GameEnd() {
   gameStart = false;
-  if (controller) controller->Reset();
+  if (controller) controller->ResetController();
   if (controllerMain) controllerMain->SetActive(false);
   if (auto* me = myPlayer.get()) me->Move(glm::vec3(0));
   fighters::CameraController::instance()->run = false;
@@ -211,7 +208,7 @@ void GamePlayManager::NextStage() {
       arena::StageManager::instance()->StartGame();
       auto* cam = fighters::CameraController::instance();
       cam->ChangeCameraPosition(core::CameraPage::play);
-      cam->SetDefaultTarget();
+      cam->ResetState();
       if (controllerMain) controllerMain->SetActive(true);
       if (auto* me = myPlayer.get()) {
         me->ResetPlayer();
@@ -227,7 +224,7 @@ void GamePlayManager::EndGame() {
   if (auto* me = myPlayer.get()) me->ResetPlayer();
   if (auto* pm = GetCurrentPlayMode()) pm->Clear();
   arena::StageManager::instance()->Stop();
-  if (controller) controller->Reset();
+  if (controller) controller->ResetController();
   if (controllerMain) controllerMain->SetActive(false);
   if (crown) {
     crown->SetParent(nullptr);
