@@ -10,7 +10,9 @@
 //   4. touching pairs are compared with the previous step and the enter, stay and exit events,
 //      collected first, are delivered in a reproducible order (pairs keyed by stable ids).
 // Collision events reach every component of both objects (and of the object with the RigidBody
-// when the collider sits on a child of it), and only for pairs where one side is a dynamic body.
+// when the collider sits on a child of it), disabled components included (a callback may enable
+// one), and only for pairs where one side is a dynamic body. Collision::relativeVelocity is the
+// other body's velocity minus this one's, both taken before the step that made the contact.
 // Trigger entries reach both sides when either side has a RigidBody. A callback may destroy or
 // deactivate objects: later events whose objects are gone are skipped.
 //

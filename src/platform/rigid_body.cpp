@@ -138,7 +138,8 @@ void RigidBody::SetFreezeRotation(bool all) {
 }
 
 glm::vec3 RigidBody::velocity() const {
-  return body_ ? ToGlm(body_->rb->getLinearVelocity()) : velocity_;
+  if (!body_) return velocity_;
+  return appliedKinematic_ ? glm::vec3(0) : ToGlm(body_->rb->getLinearVelocity());
 }
 
 void RigidBody::SetVelocity(const glm::vec3& v) {
@@ -157,7 +158,8 @@ void RigidBody::SetVelocity(const glm::vec3& v) {
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
-  return body_ ? ToGlm(body_->rb->getAngularVelocity()) : angularVelocity_;
+  if (!body_) return angularVelocity_;
+  return appliedKinematic_ ? glm::vec3(0) : ToGlm(body_->rb->getAngularVelocity());
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& v) {
@@ -219,5 +221,7 @@ void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 }
 
 glm::vec3 RigidBody::position() const { return gameObject()->position(); }
+
+void RigidBody::MovePosition(const glm::vec3& p) { gameObject()->SetPosition(p); }
 
 }  // namespace plat

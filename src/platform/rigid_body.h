@@ -37,6 +37,7 @@ class RigidBody : public Component {
   void SetAngularDrag(float d);
   void SetFreezeRotation(bool all);  // all three axes
 
+  // A kinematic body reads as still (0) whatever game code does to its object.
   glm::vec3 velocity() const;
   void SetVelocity(const glm::vec3& v);
   glm::vec3 angularVelocity() const;  // radians per second
@@ -46,6 +47,8 @@ class RigidBody : public Component {
   void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
   glm::vec3 position() const;
+  // Same as setting the object's position: velocity and added forces stay.
+  void MovePosition(const glm::vec3& p);
   // True while the body takes part in the world (active, enabled, with a world).
   bool simulated() const { return body_ != nullptr; }
 

@@ -262,6 +262,7 @@ TEST_F(PhysicsTest, KinematicSwitchKeepsTheBodyAndGravityRight) {
   ball->SetPosition({0, 30, 0});     // moved by game code only
   Steps(1);
   EXPECT_EQ(ball->position().y, 30);
+  EXPECT_EQ(rb->velocity(), glm::vec3(0));  // a moved kinematic body still reads as still
 
   rb->SetKinematic(false);
   EXPECT_EQ(world.objectCount(), objects);
