@@ -21,7 +21,13 @@ bool IsPointerTarget(const GameObject* o) {
       if (g->IsRaycastTarget()) return true;
       continue;
     }
-    if (dynamic_cast<const IEventHandler*>(c.get()) && !dynamic_cast<const ITextInputHandler*>(c.get())) return true;
+    const Component* k = c.get();
+    if (dynamic_cast<const IPointerDownHandler*>(k) || dynamic_cast<const IPointerUpHandler*>(k) ||
+        dynamic_cast<const IPointerClickHandler*>(k) || dynamic_cast<const IPointerEnterHandler*>(k) ||
+        dynamic_cast<const IPointerExitHandler*>(k) || dynamic_cast<const IInitializePotentialDragHandler*>(k) ||
+        dynamic_cast<const IBeginDragHandler*>(k) || dynamic_cast<const IDragHandler*>(k) ||
+        dynamic_cast<const IEndDragHandler*>(k) || dynamic_cast<const ISelectHandler*>(k))
+      return true;
   }
   return false;
 }
