@@ -1,6 +1,8 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context. It turns window events into the
 // scene's application pause and resume (focus lost or minimised counts as the background), the
-// close button into a quit request and Escape into the back key.
+// close button into a quit request and Escape into the back key. Mouse, touch, keys and typed
+// text go into the input queue of the scene's event system (ui_events.h), in pixels from the
+// bottom-left corner of the drawable area.
 #pragma once
 #include <functional>
 #include <memory>
@@ -32,6 +34,7 @@ class Window {
   std::function<void()> onBackKey;
 
  private:
+  friend void ShowErrorDialog(const std::string&, const std::string&, Window*);
   Window() = default;
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
@@ -42,5 +45,8 @@ class Window {
 
 // Whether a display is there to open a window on.
 bool HasDisplay();
+
+// Shows a message in a native dialog over the window (or on its own when there is none).
+void ShowErrorDialog(const std::string& title, const std::string& message, Window* over);
 
 }  // namespace plat
