@@ -29,7 +29,7 @@ void PlayController::Serialize(plat::Fields& f) {
 
 void PlayController::Awake() {
   // The pointer events come from the scene's event system; make sure there is one.
-  plat::EventSystem::Get(*scene());
+  events_.Reset(plat::EventSystem::Get(*scene()));
   if (auto* l = m_input_left.get()) Show(l->gameObject(), false);
   if (auto* r = m_input_right.get()) {
     Show(r->gameObject(), false);
@@ -93,7 +93,8 @@ void PlayController::Update() {
 }
 
 void PlayController::SteerWithKeyboard() {
-  plat::EventSystem* es = plat::EventSystem::Get(*scene());
+  if (!events_) events_.Reset(plat::EventSystem::Get(*scene()));
+  plat::EventSystem* es = events_.get();
   if (es->WantsTextInput()) return;  // the keys are typing into a text field
   const plat::Keyboard& kb = es->keyboard();
   const glm::vec2 axes = kb.SteeringAxes();

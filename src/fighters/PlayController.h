@@ -70,6 +70,7 @@ class PlayController : public plat::Component {
   void SteerWithKeyboard();
   glm::vec3 initScale_{0};
   bool initialised_ = false;
+  plat::Ref<plat::EventSystem> events_;
 };
 
 }  // namespace fighters
