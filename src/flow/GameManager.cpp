@@ -67,6 +67,12 @@ void GameManager::OnTablesLoaded() {
   user->Load();
   plat::Info("start-up: preparing the screens");
   ui::UIManager::instance()->InitUI();
+  if (user->profileRecovered()) {
+    // A save that could not be read was kept aside; the player is told so.
+    plat::Warn("{}", user->profileRecoveredMessage());
+    ui::UIManager::instance()->ShowNotice(user->profileRecoveredMessage());
+    user->ClearProfileRecoveredMessage();
+  }
   user->CheckDayLogin();
   StartRoutine(ShowWait(10.0f, [] { services::AdNetworkClient::instance()->SetUseBanner(true); }));
   auto* play = match::GamePlayManager::instance();

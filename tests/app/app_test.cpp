@@ -1,0 +1,106 @@
+// The brawler program as a player or a script runs it: first and second start, a mode started
+// from the command line and left again, and a broken table stopping start-up with its reason.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sqlite_settings_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+RunResult Brawler(const std::string& args) {
+  const std::string cmd = std::string(BRAWLER_TEST_BIN_DIR) + "/brawler --headless " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+struct AppTest : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("brawler_app_test_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Stored(const std::string& key) {
+    std::string err;
+    auto store = plat::SqliteSettingsStore::Open(dir / "data", &err);
+    return store ? store->GetString(key, "<none>") : "<no store: " + err + ">";
+  }
+  int StoredInt(const std::string& key) {
+    std::string err;
+    auto store = plat::SqliteSettingsStore::Open(dir / "data", &err);
+    return store ? store->GetInt(key, -1) : -2;
+  }
+};
+
+TEST_F(AppTest, FirstRunCreatesTheProfileAndTheSecondLoadsItUnchanged) {
+  const std::string data = "--data-dir " + (dir / "data").string();
+  RunResult first = Brawler(data + " --seconds 3");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(first.output.find("first run, FirstRunTime stored"), std::string::npos) << first.output;
+  const std::string profile = Stored("Quilmore");
+  const int firstRun = StoredInt("FirstRunTime");
+  ASSERT_NE(profile, "<none>");
+  EXPECT_GT(firstRun, 0);
+
+  RunResult second = Brawler(data + " --seconds 3");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(second.output.find("first run"), std::string::npos) << "FirstRunTime is written on the first run only";
+  EXPECT_EQ(StoredInt("FirstRunTime"), firstRun);
+  EXPECT_EQ(Stored("Quilmore"), profile) << "a second start loads the profile unchanged";
+}
+
+TEST_F(AppTest, ModeFromTheCommandLineStartsAMatchAndReturnsToTheLobby) {
+  RunResult r = Brawler("--data-dir " + (dir / "data").string() + " --seconds 5 --mode normal");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto start = r.output.find("StartGame normal");
+  const auto lobby = r.output.find("back in the lobby");
+  ASSERT_NE(start, std::string::npos) << r.output;
+  ASSERT_NE(lobby, std::string::npos) << r.output;
+  EXPECT_LT(start, lobby);
+}
+
+TEST_F(AppTest, BrokenTableStopsStartUpNamingFileLineAndColumn) {
+  const fs::path assets = dir / "assets";
+  fs::copy(BRAWLER_ASSETS_DIR, assets, fs::copy_options::recursive);
+  const fs::path table = assets / "Table/Table_AbilityInfo.csv";
+  std::ifstream in(table);
+  std::string header, row, rest, line;
+  std::getline(in, header);
+  std::getline(in, row);
+  while (std::getline(in, line)) rest += line + "\n";
+  in.close();
+  // The first row's second cell becomes text where a whole number is needed.
+  const auto comma = row.find(',');
+  const auto next = row.find(',', comma + 1);
+  row = row.substr(0, comma + 1) + "lots" + row.substr(next);
+  std::ofstream(table) << header << "\n" << row << "\n" << rest;
+
+  RunResult r = Brawler("--data-dir " + (dir / "data").string() + " --assets " + assets.string() + " --seconds 3");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("start-up stopped"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Table_AbilityInfo.csv line 2"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("column"), std::string::npos) << r.output;
+  EXPECT_EQ(Stored("Quilmore"), "<none>") << "no profile is written when start-up stops before it";
+}
+
+}  // namespace
