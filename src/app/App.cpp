@@ -9,6 +9,8 @@
 #include "platform/data_folder.h"
 #include "platform/local_services.h"
 #include "platform/log.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/services.h"
@@ -111,6 +113,22 @@ int Run(const Options& o) {
     }
   }
   if (!window) plat::Info("headless run, seed {}", o.seed);
+  const bool screenshot = !o.screenshotPath.empty();
+  if (screenshot && !window) {
+    plat::Error("a screenshot needs a window: no display could be opened");
+    return 2;
+  }
+  std::unique_ptr<plat::Renderer> renderer;
+  if (window) {
+    renderer = plat::Renderer::Create(*window, &error);
+    if (renderer) scene.SetDrawer(renderer.get());
+    else if (screenshot) {
+      plat::Error("nothing can be drawn: {}", error);
+      return 2;
+    } else {
+      plat::Warn("nothing will be drawn: {}", error);
+    }
+  }
 
   if (!scene.Instantiate("Scenes/Game")) {
     plat::Error("the game scene could not be built: {}", resources.lastError());
@@ -118,27 +136,44 @@ int Run(const Options& o) {
   }
 
   RunScript script(o, scene);
+  bool shotWritten = false;
   if (window) window->onBackKey = [] { plat::Info("back key"); };
   while (!scene.quitRequested()) {
     if (window) {
       if (!window->PumpEvents(scene)) break;
-      const double dt = window->PaceFrame(scene.time().targetFrameRate);
-      scene.Frame(static_cast<float>(dt));
-      auto* cam = scene.FindObjectOfType<plat::Camera>();
-      window->Clear(cam ? cam->backgroundColor : glm::vec4(0.2f, 0.45f, 0.75f, 1));
+      // A screenshot run takes fixed steps as fast as it can draw them.
+      const double dt = screenshot ? 1.0 / 60.0 : window->PaceFrame(scene.time().targetFrameRate);
+      if (!renderer) {
+        auto* cam = scene.FindObjectOfType<plat::Camera>();
+        window->Clear(cam ? cam->backgroundColor : glm::vec4(0.2f, 0.45f, 0.75f, 1));
+      }
+      scene.Frame(static_cast<float>(dt));  // draws the frame at its end
+      if (screenshot && scene.time().time + 1e-9 >= o.screenshotAt) {
+        // The back buffer still holds the frame just drawn.
+        shotWritten = plat::render::SaveScreenshot(o.screenshotPath, window->drawableSize(), &error);
+        if (shotWritten) plat::Info("screenshot of game time {:.3f} s written to {}", scene.time().time, o.screenshotPath);
+        else plat::Error("{}", error);
+        break;
+      }
+      if (screenshot && scene.time().realtimeSinceStartup > o.screenshotAt + 60) {
+        plat::Error("game time stood still: no screenshot at {} s", o.screenshotAt);
+        break;
+      }
       window->Present();
     } else {
       scene.Frame(1.0f / 60.0f);  // headless: fixed frames, as fast as the machine allows
     }
     script.AfterFrame();
   }
-  scene.SendApplicationQuit();
-
   auto* gm = flow::GameManager::instance();
-  if (gm && !gm->startupError().empty()) {
-    std::fprintf(stderr, "start-up stopped: %s\n", gm->startupError().c_str());
+  const std::string startupError = gm ? gm->startupError() : std::string();
+  scene.SendApplicationQuit();
+  if (!startupError.empty()) {
+    std::fprintf(stderr, "start-up stopped: %s\n", startupError.c_str());
+    if (window) plat::ShowErrorDialog("Brawler cannot start", startupError, window.get());
     return 1;
   }
+  if (screenshot && !shotWritten) return 1;
   return 0;
 }
 

@@ -18,6 +18,10 @@ struct Options {
   double seconds = -1;   // game time to run, then quit; negative: until closed
   std::optional<core::GameMode> mode;
   std::string logLevel = "info";
+  // Windowed runs: draw the frame at game time `screenshotAt` into this PNG, then quit. Such a
+  // run steps its clock by 1/60 s a frame, so a seeded run always gives the same picture.
+  std::string screenshotPath;
+  double screenshotAt = 0;
 };
 
 // Runs the game; returns the process exit code.

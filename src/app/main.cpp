@@ -19,6 +19,11 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"normal", "tournament", "stage", "towerDefence", "teamSurvival"}));
   cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+  auto* shot = cli.add_option("--screenshot", o.screenshotPath, "draw one frame into this PNG file, then quit");
+  cli.add_option("--at-seconds", o.screenshotAt, "game time of the --screenshot frame")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->needs(shot);
+  cli.get_option("--headless")->excludes(shot);
   CLI11_PARSE(cli, argc, argv);
   if (!mode.empty()) o.mode = core::GameModeFromName(mode);
   plat::SetLogLevel(o.logLevel);

@@ -1,32 +1,167 @@
-// One fighter. Player index 1 is the human fighter, 2 and up are computer fighters.
-// Motion, hops, attacks and pushes come with the fighters; here it keeps what the match
-// controller sets and calls.
+// One fighter, human (index 1) or computer controlled (2 and up). It hops every time it lands
+// on the floor, glides a short way in the direction it is steered, charges its attack gauge and
+// pushes others with attacks and body bumps, picks up items, and dies when it falls below -10.
+// Every push in the game reaches a fighter through Push, which applies defence, the beginner
+// adjustment and the protections.
 #pragma once
+#include <map>
+#include <vector>
+
 #include <glm/glm.hpp>
 
+#include "core/GameTypes.h"
+#include "items/ICollider.h"
 #include "match/PlayerInfo.h"
 #include "platform/component.h"
+#include "platform/template.h"
+
+namespace plat {
+class RigidBody;
+}
+namespace items { class Item; }
+namespace ui {
+class UIPlayerInfo;
+class UI_HPInfo;
+}
 
 namespace fighters {
 
-class Player : public plat::Component {
+class Character;
+
+// One remembered body contact, so that an attack started just after it still lands.
+struct PlayerCollisionInfo {
+  int playerIndex = 0;
+  plat::Ref<class Player> player;
+  glm::vec3 collisonPoint{0};
+  float collisonTime = 0;  // real time of the contact
+};
+
+// The direction of `v` or zero when it is shorter than 0.00001: a zero vector never turns
+// into NaN, which would spoil a physics body for good.
+glm::vec3 SafeNormalize(const glm::vec3& v);
+
+class Player : public plat::Component, public items::ICollider {
   BRAWLER_COMPONENT(Player)
  public:
+  // Scene references (the fighter template).
+  plat::Ref<plat::GameObject> shawdow;
+  plat::Ref<plat::GameObject> directionGuide;
+  float ballMaxDistance = 5;
+  plat::Ref<plat::GameObject> itemBase;
+
+  // The worn model and its bare-hand weapon.
+  plat::Ref<Character> character;
+  plat::Ref<plat::GameObject> defaultWeapon;
+
   int playerIndex = 0;
   int team = 0;
   match::PlayerInfo playerInfo;
-  int characterNo = 0;
-  bool ready = false;
-  glm::vec3 moveDir{0};
-  int attackCount = 0;
 
-  void Init(int index, const match::PlayerInfo& info, const glm::vec3& position);
+  glm::vec3 prevPos{0};
+  plat::Ref<plat::RigidBody> rigidBody;
+  float moveTime = 0;
+  float moveSpeed = 0;
+  float currentMovetime = 0;
+  float currentMoveSpeed = 0;
+  float pushedTime = 0;
+  glm::vec3 lastPushForce{0};
+  glm::vec3 moveDir{0};
+  int jumpDir = 0;  // 0 rising or resting, 1 falling
+  bool isReady = false;
+  bool isDie = false;
+  bool isWin = false;
+  plat::RoutineHandle AIMoveCo;
+  float attackTime = 0;
+  float attackPower = 0;
+  float pushDownTime = 0;
+  bool pushFlag = false;
+  bool collisionSkip = false;
+  float collisionTime = 0;
+  bool floorCheck = false;
+  std::vector<PlayerCollisionInfo> collisionList;
+  int attackCount = 0;
+  int attackEnemyIndex = 0;
+  float atackGaugeTime = 0;
+  float attackPowerRatio = 1;
+  bool attackLock = false;
+  plat::Ref<plat::GameObject> attackEffect;
+  plat::Ref<items::Item> currentItem;
+  bool isAttackItem = false;
+  std::map<core::ItemType, plat::Ref<plat::GameObject>> itemList;
+  glm::vec3 namePosAdd{0, -0.3f, 0};
+  bool useHPMode = false;
+  float initHP = 0;
+  float currentHP = 0;
+  plat::Ref<ui::UI_HPInfo> hpUI;
+  bool stop = false;
+  plat::Ref<ui::UIPlayerInfo> playerInfoUI;
+
+  void Serialize(plat::Fields& f) override;
+  void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnCollisionEnter(const plat::Collision& c) override;
+  void OnCollisionStay(const plat::Collision& c) override;
+
+  // Life cycle.
+  void Init(int index, const match::PlayerInfo& info, const glm::vec3& pos);
   void ResetPlayer();
-  void Ready(bool rescue);
-  void Move(const glm::vec3& dir) { moveDir = dir; }
-  void Attack() { ++attackCount; }
-  void SetCharacter(int no) { characterNo = no; }
+  void Ready(bool setCharacter);
+  void SetCharacter(int characterNo);
+  void Stop();
+  void Die();
+  void SetWin(plat::GameObject* crown);
+  void Respawn();
+  void SetHP(float hp);
+  void StopAI();
+  int PlayerIndex() const { return playerIndex; }
+  int GetPlayerTeam() const { return team; }
+  void SetPlayerTeam(int t) { team = t; }
   const match::PlayerInfo& GetPlayerInfo() const { return playerInfo; }
+
+  // Motion.
+  void Move(const glm::vec3& move);
+  void Jump();
+  glm::vec3 CheckFloor(const glm::vec3& moveDir) const;
+  void MoveTargetPosition(const glm::vec3& pos, float moveTime);
+  bool IsAttackState() const { return attackTime > 0; }
+
+  // Attacks and pushes.
+  void Attack();
+  void AttackCollisionAlready();
+  void OnCollisionAttack(Player* enemy);
+  void OnCollision(plat::Collider* collider) override;
+  bool Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, bool isItem);
+  bool CheckAttacked() const;
+  void SetAttackSuccess();
+
+  // Items.
+  bool SetItem(items::Item* item);
+  void FinishItem();
+  void CheckItem() {}  // nothing to check: items end themselves through their finish
+
+  // The item in hand is of this type.
+  bool Holds(core::ItemType type) const;
+  plat::RigidBody* body() const;
+
+ private:
+  bool created_ = false;
+  glm::vec3 shadowBaseScale_{1};
+  void Create();
+  void WearModel(plat::GameObject* model);
+  void SetYaw(float degrees);
+  void ShowDefaultWeapon(bool on);
+  void SetAttackColliderActive(bool on);
+  void SetMaxPowerEffect(bool on);
+  void ReturnAttackEffect();
+  void ReleaseInfoUI();
+  void PlayAnim(core::AnimIndex index);
+  bool ProbeFloor(const glm::vec3& dir) const;
+  void BodyBump(Player* other, const plat::Collision& c);
+  void PlaceLabels();
+  void FollowCamera();
+  plat::Routine MoveTargetPosition2(glm::vec3 pos, float moveTime);
+  static float RealTime(const plat::Component* c);
 };
 
 }  // namespace fighters

@@ -27,7 +27,7 @@ using core::GameMode;
 void GamePlayManager::Serialize(plat::Fields& f) {
   f("cameraBase", cameraBase)("camera", camera)("controllerMain", controllerMain)("controller", controller)(
       "myPlayer", myPlayer)("playerTeam", playerTeam)("enemyBase", enemyBase)("enemy", enemy)("crown", crown)(
-      "itemShield", itemShield);
+      "itemShield", itemShield)("CharacterAttackKillInfo", CharacterAttackKillInfo);
 }
 
 template <class M>

@@ -10,6 +10,7 @@
 
 #include "core/GameTypes.h"
 #include "core/singleton.h"
+#include "fighters/CharacterAttackKillInfo.h"
 #include "fighters/PlayControllerEvent.h"
 #include "platform/camera.h"
 
@@ -39,6 +40,8 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   std::string enemy = "Prefabs/Enemy";  // the computer fighters' template
   plat::Ref<plat::GameObject> crown;
   plat::Ref<plat::GameObject> itemShield;
+  // Growth steps after knock-outs: entry n - 1 applies after a fighter's n-th knock-out.
+  std::vector<fighters::CharacterAttackKillInfo> CharacterAttackKillInfo;
   bool gameStart = false;
   plat::RoutineHandle lobbyCameraCo, attackInfoCo;
   std::vector<plat::Ref<plat::GameObject>> itemList;  // item boxes on the floor

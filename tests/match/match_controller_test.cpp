@@ -57,9 +57,10 @@ TEST_F(MatchTest, ReleasingTheStickAttacks) {
   StartToLobby();
   flow::GameManager::instance()->StartGame(GameMode::normal);
   auto* me = play()->GetPlayerMy();
-  const int before = me->attackCount;
+  Frames(1);
+  ASSERT_FALSE(me->IsAttackState());
   play()->OnControllerAimFinish({});
-  EXPECT_EQ(me->attackCount, before + 1);
+  EXPECT_TRUE(me->IsAttackState()) << "the attack clip plays and the hit zone is on";
 }
 
 TEST_F(MatchTest, KnockOffDistanceShowsWholeUnitsTimesFiveAndRestartsOnANewPush) {

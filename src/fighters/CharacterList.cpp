@@ -1,0 +1,16 @@
+#include "fighters/CharacterList.h"
+
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace fighters {
+
+REGISTER_COMPONENT(CharacterList)
+
+std::string CharacterList::GetCharacter() {
+  if (characterList.empty()) return {};
+  const int i = scene()->random().Range(0, static_cast<int>(characterList.size()));
+  return characterList[static_cast<size_t>(i)];
+}
+
+}  // namespace fighters

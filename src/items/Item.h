@@ -1,0 +1,51 @@
+// The base of every item instance. Each fighter carries one hidden instance of every item type
+// under its item base; picking an item up activates the fighter's own instance of that type.
+// The items themselves override the operations below.
+#pragma once
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "core/GameTypes.h"
+#include "platform/component.h"
+#include "platform/template.h"
+
+namespace plat { class Collider; }
+namespace fighters { class Player; }
+
+namespace items {
+
+class Item : public plat::Component {
+  BRAWLER_COMPONENT(Item)
+ public:
+  core::ItemType itemType = core::ItemType::bat;
+  plat::Ref<fighters::Player> player;  // the owner, set when the fighter is created
+
+  void Serialize(plat::Fields& f) override { f("itemType", itemType); }
+  // Every ItemCollider below the item reports its trigger entries to the item.
+  void Awake() override;
+  void OnTriggerEnter(plat::Collider* other) override { OnItemTrigger(other); }
+
+  fighters::Player* GetPlayer() const;
+  void SetPlayer(fighters::Player* p);
+  core::ItemType GetItemType() const { return itemType; }
+
+  // A trigger volume of the item (its own or a child's) was entered.
+  virtual void OnItemTrigger(plat::Collider* collider) {}
+  // Starts an item that runs by itself; `finish` is called when it is over.
+  virtual void Run(fighters::Player* owner, std::function<void()> finish) {}
+  // The item is being replaced by another.
+  virtual void Stop(fighters::Player* owner) {}
+  // Uses the item as an attack; answers how long the fighter stays locked.
+  virtual float Attack(fighters::Player* owner) { return 0; }
+
+  // What the fighter's own motion asks of the item in hand. The mine lays a mine on each hop
+  // and answers true once its load is used up; the wing slows falls by its factor; the rocket
+  // is steered while a steering impulse lasts and stopped otherwise.
+  virtual bool InstallMine() { return false; }
+  virtual float DropSpeedDown() const { return 1; }
+  virtual void Move(fighters::Player* owner, const glm::vec3& dir) {}
+  virtual void StopMove() {}
+};
+
+}  // namespace items

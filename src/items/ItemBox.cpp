@@ -1,0 +1,62 @@
+#include "items/ItemBox.h"
+
+#include "fighters/Player.h"
+#include "items/Item.h"
+#include "match/GamePlayManager.h"
+#include "platform/collider.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace items {
+
+REGISTER_COMPONENT(ItemBox)
+
+int ItemBox::LineFor(int r) const {
+  if (itemList.empty()) return -1;
+  int total = 0;
+  for (size_t i = 0; i < itemList.size(); ++i) {
+    total += itemList[i].prob;
+    if (total > r) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+int ItemBox::Draw(plat::Random& random) const {
+  int sum = 0;
+  for (const ItemBoxInfo& line : itemList) sum += line.prob;
+  const int r = sum > 0 ? random.Range(0, sum) : 0;
+  return LineFor(r);
+}
+
+void ItemBox::RemoveFromMatch() {
+  if (match::GamePlayManager::IsInstance()) match::GamePlayManager::instance()->Removetem(gameObject());
+  scene()->Destroy(gameObject());
+}
+
+void ItemBox::Update() {
+  if (taken_) return;
+  if (gameObject()->position().y < -5) {
+    taken_ = true;
+    RemoveFromMatch();
+  }
+}
+
+void ItemBox::OnTriggerEnter(plat::Collider* other) {
+  if (taken_ || !other || !other->gameObject()->CompareTag("Player")) return;
+  auto* fighter = other->gameObject()->GetComponent<fighters::Player>();
+  if (!fighter) return;
+  const int line = Draw(scene()->random());
+  if (line < 0) {
+    plat::Warn("{}: the item box has an empty draw table", gameObject()->name);
+    return;
+  }
+  Item* item = itemList[static_cast<size_t>(line)].item.get();
+  if (!item || !fighter->SetItem(item)) return;  // the box stays for the next visitor
+  taken_ = true;
+  RemoveFromMatch();
+}
+
+}  // namespace items

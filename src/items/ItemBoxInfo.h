@@ -1,0 +1,17 @@
+// One line of an item box's draw table: which item (an item template, given by its Item) and
+// its weight.
+#pragma once
+#include "platform/object.h"
+#include "platform/template.h"
+
+namespace items {
+
+class Item;
+
+struct ItemBoxInfo {
+  plat::Ref<Item> item;
+  int prob = 0;
+  void Serialize(plat::Fields& f) { f("item", item)("prob", prob); }
+};
+
+}  // namespace items

@@ -1,0 +1,28 @@
+// Sits on a trigger volume and tells its item and/or its receiver when something enters it.
+// The fighter's attack hit zone reports to the fighter this way.
+#pragma once
+#include "items/ICollider.h"
+#include "platform/component.h"
+
+namespace items {
+
+class Item;
+
+class ItemCollider : public plat::Component {
+  BRAWLER_COMPONENT(ItemCollider)
+ public:
+  plat::Ref<Item> itemBase;
+
+  void SetItemBase(Item* item);
+  // The receiver must also be a component: it is forgotten once that component is destroyed.
+  void SetICollider(ICollider* col);
+  ICollider* colliderBase() const;
+
+  void OnTriggerEnter(plat::Collider* other) override;
+
+ private:
+  ICollider* colliderBase_ = nullptr;
+  plat::Ref<plat::Component> colliderGuard_;
+};
+
+}  // namespace items

@@ -1,0 +1,24 @@
+#include "items/ItemtDefault.h"
+
+#include "platform/game_object.h"
+#include "platform/registry.h"
+#include "presentation/Effect.h"
+
+namespace items {
+
+REGISTER_COMPONENT(ItemtDefault)
+
+void ItemtDefault::Start() {
+  if (effectMaxPower) effectMaxPower->SetActive(false);
+  if (effectNormal) effectNormal->SetActive(true);
+}
+
+void ItemtDefault::SetActiveEffect(bool active) {
+  plat::GameObject* glow = effectMaxPower.get();
+  if (!glow) return;
+  glow->SetActive(active);
+  if (active)
+    if (auto* e = glow->GetComponent<presentation::Effect>()) e->StartPlay(false);
+}
+
+}  // namespace items

@@ -1,0 +1,53 @@
+// Small owners of OpenGL objects: a linked program with its uniform lookups and a mesh on the
+// graphics card. They need a current OpenGL 3.3 context; only the renderer makes them.
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/meshes.h"
+
+namespace plat::render {
+
+class Program {
+ public:
+  Program() = default;
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Compiles and links; false with the compiler's message in `error`.
+  bool Build(const char* vertex, const char* fragment, std::string* error);
+  void Use() const;
+  int Uniform(const char* name);
+  void Set(const char* name, float v);
+  void Set(const char* name, int v);
+  void Set(const char* name, const glm::vec2& v);
+  void Set(const char* name, const glm::vec3& v);
+  void Set(const char* name, const glm::vec4& v);
+  void Set(const char* name, const glm::mat3& v);
+  void Set(const char* name, const glm::mat4& v);
+
+ private:
+  uint32_t id_ = 0;
+  std::unordered_map<std::string, int> uniforms_;
+};
+
+class GpuMesh {
+ public:
+  GpuMesh() = default;
+  ~GpuMesh();
+  GpuMesh(const GpuMesh&) = delete;
+  GpuMesh& operator=(const GpuMesh&) = delete;
+
+  void Upload(const MeshData& data);
+  void Draw() const;
+
+ private:
+  uint32_t vao_ = 0, vbo_ = 0, ebo_ = 0;
+  int indexCount_ = 0;
+};
+
+}  // namespace plat::render

@@ -1,0 +1,38 @@
+// The primitive shapes the renderer draws, built once as plain vertex lists. Sizes follow the
+// colliders: box 1 × 1 × 1 and sphere of diameter 1, both centred; capsule and cylinder 2 high
+// with radius 0.5 along y, centred; plane 10 × 10 in x and z, facing up (+y). An object's scale
+// stretches them. Triangles wind counter-clockwise seen from outside (with the normal pointing
+// at the viewer) in the world's own x, y, z.
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/mesh_renderer.h"
+
+namespace plat::render {
+
+struct Vertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+};
+
+struct MeshData {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+};
+
+MeshData BuildBox();
+MeshData BuildSphere(int slices = 32, int stacks = 16);
+MeshData BuildCapsule(int slices = 32, int capStacks = 8);
+MeshData BuildCylinder(int slices = 32);
+MeshData BuildPlane();
+MeshData BuildShape(MeshShape shape);
+// A flat disc of radius 1 in x and z facing up, centre vertex first (the blob shadow).
+MeshData BuildDisc(int slices = 32);
+// A flat square of side 1 centred on the origin in x and z, facing up, cut into n × n cells
+// (the water surface, whose vertices the water shader lifts into waves).
+MeshData BuildGrid(int n);
+
+}  // namespace plat::render

@@ -1,0 +1,298 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/blob_shadow.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/mesh_renderer.h"
+#include "platform/render/meshes.h"
+#include "platform/render/shaders.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_widgets.h"
+#include "platform/water.h"
+#include "platform/window.h"
+
+namespace plat {
+
+namespace {
+
+// The world is x right, y up, z forward; the view matrix turns that into the usual camera space
+// looking down -z, which mirrors it. A triangle that winds counter-clockwise in the world winds
+// clockwise on screen, unless the object's own scale mirrors it back.
+void FrontFaceFor(const glm::mat4& model) {
+  glFrontFace(glm::determinant(glm::mat3(model)) >= 0 ? GL_CW : GL_CCW);
+}
+
+render::TextAlign HorizontalOf(Text::Alignment a) {
+  switch (static_cast<int>(a) % 3) {
+    case 0: return render::TextAlign::Left;
+    case 1: return render::TextAlign::Centre;
+    default: return render::TextAlign::Right;
+  }
+}
+
+render::TextVAlign VerticalOf(Text::Alignment a) {
+  switch (static_cast<int>(a) / 3) {
+    case 0: return render::TextVAlign::Top;
+    case 1: return render::TextVAlign::Middle;
+    default: return render::TextVAlign::Bottom;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error) {
+  std::unique_ptr<Renderer> r(new Renderer(window));
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string* error) {
+  std::string why;
+  auto build = [&](render::Program& p, const char* vs, const char* fs, const char* name) {
+    if (p.Build(vs, fs, &why)) return true;
+    if (error) *error = std::string("the ") + name + " program did not build: " + why;
+    return false;
+  };
+  if (!build(lit_, render::shaders::kLitVertex, render::shaders::kLitFragment, "shape") ||
+      !build(water_, render::shaders::kWaterVertex, render::shaders::kWaterFragment, "water") ||
+      !build(shadow_, render::shaders::kShadowVertex, render::shaders::kShadowFragment, "shadow"))
+    return false;
+  for (int i = 0; i < 5; ++i) shapes_[i].Upload(render::BuildShape(static_cast<MeshShape>(i)));
+  disc_.Upload(render::BuildDisc(32));
+  waterGrid_.Upload(render::BuildGrid(160));
+
+
+  if (!painter_.Init(render::kDefaultFontPath, &why)) {
+    if (error) *error = "the interface painter did not start: " + why;
+    return false;
+  }
+  return true;
+}
+
+Camera* Renderer::FindMatchCamera(const Scene& scene) {
+  std::vector<Camera*> cams;
+  scene.FindObjectsOfType(cams);
+  Camera* best = nullptr;
+  for (Camera* c : cams) {
+    if (!c->enabled() || c->orthographic) continue;
+    if (!best || c->depth < best->depth) best = c;
+  }
+  return best;
+}
+
+void Renderer::Draw(Scene& scene) {
+  const glm::ivec2 drawable = glm::max(window_.drawableSize(), glm::ivec2(1));
+  clock_ = scene.time().realtimeSinceStartup;
+  std::vector<Camera*> cams;
+  scene.FindObjectsOfType(cams, true);
+  for (Camera* c : cams) c->screenSize = glm::vec2(drawable);
+
+  Camera* cam = FindMatchCamera(scene);
+  matchCamera_ = cam;
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, drawable.x, drawable.y);
+  const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.2f, 0.45f, 0.75f, 1);
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (cam) DrawWorld(scene, *cam, drawable);
+  DrawInterface(scene, drawable);
+}
+
+void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
+  const glm::vec4 r = cam.rect;
+  const int x = static_cast<int>(std::lround(r.x * drawable.x)), y = static_cast<int>(std::lround(r.y * drawable.y));
+  const int w = std::max(1, static_cast<int>(std::lround(r.z * drawable.x)));
+  const int h = std::max(1, static_cast<int>(std::lround(r.w * drawable.y)));
+  glViewport(x, y, w, h);
+  const glm::mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+  const glm::vec3 eye = cam.gameObject()->position();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  DrawMeshes(scene, viewProj, eye);
+  DrawWater(scene, cam, viewProj, eye);
+  DrawShadows(scene, viewProj);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::DrawMeshes(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye) {
+  std::vector<MeshRenderer*> meshes;
+  scene.FindObjectsOfType(meshes);
+  lit_.Use();
+  lit_.Set("uViewProjection", viewProj);
+  lit_.Set("uLightDirection", glm::normalize(lightDirection));
+  lit_.Set("uLightColour", lightColor);
+  lit_.Set("uSkyAmbient", skyAmbient);
+  lit_.Set("uGroundAmbient", groundAmbient);
+  lit_.Set("uEye", eye);
+  auto drawOne = [&](MeshRenderer* m) {
+    const glm::mat4 model = m->gameObject()->localToWorld();
+    const glm::mat3 m3(model);
+    if (std::abs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat to nothing
+    FrontFaceFor(model);
+    lit_.Set("uModel", model);
+    lit_.Set("uNormalMatrix", glm::transpose(glm::inverse(m3)));
+    lit_.Set("uColour", m->color);
+    shapes_[static_cast<size_t>(m->shape) % shapes_.size()].Draw();
+  };
+  std::vector<std::pair<float, MeshRenderer*>> translucent;
+  for (MeshRenderer* m : meshes) {
+    if (!m->enabled() || !m->visible || m->color.a <= 0) continue;
+    if (m->color.a < 0.999f) {
+      const glm::vec3 p = m->gameObject()->position();
+      translucent.emplace_back(glm::dot(p - eye, p - eye), m);
+      continue;
+    }
+    drawOne(m);
+  }
+  if (translucent.empty()) return;
+  // Far to near, so nearer glass shows what is behind it.
+  std::stable_sort(translucent.begin(), translucent.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (auto& [d, m] : translucent) drawOne(m);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::DrawWater(Scene& scene, const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye) {
+  std::vector<Water*> waters;
+  scene.FindObjectsOfType(waters);
+  if (waters.empty()) return;
+  water_.Use();
+  water_.Set("uViewProjection", viewProj);
+  water_.Set("uLightDirection", glm::normalize(lightDirection));
+  water_.Set("uEye", eye);
+  water_.Set("uTime", static_cast<float>(std::fmod(clock_, 10000.0)));
+  water_.Set("uFogColour", cam.backgroundColor);
+  glDisable(GL_CULL_FACE);  // seen from below through a gap it is still water
+  for (Water* wtr : waters) {
+    if (!wtr->enabled()) continue;
+    const GameObject* o = wtr->gameObject();
+    const glm::vec3 s = o->lossyScale();
+    const float side = wtr->size * std::max(std::abs(s.x), std::abs(s.z));
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), o->position()), glm::vec3(side, 1, side));
+    water_.Set("uModel", model);
+    water_.Set("uColour", wtr->color);
+    water_.Set("uDeepColour", wtr->deepColor);
+    water_.Set("uWaveHeight", wtr->waveHeight);
+    water_.Set("uWaveLength", wtr->waveLength);
+    water_.Set("uWaveSpeed", wtr->waveSpeed);
+    water_.Set("uFogStart", side * 0.08f);
+    water_.Set("uFogEnd", side * 0.45f);
+    if (wtr->color.a < 0.999f) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    waterGrid_.Draw();
+    glDisable(GL_BLEND);
+  }
+  glEnable(GL_CULL_FACE);
+}
+
+void Renderer::DrawShadows(Scene& scene, const glm::mat4& viewProj) {
+  std::vector<BlobShadow*> shadows;
+  scene.FindObjectsOfType(shadows);
+  if (shadows.empty()) return;
+  shadow_.Use();
+  shadow_.Set("uViewProjection", viewProj);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2, -2);  // lies on the floor without fighting it
+  for (BlobShadow* b : shadows) {
+    if (!b->enabled() || b->radius <= 0 || b->color.a <= 0) continue;
+    const GameObject* o = b->gameObject();
+    const glm::vec3 s = o->lossyScale();
+    const glm::vec2 r = glm::abs(glm::vec2(s.x, s.z)) * b->radius;
+    if (r.x <= 0 || r.y <= 0) continue;
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), o->position()), glm::vec3(r.x, 1, r.y));
+    shadow_.Set("uModel", model);
+    shadow_.Set("uColour", b->color);
+    disc_.Draw();
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::DrawInterface(Scene& scene, glm::ivec2 drawable) {
+  std::vector<Canvas*> canvases;
+  scene.FindObjectsOfType(canvases);
+  std::vector<Canvas*> roots;
+  for (Canvas* c : canvases)
+    if (c->enabled() && c->isRoot()) roots.push_back(c);
+  if (roots.empty()) return;
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : roots) {
+    painter_.Begin(drawable, c->screenSize);
+    DrawNode(c->gameObject());
+    painter_.End();
+  }
+}
+
+void Renderer::DrawNode(GameObject* node) {
+  if (!node->activeSelf()) return;
+  auto* rt = node->GetComponent<RectTransform>();
+  if (rt) {
+    const Rect r = rt->WorldRect();
+    if (auto* img = node->GetComponent<Image>(); img && img->enabled() && img->visible) {
+      const glm::vec2 lo = r.min(), hi = r.max();
+      if (img->type == Image::Type::Filled) {
+        const float a = std::clamp(img->fillAmount, 0.0f, 1.0f);
+        switch (img->fillMethod) {
+          case Image::FillMethod::Horizontal:
+            if (img->fillOrigin == 1) painter_.FillRect({hi.x - (hi.x - lo.x) * a, lo.y}, hi, img->color);
+            else painter_.FillRectHorizontal(lo, hi, a, img->color);
+            break;
+          case Image::FillMethod::Vertical:
+            if (img->fillOrigin == 1) painter_.FillRect({lo.x, hi.y - (hi.y - lo.y) * a}, hi, img->color);
+            else painter_.FillRect(lo, {hi.x, lo.y + (hi.y - lo.y) * a}, img->color);
+            break;
+          case Image::FillMethod::Radial360:
+            painter_.FillRadial(lo, hi, a, img->color);
+            break;
+        }
+      } else {
+        painter_.FillRect(lo, hi, img->color);
+      }
+    }
+    if (auto* txt = node->GetComponent<Text>(); txt && txt->enabled() && !txt->text.empty()) {
+      const float px = static_cast<float>(txt->fontSize) * rt->WorldScale().y;
+      painter_.Text(txt->text, px, r.min(), r.size(), HorizontalOf(txt->alignment), VerticalOf(txt->alignment),
+                    true, txt->color);
+    }
+  }
+  const bool masked = rt && node->GetComponent<RectMask>() && node->GetComponent<RectMask>()->enabled();
+  if (masked) {
+    const Rect r = rt->WorldRect();
+    painter_.PushClip(r.min(), r.max());
+  }
+  for (GameObject* child : node->children()) DrawNode(child);
+  if (masked) painter_.PopClip();
+}
+
+}  // namespace plat

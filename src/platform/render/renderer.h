@@ -1,0 +1,69 @@
+// Draws the scene into the window after each frame: the world through the match camera (the
+// active perspective camera with the lowest depth), then the interface on top.
+//
+// The world pass: every visible MeshRenderer as its primitive shape in its colour, lit by one
+// directional light with a sky-and-ground ambient (translucent ones after the solid ones, far to
+// near); the Water surfaces with their waves; BlobShadow discs on the floor. The interface pass: each root Canvas in sorting order,
+// its nodes in tree order (see ui_painter.h for the primitives).
+//
+// The drawable size of the window sets the viewport and every camera's and canvas's screen size
+// each frame, so a resized or high-density window keeps its picture right.
+#pragma once
+#include <glm/glm.hpp>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl_objects.h"
+#include "platform/render/ui_painter.h"
+#include "platform/scene.h"
+
+namespace plat {
+
+class Camera;
+class Window;
+class GameObject;
+
+class Renderer : public FrameDrawer {
+ public:
+  // Needs the window's OpenGL context current; nullptr, with the reason, when a program fails.
+  static std::unique_ptr<Renderer> Create(Window& window, std::string* error);
+  ~Renderer() override;
+
+  void Draw(Scene& scene) override;
+
+  // The camera the world was last drawn through (nullptr when there was none).
+  const Camera* matchCamera() const { return matchCamera_; }
+  render::UiPainter& painter() { return painter_; }
+
+  // The light: direction towards it (normalised when used) and colours.
+  glm::vec3 lightDirection{-0.45f, 0.85f, -0.4f};
+  glm::vec3 lightColor{0.58f, 0.56f, 0.52f};
+  glm::vec3 skyAmbient{0.44f, 0.47f, 0.54f};
+  glm::vec3 groundAmbient{0.27f, 0.26f, 0.25f};
+
+  // The camera the world is drawn through: active, perspective, lowest depth (first made wins a tie).
+  static Camera* FindMatchCamera(const Scene& scene);
+
+ private:
+  explicit Renderer(Window& window) : window_(window) {}
+  bool Init(std::string* error);
+  void DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable);
+  void DrawMeshes(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye);
+  void DrawWater(Scene& scene, const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye);
+  void DrawShadows(Scene& scene, const glm::mat4& viewProj);
+  void DrawInterface(Scene& scene, glm::ivec2 drawable);
+  void DrawNode(GameObject* node);
+
+  Window& window_;
+  render::Program lit_, water_, shadow_;
+  std::array<render::GpuMesh, 5> shapes_;
+  render::GpuMesh disc_, waterGrid_;
+  render::UiPainter painter_;
+  const Camera* matchCamera_ = nullptr;
+  double clock_ = 0;  // seconds for the waves
+};
+
+}  // namespace plat

@@ -1,0 +1,186 @@
+#include "platform/render/ui_painter.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/render/shaders.h"
+
+namespace plat::render {
+
+UiPainter::UiPainter() = default;
+
+UiPainter::~UiPainter() {
+  for (auto& [size, tex] : atlasTextures_) glDeleteTextures(1, &tex);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiPainter::Init(const std::string& fontPath, std::string* error) {
+  if (!program_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  font_ = Font::Load(fontPath, error);
+  if (!font_) return false;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void UiPainter::Begin(glm::ivec2 viewport, glm::vec2 units) {
+  viewport_ = glm::max(viewport, glm::ivec2(1));
+  units_ = glm::max(units, glm::vec2(1));
+  glViewport(0, 0, viewport_.x, viewport_.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  program_.Set("uScreen", units_);
+  program_.Set("uAtlas", 0);
+  program_.Set("uTextured", 0);
+  currentTexture_ = 0;
+  clips_.clear();
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void UiPainter::End() {
+  Flush();
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void UiPainter::Flush() {
+  if (batch_.empty()) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(UiVertex)), batch_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  batch_.clear();
+}
+
+void UiPainter::UseTexture(uint32_t texture) {
+  if (texture == currentTexture_) return;
+  Flush();
+  currentTexture_ = texture;
+  if (texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+  }
+  program_.Set("uTextured", texture ? 1 : 0);
+}
+
+uint32_t UiPainter::AtlasTexture(int atlasSize) {
+  auto it = atlasTextures_.find(atlasSize);
+  if (it != atlasTextures_.end()) return it->second;
+  const Font::Atlas& a = font_->AtlasFor(atlasSize);
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width, a.height, 0, GL_RED, GL_UNSIGNED_BYTE, a.coverage.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  atlasTextures_.emplace(atlasSize, tex);
+  // The texture unit now holds this atlas; make the batch state agree.
+  if (currentTexture_ && currentTexture_ != tex) glBindTexture(GL_TEXTURE_2D, currentTexture_);
+  return tex;
+}
+
+void UiPainter::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& c) {
+  const UiVertex a{min, uvMin, c}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, c}, d{max, uvMax, c},
+      e{{min.x, max.y}, {uvMin.x, uvMax.y}, c};
+  batch_.insert(batch_.end(), {a, b, d, a, d, e});
+}
+
+void UiPainter::FillRect(glm::vec2 min, glm::vec2 max, const glm::vec4& colour) {
+  if (colour.a <= 0 || max.x <= min.x || max.y <= min.y) return;
+  UseTexture(0);
+  AddQuad(min, max, {0, 0}, {0, 0}, colour);
+}
+
+void UiPainter::FillRectHorizontal(glm::vec2 min, glm::vec2 max, float amount, const glm::vec4& colour) {
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  FillRect(min, {min.x + (max.x - min.x) * amount, max.y}, colour);
+}
+
+void UiPainter::FillRadial(glm::vec2 min, glm::vec2 max, float amount, const glm::vec4& colour) {
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (amount <= 0 || colour.a <= 0 || max.x <= min.x || max.y <= min.y) return;
+  UseTexture(0);
+  const glm::vec2 c = (min + max) * 0.5f, half = (max - min) * 0.5f;
+  // The point where a ray from the centre leaves the rectangle, at a turn of t from the bottom.
+  auto edge = [&](float t) {
+    const float a = t * 6.2831853f;
+    const glm::vec2 d(-std::sin(a), -std::cos(a));  // bottom, then left, top, right: clockwise
+    const float k = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f,
+                             std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
+    return c + d * k;
+  };
+  const int steps = std::max(1, static_cast<int>(std::ceil(amount * 64)));
+  glm::vec2 prev = edge(0);
+  for (int i = 1; i <= steps; ++i) {
+    const glm::vec2 next = edge(amount * static_cast<float>(i) / static_cast<float>(steps));
+    batch_.insert(batch_.end(), {UiVertex{c, {0, 0}, colour}, UiVertex{prev, {0, 0}, colour}, UiVertex{next, {0, 0}, colour}});
+    prev = next;
+  }
+}
+
+void UiPainter::Text(std::string_view utf8, float px, glm::vec2 boxMin, glm::vec2 boxSize, TextAlign align,
+                     TextVAlign valign, bool wrap, const glm::vec4& colour) {
+  if (utf8.empty() || px <= 0 || colour.a <= 0) return;
+  // Glyphs are rasterised at the size they take on the target, so high-density screens stay sharp.
+  const float density = static_cast<float>(viewport_.y) / units_.y;
+  const float targetPx = px * density;
+  glyphs_.clear();
+  font_->LayoutInBox(utf8, targetPx, boxMin * density, boxSize * density, align, valign, wrap, glyphs_);
+  UseTexture(AtlasTexture(Font::AtlasSize(targetPx)));
+  for (const GlyphQuad& g : glyphs_) AddQuad(g.min / density, g.max / density, g.uvMin, g.uvMax, colour);
+}
+
+void UiPainter::PushClip(glm::vec2 min, glm::vec2 max) {
+  glm::vec4 r(min, max);
+  if (!clips_.empty()) {
+    const glm::vec4& o = clips_.back();
+    r = {std::max(r.x, o.x), std::max(r.y, o.y), std::min(r.z, o.z), std::min(r.w, o.w)};
+  }
+  Flush();
+  clips_.push_back(r);
+  ApplyClip();
+}
+
+void UiPainter::PopClip() {
+  if (clips_.empty()) return;
+  Flush();
+  clips_.pop_back();
+  ApplyClip();
+}
+
+void UiPainter::ApplyClip() {
+  if (clips_.empty()) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  const glm::vec4& r = clips_.back();
+  const glm::vec2 k = glm::vec2(viewport_) / units_;
+  const int x0 = static_cast<int>(std::floor(r.x * k.x)), y0 = static_cast<int>(std::floor(r.y * k.y));
+  const int x1 = static_cast<int>(std::ceil(r.z * k.x)), y1 = static_cast<int>(std::ceil(r.w * k.y));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+}  // namespace plat::render

@@ -1,0 +1,73 @@
+// The interface pass: flat quads and text in screen pixels (origin bottom-left, y up), batched
+// into few draw calls, with optional clipping rectangles. It needs a current OpenGL context.
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/font.h"
+#include "platform/render/gl_objects.h"
+
+namespace plat::render {
+
+class UiPainter {
+ public:
+  UiPainter();
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  // Builds the program and buffers and loads the font; false with the reason in `error`.
+  bool Init(const std::string& fontPath, std::string* error);
+
+  // Starts a pass over a target of `viewport` pixels whose interface coordinates run over
+  // `units` (the canvas's screen size: the same as the viewport unless they disagree).
+  void Begin(glm::ivec2 viewport, glm::vec2 units);
+  void End();
+
+  // A solid rectangle from `min` to `max`.
+  void FillRect(glm::vec2 min, glm::vec2 max, const glm::vec4& colour);
+  // A rectangle filled left to right up to `amount` (0 … 1) of its width.
+  void FillRectHorizontal(glm::vec2 min, glm::vec2 max, float amount, const glm::vec4& colour);
+  // A rectangle filled round its centre, clockwise from the bottom, up to `amount` of a turn.
+  void FillRadial(glm::vec2 min, glm::vec2 max, float amount, const glm::vec4& colour);
+  // Text laid out in a box (see Font::LayoutInBox).
+  void Text(std::string_view utf8, float pixelSize, glm::vec2 boxMin, glm::vec2 boxSize, TextAlign align,
+            TextVAlign valign, bool wrap, const glm::vec4& colour);
+
+  // Clipping: drawing stays inside the intersection of the rectangles pushed.
+  void PushClip(glm::vec2 min, glm::vec2 max);
+  void PopClip();
+
+  Font* font() { return font_.get(); }
+
+ private:
+  struct UiVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 colour;
+  };
+  void Flush();
+  void UseTexture(uint32_t texture);
+  uint32_t AtlasTexture(int atlasSize);
+  void ApplyClip();
+  void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& colour);
+
+  Program program_;
+  std::unique_ptr<Font> font_;
+  uint32_t vao_ = 0, vbo_ = 0;
+  std::vector<UiVertex> batch_;
+  uint32_t currentTexture_ = 0;  // 0: plain quads
+  std::map<int, uint32_t> atlasTextures_;
+  std::vector<GlyphQuad> glyphs_;
+  std::vector<glm::vec4> clips_;  // min.x, min.y, max.x, max.y in units
+  glm::ivec2 viewport_{1};
+  glm::vec2 units_{1};
+};
+
+}  // namespace plat::render

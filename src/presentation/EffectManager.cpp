@@ -1,0 +1,77 @@
+#include "presentation/EffectManager.h"
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "presentation/Effect.h"
+
+namespace presentation {
+
+REGISTER_COMPONENT(EffectManager)
+
+void EffectManager::Awake() {
+  SceneSingleton::Awake();
+  if (instance() != this) return;
+  InitEffect();
+}
+
+void EffectManager::InitEffect() {
+  if (initialised_) return;
+  initialised_ = true;
+  for (const std::string& path : EffectList) CreateEffect(path, kInitialCount);
+}
+
+void EffectManager::CreateEffect(const std::string& effectObj, int count) {
+  for (int i = 0; i < count; ++i) {
+    plat::GameObject* copy = scene()->Instantiate(effectObj, gameObject());
+    if (!copy) return;  // logged by the scene
+    auto* effect = copy->GetComponent<Effect>();
+    if (!effect) {
+      plat::Error("{}: the effect template has no Effect", effectObj);
+      scene()->DestroyImmediate(copy);
+      return;
+    }
+    copy->SetActive(false);
+    templates_.emplace(effect->effectType, effectObj);
+    ++copies_[effect->effectType];
+    EffectPool[effect->effectType].push_back(copy);
+  }
+}
+
+std::string EffectManager::GetEffectObject(core::EffectType type) const {
+  auto it = templates_.find(type);
+  return it == templates_.end() ? std::string() : it->second;
+}
+
+plat::GameObject* EffectManager::GetEffect(core::EffectType type) {
+  auto it = EffectPool.find(type);
+  if (it == EffectPool.end()) return nullptr;
+  if (it->second.empty()) CreateEffect(GetEffectObject(type), 1);
+  if (it->second.empty()) return nullptr;
+  plat::GameObject* e = it->second.front();
+  it->second.erase(it->second.begin());
+  e->SetActive(true);
+  return e;
+}
+
+void EffectManager::ReturnEffect(plat::GameObject* effect) {
+  if (!effect) return;
+  auto* e = effect->GetComponent<Effect>();
+  const core::EffectType type = e ? e->effectType : core::EffectType::None;
+  effect->SetActive(false);
+  effect->SetParent(gameObject(), false);
+  auto it = EffectPool.find(type);
+  if (it == EffectPool.end()) return;
+  // An effect returned twice (a timed return and an automatic one) stands in its pool once.
+  for (plat::GameObject* idle : it->second)
+    if (idle == effect) return;
+  it->second.push_back(effect);
+}
+
+int EffectManager::CopyCount(core::EffectType type) const {
+  auto it = copies_.find(type);
+  return it == copies_.end() ? 0 : it->second;
+}
+
+}  // namespace presentation

@@ -1,0 +1,68 @@
+// A small arena on the real physics: the fighters' managers (tuning, roster, effects) from
+// Scenes/Parts/Fighters, flat test floors and fighters from the shipped templates. The beginner
+// adjustment is off (ten games played) unless a test asks for it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game_scene.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
+#include "platform/physics.h"
+#include "platform/resources.h"
+#include "platform/rigid_body.h"
+#include "platform/scene.h"
+#include "support/fake_services.h"
+
+namespace fighter_test {
+
+class FighterScene : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  plat::PhysicsWorld world;  // outlives the scene
+  fakes::FakeServices fake;
+  plat::Resources resources{BRAWLER_ASSETS_DIR};
+  plat::Scene scene{7};
+  core::GameSceneScope scope{&scene};
+  plat::GameObject* parts = nullptr;
+
+  FighterScene() {
+    scene.SetServices(fake.get());
+    scene.SetResources(&resources);
+    world.Attach(scene);
+    parts = scene.Instantiate("Scenes/Parts/Fighters");
+    data::UserDataManager::instance()->userEtcInfo.gameCount = 10;
+  }
+  ~FighterScene() override { world.Detach(); }
+
+  plat::GameObject* Floor(const glm::vec3& at = glm::vec3(0)) {
+    plat::GameObject* f = scene.Instantiate("Prefabs/Test/FlatFloor");
+    f->SetPosition(at);
+    return f;
+  }
+
+  // A fighter in play: initialised at `pos`, wearing a roster model, ready.
+  fighters::Player* Fighter(int index, int team, const glm::vec3& pos, int attackLv = 1, int defenceLv = 1) {
+    plat::GameObject* o = scene.Instantiate(index == 1 ? "Prefabs/Player" : "Prefabs/Enemy");
+    auto* p = o->GetComponent<fighters::Player>();
+    match::PlayerInfo info;
+    info.grade = 1;
+    info.userName = "F" + std::to_string(index);
+    info.attackLv = attackLv;
+    info.defenceLv = defenceLv;
+    p->Init(index, info, pos);
+    p->Ready(true);
+    p->team = team;
+    return p;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) scene.Frame(kFrame);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+  float Now() const { return static_cast<float>(scene.time().realtimeSinceStartup); }
+};
+
+}  // namespace fighter_test

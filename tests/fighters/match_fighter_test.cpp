@@ -1,0 +1,172 @@
+// Fighters inside the real game scene with the physics world attached: the fall-off death and
+// its report to the match controller, growth after knock-outs, the name label, and the
+// fighters' data check against the shipped tables.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "data/TableManager.h"
+#include "fighters/CameraController.h"
+#include "fighters/Character.h"
+#include "fighters/CharacterAbilityTable.h"
+#include "fighters/CharacterDataCheck.h"
+#include "fighters/CharacterList.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "match/PlayMode.h"
+#include "platform/physics.h"
+#include "platform/rigid_body.h"
+#include "platform/registry.h"
+#include "support/game_fixture.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlayerInfo.h"
+
+namespace {
+
+using fighters::Player;
+
+// Records the deaths the match controller forwards.
+class RecordingMode : public match::PlayMode {
+  BRAWLER_COMPONENT(RecordingMode)
+ public:
+  std::vector<std::pair<Player*, int>> deaths;
+  void DiePlayer(Player* p, int attacker) override { deaths.emplace_back(p, attacker); }
+};
+REGISTER_COMPONENT(RecordingMode)
+
+struct MatchFighterTest : testing_support::GameFixture {
+  plat::PhysicsWorld world;
+  ~MatchFighterTest() override { world.Detach(); }
+  match::GamePlayManager* play() { return match::GamePlayManager::instance(); }
+
+  RecordingMode* StartRecordedGame() {
+    StartToLobby();
+    world.Attach(scene);
+    flow::GameManager::instance()->StartGame(core::GameMode::normal);
+    auto* rec = play()->gameObject()->AddComponent<RecordingMode>();
+    play()->playModeList[core::GameMode::normal] = rec;
+    return rec;
+  }
+};
+
+TEST_F(MatchFighterTest, AFighterBelowMinusTenDiesOnceAndReportsItsLastPusher) {
+  RecordingMode* rec = StartRecordedGame();
+  plat::GameObject* o = play()->AllocEnemy();
+  o->SetActive(true);
+  auto* e = o->GetComponent<Player>();
+  match::PlayerInfo info;
+  info.userName = "Drop";
+  e->Init(2, info, {50, 5, 50});  // nothing below
+  e->Ready(true);
+  e->team = 1;
+  ASSERT_NE(e->playerInfoUI.get(), nullptr) << "a name label is borrowed at Init";
+  EXPECT_EQ(e->playerInfoUI->userName, "Drop");
+  e->attackEnemyIndex = 7;  // left from a push in an earlier life: a reset keeps it
+  e->ResetPlayer();
+  e->Ready(false);
+  ASSERT_TRUE(RunUntil([&] { return e->gameObject()->position().y < -9.5f; }, 10));
+  EXPECT_TRUE(rec->deaths.empty());
+  ASSERT_TRUE(RunUntil([&] { return e->isDie; }, 5));
+  ASSERT_EQ(rec->deaths.size(), 1u);
+  EXPECT_EQ(rec->deaths[0].first, e);
+  EXPECT_EQ(rec->deaths[0].second, 7);
+  EXPECT_FALSE(o->activeSelf());
+  EXPECT_EQ(e->playerInfoUI.get(), nullptr) << "the label went back to the display";
+  e->Die();
+  Frames(30);
+  EXPECT_EQ(rec->deaths.size(), 1u) << "one report per life";
+}
+
+TEST_F(MatchFighterTest, AtMinusTenExactlyTheFighterLives) {
+  RecordingMode* rec = StartRecordedGame();
+  Player* me = play()->GetPlayerMy();
+  me->body()->SetKinematic(true);
+  me->gameObject()->SetPosition({0, -10, 0});
+  Frames(3);
+  EXPECT_FALSE(me->isDie);
+  me->gameObject()->SetPosition({0, -10.01f, 0});
+  Frames(1);
+  EXPECT_TRUE(me->isDie);
+  EXPECT_EQ(rec->deaths.size(), 1u);
+}
+
+TEST_F(MatchFighterTest, KnockOutsGrowTheFighterStepByStep) {
+  StartRecordedGame();
+  Player* me = play()->GetPlayerMy();
+  play()->CharacterAttackKillInfo = {{1.2f, 1.1f, {0, 9, -11}}, {1.4f, 1.2f, {0, 10, -12}}, {1.6f, 1.3f, {0, 11, -13}}};
+  me->SetAttackSuccess();
+  EXPECT_FLOAT_EQ(me->gameObject()->localScale.x, 1.2f);
+  EXPECT_FLOAT_EQ(me->attackPowerRatio, 1.1f);
+  EXPECT_FLOAT_EQ(fighters::CameraController::instance()->distanceZ, -11) << "the human's camera steps back";
+  me->SetAttackSuccess();
+  me->SetAttackSuccess();
+  EXPECT_FLOAT_EQ(me->gameObject()->localScale.y, 1.6f);
+  EXPECT_FLOAT_EQ(me->attackPowerRatio, 1.3f);
+  me->SetAttackSuccess();  // the fourth: past the last step, nothing changes
+  EXPECT_EQ(me->attackCount, 4);
+  EXPECT_FLOAT_EQ(me->gameObject()->localScale.z, 1.6f);
+  EXPECT_FLOAT_EQ(me->attackPowerRatio, 1.3f);
+  me->ResetPlayer();
+  EXPECT_FLOAT_EQ(me->gameObject()->localScale.x, 1);
+  EXPECT_FLOAT_EQ(me->attackPowerRatio, 1);
+  EXPECT_EQ(me->attackCount, 0);
+}
+
+TEST_F(MatchFighterTest, TheShippedKillStepsVisiblyGrowTheFighter) {
+  StartToLobby();
+  const auto& steps = play()->CharacterAttackKillInfo;
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_GE(steps[0].scale, 1.1f);
+  for (size_t i = 1; i < steps.size(); ++i) {
+    EXPECT_GT(steps[i].scale, steps[i - 1].scale);
+    EXPECT_GT(steps[i].power, steps[i - 1].power);
+  }
+}
+
+TEST_F(MatchFighterTest, TheShippedDataPassesTheFighterCheckAndGapsAreNamed) {
+  StartToLobby();
+  EXPECT_EQ(fighters::CheckFighterData(), std::nullopt);
+
+  auto* ability = fighters::CharacterAbilityTable::instance();
+  ability->defenceUpForce.resize(20);
+  auto gap = fighters::CheckFighterData();
+  ASSERT_TRUE(gap.has_value());
+  EXPECT_NE(gap->find("defence level 35"), std::string::npos) << *gap;
+  EXPECT_NE(gap->find("defenceUpForce covers only 20"), std::string::npos) << *gap;
+
+  auto* tables = data::TableManager::instance();
+  data::TableCharacterInfo bad;
+  bad.CharacterNo = 99;
+  bad.Name = "Ghost";
+  bad.Prefab = "Prefabs/Character/Character_99";
+  tables->characterList.Add(99, bad);
+  gap = fighters::CheckFighterData();
+  ASSERT_TRUE(gap.has_value());
+  EXPECT_NE(gap->find("character 99 (Ghost)"), std::string::npos) << *gap;
+}
+
+TEST_F(MatchFighterTest, EveryShippedCharacterWearsAndPlaysItsClips) {
+  StartToLobby();
+  Player* me = play()->GetPlayerMy();
+  for (const auto& [no, info] : data::TableManager::instance()->characterList) {
+    SCOPED_TRACE(info.Prefab);
+    me->SetCharacter(no);
+    ASSERT_NE(me->character.get(), nullptr);
+    EXPECT_EQ(me->character->gameObject()->parent(), me->gameObject());
+    ASSERT_NE(me->defaultWeapon.get(), nullptr);
+    EXPECT_FALSE(me->defaultWeapon->activeSelf()) << "hidden until the fighter is ready";
+    ASSERT_NE(me->character->attackCollider.get(), nullptr);
+    for (int a = 0; a <= static_cast<int>(core::AnimIndex::ui_stand); ++a) EXPECT_GT(me->character->Play(a), 0) << a;
+    EXPECT_EQ(me->character->Play(5), 0);
+  }
+  const size_t models = [&] {
+    std::vector<fighters::Character*> c;
+    me->gameObject()->GetComponentsInChildren(c, true);
+    return c.size();
+  }();
+  EXPECT_EQ(models, 1u) << "a new model replaces the old one";
+}
+
+}  // namespace

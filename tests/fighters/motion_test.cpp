@@ -1,0 +1,156 @@
+// Fighters on the real physics: the endless hop, the glide, the fall-off death, the rescue hop,
+// the floor probe, and bodies that land on each other.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fighters/CharacterAbilityTable.h"
+#include "fighters/CommonFunc.h"
+#include "fighters/Player.h"
+#include "fighter_scene.h"
+#include "platform/collider.h"
+#include "platform/game_object.h"
+
+namespace fighter_test {
+namespace {
+
+using fighters::Player;
+
+TEST_F(FighterScene, AReadyFighterKeepsHoppingAboutTwoAndAHalfUnitsHigh) {
+  Floor();
+  Player* p = Fighter(2, 1, {0, 1, 0});
+  int hops = 0;
+  bool wasSkip = false;
+  float peak = 0;
+  std::vector<float> peaks;
+  for (int i = 0; i < 300; ++i) {  // 5 s
+    Frames(1);
+    const float y = p->gameObject()->position().y;
+    if (p->collisionSkip && !wasSkip) {
+      ++hops;
+      if (hops > 1) peaks.push_back(peak);  // the first landing comes from the drop
+      peak = 0;
+    }
+    wasSkip = p->collisionSkip;
+    peak = std::max(peak, y);
+  }
+  EXPECT_GE(hops, 3) << "it is thrown up again every time it lands";
+  ASSERT_FALSE(peaks.empty());
+  for (float h : peaks) {
+    SCOPED_TRACE(h);
+    EXPECT_GT(h, 2.0f);
+    EXPECT_LT(h, 3.0f);
+  }
+  EXPECT_NEAR(p->gameObject()->position().x, 0, 1e-3) << "hopping alone does not drift";
+}
+
+TEST_F(FighterScene, OneSteeringImpulseGlidesTwoAndAHalfUnitsInOneSecond) {
+  Floor();
+  Player* p = Fighter(2, 1, {0, 0.5f, 0});
+  Seconds(0.5f);
+  const float x0 = p->gameObject()->position().x;
+  p->Move({3, 0, 0});  // any length: the direction counts
+  EXPECT_EQ(p->moveDir, glm::vec3(1, 0, 0));
+  Seconds(1.0f);
+  const float x1 = p->gameObject()->position().x;
+  EXPECT_NEAR(x1 - x0, 2.5f, 0.08f);
+  Seconds(0.5f);
+  EXPECT_NEAR(p->gameObject()->position().x, x1, 0.01f) << "the glide has ended";
+  // Facing the steering direction: yaw +90 turns +z onto +x.
+  EXPECT_NEAR(p->gameObject()->forward().x, 1, 1e-4);
+
+  p->Move(glm::vec3(0));
+  EXPECT_EQ(p->moveDir, glm::vec3(0)) << "a zero steer stores a zero direction, never NaN";
+  Seconds(0.5f);
+  EXPECT_NEAR(p->gameObject()->position().x, x1, 0.01f);
+}
+
+TEST_F(FighterScene, RescueHopOncePerDipBelowHalfAUnit) {
+  // A floor part whose surface is at -0.1, and a fighter that is not in play (its body is
+  // kinematic, so the test places it by hand): the rescue hop still runs.
+  plat::GameObject* floor = Floor({0, -0.1f, 0});
+  Player* p = Fighter(2, 1, {0, -0.6f, 0});
+  p->ResetPlayer();
+  p->gameObject()->SetPosition({0, -0.6f, 0});
+  Frames(1);
+  EXPECT_TRUE(p->collisionSkip) << "first dip: one hop";
+  EXPECT_TRUE(p->floorCheck);
+  Seconds(0.3f);
+  EXPECT_FALSE(p->collisionSkip) << "no second hop in the same dip";
+  p->gameObject()->SetPosition({0, 1.2f, 0});
+  Frames(1);
+  EXPECT_FALSE(p->floorCheck) << "cleared once above 1";
+  p->gameObject()->SetPosition({0, -0.6f, 0});
+  Frames(1);
+  EXPECT_TRUE(p->collisionSkip) << "a new dip, a new hop";
+
+  // Over a floor part that sank below -0.2 there is nothing to hop back onto.
+  floor->SetPosition({0, -0.3f, 0});
+  p->gameObject()->SetPosition({0, 1.2f, 0});
+  Seconds(0.3f);
+  p->gameObject()->SetPosition({0, -0.6f, 0});
+  Frames(1);
+  EXPECT_FALSE(p->collisionSkip);
+}
+
+TEST_F(FighterScene, CheckFloorTurnsAwayFromTheEdgeAndFromThrownObjects) {
+  // Floor only to the fighter's left (-x), at about -120 degrees of its forward (+z) heading.
+  plat::GameObject* floor = scene.Instantiate("Prefabs/Test/FlatFloor");
+  floor->SetPosition({-6.5f, 0, -6.5f});
+  Player* p = Fighter(2, 1, {0, 2, 0});
+  p->ResetPlayer();  // kinematic: it hangs where it is put
+  p->gameObject()->SetPosition({0, 2, 0});
+  Frames(1);
+  const glm::vec3 turned = p->CheckFloor({0, 0, 2});
+  const glm::vec3 expect = fighters::CommonFunc::GetVectorFromDegree(-120);
+  EXPECT_NEAR(turned.x, expect.x, 1e-4);
+  EXPECT_NEAR(turned.z, expect.z, 1e-4);
+
+  // Nothing below at all: the direction comes back reversed, at its own length.
+  floor->SetPosition({100, 0, 100});
+  Frames(1);
+  const glm::vec3 back = p->CheckFloor({0, 0, 2});
+  EXPECT_NEAR(back.z, -2, 1e-4);
+  EXPECT_NEAR(back.x, 0, 1e-4);
+
+  // Floor ahead and a thrown object within |dir| + 3: turned 90 degrees to the right (+x).
+  floor->SetPosition({0, 0, 0});
+  plat::GameObject* thrown = scene.CreateObject("Thrown");
+  thrown->layer = scene.LayerIndex("ItemThrow");
+  thrown->localPosition = {0, 2, 4};
+  thrown->AddComponent<plat::SphereCollider>()->radius = 0.5f;
+  Frames(1);
+  const glm::vec3 right = p->CheckFloor({0, 0, 2});
+  EXPECT_NEAR(right.x, 2, 1e-4);
+  EXPECT_NEAR(right.z, 0, 1e-4);
+  thrown->localPosition = {0, 2, 9};
+  thrown->MarkTransformChanged();
+  Frames(1);
+  EXPECT_NEAR(p->CheckFloor({0, 0, 2}).z, 2, 1e-4) << "an object further away is ignored";
+}
+
+TEST_F(FighterScene, TwoFightersStackedOnTheSameSpotStayFinite) {
+  Floor();
+  Player* a = Fighter(2, 1, {0, 0.5f, 0});
+  Player* b = Fighter(3, 2, {0, 1.6f, 0});
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    for (Player* p : {a, b}) {
+      const glm::vec3 pos = p->gameObject()->position();
+      const glm::vec3 v = p->body()->velocity();
+      ASSERT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z)) << "frame " << i;
+      ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << "frame " << i;
+    }
+  }
+  // A push straight down the middle has no horizontal direction: it lifts, nothing more.
+  a->gameObject()->SetPosition({0, 3, 0});
+  b->gameObject()->SetPosition({0, 3, 0});
+  a->attackTime = 0.3f;
+  a->OnCollisionAttack(b);
+  EXPECT_TRUE(std::isfinite(b->lastPushForce.x));
+  EXPECT_EQ(b->lastPushForce.x, 0);
+  EXPECT_GT(b->lastPushForce.y, 0);
+}
+
+}  // namespace
+}  // namespace fighter_test

@@ -1,0 +1,164 @@
+// Drawing in a real window (these need a display: ctest runs them under Xvfb). A small scene is
+// drawn and the back buffer read, so what is checked is what a player would see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/blob_shadow.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/mesh_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/scene.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_widgets.h"
+#include "platform/water.h"
+#include "platform/window.h"
+#include "rendered/pixels.h"
+
+namespace {
+
+using rendered::Pixels;
+
+class Drawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!plat::HasDisplay()) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
+    std::string error;
+    window = plat::Window::Open("drawing test", 640, 360, &error);
+    ASSERT_TRUE(window) << error;
+    renderer = plat::Renderer::Create(*window, &error);
+    ASSERT_TRUE(renderer) << error;
+    camObj = scene.CreateObject("Camera");
+    camObj->localPosition = {0, 0, -10};
+    cam = camObj->AddComponent<plat::Camera>();
+    cam->backgroundColor = {0.5f, 0.8f, 1.0f, 1};
+  }
+
+  Pixels DrawAndRead() {
+    renderer->Draw(scene);
+    const glm::ivec2 size = window->drawableSize();
+    Pixels p{size.x, size.y, plat::render::ReadBackBuffer(size)};
+    window->Present();
+    return p;
+  }
+
+  plat::GameObject* Shape(plat::MeshShape shape, glm::vec3 pos, glm::vec4 colour, glm::vec3 scale = glm::vec3(1)) {
+    auto* o = scene.CreateObject("Shape");
+    o->localPosition = pos;
+    o->localScale = scale;
+    auto* m = o->AddComponent<plat::MeshRenderer>();
+    m->shape = shape;
+    m->color = colour;
+    return o;
+  }
+
+  plat::Scene scene;
+  std::unique_ptr<plat::Window> window;
+  std::unique_ptr<plat::Renderer> renderer;
+  plat::GameObject* camObj = nullptr;
+  plat::Camera* cam = nullptr;
+};
+
+// The world is x right, y up, z forward: a shape at +x shows on the right, one at +y higher up,
+// and the lit colour keeps its hue.
+TEST_F(Drawing, ShapesAppearWhereTheWorldPutsThemInTheirColours) {
+  Shape(plat::MeshShape::Sphere, {-3, 0, 0}, {0.9f, 0.15f, 0.15f, 1});
+  Shape(plat::MeshShape::Box, {3, 0, 0}, {0.15f, 0.3f, 0.95f, 1});
+  Shape(plat::MeshShape::Capsule, {0, 2.5f, 0}, {0.2f, 0.85f, 0.2f, 1}, glm::vec3(0.6f));
+  const Pixels p = DrawAndRead();
+  ASSERT_EQ(p.width, 640);
+  ASSERT_EQ(cam->screenSize, glm::vec2(640, 360)) << "cameras take the drawable size";
+  const glm::vec3 red = p.MeanAround(cam->WorldToScreenPoint({-3, 0, 0}), 4);
+  const glm::vec3 blue = p.MeanAround(cam->WorldToScreenPoint({3, 0, 0}), 4);
+  const glm::vec3 green = p.MeanAround(cam->WorldToScreenPoint({0, 2.5f, 0}), 3);
+  EXPECT_GT(red.r, red.g + 60) << "red sphere on the left";
+  EXPECT_GT(blue.b, blue.r + 60) << "blue box on the right";
+  EXPECT_GT(green.g, green.r + 40) << "green capsule above";
+  EXPECT_LT(cam->WorldToScreenPoint({-3, 0, 0}).x, 320.0f);
+  EXPECT_TRUE(p.Near(p.At(20, 20), {128, 204, 255}, 3)) << "the corner shows the camera's background";
+}
+
+// One-sided shapes only show their outside: a plane facing up is seen from above and not from
+// below, which proves the triangle winding and the culling agree through the mirrored view.
+TEST_F(Drawing, PlanesShowTheirUpperSideOnly) {
+  camObj->localPosition = {0, 8, 0};
+  camObj->localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // looking down
+  Shape(plat::MeshShape::Plane, {0, 0, 0}, {0.95f, 0.9f, 0.3f, 1}, glm::vec3(0.3f));
+  Pixels p = DrawAndRead();
+  EXPECT_FALSE(p.Near(p.At(320, 180), {128, 204, 255}, 10)) << "seen from above";
+  camObj->localPosition = {0, -8, 0};
+  camObj->localRotation = glm::quat(glm::radians(glm::vec3(-90, 0, 0)));  // looking up
+  p = DrawAndRead();
+  EXPECT_TRUE(p.Near(p.At(320, 180), {128, 204, 255}, 3)) << "culled from below";
+}
+
+TEST_F(Drawing, WaterAndBlobShadowsBlendOverTheWorld) {
+  camObj->localPosition = {0, 6, -8};
+  camObj->localRotation = glm::quat(glm::radians(glm::vec3(35, 0, 0)));
+  auto* sea = scene.CreateObject("Water");
+  sea->localPosition = {0, -1, 0};
+  auto* water = sea->AddComponent<plat::Water>();
+  water->waveHeight = 0;
+  Shape(plat::MeshShape::Box, {0, -0.5f, 0}, {0.92f, 0.9f, 0.86f, 1}, {6, 1, 6});  // floor, top at y 0
+  auto* shadowObj = scene.CreateObject("Shadow");
+  shadowObj->localPosition = {0, 0.1f, 0};
+  shadowObj->localScale = glm::vec3(2);
+  shadowObj->AddComponent<plat::BlobShadow>();
+  const Pixels p = DrawAndRead();
+  const glm::vec3 seaPx = p.MeanAround(cam->WorldToScreenPoint({0, -1, -7}), 3);
+  EXPECT_GT(seaPx.b, seaPx.r + 50) << "blue water in front of the floor";
+  const glm::vec3 floorPx = p.MeanAround(cam->WorldToScreenPoint({2.3f, 0, 2.3f}), 3);
+  const glm::vec3 shadowPx = p.MeanAround(cam->WorldToScreenPoint({0, 0, 0}), 3);
+  EXPECT_GT(floorPx.r, 150) << "a light floor";
+  EXPECT_LT(shadowPx.r, floorPx.r - 40) << "the shadow darkens the floor";
+  EXPECT_GT(shadowPx.r, 20) << "but lets it show through";
+}
+
+// The interface: an image filled halfway shows on its left half only, a text leaves glyph
+// pixels inside its box and none outside, and a mask clips its children.
+TEST_F(Drawing, InterfaceImagesFillAndTextsDrawInsideTheirNodes) {
+  auto* root = scene.CreateObject("Canvas");
+  root->AddComponent<plat::RectTransform>();
+  auto* canvas = root->AddComponent<plat::Canvas>();
+  canvas->SetScreenSize({640, 360});
+  auto node = [&](const char* name, plat::GameObject* parent, glm::vec2 pos, glm::vec2 size) {
+    auto* o = scene.CreateObject(name, parent);
+    auto* rt = o->AddComponent<plat::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return o;
+  };
+  auto* bar = node("Gauge", root, {40, 40}, {200, 30})->AddComponent<plat::Image>();
+  bar->color = {1, 0.5f, 0, 1};
+  bar->type = plat::Image::Type::Filled;
+  bar->fillAmount = 0.5f;
+  auto* label = node("Label", root, {300, 200}, {300, 60})->AddComponent<plat::Text>();
+  label->text = "Knock out!";
+  label->fontSize = 32;
+  label->color = {1, 1, 1, 1};
+  label->alignment = plat::Text::Alignment::MiddleLeft;
+  auto* mask = node("Mask", root, {40, 200}, {50, 50});
+  mask->AddComponent<plat::RectMask>();
+  auto* inner = node("Inner", mask, {0, 0}, {200, 50})->AddComponent<plat::Image>();  // wider than the mask
+  inner->color = {0, 0, 0, 1};
+
+  const Pixels p = DrawAndRead();
+  // Pixels count from the top in the image, from the bottom on the screen.
+  auto at = [&](int x, int yFromBottom) { return p.At(x, p.height - 1 - yFromBottom); };
+  EXPECT_TRUE(p.Near(at(60, 55), {255, 128, 0}, 3)) << "filled part";
+  EXPECT_TRUE(p.Near(at(200, 55), {128, 204, 255}, 3)) << "unfilled part shows what is behind";
+  int white = 0;
+  for (int y = 200; y < 260; ++y)
+    for (int x = 300; x < 600; ++x)
+      if (p.Near(at(x, y), {255, 255, 255}, 40)) ++white;
+  EXPECT_GT(white, 300) << "glyphs inside the text's box";
+  EXPECT_TRUE(p.Near(at(300 + 250, 150), {128, 204, 255}, 3)) << "nothing below the box";
+  EXPECT_TRUE(p.Near(at(60, 220), {0, 0, 0}, 3)) << "inside the mask";
+  EXPECT_TRUE(p.Near(at(150, 220), {128, 204, 255}, 3)) << "clipped by the mask";
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The game program's own screenshots: a seeded match drawn at a fixed game time, checked by its
+// pixels, as a player would look at it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/window.h"
+#include "rendered/pixels.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rendered::Pixels;
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!plat::HasDisplay()) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
+    dir = fs::path(BRAWLER_TEST_BIN_DIR) / "rendered_out" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  // Runs the program; returns its exit status.
+  int Run(const std::string& args, const std::string& png) {
+    const std::string cmd = std::string("'") + BRAWLER_EXE + "' --log-level warning --data-dir '" +
+                            (dir / "data").string() + "' --screenshot '" + (dir / png).string() + "' " + args +
+                            " >> '" + (dir / "run.log").string() + "' 2>&1";
+    return std::system(cmd.c_str());
+  }
+  fs::path dir;
+};
+
+bool IsWaterLike(glm::vec3 c) { return c.b > c.r + 40 && c.b > 120; }
+bool IsStageLike(glm::vec3 c) { return c.r > 150 && c.r + 10 >= c.b; }
+
+// A normal match a few seconds in: the stage fills the middle of the picture (not water or sky),
+// water shows beyond it, and the fighters bring colours of their own.
+TEST_F(Screenshot, SeededNormalMatchShowsTheStageOverTheWater) {
+  ASSERT_EQ(Run("--mode normal --seed 7 --at-seconds 5", "match.png"), 0) << "see " << (dir / "run.log");
+  const Pixels p = Pixels::Load((dir / "match.png").string());
+  ASSERT_EQ(p.width, 1280);
+  ASSERT_EQ(p.height, 720);
+  // Around the middle of the picture, where the camera keeps the human fighter on the stage:
+  // mostly the light stage, hardly any water (the fighters bring other colours, some may be blue).
+  int waterInMiddle = 0, stageInMiddle = 0, middle = 0;
+  for (int y = 240; y < 440; y += 5)
+    for (int x = 480; x < 800; x += 5, ++middle) {
+      const glm::vec3 c(p.At(x, y));
+      if (IsWaterLike(c)) ++waterInMiddle;
+      if (IsStageLike(c)) ++stageInMiddle;
+    }
+  EXPECT_LT(waterInMiddle, middle / 4) << "the middle shows the stage, not water";
+  EXPECT_GT(stageInMiddle, middle * 2 / 5) << "a light stage in the middle";
+  int water = 0;
+  for (int x = 0; x < p.width; x += 8)
+    if (IsWaterLike(glm::vec3(p.At(x, 20)))) ++water;
+  EXPECT_GT(water, p.width / 8 * 3 / 4) << "water beyond the stage, along the top edge";
+}
+
+// Same seed, same time: the same picture (a small tolerance for the rasteriser).
+TEST_F(Screenshot, SameSeedGivesTheSamePicture) {
+  ASSERT_EQ(Run("--mode normal --seed 3 --at-seconds 2", "a.png"), 0);
+  ASSERT_EQ(Run("--mode normal --seed 3 --at-seconds 2", "b.png"), 0);
+  const Pixels a = Pixels::Load((dir / "a.png").string()), b = Pixels::Load((dir / "b.png").string());
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_EQ(a.height, b.height);
+  size_t differ = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    if (!Pixels::Near({a.rgba[i], a.rgba[i + 1], a.rgba[i + 2]}, {b.rgba[i], b.rgba[i + 1], b.rgba[i + 2]}, 8))
+      ++differ;
+  EXPECT_LT(differ, a.rgba.size() / 4 / 1000) << "pixels that differ";
+}
+
+TEST_F(Screenshot, UnwritablePathFailsWithAReason) {
+  const int rc = Run("--at-seconds 0.5", "no/such/folder/shot.png");
+  EXPECT_NE(rc, 0);
+  EXPECT_FALSE(fs::exists(dir / "no/such/folder/shot.png"));
+}
+
+}  // namespace
