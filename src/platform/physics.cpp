@@ -490,6 +490,8 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
     auto* a = static_cast<PhysObject*>(m->getBody0()->getUserPointer());
     auto* b = static_cast<PhysObject*>(m->getBody1()->getUserPointer());
     if (!a || !b || a == b) continue;
+    // A trigger riding on a body does not meet that body's own colliders.
+    if (a->rigidBody && a->rigidBody == b->rigidBody) continue;
     int first = -1;
     for (int k = 0; k < np && first < 0; ++k)
       if (m->getContactPoint(k).getDistance() <= 0) first = k;

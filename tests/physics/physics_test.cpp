@@ -197,7 +197,7 @@ TEST_F(PhysicsTest, HitZoneOnAChildRidesWithTheBodyAndReportsToBothObjects) {
   fighter->GetComponent<RigidBody>()->SetUseGravity(false);
   auto* fighterRec = fighter->AddComponent<Recorder>();
   GameObject* zone = scene.CreateObject("HitZone", fighter);
-  zone->localPosition = {0, 0, 1};
+  zone->localPosition = {0, 0, 0.8f};  // overlaps the fighter's own body: never reported
   auto* zc = zone->AddComponent<SphereCollider>();
   zc->isTrigger = true;
   zc->radius = 0.4f;
