@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/mesh_renderer.h"
 #include "platform/render/meshes.h"
+#include "platform/render/particle_pass.h"
 #include "platform/render/shaders.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_widgets.h"
@@ -71,6 +72,10 @@ bool Renderer::Init(std::string* error) {
   disc_.Upload(render::BuildDisc(32));
   waterGrid_.Upload(render::BuildGrid(160));
 
+  if (!particles_.Init(&why)) {
+    if (error) *error = "the particle program did not build: " + why;
+    return false;
+  }
 
   if (!painter_.Init(render::kDefaultFontPath, &why)) {
     if (error) *error = "the interface painter did not start: " + why;
@@ -126,6 +131,7 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   DrawMeshes(scene, viewProj, eye);
   DrawWater(scene, cam, viewProj, eye);
   DrawShadows(scene, viewProj);
+  particles_.Draw(scene, cam, viewProj);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);

@@ -3,7 +3,8 @@
 //
 // The world pass: every visible MeshRenderer as its primitive shape in its colour, lit by one
 // directional light with a sky-and-ground ambient (translucent ones after the solid ones, far to
-// near); the Water surfaces with their waves; BlobShadow discs on the floor. The interface pass: each root Canvas in sorting order,
+// near); the Water surfaces with their waves; BlobShadow discs on the floor; ParticleEmitter
+// particles as camera-facing soft discs. The interface pass: each root Canvas in sorting order,
 // its nodes in tree order (see ui_painter.h for the primitives).
 //
 // The drawable size of the window sets the viewport and every camera's and canvas's screen size
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/render/gl_objects.h"
+#include "platform/render/particle_pass.h"
 #include "platform/render/ui_painter.h"
 #include "platform/scene.h"
 
@@ -61,6 +63,7 @@ class Renderer : public FrameDrawer {
   render::Program lit_, water_, shadow_;
   std::array<render::GpuMesh, 5> shapes_;
   render::GpuMesh disc_, waterGrid_;
+  render::ParticlePass particles_;
   render::UiPainter painter_;
   const Camera* matchCamera_ = nullptr;
   double clock_ = 0;  // seconds for the waves
