@@ -113,6 +113,8 @@ class Player : public plat::Component, public items::ICollider {
   void SetWin(plat::GameObject* crown);
   void Respawn();
   void SetHP(float hp);
+  // Computer control: starts the routine for the current mode (tower defence walks to the centre).
+  void SetAI();
   void StopAI();
   int PlayerIndex() const { return playerIndex; }
   int GetPlayerTeam() const { return team; }
@@ -145,6 +147,9 @@ class Player : public plat::Component, public items::ICollider {
   plat::RigidBody* body() const;
 
  private:
+  plat::Routine AIRoutine(bool towerDefence);
+  bool HoldsRangedItem() const;
+  bool AIMeleeChance(float reach);
   bool created_ = false;
   glm::vec3 shadowBaseScale_{1};
   void Create();

@@ -6,12 +6,9 @@
 
 namespace match {
 
-REGISTER_COMPONENT(PlayModeDefault)
 REGISTER_COMPONENT(PlayModeStage)
 REGISTER_COMPONENT(PlayModeTowerDefence)
 REGISTER_COMPONENT(PlayModeTeamSurvival)
-
-void PlayModeDefault::InitPlay() { arena::StageManager::instance()->SelectStage(core::GameMode::normal); }
 
 void PlayModeStage::InitPlay() {
   // Stage numbers start at 1; the layouts repeat when the numbers run past them.

@@ -3,15 +3,9 @@
 #pragma once
 #include "core/GameTypes.h"
 #include "match/PlayMode.h"
+#include "match/PlayModeDefault.h"
 
 namespace match {
-
-// Last one standing, for normal games and tournament rounds.
-class PlayModeDefault : public PlayMode {
-  BRAWLER_COMPONENT(PlayModeDefault)
- public:
-  void InitPlay() override;
-};
 
 class PlayModeStage : public PlayMode {
   BRAWLER_COMPONENT(PlayModeStage)

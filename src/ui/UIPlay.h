@@ -9,7 +9,10 @@
 #include "platform/component.h"
 #include "platform/template.h"
 
-namespace match { struct PlayerInfo; }
+namespace match {
+struct PlayerInfo;
+struct GameResultInfoSurvival;
+}
 
 namespace ui {
 
@@ -56,6 +59,20 @@ class UIPlay : public plat::Component {
   void ShowDistanceInfo(int distance, const match::PlayerInfo& info);
   void SetDistanceInfo(int distance);
   void HideDistanceInfo();
+
+  // The match's banners and the result. What they show is logged until the screens draw it.
+  void SetKillCount(int count);
+  void SetKillMessage(int count, const match::PlayerInfo& info);
+  void SetKilled(const match::PlayerInfo& info);
+  void SetWin();
+  void SetSurvivalModeRank(int rank, const match::PlayerInfo& info);
+  void SetGameResultSurvival(const match::GameResultInfoSurvival& result);
+  int killCount = 0;
+  int killMessageCount = 0;  // the combo banner shown (0: none)
+  bool killedShown = false;
+  bool winShown = false;
+  bool resultShown = false;
+  const match::GameResultInfoSurvival* survivalResult = nullptr;
 
   void SetPowerGauge(float gauge);
   void ResetPowerGauge();

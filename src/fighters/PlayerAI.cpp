@@ -1,0 +1,92 @@
+// Computer control of a fighter: a routine that steers about twice a second toward the target
+// the match controller names, around holes, and decides about once a second whether to attack.
+#include "core/GameConfig.h"
+#include "core/TimeManager.h"
+#include "data/UserDataManager.h"
+#include "fighters/CharacterAbilityTable.h"
+#include "fighters/CommonFunc.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
+namespace fighters {
+
+using core::ItemType;
+
+void Player::SetAI() {
+  StopRoutine(AIMoveCo);
+  const bool towerDefence = flow::GameManager::instance()->GetCurrentGameMode() == core::GameMode::towerDefence;
+  AIMoveCo = StartRoutine(AIRoutine(towerDefence));
+}
+
+bool Player::HoldsRangedItem() const {
+  for (ItemType t : {ItemType::boomerang, ItemType::rocket, ItemType::fireball, ItemType::missile, ItemType::mine,
+                     ItemType::palm})
+    if (Holds(t)) return true;
+  return false;
+}
+
+// The melee test: the steering vector must be short enough, and a draw must pass.
+bool Player::AIMeleeChance(float reach) {
+  auto* config = core::GameConfig::instance();
+  plat::Random& rnd = scene()->random();
+  if (data::UserDataManager::instance()->GetGameCount() >= config->beginnerGameCount)
+    return reach < config->aiAttackDistance && rnd.Range(0, 100) < 60;
+  return reach < config->aiAttackDistance + 1 && rnd.Range(0, 100) < config->aiAttackDistanceProb;
+}
+
+plat::Routine Player::AIRoutine(bool towerDefence) {
+  auto* clock = core::TimeManager::instance();
+  auto* play = match::GamePlayManager::instance();
+  const float attackTerm = CharacterAbilityTable::instance()->aIAttackTimeTerm;
+  plat::Random& rnd = scene()->random();
+  glm::vec3 dir(0);
+  float checkTime = clock->GetGameTime();
+  float moveWaitTime = 0, attackWaitTime = 0;
+  while (true) {
+    co_await plat::WaitForSeconds{0.016666f};
+    const float now = clock->GetGameTime();
+    const float elapsed = now - checkTime;
+    checkTime = now;
+    moveWaitTime += elapsed;
+    attackWaitTime += elapsed;
+
+    const glm::vec3 self = gameObject()->position();
+    if (moveWaitTime > rnd.Range(0.4f, 0.6f)) {
+      moveWaitTime = 0;
+      const glm::vec3 target = towerDefence ? glm::vec3(0) : play->GetAITargetPosition(this);
+      dir = target - self;
+      dir.y = 0;
+      dir = CheckFloor(dir);
+      Move(dir);
+    }
+    if (attackWaitTime <= attackTerm) continue;
+    const float reach = glm::length(dir);
+    if (towerDefence) {
+      if (AIMeleeChance(reach)) {
+        Attack();
+        attackWaitTime = 0;
+      }
+      continue;
+    }
+    Player* enemy = play->GetTargetEnemy(this);
+    if (!enemy) continue;
+    if (HoldsRangedItem()) {
+      if (reach < 7 && rnd.Range(0, 100) < 70) {
+        glm::vec3 d = enemy->gameObject()->position() - self;
+        d.y = 0;
+        moveDir = SafeNormalize(d);
+        SetYaw(CommonFunc::GetDegree(moveDir));
+        Attack();
+        attackWaitTime = 0;
+      }
+    } else if (AIMeleeChance(reach)) {
+      Attack();
+      attackWaitTime = 0;
+    }
+  }
+}
+
+}  // namespace fighters

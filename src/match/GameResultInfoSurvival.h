@@ -1,0 +1,19 @@
+// The result of a last-one-standing game, read by the result screen.
+#pragma once
+#include <vector>
+
+#include "match/PlayerInfo.h"
+
+namespace match {
+
+struct GameResultInfoSurvival {
+  int totalPlayerNum = 0;
+  int myRank = 0;
+  // Eliminated fighters, first out first; the human's own info last when the human won.
+  std::vector<PlayerInfo> resultList;
+  int addExp = 0;
+  int prevExp = 0;
+  int prevGrade = 0;
+};
+
+}  // namespace match

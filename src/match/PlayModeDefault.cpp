@@ -1,0 +1,214 @@
+#include "match/PlayModeDefault.h"
+
+#include <algorithm>
+
+#include "arena/StageManager.h"
+#include "core/GameConfig.h"
+#include "data/TableManager.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/template.h"
+#include "services/SocialSdkInit.h"
+#include "ui/UIManager.h"
+
+namespace match {
+
+REGISTER_COMPONENT(PlayModeDefault)
+
+using core::GameMode;
+
+namespace {
+ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }
+bool InTournament() { return flow::GameManager::instance()->GetCurrentGameMode() == GameMode::tournament; }
+}  // namespace
+
+void PlayModeDefault::Serialize(plat::Fields& f) { f("enemyPlayerCount", enemyPlayerCount); }
+
+fighters::Player* PlayModeDefault::Alive(int index) const {
+  auto it = playerDic.find(index);
+  return it == playerDic.end() ? nullptr : it->second;
+}
+
+void PlayModeDefault::Update() {
+  if (myKillComboCount > 0) {
+    myKillTime -= time().deltaTime;
+    if (myKillTime <= 0) myKillComboCount = 0;
+  }
+}
+
+void PlayModeDefault::InitPlay() {
+  gameResult.resultList.clear();
+  playerDieList.clear();
+  myKillCount = 0;
+  myKillComboCount = 0;
+  gameEnd = false;
+  showGameResult = false;
+  arena::StageManager::instance()->SelectStage(flow::GameManager::instance()->GetCurrentGameMode());
+  SetUpOpponents();
+  if (InTournament()) {
+    auto* user = data::UserDataManager::instance();
+    tournamentRound = user->GetCurrentTournamentRound();
+    user->SetCurrentTournamentRound(0);  // a round that is abandoned is lost
+  }
+}
+
+void PlayModeDefault::SetUpOpponents() {
+  auto* play = GamePlayManager::instance();
+  auto* tables = data::TableManager::instance();
+  auto* user = data::UserDataManager::instance();
+  playerDic.clear();
+  playerDic[1] = play->GetPlayerMy();
+  auto* stage = arena::StageManager::instance()->GetCurrentStage();
+  static const std::vector<glm::vec3> kNone;
+  const std::vector<glm::vec3>& positions = stage ? stage->GetStartPosition() : kNone;
+  int k = 2;
+  for (int i = 0; i < enemyPlayerCount; ++i) {
+    if (i >= static_cast<int>(positions.size()) - 1) continue;
+    plat::GameObject* obj = play->AllocEnemy();
+    obj->SetActive(true);
+    auto* enemy = obj->GetComponent<fighters::Player>();
+    allocPlayerList.push_back(enemy);
+    PlayerInfo info;
+    info.grade = std::clamp(user->GetGrade() + scene()->random().Range(-6, 6), 1, std::max(1, tables->MaxGradeLv()));
+    info.userName = tables->GetNickName();
+    info.attackLv = tables->GetAIAttackLv(info.grade);
+    info.defenceLv = tables->GetAIDefenceLv(info.grade);
+    enemy->Init(k, info, positions[i + 1]);
+    enemy->ResetPlayer();
+    enemy->Ready(true);
+    enemy->SetAI();
+    enemy->team = i + 1;
+    playerDic[k] = enemy;
+    play->AddPlayer(enemy);
+    ++k;
+  }
+  totalPlayerNum = static_cast<int>(playerDic.size());
+}
+
+void PlayModeDefault::StopStage() {
+  if (auto* s = arena::StageManager::instance()->GetCurrentStage()) s->Stop();
+}
+
+void PlayModeDefault::DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) {
+  if (playerDic.empty() || !diePlayer) return;
+  auto* play = GamePlayManager::instance();
+  fighters::Player* me = play->GetPlayerMy();
+  playerDic.erase(diePlayer->playerIndex);
+  playerDieList.push_back(diePlayer);
+  std::erase(allocPlayerList, diePlayer);
+  if (diePlayer != me) play->ReleaseEnemy(diePlayer->gameObject());
+
+  auto rankOfLast = [this] { return totalPlayerNum - static_cast<int>(playerDieList.size()) + 1; };
+
+  if (gameEnd) {
+    if (showGameResult) {
+      if (auto* hud = Hud()) hud->SetSurvivalModeRank(rankOfLast(), diePlayer->GetPlayerInfo());
+      if (playerDic.size() == 1) {
+        if (auto* hud = Hud()) hud->SetSurvivalModeRank(1, playerDic.begin()->second->GetPlayerInfo());
+        StopStage();
+      }
+    } else if (playerDic.size() == 1) {
+      playerDieList.push_back(playerDic.begin()->second);
+      playerDic.clear();
+      StopStage();
+    }
+    return;
+  }
+
+  fighters::Player* attacker = Alive(attackPlayerIndex);
+  if (attacker) attacker->SetAttackSuccess();
+  if (diePlayer == me) {
+    if (attacker)
+      if (auto* hud = Hud()) hud->SetKilled(attacker->GetPlayerInfo());
+    myRank = rankOfLast();
+    if (playerDic.size() == 1) {
+      fighters::Player* winner = playerDic.begin()->second;
+      playerDieList.push_back(winner);
+      winner->SetWin(play->crown.get());
+      playerDic.clear();
+    }
+    EndTheGame();
+    return;
+  }
+  if (attackPlayerIndex == 1) {
+    ++myKillCount;
+    if (auto* hud = Hud()) hud->SetKillCount(myKillCount);
+    ++myKillComboCount;
+    myKillTime = 10;
+    if (auto* hud = Hud()) hud->SetKillMessage(myKillComboCount, diePlayer->GetPlayerInfo());
+  }
+  if (playerDic.size() > 1) return;
+  if (auto* hud = Hud()) hud->SetWin();
+  if (me) me->SetWin(play->crown.get());
+  myRank = 1;
+  StopStage();
+  EndTheGame();
+}
+
+void PlayModeDefault::EndTheGame() {
+  gameEnd = true;
+  GamePlayManager::instance()->GameEnd();
+  services::SocialSdkInit::instance()->LogAppEvent(InTournament() ? "EndTounamentMode" : "EndSurvivalMode",
+                                                   {{"Rank", std::to_string(myRank)}});
+  StartRoutine(GamePlayManager::ShowWait(3.0f, [this] {
+    if (auto* me = GamePlayManager::instance()->GetPlayerMy()) me->Stop();
+    ShowResult();
+  }));
+}
+
+void PlayModeDefault::ShowResult() {
+  showGameResult = true;
+  auto* play = GamePlayManager::instance();
+  auto* user = data::UserDataManager::instance();
+  gameResult.totalPlayerNum = totalPlayerNum;
+  gameResult.myRank = myRank;
+  gameResult.resultList.clear();
+  for (auto* p : playerDieList) gameResult.resultList.push_back(p->GetPlayerInfo());
+  if (myRank == 1 && play->GetPlayerMy()) gameResult.resultList.push_back(play->GetPlayerMy()->GetPlayerInfo());
+  gameResult.addExp = gameResult.prevExp = gameResult.prevGrade = 0;
+  // The unlock check compares with the grade before this result, whether or not it paid
+  // experience (a result without experience would otherwise compare with grade 0).
+  const int gradeBefore = user->GetGrade();
+
+  const auto& rewards = core::GameConfig::instance()->GameResultReward;
+  if (myRank >= 1 && static_cast<int>(rewards.size()) >= myRank) {
+    const auto& r = rewards[myRank - 1];
+    if (r.exp > 0) {
+      const int prevExp = user->GetExp(), prevGrade = user->GetGrade();
+      user->AddExp(r.exp);
+      user->UpgradeGrade();
+      gameResult.addExp = r.exp;
+      gameResult.prevExp = prevExp;
+      gameResult.prevGrade = prevGrade;
+    }
+    if (r.gold > 0) user->AddGold(r.gold);
+  }
+  flow::GameManager::instance()->CheckNewModeUnlock(gradeBefore);
+  if (auto* hud = Hud()) hud->SetGameResultSurvival(gameResult);
+  if (InTournament()) {
+    if (myRank == 1) {
+      user->SetCurrentTournamentRound(tournamentRound + 1);
+    } else {
+      user->SetCurrentTournamentRound(0);
+      flow::GameManager::instance()->FinishTournament();
+    }
+  }
+  user->SetGameCount();
+}
+
+void PlayModeDefault::Clear() {
+  auto* play = GamePlayManager::instance();
+  for (auto* p : allocPlayerList) {
+    p->Stop();
+    p->ResetPlayer();
+    play->ReleaseEnemy(p->gameObject());
+  }
+  allocPlayerList.clear();
+}
+
+}  // namespace match

@@ -1,0 +1,44 @@
+// Last one standing, for normal games and tournament rounds: the human fighter and up to nine
+// computer opponents, each on its own team, fight until one is left; the human's finishing rank
+// decides the experience and gold paid.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "match/GameResultInfoSurvival.h"
+#include "match/PlayMode.h"
+
+namespace match {
+
+class PlayModeDefault : public PlayMode {
+  BRAWLER_COMPONENT(PlayModeDefault)
+ public:
+  int enemyPlayerCount = 9;
+  std::vector<fighters::Player*> allocPlayerList;
+  std::map<int, fighters::Player*> playerDic;  // fighters still alive, by player index
+  std::vector<fighters::Player*> playerDieList;
+  int totalPlayerNum = 0;
+  bool gameEnd = false;
+  bool showGameResult = false;
+  int myKillCount = 0;
+  int myKillComboCount = 0;
+  float myKillTime = 0;
+  int myRank = 0;
+  GameResultInfoSurvival gameResult;
+  int tournamentRound = 0;
+
+  void Serialize(plat::Fields& f) override;
+  void Update() override;
+  void InitPlay() override;
+  void DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) override;
+  void Clear() override;
+  void ShowResult();
+
+ private:
+  void SetUpOpponents();
+  void EndTheGame();
+  void StopStage();
+  fighters::Player* Alive(int index) const;
+};
+
+}  // namespace match
