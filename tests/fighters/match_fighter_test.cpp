@@ -21,7 +21,9 @@
 #include "platform/registry.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
+#include "items/ItemtDefault.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UI_HPInfo.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ struct MatchFighterTest : testing_support::GameFixture {
     StartToLobby();
     world.Attach(scene);
     flow::GameManager::instance()->StartGame(core::GameMode::normal);
+    // A floor of our own under the human's start, whatever the stage brings.
+    scene.Instantiate("Prefabs/Test/FlatFloor")->SetPosition({0, 0, 0});
     auto* rec = play()->gameObject()->AddComponent<RecordingMode>();
     play()->playModeList[core::GameMode::normal] = rec;
     return rec;
@@ -167,6 +171,84 @@ TEST_F(MatchFighterTest, EveryShippedCharacterWearsAndPlaysItsClips) {
     return c.size();
   }();
   EXPECT_EQ(models, 1u) << "a new model replaces the old one";
+}
+
+TEST_F(MatchFighterTest, NameLabelsAndHealthBarsArePooledAndGrowOnDemand) {
+  StartToLobby();
+  ui::UIPlay* hud = ui::UIManager::instance()->Play();
+  ASSERT_NE(hud, nullptr);
+  const size_t idleLabels = hud->playerNameList.size();  // the human holds one already
+  EXPECT_EQ(idleLabels, 9u);
+  EXPECT_EQ(hud->HPUIList.size(), 20u);
+  std::vector<ui::UIPlayerInfo*> labels;
+  for (int i = 0; i < 10; ++i) labels.push_back(hud->AllocPlayerInfoUI());
+  EXPECT_TRUE(hud->playerNameList.empty());
+  EXPECT_TRUE(labels.back()->gameObject()->activeSelf()) << "the eleventh label is made on demand";
+  std::vector<ui::UI_HPInfo*> bars;
+  for (int i = 0; i < 21; ++i) bars.push_back(hud->AllocHPUI());
+  EXPECT_NE(bars[20], bars[0]);
+  bars[20]->SetHP(0.4f);
+  EXPECT_FLOAT_EQ(bars[20]->HPProgress, 0.4f);
+  for (auto* b : bars) hud->ReleaseHPUI(b);
+  hud->ReleaseHPUI(bars[0]);
+  EXPECT_EQ(hud->HPUIList.size(), 21u) << "a bar given back twice is idle once";
+  EXPECT_FALSE(bars[3]->gameObject()->activeSelf());
+  for (auto* l : labels) hud->ReleasePlayerInfoUI(l);
+  EXPECT_EQ(hud->playerNameList.size(), 10u);
+
+  match::PlayerInfo info;
+  info.grade = 4;
+  info.userName = "Ana";
+  labels[0]->SetInfo(info);
+  EXPECT_EQ(labels[0]->userName, "Ana");
+  EXPECT_EQ(labels[0]->grade, 4);
+}
+
+TEST_F(MatchFighterTest, TheHumansGaugeFillsTheDisplayAndAnAttackEmptiesIt) {
+  StartRecordedGame();
+  ui::UIPlay* hud = ui::UIManager::instance()->Play();
+  Player* me = play()->GetPlayerMy();
+  Seconds(1.5f);
+  EXPECT_NEAR(hud->powerGauge, me->atackGaugeTime / 3, 1e-4);
+  EXPECT_NEAR(hud->powerGauge, 0.5f, 0.03f);
+  EXPECT_EQ(hud->powerGaugeClip, ui::UIPlay::kGaugeIdleClip);
+  Seconds(1.6f);
+  EXPECT_GE(hud->powerGauge, 1);
+  EXPECT_EQ(hud->powerGaugeClip, ui::UIPlay::kGaugeMaxClip) << "full: the gauge glows";
+  auto* glow = me->defaultWeapon->GetComponent<items::ItemtDefault>()->effectMaxPower.get();
+  ASSERT_NE(glow, nullptr);
+  EXPECT_TRUE(glow->activeSelf()) << "and so does the bare hand";
+  me->Attack();
+  EXPECT_EQ(hud->powerGauge, 0);
+  EXPECT_EQ(hud->powerGaugeClip, ui::UIPlay::kGaugeIdleClip);
+  EXPECT_FALSE(glow->activeSelf());
+  EXPECT_FLOAT_EQ(me->attackPower, 1);
+  Seconds(0.5f);
+  EXPECT_FALSE(me->IsAttackState());
+  EXPECT_LT(me->atackGaugeTime, 0.2f) << "the gauge starts again once the attack is over";
+
+  hud->gameObject()->SetActive(false);
+  hud->SetPowerGauge(0.7f);
+  hud->ResetPowerGauge();
+  EXPECT_FLOAT_EQ(hud->powerGauge, 0.7f) << "a hidden display is not reset";
+}
+
+TEST_F(MatchFighterTest, ANameLabelFarOffScreenStaysAtTheEdge) {
+  StartRecordedGame();
+  plat::GameObject* o = play()->AllocEnemy();
+  o->SetActive(true);
+  auto* e = o->GetComponent<Player>();
+  e->Init(2, match::PlayerInfo{}, {0, 1, 0});
+  e->Ready(true);
+  e->body()->SetKinematic(true);
+  ASSERT_NE(e->playerInfoUI.get(), nullptr);
+  plat::GameObject* cam = play()->GetCamera()->gameObject();
+  e->gameObject()->SetPosition(cam->position() + cam->forward() * 12.0f - cam->right() * 200.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(e->playerInfoUI->gameObject()->position().x, 0.05f);
+  e->gameObject()->SetPosition(cam->position() + cam->forward() * 12.0f + cam->right() * 200.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(e->playerInfoUI->gameObject()->position().x, 0.94f);
 }
 
 }  // namespace
