@@ -207,6 +207,9 @@ void Player::ResetPlayer() {
   moveDir = glm::vec3(0);
   jumpDir = 0;
   SetMaxPowerEffect(false);
+  // A hit effect still hanging on a fighter that left the match without dying goes back too:
+  // under an inactive fighter it would never return by itself.
+  ReturnAttackEffect();
   if (playerIndex == 1)
     if (auto* hud = Hud()) hud->ResetPowerGauge();
   if (directionGuide) directionGuide->SetActive(false);

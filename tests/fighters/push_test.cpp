@@ -10,6 +10,8 @@
 #include "fighter_scene.h"
 #include "items/Item.h"
 #include "platform/game_object.h"
+#include "presentation/Effect.h"
+#include "presentation/EffectManager.h"
 
 namespace fighter_test {
 namespace {
@@ -103,6 +105,31 @@ TEST_F(FighterScene, RefusedPushes) {
   Player* idle = Fighter(4, 1, {5, 3, 0});
   idle->ResetPlayer();
   EXPECT_FALSE(idle->Push(3, {0, 0, 100}, false, false, true)) << "not in play";
+}
+
+TEST_F(FighterScene, TheHitEffectHangsOnTheFighterAndGoesBackWhenItLeaves) {
+  auto* effects = presentation::EffectManager::instance();
+  auto idle = [&](core::EffectType t) { return effects->EffectPool[t].size(); };
+  Player* p = Fighter(2, 1, {0, 3, 0});
+  Frames(1);
+  ASSERT_TRUE(p->Push(3, {0, 100, 100}, true, true, false));
+  plat::GameObject* fx = p->attackEffect.get();
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->parent(), p->gameObject());
+  EXPECT_EQ(fx->GetComponent<presentation::Effect>()->effectType, core::EffectType::PowerAttacked);
+  EXPECT_EQ(idle(core::EffectType::PowerAttacked), 9u);
+  // Released to the pool of fighters without dying, then reset for the next match.
+  p->gameObject()->SetActive(false);
+  p->ResetPlayer();
+  EXPECT_EQ(idle(core::EffectType::PowerAttacked), 10u);
+  EXPECT_EQ(p->attackEffect.get(), nullptr);
+
+  Player* q = Fighter(4, 1, {3, 3, 0});
+  Frames(1);
+  ASSERT_TRUE(q->Push(3, {0, 100, 100}, true, false, false));
+  EXPECT_EQ(idle(core::EffectType::Attacked), 9u);
+  q->Die();
+  EXPECT_EQ(idle(core::EffectType::Attacked), 10u) << "back before the fighter goes inactive";
 }
 
 TEST_F(FighterScene, HitPointsGoFortyAPushAndTheFighterDiesASecondAfterTheThird) {
