@@ -217,6 +217,19 @@ void Player::ResetPlayer() {
   if (plat::RigidBody* rb = body()) rb->SetKinematic(true);
 }
 
+void Player::TakeOffModel() {
+  // Out of the way at once (its hit zone leaves the physics world with it), gone at the end of
+  // the frame: this may run inside a contact or another fighter's update.
+  if (Character* old = character.get()) {
+    plat::GameObject* o = old->gameObject();
+    o->SetActive(false);
+    o->SetParent(nullptr);
+    scene()->Destroy(o);
+  }
+  character.Reset();
+  defaultWeapon.Reset();
+}
+
 void Player::WearModel(plat::GameObject* model) {
   if (!model) return;
   model->SetParent(gameObject(), false);
@@ -233,8 +246,7 @@ void Player::WearModel(plat::GameObject* model) {
 void Player::SetCharacter(int characterNo) {
   const data::TableCharacterInfo* info = data::TableManager::instance()->GetCharacterInfo(characterNo);
   if (!info) return;
-  if (character) scene()->DestroyImmediate(character->gameObject());
-  character.Reset();
+  TakeOffModel();
   gameObject()->localScale = glm::vec3(1);
   gameObject()->MarkTransformChanged();
   WearModel(scene()->Instantiate(info->Prefab));
@@ -248,8 +260,7 @@ void Player::Ready(bool setCharacter) {
   if (setCharacter) {
     const std::string look = CharacterList::instance()->GetCharacter();
     if (!look.empty()) {
-      if (character) scene()->DestroyImmediate(character->gameObject());
-      character.Reset();
+      TakeOffModel();
       WearModel(scene()->Instantiate(look));
     }
   }

@@ -154,6 +154,7 @@ class Player : public plat::Component, public items::ICollider {
   glm::vec3 shadowBaseScale_{1};
   void Create();
   void WearModel(plat::GameObject* model);
+  void TakeOffModel();
   void SetYaw(float degrees);
   void ShowDefaultWeapon(bool on);
   void SetAttackColliderActive(bool on);
