@@ -2,9 +2,12 @@
 // pixels, as a player would look at it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/window.h"
 #include "rendered/pixels.h"
@@ -33,13 +36,62 @@ class Screenshot : public ::testing::Test {
   fs::path dir;
 };
 
-bool IsWaterLike(glm::vec3 c) { return c.b > c.r + 40 && c.b > 120; }
+bool IsWaterLike(glm::vec3 c) { return c.b > c.r + 40 && c.b > c.g; }
 bool IsStageLike(glm::vec3 c) { return c.r > 150 && c.r + 10 >= c.b; }
+
+// A clearly coloured pixel that is not water: a fighter's body or its parts. Greys (the stage,
+// shadows, white panels) are left out, and so are blues, which water cannot be told apart from.
+bool IsFighterLike(glm::vec3 c) {
+  const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  return hi > 60 && (hi - lo) / hi > 0.3f && !IsWaterLike(c);
+}
+
+// Mean colours of the patches (4-connected, at least `minPixels`) of fighter-like pixels.
+std::vector<glm::vec3> FighterPatches(const Pixels& p, int minPixels) {
+  std::vector<int> seen(static_cast<size_t>(p.width) * p.height, 0);
+  std::vector<glm::vec3> patches;
+  for (int y0 = 0; y0 < p.height; ++y0)
+    for (int x0 = 0; x0 < p.width; ++x0) {
+      const size_t start = static_cast<size_t>(y0) * p.width + x0;
+      if (seen[start] || !IsFighterLike(glm::vec3(p.At(x0, y0)))) continue;
+      std::vector<std::pair<int, int>> stack{{x0, y0}};
+      seen[start] = 1;
+      glm::vec3 sum(0);
+      int n = 0;
+      while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        sum += glm::vec3(p.At(x, y));
+        ++n;
+        for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+          const size_t i = static_cast<size_t>(ny) * p.width + nx;
+          if (seen[i] || !IsFighterLike(glm::vec3(p.At(nx, ny)))) continue;
+          seen[i] = 1;
+          stack.push_back({nx, ny});
+        }
+      }
+      if (n >= minPixels) patches.push_back(sum / static_cast<float>(n));
+    }
+  return patches;
+}
+
+// How many of the colours differ from all the others by more than `apart` (RGB distance).
+int DistinctColours(const std::vector<glm::vec3>& colours, float apart) {
+  std::vector<glm::vec3> kept;
+  for (const glm::vec3& c : colours) {
+    bool near = false;
+    for (const glm::vec3& k : kept) near = near || glm::distance(c, k) <= apart;
+    if (!near) kept.push_back(c);
+  }
+  return static_cast<int>(kept.size());
+}
 
 // A normal match a few seconds in: the stage fills the middle of the picture (not water or sky),
 // water shows beyond it, and the fighters bring colours of their own.
 TEST_F(Screenshot, SeededNormalMatchShowsTheStageOverTheWater) {
-  ASSERT_EQ(Run("--mode normal --seed 7 --at-seconds 5", "match.png"), 0) << "see " << (dir / "run.log");
+  ASSERT_EQ(Run("--mode normal --seed 7 --at-seconds 3", "match.png"), 0) << "see " << (dir / "run.log");
   const Pixels p = Pixels::Load((dir / "match.png").string());
   ASSERT_EQ(p.width, 1280);
   ASSERT_EQ(p.height, 720);
@@ -58,6 +110,7 @@ TEST_F(Screenshot, SeededNormalMatchShowsTheStageOverTheWater) {
   for (int x = 0; x < p.width; x += 8)
     if (IsWaterLike(glm::vec3(p.At(x, 20)))) ++water;
   EXPECT_GT(water, p.width / 8 * 3 / 4) << "water beyond the stage, along the top edge";
+  EXPECT_GE(DistinctColours(FighterPatches(p, 120), 60), 2) << "fighters of more than one colour";
 }
 
 // Same seed, same time: the same picture (a small tolerance for the rasteriser).
