@@ -1,21 +1,162 @@
 #include "arena/Stage.h"
 
+#include <algorithm>
+
+#include "arena/StageManager.h"
+#include "core/game_scene.h"
+#include "match/GamePlayManager.h"
+#include "platform/animation.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
-#include "platform/template.h"
 
 namespace arena {
 
 REGISTER_COMPONENT(Stage)
 
+namespace {
+
+// The match controller when the scene has one (never created from here).
+match::GamePlayManager* MatchController() {
+  if (match::GamePlayManager::IsInstance()) return match::GamePlayManager::instance();
+  plat::Scene* s = core::GameScene();
+  return s && s->FindObjectOfType<match::GamePlayManager>(true) ? match::GamePlayManager::instance() : nullptr;
+}
+
+bool StageAnimationsStopped() {
+  if (StageManager::IsInstance()) return StageManager::instance()->stopStageAni;
+  plat::Scene* s = core::GameScene();
+  auto* sm = s ? s->FindObjectOfType<StageManager>(true) : nullptr;
+  return sm && sm->stopStageAni;
+}
+
+}  // namespace
+
 void Stage::Serialize(plat::Fields& f) {
-  f("startPositionList", startPositionList)("myPlayerstartPosition", myPlayerstartPosition);
+  f("stageObject", stageObject)("stagePartList", stagePartList)("itemCreateTime", itemCreateTime)(
+      "itemList", itemList)("startPosition", startPosition)("myPlayerstartPosition", myPlayerstartPosition)(
+      "waterPlaneMat", waterPlaneMat);
+}
+
+plat::Animation* Stage::StageAnimation() const {
+  plat::GameObject* o = stageObject.get();
+  return o ? o->GetComponent<plat::Animation>() : nullptr;
+}
+
+void Stage::PlayStageAnimation(float speed) {
+  plat::Animation* anim = StageAnimation();
+  if (!anim || StageAnimationsStopped()) return;
+  const std::string name = !anim->clip.empty() ? anim->clip : (anim->clips.empty() ? std::string() : anim->clips.front().name);
+  plat::AnimationState* state = anim->State(name);
+  if (!state) return;
+  state->time = 0;
+  state->speed = speed;
+  anim->Play(name);
+}
+
+void Stage::Reset() {
+  PlayStageAnimation(-1);
+  ready = false;
+  itemTime = 0;
+  itemCreateIndex = 0;
+  createItemPart.clear();
+  ClearItemBoxes();
+
+  // Each entry goes in before one already there, so the first entry always ends up last.
+  startPositionList.clear();
+  for (const auto& p : startPosition) {
+    const int n = static_cast<int>(startPositionList.size());
+    const int at = n == 0 ? 0 : scene()->random().Range(0, n);
+    startPositionList.insert(startPositionList.begin() + at, p);
+  }
+}
+
+void Stage::Ready() {
+  itemTime = 0;
+  itemCreateIndex = 0;
+  ready = true;
+  PlayStageAnimation(1);
+}
+
+void Stage::Stop() {
+  ready = false;
+  if (plat::Animation* anim = StageAnimation()) anim->Stop();
+}
+
+void Stage::Update() {
+  if (!ready) return;
+  itemTime += time().deltaTime;
+  if (itemCreateIndex >= 0 && itemCreateIndex < static_cast<int>(itemCreateTime.size()) &&
+      itemTime > itemCreateTime[static_cast<size_t>(itemCreateIndex)]) {
+    CreateItem();
+    ++itemCreateIndex;
+  }
+}
+
+void Stage::CreateItem() {
+  if (stagePartList.empty()) return;
+  if (itemList.empty()) {
+    plat::Warn("{}: the stage has floor parts for item boxes but no item box templates", gameObject()->name);
+    return;
+  }
+  plat::Scene* s = scene();
+  const std::string& path = itemList[static_cast<size_t>(s->random().Range(0, static_cast<int>(itemList.size())))];
+  plat::GameObject* box = s->Instantiate(path);
+  if (!box) return;  // the resources logged why
+
+  std::vector<plat::GameObject*> eligible;
+  for (const auto& ref : stagePartList) {
+    plat::GameObject* part = ref.get();
+    if (!part || part->position().y < -0.5f) continue;  // gone, or fallen
+    if (createItemPart.count(part->InstanceID())) continue;
+    eligible.push_back(part);
+  }
+  if (eligible.empty()) {
+    box->SetActive(false);
+    s->Destroy(box);
+    return;
+  }
+  plat::GameObject* part = eligible[static_cast<size_t>(s->random().Range(0, static_cast<int>(eligible.size())))];
+  createItemPart[part->InstanceID()] = 0;
+  box->SetParent(part);
+  box->SetPosition(part->position());
+  if (auto* gpm = MatchController()) gpm->AddItem(box);
+  createItemList.emplace_back(box);
+}
+
+void Stage::RemoveItemBox(plat::GameObject* itemBox) {
+  std::erase_if(createItemList, [itemBox](const plat::Ref<plat::GameObject>& r) { return !r || r.get() == itemBox; });
+}
+
+void Stage::ClearItemBoxes() {
+  auto* gpm = MatchController();
+  for (const auto& ref : createItemList) {
+    plat::GameObject* box = ref.get();
+    if (!box) continue;
+    if (gpm) gpm->Removetem(box);
+    scene()->Destroy(box);
+  }
+  createItemList.clear();
+}
+
+std::vector<glm::vec3> Stage::GetStartPosition() const {
+  std::vector<glm::vec3> out;
+  out.reserve(startPositionList.size());
+  for (const auto& p : startPositionList)
+    if (p) out.push_back(p->position());
+  return out;
 }
 
 glm::vec3 Stage::GetMyPlayerStartPosition() {
-  if (myPlayerstartPosition.empty()) return startPositionList.empty() ? glm::vec3(0) : startPositionList.front();
+  if (myPlayerstartPosition.empty()) {
+    plat::Warn("{}: the stage has no start place for the human fighter", gameObject()->name);
+    const auto all = GetStartPosition();
+    return all.empty() ? glm::vec3(0, 1, 0) : all.front();
+  }
   const int i = scene()->random().Range(0, static_cast<int>(myPlayerstartPosition.size()));
-  return myPlayerstartPosition[i];
+  plat::GameObject* o = myPlayerstartPosition[static_cast<size_t>(i)].get();
+  return o ? o->position() : glm::vec3(0, 1, 0);
 }
 
 }  // namespace arena

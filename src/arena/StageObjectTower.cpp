@@ -1,0 +1,85 @@
+#include "arena/StageObjectTower.h"
+
+#include "core/game_scene.h"
+#include "fighters/Player.h"
+#include "match/GamePlayManager.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlay.h"
+#include "ui/UI_HPInfo.h"
+
+namespace arena {
+
+REGISTER_COMPONENT(StageObjectTower)
+
+namespace {
+
+// The in-match display when the scene has one (never created from here).
+ui::UIPlay* Hud() {
+  if (!ui::UIManager::IsInstance()) {
+    plat::Scene* s = core::GameScene();
+    if (!s || !s->FindObjectOfType<ui::UIManager>(true)) return nullptr;
+  }
+  return ui::UIManager::instance()->Play();
+}
+
+plat::Camera* MatchCamera() {
+  if (!match::GamePlayManager::IsInstance()) {
+    plat::Scene* s = core::GameScene();
+    if (!s || !s->FindObjectOfType<match::GamePlayManager>(true)) return nullptr;
+  }
+  return match::GamePlayManager::instance()->GetCamera();
+}
+
+}  // namespace
+
+void StageObjectTower::Serialize(plat::Fields& f) { f("HP", HP)("force", force)("upforce", upforce); }
+
+void StageObjectTower::ShowHP() {
+  if (auto* bar = hpUI.get()) bar->SetHP(HP > 0 ? currentHP / HP : 0);
+}
+
+void StageObjectTower::Ready() {
+  currentHP = HP;
+  if (!hpUI)
+    if (auto* hud = Hud()) hpUI = hud->AllocHPUI();
+  ShowHP();
+}
+
+void StageObjectTower::Clear() {
+  if (auto* bar = hpUI.get())
+    if (auto* hud = Hud()) hud->ReleaseHPUI(bar);
+  hpUI.Reset();
+}
+
+void StageObjectTower::LateUpdate() {
+  auto* bar = hpUI.get();
+  if (!bar) return;
+  plat::Camera* cam = MatchCamera();
+  if (!cam) return;
+  auto* hud = Hud();
+  plat::Camera* uiCam = hud ? hud->uiCamera.get() : nullptr;
+  const glm::vec3 sp = cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, kBarHeight, 0));
+  bar->gameObject()->SetPosition(uiCam ? uiCam->ScreenToWorldPoint(sp) : sp);
+}
+
+void StageObjectTower::OnCollisionEnter(const plat::Collision& c) {
+  if (!c.gameObject || !c.gameObject->CompareTag("Player")) return;
+  auto* fighter = c.gameObject->GetComponent<fighters::Player>();
+  if (!fighter || fighter->GetPlayerTeam() != kWaveTeam) return;
+  const bool attacking = fighter->IsAttackState();
+  glm::vec3 away = fighter->gameObject()->position() - gameObject()->position();
+  away.y = 0;
+  glm::vec3 f = fighters::SafeNormalize(away) * force;
+  f.y = upforce;
+  fighter->Push(0, f, true, false, true);
+  if (attacking) {
+    currentHP -= kAttackDamage;
+    ShowHP();
+  }
+}
+
+}  // namespace arena
