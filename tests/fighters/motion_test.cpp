@@ -9,7 +9,9 @@
 #include "fighters/Player.h"
 #include "fighter_scene.h"
 #include "platform/collider.h"
+#include "items/Item.h"
 #include "platform/game_object.h"
+#include "platform/registry.h"
 
 namespace fighter_test {
 namespace {
@@ -127,6 +129,54 @@ TEST_F(FighterScene, CheckFloorTurnsAwayFromTheEdgeAndFromThrownObjects) {
   thrown->MarkTransformChanged();
   Frames(1);
   EXPECT_NEAR(p->CheckFloor({0, 0, 2}).z, 2, 1e-4) << "an object further away is ignored";
+}
+
+// A wing that halves every fall, as the wing item does with its factor.
+class HalfFallWing : public items::Item {
+  BRAWLER_COMPONENT(HalfFallWing)
+ public:
+  HalfFallWing() { itemType = core::ItemType::wing; }
+  float DropSpeedDown() const override { return 0.5f; }
+};
+REGISTER_COMPONENT(HalfFallWing)
+
+TEST_F(FighterScene, WithTheWingEachFrameOfAFallKeepsHalfTheDrop) {
+  Player* p = Fighter(2, 1, {0, 20, 0});
+  plat::GameObject* wing = scene.CreateObject("Wing", p->itemBase.get());
+  wing->SetActive(false);
+  wing->AddComponent<HalfFallWing>();
+  p->itemList[core::ItemType::wing] = wing;
+  Seconds(0.5f);  // falling freely
+  ASSERT_TRUE(p->SetItem(wing->GetComponent<items::Item>()));
+  Frames(1);
+  const float y0 = p->gameObject()->position().y, v0 = -p->body()->velocity().y;
+  Frames(12);  // 0.2 s: ten physics steps
+  const float y1 = p->gameObject()->position().y, v1 = -p->body()->velocity().y;
+  const float physicsDrop = (v0 + v1) / 2 * 0.2f;
+  EXPECT_GT(physicsDrop, 0.5f);
+  EXPECT_NEAR(y0 - y1, 0.5f * physicsDrop, 0.1f * physicsDrop) << "half of what physics took";
+  EXPECT_EQ(p->jumpDir, 1);
+}
+
+TEST_F(FighterScene, SteeringJustAfterAPushedFallBeginsRampsUpFromZero) {
+  Player* p = Fighter(2, 1, {0, 3, 0});
+  Frames(1);
+  ASSERT_TRUE(p->Push(3, {0, 50, 0}, false, false, true));
+  for (int i = 0; i < 60 && p->jumpDir == 0; ++i) Frames(1);
+  ASSERT_EQ(p->jumpDir, 1);
+  ASSERT_TRUE(p->pushFlag);
+  const float since = Now() - p->pushDownTime;
+  ASSERT_LT(since, 0.1f);
+  p->Move({1, 0, 0});
+  Frames(1);
+  EXPECT_LT(p->currentMoveSpeed, 1.0f) << "0 to 1 unit/s instead of up to 5";
+  EXPECT_GT(p->currentMoveSpeed, 0.0f);
+  Seconds(0.3f);
+  p->Move({1, 0, 0});
+  Frames(1);
+  EXPECT_GT(p->currentMoveSpeed, 4.0f) << "after the window the full speed is back";
+  const glm::vec3 v = p->body()->velocity();
+  EXPECT_EQ(v.x, 0) << "a falling fighter drifts only by steering";
 }
 
 TEST_F(FighterScene, TwoFightersStackedOnTheSameSpotStayFinite) {
