@@ -2,7 +2,10 @@
 // drawn and the back buffer read, so what is checked is what a player would see.
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/blob_shadow.h"
 #include "platform/camera.h"
@@ -40,7 +43,14 @@ class Drawing : public ::testing::Test {
     renderer->Draw(scene);
     const glm::ivec2 size = window->drawableSize();
     Pixels p{size.x, size.y, plat::render::ReadBackBuffer(size)};
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "OpenGL refused a call while drawing";
     window->Present();
+    // Kept for a person to look at: build/rendered_out/<test>.png.
+    const auto dir = std::filesystem::path(BRAWLER_TEST_BIN_DIR) / "rendered_out";
+    std::filesystem::create_directories(dir);
+    plat::render::WritePng(
+        (dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png")).string(),
+        size, p.rgba, nullptr);
     return p;
   }
 
