@@ -1,5 +1,7 @@
 #include "items/ItemBox.h"
 
+#include "arena/Stage.h"
+#include "arena/StageManager.h"
 #include "fighters/Player.h"
 #include "items/Item.h"
 #include "match/GamePlayManager.h"
@@ -31,8 +33,10 @@ int ItemBox::Draw(plat::Random& random) const {
   return LineFor(r);
 }
 
-void ItemBox::RemoveFromMatch() {
+void ItemBox::RemoveFromMatch(bool pickedUp) {
   if (match::GamePlayManager::IsInstance()) match::GamePlayManager::instance()->Removetem(gameObject());
+  if (pickedUp && arena::StageManager::IsInstance())
+    if (arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage()) stage->RemoveItemBox(gameObject());
   scene()->Destroy(gameObject());
 }
 
@@ -40,7 +44,7 @@ void ItemBox::Update() {
   if (taken_) return;
   if (gameObject()->position().y < -5) {
     taken_ = true;
-    RemoveFromMatch();
+    RemoveFromMatch(false);
   }
 }
 
@@ -56,7 +60,7 @@ void ItemBox::OnTriggerEnter(plat::Collider* other) {
   Item* item = itemList[static_cast<size_t>(line)].item.get();
   if (!item || !fighter->SetItem(item)) return;  // the box stays for the next visitor
   taken_ = true;
-  RemoveFromMatch();
+  RemoveFromMatch(true);
 }
 
 }  // namespace items

@@ -30,7 +30,7 @@ class ItemBox : public plat::Component {
   // Set once a fighter took the box: a second fighter entering in the same physics step (the
   // box is destroyed only at the end of the frame) gets nothing.
   bool taken_ = false;
-  void RemoveFromMatch();
+  void RemoveFromMatch(bool pickedUp);
 };
 
 }  // namespace items

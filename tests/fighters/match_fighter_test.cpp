@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "arena/Stage.h"
+#include "arena/StageManager.h"
 #include "data/TableManager.h"
 #include "fighters/CameraController.h"
 #include "fighters/Character.h"
@@ -249,6 +251,24 @@ TEST_F(MatchFighterTest, ANameLabelFarOffScreenStaysAtTheEdge) {
   e->gameObject()->SetPosition(cam->position() + cam->forward() * 12.0f + cam->right() * 200.0f);
   Frames(1);
   EXPECT_FLOAT_EQ(e->playerInfoUI->gameObject()->position().x, 0.94f);
+}
+
+TEST_F(MatchFighterTest, APickedUpBoxLeavesTheMatchAndTheStageLists) {
+  StartRecordedGame();
+  arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();
+  ASSERT_NE(stage, nullptr);
+  Player* me = play()->GetPlayerMy();
+  plat::GameObject* box = scene.Instantiate("Prefabs/Item/ItemBox");
+  play()->AddItem(box);
+  stage->createItemList.emplace_back(box);
+  const size_t listed = stage->createItemList.size();
+  me->body()->SetKinematic(true);
+  me->gameObject()->SetPosition({20, 0, 20});
+  box->SetPosition({20, 0, 20});
+  Frames(2);
+  EXPECT_TRUE(me->currentItem) << "the human took an item";
+  EXPECT_TRUE(play()->itemList.empty());
+  EXPECT_EQ(stage->createItemList.size(), listed - 1);
 }
 
 }  // namespace
