@@ -143,7 +143,12 @@ btTransform PhysicsWorld::Impl::ChildTransform(const PhysObject& holder, const C
 
 void PhysicsWorld::Impl::Filter(const PhysObject& o, int& group, int& mask) const {
   int layer = o.object->layer;
-  if (layer < 0 || layer >= kMaxLayers) layer = 0;
+  if (layer < 0 || layer >= kMaxLayers) {
+    static bool warned = false;
+    if (!warned) Warn("{}: layer {} has no physics filter bit; it collides as Default", o.object->name, layer);
+    warned = true;
+    layer = 0;
+  }
   const int layerMask = static_cast<int>(owner->layerMasks_[layer]);
   if (o.IsTrigger()) {
     group = kTriggerBit;
