@@ -1,14 +1,21 @@
 #include "app/App.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/game_scene.h"
+#include "core/GameConfig.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
 #include "flow/GameManager.h"
+#include "match/PlayModeDefault.h"
 #include "match/GamePlayManager.h"
 #include "platform/camera.h"
 #include "platform/data_folder.h"
 #include "platform/local_services.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/resources.h"
@@ -25,38 +32,84 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the command line asks of one run: start a mode once the lobby is up, and after the
-// given game time leave a running match the way the pause menu's home button does, then quit.
+// What the command line asks of one run: start a mode once the lobby is up; with autoplay let
+// computer control steer the human fighter, print the ranking and the reward when the match is
+// decided and leave the result the way a player does (the next button); after the given game
+// time leave a running match the way the pause menu's home button does; then quit.
 class RunScript {
  public:
+  static constexpr double kAutoplayLimit = 600;
   RunScript(const Options& o, plat::Scene& scene) : o_(o), scene_(scene) {}
 
   void AfterFrame() {
     auto* gm = flow::GameManager::instance();
     if (!gm) return;
-    if (o_.mode && !modeStarted_ && gm->startupFinished() && ui::UIManager::instance()->lobbyShown) {
+    auto* uim = ui::UIManager::instance();
+    auto* play = match::GamePlayManager::instance();
+    if (o_.mode && !modeStarted_ && gm->startupFinished() && uim->lobbyShown) {
       modeStarted_ = true;
       gm->StartGame(*o_.mode);
+      if (o_.autoplay)
+        if (auto* me = play->GetPlayerMy()) me->SetAI();
     }
-    if (o_.seconds >= 0 && !leaving_ && scene_.time().time >= o_.seconds) {
+    if (modeStarted_ && o_.autoplay && !resultLeft_ && uim->Play() && uim->Play()->resultShown) {
+      if (resultAt_ < 0) resultAt_ = scene_.time().time;
+      // The others fight on after the human is out: wait until the match is decided.
+      auto* mode = dynamic_cast<match::PlayModeDefault*>(play->GetCurrentPlayMode());
+      const bool decided = !mode || mode->playerDic.size() <= 1 || scene_.time().time > resultAt_ + 60;
+      if (decided) {
+        if (mode) PrintResult(*mode);
+        resultLeft_ = true;
+        play->OnNext();
+        if (o_.seconds < 0) leaving_ = true;
+      }
+    }
+    // An autoplayed match that is never decided is left after kAutoplayLimit seconds.
+    const double stopAt = o_.seconds >= 0 ? o_.seconds : (o_.autoplay && modeStarted_ ? kAutoplayLimit : -1);
+    if (stopAt >= 0 && !leaving_ && scene_.time().time >= stopAt) {
+      if (o_.seconds < 0) plat::Warn("the match was not decided in {} s of game time", kAutoplayLimit);
       leaving_ = true;
-      auto* play = match::GamePlayManager::instance();
-      if (modeStarted_ && !ui::UIManager::instance()->lobbyShown) {
+      if (modeStarted_ && !uim->lobbyShown) {
         plat::Info("leaving the match");
         play->EndGame();
       }
     }
-    if (leaving_ && (ui::UIManager::instance()->lobbyShown || !gm->startupFinished() ||
-                     scene_.time().time >= o_.seconds + 10)) {
+    const double limit = (stopAt >= 0 ? stopAt : scene_.time().time) + 10;
+    if (leaving_ && (uim->lobbyShown || !gm->startupFinished() || scene_.time().time >= limit))
       scene_.RequestQuit();
-    }
   }
 
  private:
+  static void PrintResult(const match::PlayModeDefault& mode) {
+    // Best first: the survivor, then the fallen from the last one out to the first.
+    std::vector<const fighters::Player*> order;
+    for (auto& [index, p] : mode.playerDic) order.push_back(p);
+    for (auto it = mode.playerDieList.rbegin(); it != mode.playerDieList.rend(); ++it)
+      if (std::find(order.begin(), order.end(), *it) == order.end()) order.push_back(*it);
+    std::printf("final ranking (%d fighters)\n", mode.totalPlayerNum);
+    std::printf("%4s  %-20s %5s %10s\n", "rank", "name", "grade", "knock-outs");
+    int rank = 1;
+    for (const auto* p : order) {
+      const auto& info = p->GetPlayerInfo();
+      std::printf("%4d  %-20s %5d %10d%s\n", rank++, info.userName.c_str(), info.grade, p->attackCount,
+                  p->playerIndex == 1 ? "  (you)" : "");
+    }
+    const auto& rewards = core::GameConfig::instance()->GameResultReward;
+    const int r = mode.gameResult.myRank;
+    const int gold = r >= 1 && r <= static_cast<int>(rewards.size()) ? rewards[r - 1].gold : 0;
+    auto* user = data::UserDataManager::instance();
+    std::printf("your rank: %d; reward: +%d exp, +%d gold; profile: grade %d, exp %d, gold %d, games %d\n", r,
+                mode.gameResult.addExp, gold, user->GetGrade(), user->GetExp(), user->GetGold(),
+                user->GetGameCount());
+    std::fflush(stdout);
+  }
+
   const Options& o_;
   plat::Scene& scene_;
   bool modeStarted_ = false;
   bool leaving_ = false;
+  bool resultLeft_ = false;
+  double resultAt_ = -1;
 };
 
 }  // namespace
@@ -98,10 +151,12 @@ int Run(const Options& o) {
   services.externalPage = &page;
 
   plat::Resources resources(assets);
+  plat::PhysicsWorld physics;  // declared before the scene: it must outlive it
   plat::Scene scene(o.seed);
   scene.SetServices(&services);
   scene.SetResources(&resources);
   core::GameSceneScope scope(&scene);
+  physics.Attach(scene);
 
   std::unique_ptr<plat::Window> window;
   if (!o.headless) {

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", o.seconds, "run this much game time, then quit");
   cli.add_option("--mode", mode, "start this mode from the lobby once start-up has finished")
       ->check(CLI::IsMember({"normal", "tournament", "stage", "towerDefence", "teamSurvival"}));
+  cli.add_flag("--autoplay", o.autoplay, "computer control steers your fighter; prints the ranking and leaves the result");
   cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}));
   auto* shot = cli.add_option("--screenshot", o.screenshotPath, "draw one frame into this PNG file, then quit");

@@ -41,13 +41,10 @@ class RecordingMode : public match::PlayMode {
 REGISTER_COMPONENT(RecordingMode)
 
 struct MatchFighterTest : testing_support::GameFixture {
-  plat::PhysicsWorld world;
-  ~MatchFighterTest() override { world.Detach(); }
   match::GamePlayManager* play() { return match::GamePlayManager::instance(); }
 
   RecordingMode* StartRecordedGame() {
     StartToLobby();
-    world.Attach(scene);
     flow::GameManager::instance()->StartGame(core::GameMode::normal);
     // A floor of our own under the human's start, whatever the stage brings.
     scene.Instantiate("Prefabs/Test/FlatFloor")->SetPosition({0, 0, 0});

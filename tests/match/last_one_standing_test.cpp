@@ -30,6 +30,11 @@ struct LastOneStandingTest : GameFixture {
     StartToLobby();
     arena::StageManager::instance()->normalStageList = {"Prefabs/Test/Stage_Starts" + std::to_string(starts)};
     flow::GameManager::instance()->StartGame(m);
+    Calm();
+  }
+  // The rules are driven by scripted deaths here: opponents stand still instead of fighting.
+  void Calm() {
+    for (auto* p : mode()->allocPlayerList) p->StopAI();
   }
   fighters::Player* Fighter(int index) const {
     auto it = const_cast<LastOneStandingTest*>(this)->mode()->playerDic.find(index);
@@ -154,6 +159,7 @@ TEST_F(LastOneStandingTest, TournamentRoundMovesUpOnAWinAndIsLostOtherwise) {
   for (auto c : cases) {
     user()->SetCurrentTournamentRound(2);
     gm->StartGame(GameMode::tournament);
+    Calm();
     EXPECT_EQ(user()->GetCurrentTournamentRound(), 0) << "a round being played counts as lost until won";
     if (c.win) {
       Kill(2, 1);

@@ -94,7 +94,7 @@ TEST_F(MatchTest, NextButtonLeavesExceptInStageMode) {
   play()->GameEnd();
   play()->OnNext();
   EXPECT_FALSE(uim->lobbyShown) << "stage mode goes on to the next stage";
-  EXPECT_TRUE(play()->IsGameStart());
+  EXPECT_TRUE(RunUntil([&] { return play()->IsGameStart(); }, 30)) << "the next stage starts once it is in place";
   play()->EndGame();
   EXPECT_TRUE(uim->lobbyShown);
   for (GameMode m : {GameMode::normal, GameMode::tournament, GameMode::towerDefence, GameMode::teamSurvival}) {
@@ -144,7 +144,8 @@ TEST_F(MatchTest, LobbyPlacesTheHumanFighterAtTheOrigin) {
   EXPECT_EQ(me->playerIndex, 1);
   EXPECT_EQ(me->team, 0);
   EXPECT_NE(me->gameObject()->position(), glm::vec3(0)) << "in a match the human starts on the stage";
-  ASSERT_EQ(play()->playerActiveList.size(), 1u);
+  ASSERT_FALSE(play()->playerActiveList.empty());
+  EXPECT_EQ(play()->playerActiveList.back(), me) << "the human joins the match after the opponents";
   play()->EndGame();
   EXPECT_EQ(me->gameObject()->position(), glm::vec3(0));
   EXPECT_EQ(me->GetPlayerInfo().userName, "Player") << "an empty nickname shows as Player";

@@ -8,6 +8,7 @@ namespace testing_support {
 GameFixture::GameFixture(uint64_t seed) : resources(BRAWLER_ASSETS_DIR), scene(seed), scope(&scene) {
   scene.SetServices(fake.get());
   scene.SetResources(&resources);
+  physics.Attach(scene);
 }
 
 GameFixture::~GameFixture() = default;

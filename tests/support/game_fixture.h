@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/game_scene.h"
+#include "platform/physics.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "support/fake_services.h"
@@ -29,6 +30,7 @@ class GameFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
   fakes::FakeServices fake;
   plat::Resources resources;
+  plat::PhysicsWorld physics;  // before the scene: it must outlive it
   plat::Scene scene;
   core::GameSceneScope scope;
   plat::GameObject* root = nullptr;
