@@ -9,6 +9,7 @@
 #include "data/UserDataManager.h"
 #include "match/GamePlayManager.h"
 #include "fighters/CameraController.h"
+#include "fighters/CharacterDataCheck.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -62,6 +63,12 @@ void GameManager::OnTablesFailed(const std::string& message) {
 }
 
 void GameManager::OnTablesLoaded() {
+  // The tables must fit the templates: a level past a fighter's tuning array or a character
+  // without a model would play wrong without a word.
+  if (auto problem = fighters::CheckFighterData()) {
+    OnTablesFailed(*problem);
+    return;
+  }
   plat::Info("start-up: tables loaded; loading the profile");
   auto* user = data::UserDataManager::instance();
   user->Load();
