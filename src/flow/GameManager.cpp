@@ -8,6 +8,7 @@
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "match/GamePlayManager.h"
+#include "arena/StageDataCheck.h"
 #include "fighters/CameraController.h"
 #include "fighters/CharacterDataCheck.h"
 #include "platform/log.h"
@@ -63,9 +64,11 @@ void GameManager::OnTablesFailed(const std::string& message) {
 }
 
 void GameManager::OnTablesLoaded() {
-  // The tables must fit the templates: a level past a fighter's tuning array or a character
-  // without a model would play wrong without a word.
-  if (auto problem = fighters::CheckFighterData()) {
+  // The tables must fit the templates: a level past a fighter's tuning array, a character
+  // without a model or a stage that cannot be built would play wrong without a word.
+  auto problem = fighters::CheckFighterData();
+  if (!problem) problem = arena::CheckStageData();
+  if (problem) {
     OnTablesFailed(*problem);
     return;
   }
