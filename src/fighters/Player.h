@@ -17,8 +17,10 @@
 
 namespace plat {
 class RigidBody;
+class Random;
 }
 namespace items { class Item; }
+namespace core { class GameConfig; }
 namespace ui {
 class UIPlayerInfo;
 class UI_HPInfo;
@@ -116,6 +118,11 @@ class Player : public plat::Component, public items::ICollider {
   // Computer control: starts the routine for the current mode (tower defence walks to the centre).
   void SetAI();
   void StopAI();
+  // Computer control's attack decision for a steering vector of length `reach`: ranged items
+  // reach 7 units with a 70 % chance; otherwise aiAttackDistance with 60 %, or one unit more with
+  // aiAttackDistanceProb during the player's beginner games.
+  static bool AIWantsAttack(float reach, bool ranged, bool beginner, const core::GameConfig& config,
+                            plat::Random& rnd);
   int PlayerIndex() const { return playerIndex; }
   int GetPlayerTeam() const { return team; }
   void SetPlayerTeam(int t) { team = t; }
@@ -149,7 +156,6 @@ class Player : public plat::Component, public items::ICollider {
  private:
   plat::Routine AIRoutine(bool towerDefence);
   bool HoldsRangedItem() const;
-  bool AIMeleeChance(float reach);
   bool created_ = false;
   glm::vec3 shadowBaseScale_{1};
   void Create();

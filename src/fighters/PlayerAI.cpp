@@ -28,19 +28,18 @@ bool Player::HoldsRangedItem() const {
   return false;
 }
 
-// The melee test: the steering vector must be short enough, and a draw must pass.
-bool Player::AIMeleeChance(float reach) {
-  auto* config = core::GameConfig::instance();
-  plat::Random& rnd = scene()->random();
-  if (data::UserDataManager::instance()->GetGameCount() >= config->beginnerGameCount)
-    return reach < config->aiAttackDistance && rnd.Range(0, 100) < 60;
-  return reach < config->aiAttackDistance + 1 && rnd.Range(0, 100) < config->aiAttackDistanceProb;
+bool Player::AIWantsAttack(float reach, bool ranged, bool beginner, const core::GameConfig& config,
+                           plat::Random& rnd) {
+  if (ranged) return reach < 7 && rnd.Range(0, 100) < 70;
+  if (!beginner) return reach < config.aiAttackDistance && rnd.Range(0, 100) < 60;
+  return reach < config.aiAttackDistance + 1 && rnd.Range(0, 100) < config.aiAttackDistanceProb;
 }
 
 plat::Routine Player::AIRoutine(bool towerDefence) {
   auto* clock = core::TimeManager::instance();
   auto* play = match::GamePlayManager::instance();
   const float attackTerm = CharacterAbilityTable::instance()->aIAttackTimeTerm;
+  auto* config = core::GameConfig::instance();
   plat::Random& rnd = scene()->random();
   glm::vec3 dir(0);
   float checkTime = clock->GetGameTime();
@@ -63,9 +62,11 @@ plat::Routine Player::AIRoutine(bool towerDefence) {
       Move(dir);
     }
     if (attackWaitTime <= attackTerm) continue;
+    // The reach tested is the steering vector as last set, not the distance to the target now.
     const float reach = glm::length(dir);
+    const bool beginner = data::UserDataManager::instance()->GetGameCount() < config->beginnerGameCount;
     if (towerDefence) {
-      if (AIMeleeChance(reach)) {
+      if (AIWantsAttack(reach, false, beginner, *config, rnd)) {
         Attack();
         attackWaitTime = 0;
       }
@@ -74,7 +75,7 @@ plat::Routine Player::AIRoutine(bool towerDefence) {
     Player* enemy = play->GetTargetEnemy(this);
     if (!enemy) continue;
     if (HoldsRangedItem()) {
-      if (reach < 7 && rnd.Range(0, 100) < 70) {
+      if (AIWantsAttack(reach, true, beginner, *config, rnd)) {
         glm::vec3 d = enemy->gameObject()->position() - self;
         d.y = 0;
         moveDir = SafeNormalize(d);
@@ -82,7 +83,7 @@ plat::Routine Player::AIRoutine(bool towerDefence) {
         Attack();
         attackWaitTime = 0;
       }
-    } else if (AIMeleeChance(reach)) {
+    } else if (AIWantsAttack(reach, false, beginner, *config, rnd)) {
       Attack();
       attackWaitTime = 0;
     }
