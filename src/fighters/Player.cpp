@@ -641,11 +641,13 @@ void Player::Attack() {
 
 void Player::AttackCollisionAlready() {
   const float since = RealTime(this) - Ability()->attackCollisionWaitTime;
-  // A hit may add to the list: walk a copy.
-  const std::vector<PlayerCollisionInfo> touched = collisionList;
-  for (const PlayerCollisionInfo& e : touched)
+  // A hit may add to the list: walk the entries that were there, by index, on copies.
+  const size_t count = collisionList.size();
+  for (size_t i = 0; i < count && i < collisionList.size(); ++i) {
+    const PlayerCollisionInfo e = collisionList[i];
     if (e.collisonTime >= since)
       if (Player* other = e.player.get()) OnCollisionAttack(other);
+  }
 }
 
 void Player::OnCollision(plat::Collider* collider) {

@@ -173,10 +173,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysObject& o) {
 }
 
 void PhysicsWorld::Impl::DropPairs(int32_t id) {
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->first.first == id || it->first.second == id) it = pairs.erase(it);
-    else ++it;
-  }
+  std::erase_if(pairs, [id](const KeyedContactPair& p) { return p.key.first == id || p.key.second == id; });
 }
 
 void PhysicsWorld::Impl::UpdateMassProps(PhysObject& o) {
@@ -424,12 +421,13 @@ void PhysicsWorld::Impl::WriteBack() {
 
 namespace {
 
-enum class EventType { Enter, Stay, Exit };
+using EventType = ContactEventType;
 
-struct PendingEvent {
-  EventType type;
-  ContactPair pair;
-};
+const KeyedContactPair* FindPair(const std::vector<KeyedContactPair>& sorted, const std::pair<int32_t, int32_t>& key) {
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                             [](const KeyedContactPair& p, const std::pair<int32_t, int32_t>& k) { return p.key < k; });
+  return it != sorted.end() && it->key == key ? &*it : nullptr;
+}
 
 // Every component of the object, whether enabled or not (a callback may enable one), as long
 // as the object lives and is active; components destroyed on the way are skipped.
@@ -486,7 +484,8 @@ void DeliverSide(EventType type, const ContactPair& p, bool sideA) {
 }  // namespace
 
 void PhysicsWorld::Impl::CollectAndDeliver() {
-  std::map<std::pair<int32_t, int32_t>, ContactPair> current;
+  std::vector<KeyedContactPair>& current = currentPairs;
+  current.clear();
   const int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -503,7 +502,14 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
     if (first < 0) continue;
     const bool swapped = a->id > b->id;
     if (swapped) std::swap(a, b);
-    ContactPair& cp = current[{a->id, b->id}];
+    const std::pair<int32_t, int32_t> key{a->id, b->id};
+    // A pair may have several manifolds (one per collider piece): they share one entry.
+    auto found = std::find_if(current.begin(), current.end(), [&](const KeyedContactPair& p) { return p.key == key; });
+    if (found == current.end()) {
+      current.push_back({key, ContactPair{}});
+      found = current.end() - 1;
+    }
+    ContactPair& cp = found->pair;
     if (!cp.colliderA && !cp.colliderB) {
       const btManifoldPoint& fp = m->getContactPoint(first);
       cp.colliderA.Reset(a->ColliderAt(swapped ? fp.m_index1 : fp.m_index0));
@@ -528,23 +534,29 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
     }
   }
 
-  std::vector<PendingEvent> events;
-  for (auto& [key, cp] : current) {
+  // Key order keeps the events reproducible.
+  std::sort(current.begin(), current.end(),
+            [](const KeyedContactPair& x, const KeyedContactPair& y) { return x.key < y.key; });
+  events.clear();
+  for (const KeyedContactPair& kp : current) {
+    const ContactPair& cp = kp.pair;
     if (!cp.colliderA || !cp.colliderB) continue;
-    auto prev = pairs.find(key);
-    const bool was = prev != pairs.end() && prev->second.report;
+    const KeyedContactPair* prev = FindPair(pairs, kp.key);
+    const bool was = prev && prev->pair.report;
     if (cp.report) {
       if (!was) events.push_back({EventType::Enter, cp});
       else if (!cp.trigger) events.push_back({EventType::Stay, cp});
     } else if (was) {
-      events.push_back({EventType::Exit, prev->second});
+      events.push_back({EventType::Exit, prev->pair});
     }
   }
-  for (auto& [key, pp] : pairs)
-    if (pp.report && !current.count(key)) events.push_back({EventType::Exit, pp});
-  pairs = std::move(current);
+  for (const KeyedContactPair& pp : pairs)
+    if (pp.pair.report && !FindPair(current, pp.key)) events.push_back({EventType::Exit, pp.pair});
+  pairs.swap(current);
 
-  for (const PendingEvent& e : events) {
+  // Delivery may add or drop bodies (and so pairs), but never collects again: walk by index.
+  for (size_t i = 0; i < events.size(); ++i) {
+    const ContactEvent e = events[i];
     DeliverSide(e.type, e.pair, true);
     DeliverSide(e.type, e.pair, false);
   }

@@ -64,6 +64,19 @@ struct ContactPair {
   glm::vec3 velocityA{0}, velocityB{0};
 };
 
+// A pair's contact state with its key (the two object ids, smaller first).
+struct KeyedContactPair {
+  std::pair<int32_t, int32_t> key;
+  ContactPair pair;
+};
+
+enum class ContactEventType { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactEventType type;
+  ContactPair pair;
+};
+
 struct PhysicsWorld::Impl {
   PhysicsWorld* owner = nullptr;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -78,7 +91,11 @@ struct PhysicsWorld::Impl {
   int32_t nextId = 1;
   bool structureDirty = true;
   bool filtersDirty = false;
-  std::map<std::pair<int32_t, int32_t>, ContactPair> pairs;  // touching during the last step
+  // Pairs touching during the last step, sorted by key. The step's scratch lists keep their
+  // capacity, so a running match collects contacts without touching the heap.
+  std::vector<KeyedContactPair> pairs;
+  std::vector<KeyedContactPair> currentPairs;
+  std::vector<ContactEvent> events;
 
   // Registration from the components.
   void AddBody(RigidBody* rb);

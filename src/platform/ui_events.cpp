@@ -70,7 +70,8 @@ EventSystem* EventSystem::Get(Scene& scene) {
 }
 
 void EventSystem::ApplyScreenSize() {
-  std::vector<Canvas*> canvases;
+  std::vector<Canvas*>& canvases = canvasScratch_;  // kept between frames: no allocation per frame
+  canvases.clear();
   scene()->FindObjectsOfType(canvases, true);
   for (Canvas* c : canvases)
     if (c->screenSize != queue_.screenSize) c->SetScreenSize(queue_.screenSize);

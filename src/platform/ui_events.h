@@ -142,6 +142,7 @@ class EventSystem : public Component {
   const PointerEventData* pointer(int64_t id) const;
 
  private:
+  std::vector<Canvas*> canvasScratch_;
   void Deliver(const InputEvent& e);
   void PointerDown(int64_t id, glm::vec2 pos);
   void PointerMove(int64_t id, glm::vec2 pos);
