@@ -129,31 +129,14 @@ int Run(const Options& o) {
   }
 
   plat::SystemWallClock clock;
-  plat::LocalReachability reachability;
-  plat::LocalAdverts adverts(plat::HouseAdvertConfig::FromSettings(*store));
-  plat::JsonLinesLog eventLog(data / "events.log", clock);
-  plat::JsonLinesAnalytics analytics(eventLog);
-  plat::JsonLinesAppEvents appEvents(eventLog);
-  plat::StoredNotifications notifications(*store, clock);
-  plat::LoggingHaptics haptics;
-  plat::ScriptedDialog dialog;
-  plat::LoggingExternalPage page;
-  plat::Services services;
-  services.settings = store.get();
-  services.clock = &clock;
-  services.reachability = &reachability;
-  services.adverts = &adverts;
-  services.analytics = &analytics;
-  services.appEvents = &appEvents;
-  services.notifications = &notifications;
-  services.haptics = &haptics;
-  services.dialog = &dialog;
-  services.externalPage = &page;
+  plat::LocalServicesOptions serviceOptions;
+  serviceOptions.adverts = plat::HouseAdvertConfig::FromSettings(*store);
+  plat::LocalServices local(*store, clock, data, serviceOptions);
 
   plat::Resources resources(assets);
   plat::PhysicsWorld physics;  // declared before the scene: it must outlive it
   plat::Scene scene(o.seed);
-  scene.SetServices(&services);
+  scene.SetServices(&local.services());
   scene.SetResources(&resources);
   core::GameSceneScope scope(&scene);
   physics.Attach(scene);

@@ -49,6 +49,13 @@ void ResolveRefWrite(Fields& f, Json& j, Object* target) {
 
 namespace {
 
+// A text member of a template node, or `fallback` when it is missing or not a text.
+std::string TextMember(const Json& j, const char* key, const std::string& fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 GameObject* ResolvePath(Scene& scene, GameObject* root, const std::string& path) {
   if (path.empty()) return root;
   if (path[0] == '@') {
@@ -132,7 +139,7 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
 
   if (auto it = j.find("components"); it != j.end() && it->is_array()) {
     for (const Json& cj : *it) {
-      const std::string type = cj.is_object() ? cj.value("type", "") : "";
+      const std::string type = TextMember(cj, "type", "");
       Component* c = obj->AddComponentByName(type);
       if (!c) {
         ctx.errors.push_back(ctx.where + ": unknown component type " + type);
@@ -201,7 +208,7 @@ void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
     if (!it->is_array()) ctx.errors.push_back(where + ": components must be a list");
     else
       for (const Json& cj : *it) {
-        const std::string type = cj.is_object() ? cj.value("type", "") : "";
+        const std::string type = TextMember(cj, "type", "");
         auto c = ComponentRegistry::Create(type);
         if (!c) {
           ctx.errors.push_back(where + ": unknown component type '" + type + "'");
@@ -217,7 +224,7 @@ void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
     if (!it->is_array()) ctx.errors.push_back(where + ": children must be a list");
     else
       for (const Json& ch : *it)
-        ValidateNode(ch, ctx, where + "/" + (ch.is_object() ? ch.value("name", std::string("?")) : "?"), lookup);
+        ValidateNode(ch, ctx, where + "/" + TextMember(ch, "name", "?"), lookup);
   }
 }
 

@@ -73,7 +73,7 @@ size_t Utf16Length(const std::string& utf8) {
 // ---- Image and Text ----
 
 void Image::Serialize(Fields& f) {
-  f("color", color)("raycastTarget", raycastTarget)("sprite", sprite)("visible", visible)("type", type)(
+  f("color", color)("raycastTarget", raycastTarget)("sprite", sprite)("visible", visible)("imageType", type)(
       "fillMethod", fillMethod)("fillOrigin", fillOrigin)("fillAmount", fillAmount);
 }
 
