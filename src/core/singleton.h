@@ -18,25 +18,35 @@ namespace core {
 // Readable type name for objects and error lines ("GameManager").
 std::string ShortTypeName(const std::type_info& t);
 
+namespace detail {
+// The lookup both component bases share: the recorded instance; else a component of the type
+// placed in the scene, which is then initialised (`init`); else, while creation is allowed and
+// the application is not quitting, a new object named after the type carrying one.
+template <class T, class Init>
+T* FindOrCreate(T*& recorded, bool canCreate, Init init, const char* baseName) {
+  if (recorded) return recorded;
+  plat::Scene* scene = GameScene();
+  if (scene) {
+    if (T* found = scene->FindObjectOfType<T>()) {
+      init(found);
+      if (recorded) return recorded;
+    }
+    if (canCreate && !scene->quitting()) {
+      plat::GameObject* o = scene->CreateObject(ShortTypeName(typeid(T)));
+      o->AddComponent<T>();  // its creation hook records it
+    }
+  }
+  if (!recorded) plat::Error("{} Instance Init ERROR - {}", baseName, ShortTypeName(typeid(T)));
+  return recorded;
+}
+}  // namespace detail
+
 template <class T>
 class SceneSingleton : public plat::Component {
  public:
   static T* instance() {
-    if (m_Instance) return m_Instance;
     RegisterSingletonReset(&ResetStatics);
-    plat::Scene* scene = GameScene();
-    if (scene) {
-      if (T* found = scene->FindObjectOfType<T>()) {
-        found->Init();
-        if (m_Instance) return m_Instance;
-      }
-      if (canCreate && !scene->quitting()) {
-        plat::GameObject* o = scene->CreateObject(ShortTypeName(typeid(T)));
-        o->AddComponent<T>();  // its creation hook records it
-      }
-    }
-    if (!m_Instance) plat::Error("SceneSingleton Instance Init ERROR - {}", ShortTypeName(typeid(T)));
-    return m_Instance;
+    return detail::FindOrCreate<T>(m_Instance, canCreate, [](T* t) { t->Init(); }, "SceneSingleton");
   }
   static bool IsInstance() { return m_Instance != nullptr; }
 
@@ -79,21 +89,8 @@ template <class T>
 class Immortal : public plat::Component {
  public:
   static T* instance() {
-    if (m_Instance) return m_Instance;
     RegisterSingletonReset(&ResetStatics);
-    plat::Scene* scene = GameScene();
-    if (scene) {
-      if (T* found = scene->FindObjectOfType<T>()) {
-        found->Init();
-        if (m_Instance) return m_Instance;
-      }
-      if (canCreate && !scene->quitting()) {
-        plat::GameObject* o = scene->CreateObject(ShortTypeName(typeid(T)));
-        o->AddComponent<T>();
-      }
-    }
-    if (!m_Instance) plat::Error("Immortal Instance Init ERROR - {}", ShortTypeName(typeid(T)));
-    return m_Instance;
+    return detail::FindOrCreate<T>(m_Instance, canCreate, [](T* t) { t->Init(); }, "Immortal");
   }
   static bool CheckInstance() { return m_Instance != nullptr; }
 
