@@ -60,7 +60,10 @@ class RunScript {
       if (decided) {
         if (mode) PrintResult(*mode);
         resultLeft_ = true;
-        play->OnNext();
+        // A stage result is left for the lobby, as its home button does: the next button would
+        // start another stage instead of leaving.
+        if (gm->GetCurrentGameMode() == core::GameMode::stage) play->EndGame();
+        else play->OnNext();
         if (o_.seconds < 0) leaving_ = true;
       }
     }
@@ -175,7 +178,7 @@ int Run(const Options& o) {
 
   RunScript script(o, scene);
   bool shotWritten = false;
-  if (window) window->onBackKey = [] { plat::Info("back key"); };
+  if (window) window->onBackKey = [] { ui::UIManager::instance()->GoToBack(); };
   while (!scene.quitRequested()) {
     if (window) {
       if (!window->PumpEvents(scene)) break;

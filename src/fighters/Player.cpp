@@ -587,8 +587,7 @@ void Player::PlaceLabels() {
   auto* gpm = MatchController();
   plat::Camera* cam = gpm ? gpm->GetCamera() : nullptr;
   auto* hud = Hud();
-  plat::Camera* uiCam = hud ? hud->uiCamera.get() : nullptr;
-  if (!cam) return;
+  if (!cam || !hud) return;
   if (auto* label = playerInfoUI.get()) {
     const glm::vec3 anchor = (shawdow ? shawdow->position() : gameObject()->position()) + namePosAdd;
     glm::vec3 vp = cam->WorldToViewportPoint(anchor);
@@ -596,13 +595,10 @@ void Player::PlaceLabels() {
     if (vp.x >= 1) vp.x = 0.94f;
     if (vp.y <= 0) vp.y = 0.06f;
     if (vp.y >= 1) vp.y = 0.93f;
-    // Without an interface camera the label keeps the viewport point itself.
-    label->gameObject()->SetPosition(uiCam ? uiCam->ViewportToWorldPoint(vp) : glm::vec3(vp.x, vp.y, 0));
+    hud->PlaceOnScreen(label->gameObject(), cam->ViewportToScreenPoint(vp));
   }
-  if (auto* bar = hpUI.get()) {
-    const glm::vec3 sp = cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, 1, 0));
-    bar->gameObject()->SetPosition(uiCam ? uiCam->ScreenToWorldPoint(sp) : sp);
-  }
+  if (auto* bar = hpUI.get())
+    hud->PlaceOnScreen(bar->gameObject(), cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, 1, 0)));
 }
 
 // ---- Attacks and pushes ----

@@ -19,7 +19,7 @@ plat::Routine WaitThen(float seconds, std::function<void()> then) {
 
 void UIManager::Serialize(plat::Fields& f) {
   f("uiMain", uiMain)("uiGlobal", uiGlobal)("uiPlay", uiPlay)("popupLoading", popupLoading)(
-      "popupNotice", popupNotice)("popupTournament", popupTournament);
+      "popupNotice", popupNotice)("popupTournament", popupTournament)("textNoticeLabel", textNoticeLabel);
 }
 
 void UIManager::SetShown(plat::Component* screen, bool on) {
@@ -65,6 +65,11 @@ void UIManager::EndPlay() {
   plat::Info("lobby shown");
 }
 
+bool UIManager::GoToBack() {
+  if (UIPlay* p = Play(); p && p->gameObject()->activeInHierarchy()) return p->GoToBack();
+  return false;
+}
+
 void UIManager::OnOpenPopupTournament() {
   if (popupTournament) popupTournament->SetActive(true);
 }
@@ -82,6 +87,7 @@ void UIManager::ShowLoadingUI(bool enable) {
 
 void UIManager::ShowNotice(const std::string& notice) {
   textNotice = notice;
+  if (auto* t = textNoticeLabel.get()) t->text = notice;
   plat::Info("notice: {}", notice);
   if (popupNotice) popupNotice->SetActive(true);
   StartRoutine(WaitThen(2.5f, [this] {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/singleton.h"
+#include "platform/ui_widgets.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIMain.h"
 #include "ui/UIPlay.h"
@@ -21,6 +22,7 @@ class UIManager : public core::SceneSingleton<UIManager> {
   plat::Ref<plat::GameObject> popupNotice;   // "Popup_Notice"
   plat::Ref<plat::GameObject> popupTournament;
   std::string textNotice;
+  plat::Ref<plat::Text> textNoticeLabel;  // shows textNotice on the notice overlay
   bool lobbyShown = false;
   bool initLoadingFinished = false;
 
@@ -40,6 +42,9 @@ class UIManager : public core::SceneSingleton<UIManager> {
   // Shows a notice for 2.5 s.
   void ShowNotice(const std::string& notice);
   bool loadingShown() const;
+  // One step back (the back key, Escape on desktop): during a match the in-match display takes
+  // it (pause or continue); in the lobby nothing happens. True when the step was taken.
+  bool GoToBack();
 
   UIMain* Main() const { return uiMain.get(); }
   UIGlobal* Global() const { return uiGlobal.get(); }

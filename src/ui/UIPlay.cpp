@@ -1,11 +1,15 @@
 #include "ui/UIPlay.h"
 
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
 #include "match/PlayerInfo.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "platform/ui_events.h"
+#include "platform/ui_rect.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_HPInfo.h"
 
@@ -13,13 +17,65 @@ namespace ui {
 
 REGISTER_COMPONENT(UIPlay)
 
+namespace {
+void Show(plat::GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->SetActive(on);
+}
+bool Shown(const plat::GameObject* o) { return o && o->activeSelf(); }
+
+// A parent node for labels or bars that covers the whole display.
+plat::GameObject* MakeLayer(plat::Scene& scene, const char* name, plat::GameObject* parent) {
+  plat::GameObject* o = scene.CreateObject(name, parent);
+  auto* rt = o->AddComponent<plat::RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->sizeDelta = {0, 0};
+  return o;
+}
+}  // namespace
+
 void UIPlay::Serialize(plat::Fields& f) {
   f("playerName", playerName)("CharacterNameBase", CharacterNameBase)("HP_UIBase", HP_UIBase)("HP_UI", HP_UI)(
-      "powerGaugeBase", powerGaugeBase)("uiCamera", uiCamera);
+      "powerGaugeBase", powerGaugeBase)("powerGaugeFill", powerGaugeFill)("gaugeColor", gaugeColor)(
+      "gaugeMaxColor", gaugeMaxColor)("uiCamera", uiCamera)("killCountBase", killCountBase)(
+      "killCountText", killCountText)("killMessage", killMessage)("killedMessage", killedMessage)(
+      "killedEnemyInfo", killedEnemyInfo)("winMessage", winMessage)("distanceInfo", distanceInfo)(
+      "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
+      "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
+      "GameEndBG", GameEndBG)("GameResultSurvival", GameResultSurvival)("resultRankText", resultRankText)(
+      "resultRewardText", resultRewardText)("nextButton", nextButton);
+}
+
+void UIPlay::Awake() {
+  // The gauge is a bar filled from the left (a template's "type" key names the component, so
+  // the fill kind is set here).
+  if (plat::Image* img = powerGaugeFill.get()) {
+    img->type = plat::Image::Type::Filled;
+    img->fillMethod = plat::Image::FillMethod::Horizontal;
+    img->fillOrigin = 0;
+  }
+  if (Button_GamePause)
+    if (auto* b = Button_GamePause->GetComponent<plat::Button>()) b->onClick.AddListener([this] { OnGamePause(); });
+  if (auto* b = continueButton.get()) b->onClick.AddListener([this] { OnGameContinue(); });
+  if (auto* b = homeButton.get()) b->onClick.AddListener([this] { OnHome(); });
+  if (auto* b = nextButton.get()) b->onClick.AddListener([this] { OnNext(); });
+  // A tap anywhere on the result's backdrop leaves it too, once it has been up for a moment.
+  if (GameEndBG)
+    if (auto* b = GameEndBG->GetComponent<plat::Button>())
+      b->onClick.AddListener([this] {
+        if (resultShown && time().realtimeSinceStartup >= resultAt_ + kResultTapDelay) OnNext();
+      });
+}
+
+// Enter leaves the result the way the next button does (not in the frame the result came up).
+void UIPlay::Update() {
+  if (!resultShown || time().frameCount <= resultFrame_) return;
+  plat::EventSystem* es = plat::EventSystem::Get(*scene());
+  if (!es->WantsTextInput() && es->keyboard().WentDown(plat::Key::Enter)) OnNext();
 }
 
 UIPlayerInfo* UIPlay::CreateNameLabel() {
-  if (!CharacterNameBase) CharacterNameBase = scene()->CreateObject("CharacterNameBase", gameObject());
+  if (!CharacterNameBase) CharacterNameBase = MakeLayer(*scene(), "CharacterNameBase", gameObject());
   plat::GameObject* o = nullptr;
   if (playerName) o = scene()->Clone(playerName->gameObject(), CharacterNameBase.get());
   if (!o) {
@@ -31,7 +87,7 @@ UIPlayerInfo* UIPlay::CreateNameLabel() {
 }
 
 UI_HPInfo* UIPlay::CreateHPBar() {
-  if (!HP_UIBase) HP_UIBase = scene()->CreateObject("HP_UIBase", gameObject());
+  if (!HP_UIBase) HP_UIBase = MakeLayer(*scene(), "HP_UIBase", gameObject());
   plat::GameObject* o = nullptr;
   if (HP_UI) o = scene()->Clone(HP_UI.get(), HP_UIBase.get());
   if (o && !o->GetComponent<UI_HPInfo>()) {
@@ -52,31 +108,118 @@ void UIPlay::InitUI() {
   initialised_ = true;
   for (int i = 0; i < kNameLabelCount; ++i) playerNameList.push_back(CreateNameLabel());
   for (int i = 0; i < kHPBarCount; ++i) HPUIList.push_back(CreateHPBar());
-  if (powerGaugeBase) powerGaugeBase->SetActive(false);
+  // The templates themselves stay hidden; only their copies are shown.
+  if (playerName) Show(playerName->gameObject(), false);
+  Show(HP_UI.get(), false);
+  Show(powerGaugeBase.get(), false);
 }
 
 void UIPlay::InitPlay() {
   ++initPlayCount;
-  distanceShown = false;
-  if (powerGaugeBase) powerGaugeBase->SetActive(true);
+  StopAllRoutines();
+  resultShown = false;
+  survivalResult = nullptr;
+  Show(GameEndBG.get(), false);
+  Show(GameResultSurvival.get(), false);
+  Show(Pop_GamePause.get(), false);
+  SetHideGamePauseButton(false);
+
+  Show(powerGaugeBase.get(), true);
+  Show(killCountBase.get(), true);
+  SetKillCount(0);
   powerGauge = 0;
+  ShowGaugeFill();
   PlayGaugeClip(kGaugeIdleClip);
+
+  killMessageCount = 0;
+  killedShown = false;
+  winShown = false;
+  Show(killedMessage.get(), false);
+  Show(winMessage.get(), false);
+  HideKillBanners();
+  HideDistanceInfo();
 }
 
-void UIPlay::SetHideGamePauseButton(bool show) { pauseButtonShown = show; }
+void UIPlay::SetHideGamePauseButton(bool show) {
+  pauseButtonShown = show;
+  Show(Button_GamePause.get(), show);
+}
 
 void UIPlay::ShowDistanceInfo(int d, const match::PlayerInfo& info) {
   distanceShown = true;
-  distance = d;
   distanceName = info.userName;
+  Show(distanceInfo.get(), true);
+  if (auto* who = attackInfoInfo.get()) who->SetInfo(info);
+  SetDistanceInfo(d);
 }
 
 void UIPlay::SetDistanceInfo(int d) {
   distance = d;
-  plat::Info("knock-off distance {}m", d);
+  if (auto* t = attackDistance.get()) t->text = std::to_string(d) + "m";
 }
 
-void UIPlay::HideDistanceInfo() { distanceShown = false; }
+void UIPlay::HideDistanceInfo() {
+  distanceShown = false;
+  Show(distanceInfo.get(), false);
+}
+
+// ---- Pause ----
+
+bool UIPlay::pausePopupShown() const { return Shown(Pop_GamePause.get()); }
+
+void UIPlay::OnGamePause() {
+  if (pausePopupShown() || !pauseButtonShown) return;
+  flow::GameManager::instance()->SetGamePause(true);
+  SetHideGamePauseButton(false);
+  if (Pop_GamePause) Pop_GamePause->SetActive(true);
+  plat::Time& t = scene()->time();
+  prevTimeScale = t.timeScale;
+  t.timeScale = 0;
+  plat::Info("match paused");
+}
+
+void UIPlay::OnGameContinue() {
+  if (!pausePopupShown()) return;
+  flow::GameManager::instance()->SetGamePause(false);
+  SetHideGamePauseButton(true);
+  Show(Pop_GamePause.get(), false);
+  plat::Time& t = scene()->time();
+  t.timeScale = prevTimeScale;
+  if (t.timeScale == 0) t.timeScale = 1;
+  plat::Info("match continued");
+}
+
+// Going to the background during play pauses the match; coming back leaves it paused until the
+// player continues. (This display only hears it while it is shown, that is during a match.)
+void UIPlay::OnApplicationPause(bool paused) {
+  if (paused) OnGamePause();
+}
+
+bool UIPlay::GoToBack() {
+  if (resultShown) return false;
+  if (pausePopupShown()) OnGameContinue();
+  else OnGamePause();
+  return true;
+}
+
+// ---- Leaving ----
+
+void UIPlay::LeaveResult(bool home) {
+  scene()->time().timeScale = 1;
+  flow::GameManager::instance()->SetGamePause(false);
+  resultShown = false;
+  Show(GameResultSurvival.get(), false);
+  Show(GameEndBG.get(), false);
+  Show(Pop_GamePause.get(), false);
+  auto* play = match::GamePlayManager::instance();
+  if (home) play->EndGame();
+  else play->OnNext();
+}
+
+void UIPlay::OnNext() { LeaveResult(false); }
+void UIPlay::OnHome() { LeaveResult(true); }
+
+// ---- Power gauge ----
 
 void UIPlay::PlayGaugeClip(const char* clip) {
   powerGaugeClip = clip;
@@ -87,17 +230,28 @@ void UIPlay::PlayGaugeClip(const char* clip) {
   }
 }
 
+void UIPlay::ShowGaugeFill() {
+  if (plat::Image* img = powerGaugeFill.get()) {
+    img->SetFillAmount(powerGauge);
+    img->color = powerGauge >= 1 ? gaugeMaxColor : gaugeColor;
+  }
+}
+
 void UIPlay::SetPowerGauge(float gauge) {
   const float previous = powerGauge;
   powerGauge = gauge;
+  ShowGaugeFill();
   if (gauge >= 1 && previous < 1) PlayGaugeClip(kGaugeMaxClip);
 }
 
 void UIPlay::ResetPowerGauge() {
   if (!gameObject()->activeInHierarchy()) return;
   powerGauge = 0;
+  ShowGaugeFill();
   PlayGaugeClip(kGaugeIdleClip);
 }
+
+// ---- Pools ----
 
 UIPlayerInfo* UIPlay::AllocPlayerInfoUI() {
   if (playerNameList.empty()) playerNameList.push_back(CreateNameLabel());
@@ -129,6 +283,13 @@ void UIPlay::ReleaseHPUI(UI_HPInfo* bar) {
   for (UI_HPInfo* idle : HPUIList)
     if (idle == bar) return;
   HPUIList.push_back(bar);
+}
+
+void UIPlay::PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const {
+  if (!node) return;
+  const glm::vec3 world = plat::UiScreenToWorld(uiCamera.get(), glm::vec2(screenPoint));
+  if (auto* rt = node->GetComponent<plat::RectTransform>()) rt->SetPosition(world);
+  else node->SetPosition(world);
 }
 
 }  // namespace ui

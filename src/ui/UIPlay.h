@@ -1,17 +1,24 @@
-// The in-match display: pause button, knock-off distance panel, the human fighter's power gauge
-// and the pools of floating name labels and health bars that fighters and towers borrow.
-// What it draws comes with the screens; here it keeps the state the match drives.
+// The in-match display: the human fighter's power gauge and knock-out count, the kill, knocked-out
+// and win banners, the knock-off distance panel, the pause button and pause popup, the plain
+// result panel with its next button, and the pools of floating name labels and health bars that
+// fighters and towers borrow. The nodes come from the scene; every one of them may be missing,
+// and the state the match drives is kept all the same.
 #pragma once
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/template.h"
+#include "platform/ui_widgets.h"
 
 namespace match {
 struct PlayerInfo;
 struct GameResultInfoSurvival;
+struct GameResultInfoStage;      // wave modes (UIPlayWaves.cpp)
+struct GameResultInfoTeamTower;  // wave modes (UIPlayWaves.cpp)
 }
 
 namespace ui {
@@ -24,6 +31,9 @@ class UIPlay : public plat::Component {
  public:
   static constexpr int kNameLabelCount = 10;
   static constexpr int kHPBarCount = 20;
+  static constexpr int kDefaultKillBanners = 5;  // combo banners for runs of 1 … 5 knock-outs
+  static constexpr float kBannerTime = 2.0f;     // seconds a kill or knocked-out banner stays
+  static constexpr float kResultTapDelay = 0.6f; // real seconds before a tap may leave the result
   static constexpr const char* kGaugeIdleClip = "UI_PowerGauge_Idle_01";
   static constexpr const char* kGaugeMaxClip = "UI_PowerGauge_Max_01";
 
@@ -42,16 +52,48 @@ class UIPlay : public plat::Component {
   std::vector<UIPlayerInfo*> playerNameList;  // idle labels
   std::vector<UI_HPInfo*> HPUIList;           // idle bars
 
-  // The interface camera that turns viewport points into label places (none: labels keep the
-  // viewport point).
+  // The interface camera that turns screen points into label places (none: the interface is
+  // drawn straight in screen pixels).
   plat::Ref<plat::Camera> uiCamera;
 
-  // The power gauge group and its fill.
+  // The power gauge group and its fill image; the fill turns maxColor once the charge is full.
   plat::Ref<plat::GameObject> powerGaugeBase;
+  plat::Ref<plat::Image> powerGaugeFill;
+  glm::vec4 gaugeColor{1, 0.72f, 0.1f, 1};
+  glm::vec4 gaugeMaxColor{1, 0.25f, 0.15f, 1};
   float powerGauge = 0;
   std::string powerGaugeClip;  // the clip the gauge group plays
 
+  // Knock-outs and banners.
+  plat::Ref<plat::GameObject> killCountBase;
+  plat::Ref<plat::Text> killCountText;
+  std::vector<plat::Ref<plat::GameObject>> killMessage;  // element k-1: the banner of a run of k
+  plat::Ref<plat::GameObject> killedMessage;
+  plat::Ref<UIPlayerInfo> killedEnemyInfo;
+  plat::Ref<plat::GameObject> winMessage;
+  plat::Ref<plat::GameObject> distanceInfo;
+  plat::Ref<plat::Text> attackDistance;
+  plat::Ref<UIPlayerInfo> attackInfoInfo;
+
+  // Pause.
+  plat::Ref<plat::GameObject> Button_GamePause;
+  plat::Ref<plat::GameObject> Pop_GamePause;
+  plat::Ref<plat::Button> continueButton;
+  plat::Ref<plat::Button> homeButton;
+  float prevTimeScale = 1;
+
+  // The result: a backdrop that leaves on a tap anywhere, and a panel with the rank, the reward
+  // and the next button.
+  plat::Ref<plat::GameObject> GameEndBG;
+  plat::Ref<plat::GameObject> GameResultSurvival;
+  plat::Ref<plat::Text> resultRankText;
+  plat::Ref<plat::Text> resultRewardText;
+  plat::Ref<plat::Button> nextButton;
+
   void Serialize(plat::Fields& f) override;
+  void Awake() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
 
   void InitUI();
   void InitPlay();
@@ -60,7 +102,14 @@ class UIPlay : public plat::Component {
   void SetDistanceInfo(int distance);
   void HideDistanceInfo();
 
-  // The match's banners and the result. What they show is logged until the screens draw it.
+  // Pause: the popup opens with the time scale at 0 and closes restoring it.
+  void OnGamePause();
+  void OnGameContinue();
+  bool pausePopupShown() const;
+  // The back key during a match: false while the result is up; otherwise toggles the pause.
+  bool GoToBack();
+
+  // The match's banners and the result.
   void SetKillCount(int count);
   void SetKillMessage(int count, const match::PlayerInfo& info);
   void SetKilled(const match::PlayerInfo& info);
@@ -74,6 +123,14 @@ class UIPlay : public plat::Component {
   bool resultShown = false;
   const match::GameResultInfoSurvival* survivalResult = nullptr;
 
+  // The plain result panel over a dimmed match: a headline (the rank), the reward line and the
+  // next button; the match elements make way for it. Any mode's result can use it.
+  void ShowResultPanel(const std::string& headline, const std::string& reward);
+  // Leaving the result (or the pause popup): the next button goes on (next stage or the lobby),
+  // the home button goes back to the lobby.
+  void OnNext();
+  void OnHome();
+
   void SetPowerGauge(float gauge);
   void ResetPowerGauge();
 
@@ -81,12 +138,50 @@ class UIPlay : public plat::Component {
   void ReleasePlayerInfoUI(UIPlayerInfo* ui);
   UI_HPInfo* AllocHPUI();
   void ReleaseHPUI(UI_HPInfo* hpUI);
+  // Puts a label or bar node so that its pivot sits on a screen point (pixels from the
+  // bottom-left), through the interface camera when there is one.
+  void PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const;
+
+  // ---- Wave modes (stage, tower defence, team survival); implemented in UIPlayWaves.cpp ----
+  // The wave banner and its countdown text, the stage progress bar with its wave dividers, the
+  // respawn countdown and the two wave-mode results. The state is kept here for the screens.
+  void ShowWaveInfo();
+  void SetWaveTimeCount(const std::string& text);
+  void SetWaveNo(int waveNo);
+  void ShowWaveProgress(bool show);
+  void SetWavePartion(int no);
+  void SetStageNo(int stageNo);
+  void SetStageProgress(float progress);
+  void SetRespawnInfo(bool show);
+  void SetRespawnTime(const std::string& text);
+  void SetGameResultModeStage(const match::GameResultInfoStage& result);
+  void SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& result);
+  int waveInfoShownCount = 0;     // times the wave banner was shown
+  std::string waveTimeCountText;  // the countdown text ("3", "2", "1", "Fight!!" or empty)
+  std::string waveNoText;         // "WAVE " and the wave number
+  bool waveProgressShown = false;
+  int wavePartition = 0;          // the stage's number of waves the bar is divided into
+  int currentStageNo = 0;
+  int nextStageNo = 0;
+  float stageProgress = 0;        // 0 … 1
+  bool respawnInfoShown = false;
+  std::string respawnTimeText;
+  const match::GameResultInfoStage* stageResult = nullptr;
+  const match::GameResultInfoTeamTower* teamTowerResult = nullptr;
+  // ---- end of wave modes ----
 
  private:
   bool initialised_ = false;
   UIPlayerInfo* CreateNameLabel();
   UI_HPInfo* CreateHPBar();
   void PlayGaugeClip(const char* clip);
+  void ShowGaugeFill();
+  void HideKillBanners();
+  int KillBannerCount() const;
+  void LeaveResult(bool home);
+  void HideAfter(plat::GameObject* banner, float seconds);
+  double resultAt_ = -1;        // real time the result came up
+  uint64_t resultFrame_ = 0;    // frame the result came up (its own Enter does not leave it)
 };
 
 }  // namespace ui

@@ -1,34 +1,85 @@
-// The in-match display's kill banners, win banner and result hand-over.
+// The in-match display's knock-out count, kill banners, knocked-out and win banners, and the
+// plain result panel.
+#include <algorithm>
+#include <string>
+
+#include "core/GameConfig.h"
 #include "match/GameResultInfoSurvival.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "ui/UIPlay.h"
+#include "ui/UIPlayerInfo.h"
 
 namespace ui {
 
 namespace {
-constexpr int kKillBanners = 5;  // combo banners for runs of 1 … 5 knock-outs
+void Show(plat::GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->SetActive(on);
+}
+
+plat::Routine Wait(float seconds, std::function<void()> then) {
+  co_await plat::WaitForSeconds{seconds};
+  then();
+}
+}  // namespace
+
+int UIPlay::KillBannerCount() const {
+  return killMessage.empty() ? kDefaultKillBanners : static_cast<int>(killMessage.size());
+}
+
+void UIPlay::HideKillBanners() {
+  for (auto& b : killMessage) Show(b.get(), false);
+}
+
+// Each timer hides only the banner it was started for, even when a later kill showed it again.
+void UIPlay::HideAfter(plat::GameObject* banner, float seconds) {
+  plat::Ref<plat::GameObject> which(banner);
+  StartRoutine(Wait(seconds, [this, which] {
+    if (plat::GameObject* b = which.get()) {
+      Show(b, false);
+      if (b == killedMessage.get()) killedShown = false;
+      for (size_t i = 0; i < killMessage.size(); ++i)
+        if (killMessage[i].get() == b && killMessageCount == static_cast<int>(i) + 1) killMessageCount = 0;
+    }
+  }));
 }
 
 void UIPlay::SetKillCount(int count) {
   killCount = count;
-  plat::Info("knock-outs: {}", count);
+  if (auto* t = killCountText.get()) t->text = std::to_string(count);
+  if (count > 0) plat::Info("knock-outs: {}", count);
 }
 
 void UIPlay::SetKillMessage(int count, const match::PlayerInfo& info) {
   if (count == 0) return;
-  killMessageCount = std::min(count, kKillBanners);
+  killMessageCount = std::min(count, KillBannerCount());
   plat::Info("knock-out run {}: {} is out", count, info.userName);
+  if (killMessage.empty()) return;
+  HideKillBanners();
+  plat::GameObject* banner = killMessage[static_cast<size_t>(killMessageCount - 1)].get();
+  if (!banner) return;
+  Show(banner, true);
+  if (auto* who = banner->GetComponentInChildren<UIPlayerInfo>(true)) who->SetInfo(info);
+  HideAfter(banner, kBannerTime);
 }
 
 void UIPlay::SetKilled(const match::PlayerInfo& info) {
   killedShown = true;
   killMessageCount = 0;
   plat::Info("knocked out by {}", info.userName);
+  Show(killedMessage.get(), true);
+  if (auto* who = killedEnemyInfo.get()) who->SetInfo(info);
+  HideKillBanners();
+  if (killedMessage) HideAfter(killedMessage.get(), kBannerTime);
 }
 
 void UIPlay::SetWin() {
   winShown = true;
   plat::Info("winner!");
+  StartRoutine(Wait(1.0f, [this] {
+    HideKillBanners();
+    Show(winMessage.get(), true);
+  }));
 }
 
 void UIPlay::SetSurvivalModeRank(int rank, const match::PlayerInfo& info) {
@@ -39,6 +90,27 @@ void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) 
   resultShown = true;
   survivalResult = &result;
   plat::Info("result: rank {} of {}, +{} exp", result.myRank, result.totalPlayerNum, result.addExp);
+  const auto& rewards = core::GameConfig::instance()->GameResultReward;
+  const int r = result.myRank;
+  const int gold = r >= 1 && r <= static_cast<int>(rewards.size()) ? rewards[static_cast<size_t>(r - 1)].gold : 0;
+  const std::string of = " / " + std::to_string(result.totalPlayerNum);
+  ShowResultPanel(r == 1 ? "WINNER!  RANK 1" + of : "RANK " + std::to_string(r) + of,
+                  "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(gold) + " GOLD");
+}
+
+void UIPlay::ShowResultPanel(const std::string& headline, const std::string& reward) {
+  resultShown = true;
+  resultAt_ = time().realtimeSinceStartup;
+  resultFrame_ = time().frameCount;
+  HideDistanceInfo();
+  Show(powerGaugeBase.get(), false);
+  Show(killCountBase.get(), false);
+  SetHideGamePauseButton(false);
+  Show(Pop_GamePause.get(), false);
+  Show(GameEndBG.get(), true);
+  Show(GameResultSurvival.get(), true);
+  if (auto* t = resultRankText.get()) t->text = headline;
+  if (auto* t = resultRewardText.get()) t->text = reward;
 }
 
 }  // namespace ui

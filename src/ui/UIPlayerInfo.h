@@ -1,10 +1,11 @@
-// The floating name label over a fighter (grade icon and name); also used inside the kill and
+// The floating name label over a fighter (grade and name); also used inside the kill and
 // knock-off banners.
 #pragma once
 #include <string>
 
 #include "platform/component.h"
 #include "platform/template.h"
+#include "platform/ui_widgets.h"
 
 namespace match { struct PlayerInfo; }
 
@@ -14,10 +15,14 @@ class UIPlayerInfo : public plat::Component {
   BRAWLER_COMPONENT(UIPlayerInfo)
  public:
   plat::Ref<plat::GameObject> gradeImage;  // anchor of the grade icon
+  plat::Ref<plat::Text> gradeText;         // the grade number beside the name, when the node has one
+  plat::Ref<plat::Text> userNameText;      // the text that shows the name
   int grade = 0;                           // the grade whose icon is shown
   std::string userName;                    // the name label's text
 
-  void Serialize(plat::Fields& f) override { f("gradeImage", gradeImage); }
+  void Serialize(plat::Fields& f) override {
+    f("gradeImage", gradeImage)("gradeText", gradeText)("userNameText", userNameText);
+  }
   void SetInfo(const match::PlayerInfo& info);
 };
 

@@ -1,15 +1,21 @@
-// The floating health bar over a fighter or a tower: a slider from 0 (empty) to 1 (full).
+// The floating health bar over a fighter or a tower: a slider from 0 (empty) to 1 (full), drawn
+// as a filled image when the bar has one.
 #pragma once
 #include "platform/component.h"
+#include "platform/template.h"
+#include "platform/ui_widgets.h"
 
 namespace ui {
 
 class UI_HPInfo : public plat::Component {
   BRAWLER_COMPONENT(UI_HPInfo)
  public:
-  float HPProgress = 1;  // the slider's value
+  float HPProgress = 1;          // the slider's value
+  plat::Ref<plat::Image> fill;   // the bar's fill
 
-  void SetHP(float hp) { HPProgress = hp; }
+  void Serialize(plat::Fields& f) override { f("fill", fill); }
+  void Awake() override;
+  void SetHP(float hp);
 };
 
 }  // namespace ui

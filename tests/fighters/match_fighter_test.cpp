@@ -20,6 +20,7 @@
 #include "match/PlayMode.h"
 #include "platform/physics.h"
 #include "platform/rigid_body.h"
+#include "platform/ui_rect.h"
 #include "platform/registry.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
@@ -243,11 +244,13 @@ TEST_F(MatchFighterTest, ANameLabelFarOffScreenStaysAtTheEdge) {
   ASSERT_NE(e->playerInfoUI.get(), nullptr);
   plat::GameObject* cam = play()->GetCamera()->gameObject();
   e->gameObject()->SetPosition(cam->position() + cam->forward() * 12.0f - cam->right() * 200.0f);
+  // The label node is placed in screen pixels (the headless screen is 1280 wide).
+  auto labelX = [&] { return e->playerInfoUI->gameObject()->GetComponent<plat::RectTransform>()->position().x; };
   Frames(1);
-  EXPECT_FLOAT_EQ(e->playerInfoUI->gameObject()->position().x, 0.05f);
+  EXPECT_FLOAT_EQ(labelX(), 0.05f * 1280);
   e->gameObject()->SetPosition(cam->position() + cam->forward() * 12.0f + cam->right() * 200.0f);
   Frames(1);
-  EXPECT_FLOAT_EQ(e->playerInfoUI->gameObject()->position().x, 0.94f);
+  EXPECT_FLOAT_EQ(labelX(), 0.94f * 1280);
 }
 
 TEST_F(MatchFighterTest, APickedUpBoxLeavesTheMatchAndTheStageLists) {

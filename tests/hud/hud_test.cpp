@@ -1,0 +1,275 @@
+// The in-match display on the real game scene, driven the way a player drives it: pointer presses
+// on its buttons, the back key, the window going to the background, Enter; and what it shows:
+// labels over the fighters, the gauge, the stick, the result panel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fighters/MobileInputController.h"
+#include "fighters/Player.h"
+#include "fighters/PlayController.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "match/GameResultInfoSurvival.h"
+#include "platform/game_object.h"
+#include "platform/ui_events.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_widgets.h"
+#include "support/game_fixture.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlay.h"
+#include "ui/UIPlayerInfo.h"
+#include "ui/UI_HPInfo.h"
+#include "ui/UI_Shape.h"
+
+namespace {
+
+using core::GameMode;
+using testing_support::GameFixture;
+
+struct Hud : GameFixture {
+  ui::UIManager* uim() { return ui::UIManager::instance(); }
+  ui::UIPlay* hud() { return uim()->Play(); }
+  match::GamePlayManager* play() { return match::GamePlayManager::instance(); }
+  plat::InputQueue& q() { return plat::EventSystem::Get(scene)->queue(); }
+  plat::Time& t() { return scene.time(); }
+
+  static glm::vec2 Centre(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect().center(); }
+  // A press and release on a node, as a finger taps it; delivered in the next frame.
+  void Tap(plat::GameObject* o) {
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
+    const glm::vec2 c = Centre(o);
+    q().PointerDown(7, c);
+    q().PointerUp(7, c);
+    Frames(1);
+  }
+  void KeyEnter() {
+    q().KeyDown(plat::Key::Enter);
+    Frames(1);
+    q().KeyUp(plat::Key::Enter);
+    Frames(1);
+  }
+  void StartMatch() {
+    StartToLobby();
+    flow::GameManager::instance()->StartGame(GameMode::normal);
+    Frames(2);
+    ASSERT_TRUE(hud()->pauseButtonShown);
+  }
+  // The human fighter falls off; the result comes up 3 s later.
+  void LoseAndWaitForResult() {
+    fighters::Player* me = play()->GetPlayerMy();
+    me->gameObject()->SetPosition({0, -30, 0});
+    ASSERT_TRUE(RunUntil([&] { return hud()->resultShown; }, 20)) << "no result after the human fell off";
+  }
+  bool Paused() const { return scene.time().timeScale == 0; }
+};
+
+TEST_F(Hud, ThePauseButtonAndTheBackKeyPauseAndContinue) {
+  StartMatch();
+  auto* gm = flow::GameManager::instance();
+  plat::GameObject* button = hud()->Button_GamePause.get();
+  ASSERT_NE(button, nullptr);
+  const glm::vec2 c = Centre(button);
+  EXPECT_GT(c.x, 1280 * 0.85f) << "the pause button sits top-right";
+  EXPECT_GT(c.y, 720 * 0.85f);
+
+  Tap(button);
+  EXPECT_TRUE(Paused());
+  EXPECT_TRUE(hud()->pausePopupShown());
+  EXPECT_TRUE(gm->IstGamePause());
+  EXPECT_FALSE(button->activeSelf()) << "the button hides while the popup is open";
+  const double frozen = t().time;
+  Seconds(1);
+  EXPECT_EQ(t().time, frozen) << "game time stands still while paused";
+
+  Tap(hud()->continueButton->gameObject());
+  EXPECT_EQ(t().timeScale, 1);
+  EXPECT_FALSE(hud()->pausePopupShown());
+  EXPECT_FALSE(gm->IstGamePause());
+  EXPECT_TRUE(button->activeSelf());
+
+  // The back key (Escape) toggles, and the time scale before the pause comes back; a pause that
+  // began at time scale 0 comes back at 1.
+  for (float before : {0.5f, 0.0f}) {
+    t().timeScale = before;
+    EXPECT_TRUE(uim()->GoToBack());
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(hud()->pausePopupShown());
+    EXPECT_TRUE(uim()->GoToBack());
+    EXPECT_FALSE(hud()->pausePopupShown());
+    EXPECT_EQ(t().timeScale, before == 0 ? 1.0f : before);
+  }
+}
+
+TEST_F(Hud, GoingToTheBackgroundPausesAMatchAndComingBackLeavesItPaused) {
+  StartToLobby();
+  scene.SendApplicationPause(true);
+  scene.SendApplicationPause(false);
+  EXPECT_EQ(t().timeScale, 1) << "the lobby is not paused";
+  EXPECT_FALSE(uim()->GoToBack()) << "the back key does nothing in the lobby";
+
+  flow::GameManager::instance()->StartGame(GameMode::normal);
+  Frames(2);
+  scene.SendApplicationPause(true);
+  EXPECT_TRUE(Paused());
+  EXPECT_TRUE(hud()->pausePopupShown());
+  scene.SendApplicationPause(false);
+  Frames(30);
+  EXPECT_TRUE(Paused()) << "the return does not resume by itself";
+  EXPECT_TRUE(hud()->pausePopupShown());
+  uim()->GoToBack();
+  EXPECT_EQ(t().timeScale, 1);
+
+  LoseAndWaitForResult();
+  scene.SendApplicationPause(true);
+  EXPECT_FALSE(Paused()) << "the result screen (no pause button) is not paused";
+  EXPECT_FALSE(hud()->pausePopupShown());
+  EXPECT_FALSE(uim()->GoToBack()) << "the result screen does not take the back key";
+}
+
+TEST_F(Hud, PlayAndEnterStartANormalMatchAndHomeLeavesIt) {
+  StartToLobby();
+  auto* gm = flow::GameManager::instance();
+  gm->currentGameMode = GameMode::stage;  // whatever was played last
+  Tap(uim()->Main()->playButton->gameObject());
+  EXPECT_EQ(gm->GetCurrentGameMode(), GameMode::normal);
+  EXPECT_FALSE(uim()->lobbyShown);
+  EXPECT_TRUE(play()->IsGameStart());
+  EXPECT_TRUE(hud()->gameObject()->activeInHierarchy());
+
+  // Home in the pause popup leaves the match at once, with time running again.
+  ASSERT_TRUE(uim()->GoToBack());
+  Tap(hud()->homeButton->gameObject());
+  EXPECT_TRUE(uim()->lobbyShown);
+  EXPECT_EQ(t().timeScale, 1);
+  EXPECT_FALSE(gm->IstGamePause());
+
+  KeyEnter();
+  EXPECT_FALSE(uim()->lobbyShown) << "Enter in the lobby starts a match";
+  EXPECT_TRUE(play()->IsGameStart());
+  EXPECT_FALSE(hud()->pausePopupShown()) << "a new match starts unpaused";
+}
+
+TEST_F(Hud, TheResultShowsRankAndRewardAndNextEnterOrATapGoBackToTheLobby) {
+  enum class Way { NextButton, Enter, TapAnywhere };
+  for (Way way : {Way::NextButton, Way::Enter, Way::TapAnywhere}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    if (!root) StartToLobby();
+    flow::GameManager::instance()->StartGame(GameMode::normal);
+    Frames(2);
+    LoseAndWaitForResult();
+    EXPECT_TRUE(hud()->GameResultSurvival->activeInHierarchy());
+    EXPECT_FALSE(hud()->powerGaugeBase->activeSelf()) << "the match elements make way for the result";
+    const auto* result = hud()->survivalResult;
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(hud()->resultRankText->text,
+              "RANK " + std::to_string(result->myRank) + " / " + std::to_string(result->totalPlayerNum));
+    EXPECT_NE(hud()->resultRewardText->text.find("+" + std::to_string(result->addExp) + " EXP"), std::string::npos);
+    EXPECT_NE(hud()->resultRewardText->text.find("GOLD"), std::string::npos);
+    switch (way) {
+      case Way::NextButton: Tap(hud()->nextButton->gameObject()); break;
+      case Way::Enter: KeyEnter(); break;
+      case Way::TapAnywhere:
+        Tap(hud()->GameEndBG.get());
+        EXPECT_FALSE(uim()->lobbyShown) << "a tap the moment the result comes up does not skip it";
+        Seconds(1);
+        Tap(hud()->GameEndBG.get());  // a corner of the backdrop, away from the button
+        break;
+    }
+    EXPECT_TRUE(uim()->lobbyShown);
+    EXPECT_FALSE(hud()->resultShown);
+    Frames(2);
+    EXPECT_TRUE(uim()->lobbyShown) << "the Enter that left the result does not start a new match";
+  }
+}
+
+TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
+  StartMatch();
+  plat::GameObject* o = play()->AllocEnemy();
+  o->SetActive(true);
+  auto* e = o->GetComponent<fighters::Player>();
+  e->Init(2, match::PlayerInfo{3, "Ana", 1, 1}, {0, 1, 0});
+  e->Ready(true);
+  e->SetHP(10);
+  Frames(3);
+  plat::Camera* cam = play()->GetCamera();
+  ASSERT_NE(e->playerInfoUI.get(), nullptr);
+  ASSERT_NE(e->hpUI.get(), nullptr);
+  struct Case {
+    const char* what;
+    plat::GameObject* node;
+    glm::vec3 world;
+  } cases[] = {
+      {"name label", e->playerInfoUI->gameObject(), e->shawdow->position() + e->namePosAdd},
+      {"health bar", e->hpUI->gameObject(), e->gameObject()->position() + glm::vec3(0, 1, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* rt = c.node->GetComponent<plat::RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    ASSERT_NE(rt->rootCanvas(), nullptr) << "drawn under the interface's canvas";
+    const glm::vec3 sp = cam->WorldToScreenPoint(c.world);
+    ASSERT_GT(sp.x, 0);
+    ASSERT_LT(sp.x, 1280);
+    EXPECT_NEAR(rt->position().x, sp.x, 0.5f);
+    EXPECT_NEAR(rt->position().y, sp.y, 0.5f);
+    EXPECT_TRUE(c.node->activeInHierarchy());
+  }
+  auto* name = e->playerInfoUI->userNameText.get();
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text, "Ana");
+  e->hpUI->SetHP(0.25f);
+  EXPECT_FLOAT_EQ(e->hpUI->fill->fillAmount, 0.25f);
+}
+
+TEST_F(Hud, TheGaugeFillFollowsTheChargeAndTurnsColourWhenFull) {
+  StartMatch();
+  ui::UIPlay* h = hud();
+  plat::Image* fill = h->powerGaugeFill.get();
+  ASSERT_NE(fill, nullptr);
+  EXPECT_TRUE(fill->gameObject()->activeInHierarchy());
+  EXPECT_EQ(fill->type, plat::Image::Type::Filled);
+  const plat::Rect r = h->powerGaugeBase->GetComponent<plat::RectTransform>()->WorldRect();
+  EXPECT_LT(r.y + r.height, 720 * 0.2f) << "the gauge sits near the bottom";
+  h->SetPowerGauge(0.4f);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.4f);
+  EXPECT_EQ(fill->color, h->gaugeColor);
+  h->SetPowerGauge(1);
+  EXPECT_EQ(fill->color, h->gaugeMaxColor);
+  h->ResetPowerGauge();
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0);
+}
+
+TEST_F(Hud, TheStickShowsWhereTheFingerLandsOnlyWhileHeld) {
+  StartMatch();
+  fighters::MobileInputController* stick = play()->controller->m_input_right.get();
+  plat::GameObject* base = stick->Background->gameObject();
+  plat::GameObject* hint = play()->controller->rightPadState->gameObject();
+  Frames(1);
+  EXPECT_FALSE(base->activeInHierarchy()) << "no stick while nobody touches";
+  EXPECT_TRUE(hint->activeInHierarchy()) << "a faint hint where the stick rests";
+
+  q().PointerDown(3, {300, 250});
+  q().PointerMove(3, {340, 250});
+  Frames(1);
+  EXPECT_TRUE(base->activeInHierarchy());
+  EXPECT_FALSE(hint->activeInHierarchy());
+  const glm::vec3 at = stick->Background->position();
+  EXPECT_NEAR(at.x, 300, 0.01f);
+  EXPECT_NEAR(at.y, 250, 0.01f);
+  EXPECT_GT(stick->Knob->position().x, at.x) << "the knob follows the drag";
+  // Base and knob are round: rows of strips, the ring hollow in its middle row.
+  auto* ring = base->Find("Ring")->GetComponent<ui::UI_Shape>();
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(ring->strips(), nullptr);
+  EXPECT_GT(ring->strips()->children().size(), static_cast<size_t>(ring->rows)) << "two strips on the hollow rows";
+  EXPECT_NE(base->Find("Ring")->GetComponent<plat::Image>()->enabled(), true) << "no square under the ring";
+
+  q().PointerUp(3, {340, 250});
+  Frames(1);
+  EXPECT_FALSE(base->activeInHierarchy()) << "lifting the finger hides the stick";
+  EXPECT_TRUE(hint->activeInHierarchy());
+}
+
+}  // namespace
