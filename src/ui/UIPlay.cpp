@@ -47,13 +47,6 @@ void UIPlay::Serialize(plat::Fields& f) {
 }
 
 void UIPlay::Awake() {
-  // The gauge is a bar filled from the left (a template's "type" key names the component, so
-  // the fill kind is set here).
-  if (plat::Image* img = powerGaugeFill.get()) {
-    img->type = plat::Image::Type::Filled;
-    img->fillMethod = plat::Image::FillMethod::Horizontal;
-    img->fillOrigin = 0;
-  }
   if (Button_GamePause)
     if (auto* b = Button_GamePause->GetComponent<plat::Button>()) b->onClick.AddListener([this] { OnGamePause(); });
   if (auto* b = continueButton.get()) b->onClick.AddListener([this] { OnGameContinue(); });

@@ -46,11 +46,16 @@ bool IsFighterLike(glm::vec3 c) {
   return hi > 60 && (hi - lo) / hi > 0.3f && !IsWaterLike(c);
 }
 
-// Mean colours of the patches (4-connected, at least `minPixels`) of fighter-like pixels.
-std::vector<glm::vec3> FighterPatches(const Pixels& p, int minPixels) {
+// The rows between the in-match display's top bar and its power gauge (from the top): the
+// display's own colours are no fighters.
+constexpr int kPlayTop = 100, kPlayBottom = 630;
+
+// Mean colours of the patches (4-connected, at least `minPixels`) of fighter-like pixels in the
+// rows yMin … yMax − 1 (from the top).
+std::vector<glm::vec3> FighterPatches(const Pixels& p, int minPixels, int yMin, int yMax) {
   std::vector<int> seen(static_cast<size_t>(p.width) * p.height, 0);
   std::vector<glm::vec3> patches;
-  for (int y0 = 0; y0 < p.height; ++y0)
+  for (int y0 = yMin; y0 < yMax; ++y0)
     for (int x0 = 0; x0 < p.width; ++x0) {
       const size_t start = static_cast<size_t>(y0) * p.width + x0;
       if (seen[start] || !IsFighterLike(glm::vec3(p.At(x0, y0)))) continue;
@@ -65,7 +70,7 @@ std::vector<glm::vec3> FighterPatches(const Pixels& p, int minPixels) {
         ++n;
         for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
           const int nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+          if (nx < 0 || ny < yMin || nx >= p.width || ny >= yMax) continue;
           const size_t i = static_cast<size_t>(ny) * p.width + nx;
           if (seen[i] || !IsFighterLike(glm::vec3(p.At(nx, ny)))) continue;
           seen[i] = 1;
@@ -110,7 +115,27 @@ TEST_F(Screenshot, SeededNormalMatchShowsTheStageOverTheWater) {
   for (int x = 0; x < p.width; x += 8)
     if (IsWaterLike(glm::vec3(p.At(x, 20)))) ++water;
   EXPECT_GT(water, p.width / 8 * 3 / 4) << "water beyond the stage, along the top edge";
-  EXPECT_GE(DistinctColours(FighterPatches(p, 120), 60), 2) << "fighters of more than one colour";
+  EXPECT_GE(DistinctColours(FighterPatches(p, 120, kPlayTop, kPlayBottom), 60), 2) << "fighters of more than one colour";
+
+  // The power gauge at the bottom middle: a dark bar whose warm fill has started from the left
+  // (the charge grows from the start of the match), in a colour unlike the stage and the water.
+  glm::vec3 stage(0);
+  int stageSamples = 0;
+  for (int y = 240; y < 440; y += 5)
+    for (int x = 480; x < 800; x += 5)
+      if (const glm::vec3 c(p.At(x, y)); IsStageLike(c)) stage += c, ++stageSamples;
+  ASSERT_GT(stageSamples, 0);
+  stage /= static_cast<float>(stageSamples);
+  const glm::vec3 sea(p.At(8, 20));
+  const glm::vec3 fill = p.MeanAround({424, 44, 0}, 4);  // pixels from the bottom-left
+  EXPECT_GT(fill.r, 200) << "a warm fill at the left end of the gauge";
+  EXPECT_LT(fill.b, 100);
+  EXPECT_GT(glm::distance(fill, stage), 80) << "the gauge stands out from the stage";
+  EXPECT_GT(glm::distance(fill, sea), 80) << "the gauge stands out from the water";
+  const glm::vec3 empty = p.MeanAround({856, 44, 0}, 4);
+  EXPECT_LT(std::max({empty.r, empty.g, empty.b}), 70) << "the uncharged right end shows the dark bar";
+  const glm::vec3 beside = p.MeanAround({340, 44, 0}, 4);
+  EXPECT_GT(glm::distance(fill, beside), 80) << "the gauge ends where its bar ends";
 }
 
 // Same seed, same time: the same picture (a small tolerance for the rasteriser).
