@@ -1,0 +1,263 @@
+#include "match/PlayModeStage.h"
+
+#include <algorithm>
+#include <string>
+
+#include "arena/StageManager.h"
+#include "data/TableManager.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
+#include "match/GamePlayManager.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "services/SocialSdkInit.h"
+#include "ui/UIManager.h"
+
+namespace match {
+
+REGISTER_COMPONENT(PlayModeStage)
+
+namespace {
+ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }
+}  // namespace
+
+bool PlayModeStage::HasWave(int wave) const {
+  return data::TableManager::instance()->GetStageModeWaveInfo(stageNo, wave) != nullptr;
+}
+
+void PlayModeStage::Update() {
+  if (!waveStart || waveNextWait) return;
+  waveStartTime += time().deltaTime;
+  if (waveStartTime <= kWaveTime) return;
+  waveStart = false;
+  waveNextWait = true;
+  if (HasWave(currentWaveNo + 1)) {
+    // The enemies still on the floor stay; the next wave comes on top of them.
+    ++currentWaveNo;
+    StartWaveReady();
+  } else {
+    // The last wave has no time limit.
+    waveNextWait = false;
+  }
+}
+
+void PlayModeStage::InitPlay() {
+  auto* tables = data::TableManager::instance();
+  stageNo = std::min(data::UserDataManager::instance()->GetStageNo(), tables->MaxStageNo());
+  stageNo = std::max(stageNo, 1);
+  // Enemies left over from the stage before (forgotten waves) leave with it.
+  ReleaseAll();
+  createPlayerIndex = 1;
+  currentWaveNo = continueWaveNo = 1;
+  canContinue = true;
+  waveStart = waveNextWait = gameEnd = false;
+  waveStartTime = 0;
+  gameResult = GameResultInfoStage{};
+  getGold = getExp = 0;
+  currentWaveInfo.reset();
+  playerDic.clear();
+  aliveEnemy.clear();
+
+  if (const auto* first = tables->GetStageModeWaveInfo(stageNo, 1))
+    arena::StageManager::instance()->SelectStageModeStage(first->PrefabIndex);
+  else
+    plat::Error("stage mode: stage {} has no waves", stageNo);
+
+  if (auto* hud = Hud()) {
+    hud->ShowWaveProgress(true);
+    hud->SetStageNo(stageNo);
+    hud->SetWavePartion(tables->GetStageModeWaveLength(stageNo));
+    hud->SetStageProgress(0);
+  }
+  StartWaveReady();
+}
+
+void PlayModeStage::StartWaveReady() {
+  StopWaveReady();
+  waveReadyCo = StartRoutine(WaveReady());
+}
+
+void PlayModeStage::StopWaveReady() {
+  StopRoutine(waveReadyCo);
+  countdown_ = false;
+}
+
+plat::Routine PlayModeStage::WaveReady() {
+  countdown_ = true;
+  auto* hud = Hud();
+  if (hud) {
+    hud->ShowWaveInfo();
+    hud->SetWaveNo(currentWaveNo);
+  }
+  for (const char* count : {"3", "2", "1"}) {
+    if (hud) hud->SetWaveTimeCount(count);
+    co_await plat::WaitForSeconds{1.0f};
+  }
+  if (hud) hud->SetWaveTimeCount("Fight!!");
+  co_await plat::WaitForSeconds{0.5f};
+  if (hud) hud->SetWaveTimeCount("");
+  countdown_ = false;
+  LoadWave();
+  waveStart = true;
+  waveNextWait = false;
+  waveStartTime = 0;
+}
+
+void PlayModeStage::LoadWave() {
+  // Enemies of earlier waves still on the floor fight on but no longer count.
+  playerDic.clear();
+  const auto* row = data::TableManager::instance()->GetStageModeWaveInfo(stageNo, currentWaveNo);
+  if (!row) return;
+  currentWaveInfo = *row;
+  auto* play = GamePlayManager::instance();
+  auto* stage = arena::StageManager::instance()->GetCurrentStage();
+  const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
+  for (int i = 0; i < row->EnemyAmount; ++i) {
+    if (i >= static_cast<int>(positions.size()) - 1) continue;
+    plat::GameObject* obj = play->AllocEnemy();
+    obj->SetActive(true);
+    auto* enemy = obj->GetComponent<fighters::Player>();
+    allocPlayerList.push_back(enemy);
+    PlayerInfo info;
+    info.grade = 1;
+    info.userName = kEnemyName;
+    info.attackLv = row->EnemyAttackLv;
+    info.defenceLv = row->EnemyDefenceLv;
+    enemy->Init(createPlayerIndex + 1, info, positions[static_cast<size_t>(i) + 1]);
+    enemy->ResetPlayer();
+    enemy->Ready(true);
+    enemy->SetAI();
+    enemy->team = 1;
+    playerDic[enemy->playerIndex] = enemy;
+    ++createPlayerIndex;
+    play->AddPlayer(enemy);
+  }
+}
+
+void PlayModeStage::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerIndex*/) {
+  if (!diePlayer) return;
+  auto* play = GamePlayManager::instance();
+  if (diePlayer == play->GetPlayerMy()) {
+    if (!gameEnd) GameEnd(false);
+    return;
+  }
+  auto it = playerDic.find(diePlayer->playerIndex);
+  if (it == playerDic.end() || it->second != diePlayer) return;  // an enemy of an earlier wave
+  playerDic.erase(it);
+  std::erase(allocPlayerList, diePlayer);
+  play->ReleaseEnemy(diePlayer->gameObject());
+
+  if (gameEnd) {
+    // The human is down: what the continue resumes depends on what is left of the wave.
+    continueWaveNo = currentWaveNo;
+    std::erase(aliveEnemy, diePlayer);
+    if (playerDic.empty() && !countdown_) continueWaveNo = currentWaveNo + 1;
+    return;
+  }
+  if (!playerDic.empty() || countdown_) return;
+
+  // The wave is cleared within its time.
+  waveStart = false;
+  if (currentWaveInfo) {
+    getGold += currentWaveInfo->RewardGold;
+    getExp += currentWaveInfo->RewardExp;
+  }
+  continueWaveNo = currentWaveNo + 1;
+  const int waves = data::TableManager::instance()->GetStageModeWaveLength(stageNo);
+  if (auto* hud = Hud()) hud->SetStageProgress(waves > 0 ? static_cast<float>(currentWaveNo) / waves : 1.0f);
+  if (!HasWave(currentWaveNo + 1)) {
+    GameEnd(true);
+  } else {
+    ++currentWaveNo;
+    StartWaveReady();
+  }
+}
+
+void PlayModeStage::GameEnd(bool clear) {
+  if (gameEnd) return;
+  auto* play = GamePlayManager::instance();
+  aliveEnemy.clear();
+  if (waveStart) {
+    // Freeze the wave where it is: a continue lets it go on.
+    for (auto& [index, enemy] : playerDic) {
+      enemy->Stop();
+      enemy->StopAI();
+      aliveEnemy.push_back(enemy);
+    }
+  }
+  gameEnd = true;
+  StopWaveReady();
+  waveStart = false;
+  gameResult.clear = clear;
+  play->GameEnd();
+  if (auto* me = play->GetPlayerMy()) me->Stop();
+  StopRoutine(resultCo_);
+  resultCo_ = StartRoutine(GamePlayManager::ShowWait(kResultDelay, [this] { ShowResult(); }));
+  services::SocialSdkInit::instance()->LogAppEvent(
+      "EndStageMode", {{"Level", std::to_string(stageNo)}, {"Result", clear ? "Success" : "Fail"}});
+  if (clear) {
+    ++stageNo;
+    data::UserDataManager::instance()->SetStageNo(stageNo);
+  }
+}
+
+void PlayModeStage::ShowResult() {
+  auto* user = data::UserDataManager::instance();
+  const int prevGrade = user->GetGrade(), prevExp = user->GetExp();
+  // Each result pays everything gathered since the stage was set up.
+  if (getExp > 0) {
+    user->AddExp(getExp);
+    user->UpgradeGrade();
+  }
+  if (getGold > 0) user->AddGold(getGold);
+  gameResult.canContinue = canContinue;
+  gameResult.currentWave = currentWaveNo;
+  gameResult.getGold = getGold;
+  gameResult.addExp = getExp;
+  gameResult.prevExp = prevExp;
+  gameResult.prevGrade = prevGrade;
+  if (auto* hud = Hud()) hud->SetGameResultModeStage(gameResult);
+  user->SetGameCount();
+}
+
+void PlayModeStage::ContinueGame() {
+  if (auto* me = GamePlayManager::instance()->GetPlayerMy()) me->Respawn();
+  waveStart = false;
+  canContinue = false;  // one continue per stage
+  gameEnd = false;
+  if (!aliveEnemy.empty()) {
+    // The frozen wave goes on, its timer from where it stopped.
+    waveStart = true;
+    for (auto* enemy : aliveEnemy) {
+      enemy->SetAI();
+      enemy->Ready(false);
+    }
+  } else if (HasWave(continueWaveNo)) {
+    StartWaveReady();
+  } else {
+    GameEnd(true);
+  }
+  if (auto* hud = Hud()) hud->SetWaveTimeCount("");
+}
+
+void PlayModeStage::ReleaseAll() {
+  auto* play = GamePlayManager::instance();
+  for (auto* p : allocPlayerList) {
+    p->Stop();
+    p->ResetPlayer();
+    std::erase(play->playerActiveList, p);  // no target for the computer fighters any more
+    play->ReleaseEnemy(p->gameObject());
+  }
+  allocPlayerList.clear();
+  playerDic.clear();
+  aliveEnemy.clear();
+}
+
+void PlayModeStage::Clear() {
+  ReleaseAll();
+  StopWaveReady();
+  StopRoutine(resultCo_);
+  waveStart = false;
+}
+
+}  // namespace match

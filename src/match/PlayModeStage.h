@@ -1,0 +1,63 @@
+// Stage mode: numbered stages of waves from the stage-mode wave table. The human fighter fights
+// every wave alone; a wave cleared within its time pays its gold and experience, clearing the
+// last wave clears the stage and moves the profile on to the next one, and falling off fails
+// the stage with one paid continue per stage.
+#pragma once
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "data/table_records.h"
+#include "match/GameResultInfoStage.h"
+#include "match/PlayMode.h"
+#include "platform/routine.h"
+
+namespace match {
+
+class PlayModeStage : public PlayMode {
+  BRAWLER_COMPONENT(PlayModeStage)
+ public:
+  static constexpr float kWaveTime = 17;           // seconds a wave has before the next one comes
+  static constexpr float kResultDelay = 1;          // seconds from the decision to the result
+  static constexpr const char* kEnemyName = "Enemy";
+
+  int stageNo = 0;
+  int currentWaveNo = 0;   // 1-based
+  int continueWaveNo = 0;  // the wave a continue checks for
+  std::optional<data::TableStageModeWaveInfo> currentWaveInfo;
+  bool waveStart = false;     // a wave is on the floor and its timer runs
+  bool waveNextWait = false;  // the wave timer ran out and the next wave is being counted down
+  float waveStartTime = 0;
+  bool gameEnd = false;
+  std::vector<fighters::Player*> aliveEnemy;  // frozen when the human fell, resumed by a continue
+  int createPlayerIndex = 1;                  // the last player index given to an enemy
+  std::vector<fighters::Player*> allocPlayerList;
+  std::map<int, fighters::Player*> playerDic;  // living enemies of the current wave
+  GameResultInfoStage gameResult;
+  plat::RoutineHandle waveReadyCo;
+  bool canContinue = false;
+  int getGold = 0;
+  int getExp = 0;
+
+  void Update() override;
+  void InitPlay() override;
+  void ContinueGame() override;
+  void DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) override;
+  void Clear() override;
+  void ShowResult();
+  // The countdown before a wave is running.
+  bool WaveCountdown() const { return countdown_; }
+
+ private:
+  bool countdown_ = false;
+  plat::RoutineHandle resultCo_;
+  void StartWaveReady();
+  void StopWaveReady();
+  plat::Routine WaveReady();
+  void LoadWave();
+  void GameEnd(bool clear);
+  void ReleaseAll();
+  bool HasWave(int wave) const;
+};
+
+}  // namespace match

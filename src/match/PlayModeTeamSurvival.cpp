@@ -1,0 +1,304 @@
+#include "match/PlayModeTeamSurvival.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "arena/StageManager.h"
+#include "core/GameConfig.h"
+#include "data/TableManager.h"
+#include "data/UserDataManager.h"
+#include "fighters/CameraController.h"
+#include "fighters/Player.h"
+#include "match/GamePlayManager.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "ui/UIManager.h"
+
+namespace match {
+
+REGISTER_COMPONENT(PlayModeTeamSurvival)
+
+namespace {
+ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }
+
+void CameraFollow(fighters::Player* p) {
+  if (p) fighters::CameraController::instance()->ChangeTarget(p->playerIndex, p->gameObject());
+}
+}  // namespace
+
+bool PlayModeTeamSurvival::HasWave(int wave) const {
+  return data::TableManager::instance()->GetTeamSurvivalWaveInfo(wave) != nullptr;
+}
+
+bool PlayModeTeamSurvival::Standing(const fighters::Player* p) const {
+  return std::find(myPlayerTeamList.begin(), myPlayerTeamList.end(), p) != myPlayerTeamList.end();
+}
+
+void PlayModeTeamSurvival::Update() {
+  if (!waveStart || waveNextWait) return;
+  waveStartTime += time().deltaTime;
+  if (waveStartTime <= kWaveTime) return;
+  waveNextWait = true;
+  if (HasWave(currentWaveNo + 1)) {
+    // The enemies still on the floor stay; the next wave comes on top of them.
+    ++currentWaveNo;
+    StartWaveReady();
+  }
+}
+
+void PlayModeTeamSurvival::InitPlay() {
+  createPlayerIndex = 4;
+  currentWaveNo = 1;
+  waveStart = waveNextWait = gameEnd = false;
+  waveStartTime = 0;
+  gameResult = GameResultInfoTeamTower{};
+  currentWaveInfo.reset();
+  playerDic.clear();
+  arena::StageManager::instance()->SelectStage(core::GameMode::teamSurvival);
+  myPlayerTeamList.clear();
+  teamMembers_.clear();
+  if (auto* me = GamePlayManager::instance()->GetPlayerMy()) {
+    myPlayerTeamList.push_back(me);
+    teamMembers_.push_back(me);
+  }
+  SetUpTeamMates();
+  StopWaveReady();
+  StopRespawns();
+  StartWaveReady();
+}
+
+void PlayModeTeamSurvival::SetUpTeamMates() {
+  auto* play = GamePlayManager::instance();
+  auto* user = data::UserDataManager::instance();
+  auto* stage = arena::StageManager::instance()->GetCurrentStage();
+  const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
+  const glm::vec3 first = positions.empty() ? glm::vec3(0) : positions.front();
+  PlayerInfo info;
+  info.grade = user->GetGrade();
+  info.userName = user->GetNickName().empty() ? kTeamMateName : user->GetNickName();
+  info.attackLv = user->GetAttackLv();
+  info.defenceLv = user->GetDefenceLv();
+  for (int k = 0; k < kTeamMateCount; ++k) {
+    fighters::Player* mate = play->GetPlayerTeam(k);
+    if (!mate) {
+      // The scene places no team mate here: a fighter from the pool stands in, so the side is
+      // complete all the same.
+      plat::Warn("team survival: no team mate {} in the scene; one from the fighter pool stands in", k + 1);
+      mate = play->AllocEnemy()->GetComponent<fighters::Player>();
+      poolTeamList.push_back(mate);
+    }
+    mate->gameObject()->SetActive(true);
+    mate->Init(k + 2, info, first + glm::vec3(2.0f * (k + 1), 0, 0));
+    mate->ResetPlayer();
+    mate->Ready(true);
+    mate->SetAI();
+    mate->team = 0;
+    play->AddPlayer(mate);
+    myPlayerTeamList.push_back(mate);
+    teamMembers_.push_back(mate);
+  }
+}
+
+void PlayModeTeamSurvival::StartWaveReady() {
+  StopWaveReady();
+  waveReadyCo = StartRoutine(WaveReady());
+}
+
+void PlayModeTeamSurvival::StopWaveReady() {
+  StopRoutine(waveReadyCo);
+  countdown_ = false;
+}
+
+void PlayModeTeamSurvival::StopRespawns() {
+  for (auto& h : playerRespawnCo) StopRoutine(h);
+  playerRespawnCo.clear();
+  if (auto* hud = Hud()) hud->SetRespawnInfo(false);
+}
+
+plat::Routine PlayModeTeamSurvival::WaveReady() {
+  countdown_ = true;
+  auto* hud = Hud();
+  if (hud) {
+    hud->ShowWaveInfo();
+    hud->SetWaveNo(currentWaveNo);
+  }
+  for (const char* count : {"3", "2", "1"}) {
+    if (hud) hud->SetWaveTimeCount(count);
+    co_await plat::WaitForSeconds{1.0f};
+  }
+  if (hud) hud->SetWaveTimeCount("Fight!!");
+  co_await plat::WaitForSeconds{0.5f};
+  if (hud) hud->SetWaveTimeCount("");
+  countdown_ = false;
+  LoadWave();
+  waveStart = true;
+  waveNextWait = false;
+  waveStartTime = 0;
+}
+
+void PlayModeTeamSurvival::LoadWave() {
+  playerDic.clear();  // enemies of earlier waves fight on but no longer count
+  const auto* row = data::TableManager::instance()->GetTeamSurvivalWaveInfo(currentWaveNo);
+  if (!row) return;
+  currentWaveInfo = *row;
+  auto* play = GamePlayManager::instance();
+  auto* stage = arena::StageManager::instance()->GetCurrentStage();
+  const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
+  for (int i = 0; i < row->EnemyAmount; ++i) {
+    if (i >= static_cast<int>(positions.size()) - 1) continue;
+    plat::GameObject* obj = play->AllocEnemy();
+    obj->SetActive(true);
+    auto* enemy = obj->GetComponent<fighters::Player>();
+    allocPlayerList.push_back(enemy);
+    PlayerInfo info;
+    info.grade = 1;
+    info.attackLv = row->EnemyAttackLv;
+    info.defenceLv = row->EnemyDefenceLv;
+    enemy->Init(createPlayerIndex, info, positions[static_cast<size_t>(i) + 1]);
+    enemy->ResetPlayer();
+    enemy->Ready(true);
+    enemy->SetAI();
+    enemy->team = 1;
+    playerDic[enemy->playerIndex] = enemy;
+    ++createPlayerIndex;
+    play->AddPlayer(enemy);
+  }
+}
+
+void PlayModeTeamSurvival::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerIndex*/) {
+  if (!diePlayer) return;
+  auto it = playerDic.find(diePlayer->playerIndex);
+  if (it != playerDic.end() && it->second == diePlayer) {
+    // Dead enemies stay out of the pool until the match is left.
+    playerDic.erase(it);
+    // While the next wave is being counted down the old one no longer counts. After the last
+    // wave's timer has run out there is no next wave: clearing the floor still ends the game,
+    // or a side that outlasts every enemy would be left on an empty floor with no way to win.
+    if (!playerDic.empty() || countdown_ || gameEnd) return;
+    waveStart = false;
+    if (HasWave(currentWaveNo + 1)) {
+      ++currentWaveNo;
+      StartWaveReady();
+    } else {
+      GameEnd();
+    }
+    return;
+  }
+  if (!Standing(diePlayer)) return;
+  std::erase(myPlayerTeamList, diePlayer);
+  if (myPlayerTeamList.empty()) {
+    GameEnd();
+    return;
+  }
+  playerRespawnCo.push_back(StartRoutine(RespawnCountdown(diePlayer)));
+  fighters::Player* me = GamePlayManager::instance()->GetPlayerMy();
+  if (diePlayer == me || !Standing(me)) CameraFollow(myPlayerTeamList.front());
+}
+
+plat::Routine PlayModeTeamSurvival::RespawnCountdown(fighters::Player* member) {
+  const bool human = member == GamePlayManager::instance()->GetPlayerMy();
+  float left = core::GameConfig::instance()->TeamSurvivalModeRespawnTime;
+  int shownSecond = -1;
+  bool panelShown = false;
+  double last = time().time;
+  while (left > 0) {
+    co_await plat::WaitForSeconds{kRespawnStep};
+    left -= static_cast<float>(time().time - last);
+    last = time().time;
+    if (!human) continue;
+    const int second = std::max(static_cast<int>(left), 0);
+    if (second <= 3 && second != shownSecond) {
+      shownSecond = second;
+      auto* hud = Hud();
+      if (hud && !panelShown) hud->SetRespawnInfo(true);
+      panelShown = true;
+      if (hud) hud->SetRespawnTime(std::to_string(second));
+    }
+  }
+  // Only the human's countdown shows the panel, so only it hides it.
+  if (human)
+    if (auto* hud = Hud()) hud->SetRespawnInfo(false);
+  if (gameEnd || myPlayerTeamList.empty()) co_return;
+  fighters::Player* anchor = myPlayerTeamList.front();
+  member->Respawn();
+  myPlayerTeamList.push_back(member);
+  const float angle = glm::radians(scene()->random().Range(0.0f, 360.0f));
+  const glm::vec3 dir = glm::angleAxis(angle, glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1);
+  glm::vec3 pos = anchor->gameObject()->position() + dir * kRespawnDistance;
+  pos.y = 1;
+  member->gameObject()->SetPosition(pos);
+  member->prevPos = pos;
+  if (human) {
+    CameraFollow(member);
+  } else {
+    // Its computer control ended when it fell (the fighter was deactivated): start it again.
+    member->SetAI();
+  }
+}
+
+void PlayModeTeamSurvival::GameEnd() {
+  if (gameEnd) return;
+  gameEnd = true;
+  waveStart = false;
+  StopWaveReady();
+  StopRespawns();
+  auto* user = data::UserDataManager::instance();
+  const int prevGrade = user->GetGrade(), prevExp = user->GetExp();
+  user->AddExp(kRewardExp);
+  user->UpgradeGrade();
+  user->AddGold(kRewardGold);
+  gameResult.currentWave = currentWaveNo;
+  gameResult.bestWave = 0;
+  gameResult.getGold = kRewardGold;
+  gameResult.addExp = kRewardExp;
+  gameResult.prevExp = prevExp;
+  gameResult.prevGrade = prevGrade;
+  auto* play = GamePlayManager::instance();
+  play->GameEnd();
+  StopRoutine(resultCo_);
+  resultCo_ = StartRoutine(GamePlayManager::ShowWait(kResultDelay, [this] {
+    if (auto* me = GamePlayManager::instance()->GetPlayerMy()) me->Stop();
+    ShowResult();
+  }));
+}
+
+void PlayModeTeamSurvival::ShowResult() {
+  if (auto* hud = Hud()) hud->SetGameResultModeTeamTower(gameResult);
+  data::UserDataManager::instance()->SetGameCount();
+}
+
+void PlayModeTeamSurvival::Clear() {
+  auto* play = GamePlayManager::instance();
+  for (auto* p : allocPlayerList) {
+    // Stopped and reset so that their name labels go back to the display.
+    p->Stop();
+    p->ResetPlayer();
+    std::erase(play->playerActiveList, p);
+    play->ReleaseEnemy(p->gameObject());
+  }
+  allocPlayerList.clear();
+  playerDic.clear();
+  // The team mates leave the floor with the match instead of hopping on in the lobby.
+  for (auto* mate : teamMembers_) {
+    if (mate == play->GetPlayerMy()) continue;
+    mate->Stop();
+    mate->ResetPlayer();
+    std::erase(play->playerActiveList, mate);
+    if (std::find(poolTeamList.begin(), poolTeamList.end(), mate) != poolTeamList.end())
+      play->ReleaseEnemy(mate->gameObject());
+    else
+      mate->gameObject()->SetActive(false);
+  }
+  poolTeamList.clear();
+  teamMembers_.clear();
+  myPlayerTeamList.clear();
+  StopWaveReady();
+  StopRespawns();
+  StopRoutine(resultCo_);
+  waveStart = false;
+}
+
+}  // namespace match

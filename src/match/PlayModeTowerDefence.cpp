@@ -1,0 +1,185 @@
+#include "match/PlayModeTowerDefence.h"
+
+#include <algorithm>
+
+#include "arena/StageManager.h"
+#include "data/TableManager.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
+#include "match/GamePlayManager.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "ui/UIManager.h"
+
+namespace match {
+
+REGISTER_COMPONENT(PlayModeTowerDefence)
+
+namespace {
+ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }
+}  // namespace
+
+bool PlayModeTowerDefence::HasWave(int wave) const {
+  return data::TableManager::instance()->GetTowerDefenceWaveInfo(wave) != nullptr;
+}
+
+void PlayModeTowerDefence::Update() {
+  if (!waveStart || waveNextWait) return;
+  waveStartTime += time().deltaTime;
+  if (waveStartTime <= kWaveTime) return;
+  waveNextWait = true;
+  if (HasWave(currentWaveNo + 1)) {
+    // The enemies still on the floor stay; the next wave comes on top of them.
+    ++currentWaveNo;
+    StartWaveReady();
+  }
+}
+
+void PlayModeTowerDefence::InitPlay() {
+  createPlayerIndex = 2;
+  currentWaveNo = 1;
+  waveStart = waveNextWait = gameEnd = false;
+  waveStartTime = 0;
+  gameResult = GameResultInfoTeamTower{};
+  currentWaveInfo.reset();
+  playerDic.clear();
+  arena::StageManager::instance()->SelectStage(core::GameMode::towerDefence);
+  myPlayerTeamList.clear();
+  if (auto* me = GamePlayManager::instance()->GetPlayerMy()) myPlayerTeamList.push_back(me);
+  StartWaveReady();
+}
+
+void PlayModeTowerDefence::StartWaveReady() {
+  StopWaveReady();
+  waveReadyCo = StartRoutine(WaveReady());
+}
+
+void PlayModeTowerDefence::StopWaveReady() {
+  StopRoutine(waveReadyCo);
+  countdown_ = false;
+}
+
+plat::Routine PlayModeTowerDefence::WaveReady() {
+  countdown_ = true;
+  auto* hud = Hud();
+  if (hud) {
+    hud->ShowWaveInfo();
+    hud->SetWaveNo(currentWaveNo);
+  }
+  for (const char* count : {"3", "2", "1"}) {
+    if (hud) hud->SetWaveTimeCount(count);
+    co_await plat::WaitForSeconds{1.0f};
+  }
+  if (hud) hud->SetWaveTimeCount("Fight!!");
+  co_await plat::WaitForSeconds{0.5f};
+  if (hud) hud->SetWaveTimeCount("");
+  countdown_ = false;
+  LoadWave();
+  waveStart = true;
+  waveNextWait = false;
+  waveStartTime = 0;
+}
+
+void PlayModeTowerDefence::LoadWave() {
+  playerDic.clear();  // enemies of earlier waves fight on but no longer count
+  const auto* row = data::TableManager::instance()->GetTowerDefenceWaveInfo(currentWaveNo);
+  if (!row) return;
+  currentWaveInfo = *row;
+  auto* play = GamePlayManager::instance();
+  auto* stage = arena::StageManager::instance()->GetCurrentStage();
+  const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
+  for (int i = 0; i < row->EnemyAmount; ++i) {
+    if (i >= static_cast<int>(positions.size()) - 1) continue;
+    plat::GameObject* obj = play->AllocEnemy();
+    obj->SetActive(true);
+    auto* enemy = obj->GetComponent<fighters::Player>();
+    allocPlayerList.push_back(enemy);
+    PlayerInfo info;
+    info.grade = 1;
+    info.attackLv = row->EnemyAttackLv;
+    info.defenceLv = row->EnemyDefenceLv;
+    enemy->Init(createPlayerIndex, info, positions[static_cast<size_t>(i) + 1]);
+    enemy->ResetPlayer();
+    enemy->Ready(true);
+    enemy->SetAI();  // in this mode: march on the centre and strike what is there
+    enemy->team = 1;
+    enemy->SetHP(kEnemyHP);
+    playerDic[enemy->playerIndex] = enemy;
+    ++createPlayerIndex;
+    play->AddPlayer(enemy);
+  }
+}
+
+void PlayModeTowerDefence::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerIndex*/) {
+  if (!diePlayer) return;
+  auto it = playerDic.find(diePlayer->playerIndex);
+  if (it != playerDic.end() && it->second == diePlayer) {
+    // Dead enemies stay out of the pool until the match is left.
+    playerDic.erase(it);
+    // While the next wave is being counted down the old one no longer counts. After the last
+    // wave's timer has run out there is no next wave: clearing the floor still ends the game,
+    // or a human who outlasts every enemy would be left alone on the floor with no way to win.
+    if (!playerDic.empty() || countdown_ || gameEnd) return;
+    waveStart = false;
+    if (HasWave(currentWaveNo + 1)) {
+      ++currentWaveNo;
+      StartWaveReady();
+    } else {
+      GameEnd();
+    }
+    return;
+  }
+  if (std::find(myPlayerTeamList.begin(), myPlayerTeamList.end(), diePlayer) == myPlayerTeamList.end()) return;
+  std::erase(myPlayerTeamList, diePlayer);
+  if (myPlayerTeamList.empty()) GameEnd();
+}
+
+void PlayModeTowerDefence::GameEnd() {
+  if (gameEnd) return;
+  gameEnd = true;
+  waveStart = false;
+  StopWaveReady();
+  auto* user = data::UserDataManager::instance();
+  const int prevGrade = user->GetGrade(), prevExp = user->GetExp();
+  user->AddExp(kRewardExp);
+  user->UpgradeGrade();
+  user->AddGold(kRewardGold);
+  gameResult.currentWave = currentWaveNo;
+  gameResult.bestWave = 0;
+  gameResult.getGold = kRewardGold;
+  gameResult.addExp = kRewardExp;
+  gameResult.prevExp = prevExp;
+  gameResult.prevGrade = prevGrade;
+  auto* play = GamePlayManager::instance();
+  play->GameEnd();
+  StopRoutine(resultCo_);
+  resultCo_ = StartRoutine(GamePlayManager::ShowWait(kResultDelay, [this] {
+    if (auto* me = GamePlayManager::instance()->GetPlayerMy()) me->Stop();
+    ShowResult();
+  }));
+}
+
+void PlayModeTowerDefence::ShowResult() {
+  if (auto* hud = Hud()) hud->SetGameResultModeTeamTower(gameResult);
+  data::UserDataManager::instance()->SetGameCount();
+}
+
+void PlayModeTowerDefence::Clear() {
+  auto* play = GamePlayManager::instance();
+  for (auto* p : allocPlayerList) {
+    // Stopped and reset so that their labels and health bars go back to the display and a
+    // fighter drawn from the pool later is no longer counting hit points.
+    p->Stop();
+    p->ResetPlayer();
+    p->useHPMode = false;
+    std::erase(play->playerActiveList, p);
+    play->ReleaseEnemy(p->gameObject());
+  }
+  allocPlayerList.clear();
+  playerDic.clear();
+  StopWaveReady();
+  StopRoutine(resultCo_);
+  waveStart = false;
+}
+
+}  // namespace match

@@ -1,0 +1,56 @@
+// Tower defence: the human fighter stands among the towers of a tower-defence stage while waves
+// from the tower-defence wave table march on the centre and strike the towers. The game ends when
+// the human falls or the last wave is cleared, and pays a fixed small reward.
+#pragma once
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "data/table_records.h"
+#include "match/GameResultInfoTeamTower.h"
+#include "match/PlayMode.h"
+#include "platform/routine.h"
+
+namespace match {
+
+class PlayModeTowerDefence : public PlayMode {
+  BRAWLER_COMPONENT(PlayModeTowerDefence)
+ public:
+  static constexpr float kWaveTime = 17;     // seconds before the next wave comes anyway
+  static constexpr float kEnemyHP = 100;     // each attack push costs 40 of them
+  static constexpr int kRewardGold = 5;
+  static constexpr int kRewardExp = 5;
+  static constexpr float kResultDelay = 3;
+
+  int currentWaveNo = 0;  // 1-based
+  std::optional<data::TableTowerDefenceWaveInfo> currentWaveInfo;
+  bool waveStart = false;     // a wave has been loaded
+  bool waveNextWait = false;  // the wave timer has run out
+  float waveStartTime = 0;
+  bool gameEnd = false;
+  int createPlayerIndex = 1;  // the next player index for an enemy
+  std::vector<fighters::Player*> allocPlayerList;
+  std::vector<fighters::Player*> myPlayerTeamList;  // the human's side still standing
+  std::map<int, fighters::Player*> playerDic;       // living enemies of the current wave
+  GameResultInfoTeamTower gameResult;
+  plat::RoutineHandle waveReadyCo;
+
+  void Update() override;
+  void InitPlay() override;
+  void DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) override;
+  void Clear() override;
+  void ShowResult();
+  bool WaveCountdown() const { return countdown_; }
+
+ private:
+  bool countdown_ = false;
+  plat::RoutineHandle resultCo_;
+  void StartWaveReady();
+  void StopWaveReady();
+  plat::Routine WaveReady();
+  void LoadWave();
+  void GameEnd();
+  bool HasWave(int wave) const;
+};
+
+}  // namespace match

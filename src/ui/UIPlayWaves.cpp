@@ -1,0 +1,70 @@
+// The in-match display's parts for the wave modes: the wave banner with its countdown, the stage
+// progress bar divided into the stage's waves, the respawn countdown of team survival and the
+// results of stage, tower defence and team survival games. The state is kept here and logged;
+// the screens draw it.
+#include <algorithm>
+#include <string>
+
+#include "match/GameResultInfoStage.h"
+#include "match/GameResultInfoTeamTower.h"
+#include "platform/log.h"
+#include "ui/UIPlay.h"
+
+namespace ui {
+
+void UIPlay::ShowWaveInfo() { ++waveInfoShownCount; }
+
+void UIPlay::SetWaveTimeCount(const std::string& text) {
+  waveTimeCountText = text;
+  if (!text.empty()) plat::Info("{} {}", waveNoText, text);
+}
+
+void UIPlay::SetWaveNo(int waveNo) { waveNoText = "WAVE " + std::to_string(waveNo); }
+
+void UIPlay::ShowWaveProgress(bool show) { waveProgressShown = show; }
+
+// The bar has divider layouts for stages of two or more waves; any other count shows none.
+void UIPlay::SetWavePartion(int no) { wavePartition = no >= 2 ? no : 0; }
+
+void UIPlay::SetStageNo(int stageNo) {
+  currentStageNo = stageNo;
+  nextStageNo = stageNo + 1;
+  plat::Info("stage {}", stageNo);
+}
+
+void UIPlay::SetStageProgress(float progress) {
+  stageProgress = std::clamp(progress, 0.0f, 1.0f);
+  plat::Info("stage {} progress {:.0f}%", currentStageNo, stageProgress * 100);
+}
+
+void UIPlay::SetRespawnInfo(bool show) { respawnInfoShown = show; }
+
+void UIPlay::SetRespawnTime(const std::string& text) {
+  respawnTimeText = text;
+  plat::Info("back in {}", text);
+}
+
+void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
+  resultShown = true;
+  stageResult = &result;
+  // A stage that may still be continued keeps the match elements: play may resume.
+  if (result.clear || !result.canContinue) {
+    HideDistanceInfo();
+    waveProgressShown = false;
+    respawnInfoShown = false;
+  }
+  plat::Info("stage result: {} at wave {}{}, +{} exp, +{} gold", result.clear ? "cleared" : "failed",
+             result.currentWave, !result.clear && result.canContinue ? " (continue offered)" : "", result.addExp,
+             result.getGold);
+}
+
+void UIPlay::SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& result) {
+  resultShown = true;
+  teamTowerResult = &result;
+  HideDistanceInfo();
+  waveProgressShown = false;
+  respawnInfoShown = false;
+  plat::Info("result: wave {} reached, +{} exp, +{} gold", result.currentWave, result.addExp, result.getGold);
+}
+
+}  // namespace ui

@@ -1,0 +1,216 @@
+// Stage mode on the real scene: waves counted down and loaded, cleared waves paying, the stage
+// number advancing, the wave timer, falling off, the paid continue and leaving mid-wave.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "arena/StageManager.h"
+#include "match/PlayModeStage.h"
+#include "wave_scene.h"
+
+namespace {
+
+using core::GameMode;
+
+struct StageModeTest : modes_test::WaveScene {
+  match::PlayModeStage* mode() { return ModeOf<match::PlayModeStage>(GameMode::stage); }
+  const data::TableStageModeWaveInfo& Row(int stage, int wave) { return *tables()->GetStageModeWaveInfo(stage, wave); }
+  // Stage 9 has three waves of 3, 4 and 5 enemies.
+  void StartStage(int stageNo = 9) {
+    StartToLobby();
+    user()->SetStageNo(stageNo);
+    Start(GameMode::stage);
+  }
+  int StartPlaces() { return static_cast<int>(arena::StageManager::instance()->GetCurrentStage()->GetStartPosition().size()); }
+};
+
+TEST_F(StageModeTest, ClearingEveryWaveInTimePaysTheirSumAndAdvancesTheStage) {
+  StartStage(9);
+  auto* m = mode();
+  ASSERT_EQ(tables()->GetStageModeWaveLength(9), 3);
+  EXPECT_EQ(m->stageNo, 9);
+  EXPECT_TRUE(hud()->waveProgressShown);
+  EXPECT_EQ(hud()->currentStageNo, 9);
+  EXPECT_EQ(hud()->wavePartition, 3);
+  // The countdown comes first: no enemy before "Fight!!" is over.
+  EXPECT_TRUE(m->WaveCountdown());
+  EXPECT_EQ(hud()->waveNoText, "WAVE 1");
+  EXPECT_EQ(hud()->waveTimeCountText, "3");
+  Seconds(2.2f);
+  EXPECT_EQ(hud()->waveTimeCountText, "1");
+  EXPECT_TRUE(m->playerDic.empty());
+
+  const int gold = user()->GetGold(), games = user()->GetGameCount();
+  std::set<int> indices;
+  int expected = 0;
+  for (int wave = 1; wave <= 3; ++wave) {
+    ASSERT_NO_FATAL_FAILURE(WaitForWave(m, wave));
+    const int amount = std::min(Row(9, wave).EnemyAmount, StartPlaces() - 1);
+    ASSERT_EQ(static_cast<int>(m->playerDic.size()), amount) << "wave " << wave;
+    for (auto& [index, p] : m->playerDic) {
+      EXPECT_TRUE(indices.insert(index).second) << "player indices run on from wave to wave";
+      EXPECT_EQ(p->team, 1);
+      EXPECT_EQ(p->GetPlayerInfo().userName, "Enemy");
+      EXPECT_EQ(p->GetPlayerInfo().attackLv, Row(9, wave).EnemyAttackLv);
+    }
+    KillWave(m);
+    expected += Row(9, wave).RewardGold;
+    EXPECT_EQ(m->getGold, expected);
+    EXPECT_FLOAT_EQ(hud()->stageProgress, wave / 3.0f);
+  }
+  EXPECT_EQ(*indices.begin(), 2);
+  EXPECT_TRUE(m->gameEnd);
+  EXPECT_TRUE(m->gameResult.clear);
+  EXPECT_EQ(user()->GetStageNo(), 10) << "the cleared stage moves the profile on";
+  ASSERT_EQ(fake.appEvents.Count("EndStageMode"), 1);
+  EXPECT_EQ(fake.appEvents.events.back().Param("Level"), "9");
+  EXPECT_EQ(fake.appEvents.events.back().Param("Result"), "Success");
+  EXPECT_FALSE(hud()->resultShown);
+  Seconds(1.1f);
+  ASSERT_TRUE(hud()->resultShown);
+  ASSERT_EQ(hud()->stageResult, &m->gameResult);
+  EXPECT_EQ(m->gameResult.getGold, expected);
+  EXPECT_EQ(m->gameResult.addExp, Row(9, 1).RewardExp + Row(9, 2).RewardExp + Row(9, 3).RewardExp);
+  EXPECT_EQ(m->gameResult.currentWave, 3);
+  EXPECT_EQ(user()->GetGold(), gold + expected);
+  EXPECT_EQ(user()->GetGameCount(), games + 1);
+  EXPECT_EQ(play()->enemyPoolList.size(), 30u) << "every knocked-out enemy went back to the pool";
+}
+
+TEST_F(StageModeTest, AWaveNotClearedInTimeIsOverrunByTheNextAndPaysNothing) {
+  StartStage(9);
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
+  const auto first = m->playerDic;
+  Seconds(17.2f);
+  EXPECT_EQ(m->currentWaveNo, 2);
+  EXPECT_TRUE(m->WaveCountdown());
+  for (auto& [i, p] : first) EXPECT_TRUE(p->gameObject()->activeSelf()) << "the old enemies stay on the floor";
+  KillWave(m);  // during the countdown
+  EXPECT_EQ(m->getGold, 0);
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 2));
+  KillWave(m);
+  EXPECT_EQ(m->getGold, Row(9, 2).RewardGold) << "only the wave cleared in time pays";
+
+  // The last wave has no time limit: clearing it late still clears the stage.
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
+  Seconds(20);
+  EXPECT_EQ(m->currentWaveNo, 3);
+  EXPECT_FALSE(m->gameEnd);
+  KillWave(m);
+  EXPECT_TRUE(m->gameEnd);
+  EXPECT_TRUE(m->gameResult.clear);
+  EXPECT_EQ(m->getGold, Row(9, 2).RewardGold + Row(9, 3).RewardGold);
+}
+
+TEST_F(StageModeTest, FallingFailsTheStageAndOneContinueResumesTheFrozenWave) {
+  StartStage(9);
+  WatchVideos();
+  auto* m = mode();
+  const int gold0 = user()->GetGold();
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  const int g1 = Row(9, 1).RewardGold;
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 2));
+  play()->Die(m->playerDic.begin()->second, 1);  // one of wave 2 out before the human falls
+  const auto left = m->playerDic;
+  play()->Die(me(), 3);
+  EXPECT_TRUE(m->gameEnd);
+  EXPECT_FALSE(m->gameResult.clear);
+  EXPECT_EQ(m->aliveEnemy.size(), left.size()) << "the rest of the wave is frozen for a continue";
+  EXPECT_EQ(fake.appEvents.events.back().Param("Result"), "Fail");
+  EXPECT_EQ(user()->GetStageNo(), 9);
+  Seconds(1.1f);
+  ASSERT_TRUE(hud()->resultShown);
+  EXPECT_TRUE(m->gameResult.canContinue);
+  EXPECT_EQ(m->gameResult.currentWave, 2);
+  EXPECT_EQ(m->gameResult.getGold, g1);
+  EXPECT_EQ(user()->GetGold(), gold0 + g1);
+
+  int answer = -1;
+  play()->ContinueGame([&](int r) { answer = r; });
+  ASSERT_TRUE(RunUntil([&] { return answer >= 0; }, 5));
+  ASSERT_EQ(answer, 1);
+  EXPECT_FALSE(m->gameEnd);
+  EXPECT_TRUE(m->waveStart) << "the frozen wave goes on";
+  EXPECT_FALSE(m->canContinue);
+  EXPECT_TRUE(me()->gameObject()->activeSelf());
+  EXPECT_TRUE(play()->IsGameStart());
+  Calm(m->playerDic);
+  KillWave(m);
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
+  KillWave(m);
+  EXPECT_TRUE(m->gameResult.clear);
+  Seconds(1.1f);
+  // The result after the continue pays everything gathered in the stage again.
+  const int all = g1 + Row(9, 2).RewardGold + Row(9, 3).RewardGold;
+  EXPECT_EQ(m->gameResult.getGold, all);
+  EXPECT_EQ(user()->GetGold(), gold0 + g1 + all);
+}
+
+TEST_F(StageModeTest, ASecondFallOffersNoContinueAndAFallInTheCountdownRestartsIt) {
+  StartStage(9);
+  WatchVideos();
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  ASSERT_TRUE(m->WaveCountdown());
+  play()->Die(me(), 0);  // during the countdown of wave 2
+  EXPECT_FALSE(m->WaveCountdown());
+  EXPECT_TRUE(m->aliveEnemy.empty());
+  Seconds(1.1f);
+  int answer = -1;
+  play()->ContinueGame([&](int r) { answer = r; });
+  ASSERT_TRUE(RunUntil([&] { return answer >= 0; }, 5));
+  EXPECT_TRUE(m->WaveCountdown()) << "the countdown starts again";
+  EXPECT_EQ(m->currentWaveNo, 2);
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 2));
+
+  play()->Die(me(), 0);
+  Seconds(1.1f);
+  ASSERT_TRUE(hud()->resultShown);
+  EXPECT_FALSE(m->gameResult.canContinue) << "one continue per stage";
+  EXPECT_FALSE(m->gameResult.clear);
+}
+
+TEST_F(StageModeTest, LeavingMidWaveReturnsEveryEnemyAndStopsTheWaves) {
+  StartStage(9);
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
+  Seconds(17.2f);  // wave 1 overrun: its enemies stay, forgotten, while wave 2 comes
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 2));
+  play()->EndGame();
+  EXPECT_EQ(play()->enemyPoolList.size(), 30u);
+  EXPECT_FALSE(m->waveStart);
+  EXPECT_FALSE(m->WaveCountdown());
+  Seconds(20);
+  EXPECT_TRUE(m->allocPlayerList.empty()) << "no wave comes in the lobby";
+  EXPECT_EQ(m->currentWaveNo, 2);
+}
+
+TEST_F(StageModeTest, AStageNumberBeyondTheTablePlaysTheLastStage) {
+  StartToLobby();
+  const int last = tables()->MaxStageNo();
+  user()->SetStageNo(last + 5);
+  Start(GameMode::stage);
+  EXPECT_EQ(mode()->stageNo, last);
+  ASSERT_NE(arena::StageManager::instance()->GetCurrentStage(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(mode(), 1));
+  EXPECT_FALSE(mode()->playerDic.empty());
+}
+
+TEST_F(StageModeTest, TheNextButtonAfterAClearPlaysTheNextStage) {
+  StartStage(1);
+  auto* m = mode();
+  ASSERT_EQ(tables()->GetStageModeWaveLength(1), 1);
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  Seconds(1.1f);
+  ASSERT_TRUE(hud()->resultShown);
+  play()->OnNext();
+  fake.adverts.autoInterstitial = 1;
+  ASSERT_TRUE(RunUntil([&] { return m->stageNo == 2 && m->WaveCountdown(); }, 20)) << "stage 2 never started";
+  EXPECT_FALSE(m->gameEnd);
+  EXPECT_EQ(hud()->currentStageNo, 2);
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
+  EXPECT_EQ(m->playerDic.begin()->first, 2) << "player indices start again in a new stage";
+}
+
+}  // namespace
