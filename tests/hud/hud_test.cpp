@@ -21,6 +21,7 @@
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_HPInfo.h"
 #include "ui/UI_Shape.h"
+#include "ui/UI_TextShadow.h"
 
 namespace {
 
@@ -219,6 +220,11 @@ TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
   auto* name = e->playerInfoUI->userNameText.get();
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->text, "Ana");
+  auto* shadowed = name->gameObject()->GetComponent<ui::UI_TextShadow>();
+  ASSERT_NE(shadowed, nullptr);
+  ASSERT_NE(shadowed->face(), nullptr);
+  EXPECT_EQ(shadowed->face()->text, "Ana") << "the drawn face shows the name written into the label";
+  EXPECT_NE(shadowed->face()->color, name->color) << "light letters over a dark edge";
   e->hpUI->SetHP(0.25f);
   EXPECT_FLOAT_EQ(e->hpUI->fill->fillAmount, 0.25f);
 }
