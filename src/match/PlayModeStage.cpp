@@ -58,10 +58,19 @@ void PlayModeStage::InitPlay() {
   playerDic.clear();
   aliveEnemy.clear();
 
+  auto* stages = arena::StageManager::instance();
   if (const auto* first = tables->GetStageModeWaveInfo(stageNo, 1))
-    arena::StageManager::instance()->SelectStageModeStage(first->PrefabIndex);
+    stages->SelectStageModeStage(first->PrefabIndex);
   else
     plat::Error("stage mode: stage {} has no waves", stageNo);
+
+  // A human still down from a failed stage (its result left through the next button) starts
+  // this one on the floor again; otherwise it would miss the stage and no wave could end it.
+  fighters::Player* me = GamePlayManager::instance()->GetPlayerMy();
+  if (me && (me->isDie || !me->gameObject()->activeSelf())) {
+    me->gameObject()->SetActive(true);
+    if (auto* stage = stages->GetCurrentStage()) me->gameObject()->SetPosition(stage->GetMyPlayerStartPosition());
+  }
 
   if (auto* hud = Hud()) {
     hud->ShowWaveProgress(true);

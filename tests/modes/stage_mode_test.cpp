@@ -213,4 +213,22 @@ TEST_F(StageModeTest, TheNextButtonAfterAClearPlaysTheNextStage) {
   EXPECT_EQ(m->playerDic.begin()->first, 2) << "player indices start again in a new stage";
 }
 
+TEST_F(StageModeTest, LeavingAFailedStageThroughTheNextButtonPlaysItAgainWithTheHumanBack) {
+  StartStage(3);
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
+  play()->Die(me(), 2);
+  me()->gameObject()->SetActive(false);  // as a real fall leaves it
+  Seconds(1.1f);
+  ASSERT_TRUE(hud()->resultShown);
+  fake.adverts.autoInterstitial = 1;
+  play()->OnNext();
+  ASSERT_TRUE(RunUntil([&] { return !m->gameEnd && m->WaveCountdown(); }, 20)) << "the stage never started again";
+  EXPECT_EQ(m->stageNo, 3) << "a failed stage is not skipped";
+  EXPECT_TRUE(me()->gameObject()->activeSelf());
+  EXPECT_GT(me()->gameObject()->position().y, 0);
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  EXPECT_TRUE(m->gameResult.clear);
+}
+
 }  // namespace
