@@ -246,7 +246,12 @@ void PlayModeStage::ContinueGame() {
   } else {
     GameEnd(true);
   }
-  if (auto* hud = Hud()) hud->SetWaveTimeCount("");
+  if (auto* hud = Hud()) {
+    hud->SetWaveTimeCount("");
+    // Play resumes: the result is no longer up (the back key pauses again, Enter leaves nothing).
+    hud->resultShown = false;
+    hud->stageResult = nullptr;
+  }
 }
 
 void PlayModeStage::ReleaseAll() {

@@ -135,6 +135,7 @@ TEST_F(StageModeTest, FallingFailsTheStageAndOneContinueResumesTheFrozenWave) {
   EXPECT_FALSE(m->canContinue);
   EXPECT_TRUE(me()->gameObject()->activeSelf());
   EXPECT_TRUE(play()->IsGameStart());
+  EXPECT_FALSE(hud()->resultShown) << "the result is no longer up once play resumes";
   Calm(m->playerDic);
   KillWave(m);
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
