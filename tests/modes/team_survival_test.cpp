@@ -8,6 +8,7 @@
 #include "core/GameConfig.h"
 #include "fighters/CameraController.h"
 #include "match/PlayModeTeamSurvival.h"
+#include "platform/routine_scheduler.h"
 #include "wave_scene.h"
 
 namespace {
@@ -114,6 +115,7 @@ TEST_F(TeamSurvivalTest, AFallenMateComesBackWhileTheCameraStaysOnTheHuman) {
   Hold(0.4f);
   EXPECT_TRUE(Standing(mate));
   EXPECT_TRUE(mate->gameObject()->activeSelf());
+  EXPECT_TRUE(scene.routines().IsRunning(mate->AIMoveCo)) << "a mate back on the floor fights again";
   EXPECT_EQ(camera()->GetTargetIndex(), 1);
 }
 
