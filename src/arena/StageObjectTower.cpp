@@ -61,9 +61,8 @@ void StageObjectTower::LateUpdate() {
   plat::Camera* cam = MatchCamera();
   if (!cam) return;
   auto* hud = Hud();
-  plat::Camera* uiCam = hud ? hud->uiCamera.get() : nullptr;
-  const glm::vec3 sp = cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, kBarHeight, 0));
-  bar->gameObject()->SetPosition(uiCam ? uiCam->ScreenToWorldPoint(sp) : sp);
+  if (!hud) return;
+  hud->PlaceOnScreen(bar->gameObject(), cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, kBarHeight, 0)));
 }
 
 void StageObjectTower::OnCollisionEnter(const plat::Collision& c) {

@@ -166,7 +166,7 @@ void GamePlayManager::StartGame() {
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
-  if (!gameStart) return;
+  if (!gameStart || flow::GameManager::instance()->IstGamePause()) return;
   fighters::Player* me = myPlayer.get();
   if (!me) return;
   // The stick works relative to the camera: turn the direction by the camera's heading.
@@ -176,6 +176,8 @@ void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
 }
 
 void GamePlayManager::OnControllerAimFinish(const glm::vec3&) {
+  // A stick let go while the match is paused does not attack when it goes on.
+  if (flow::GameManager::instance()->IstGamePause()) return;
   if (auto* me = myPlayer.get()) me->Attack();
 }
 

@@ -59,6 +59,10 @@ TEST_F(MatchTest, ReleasingTheStickAttacks) {
   auto* me = play()->GetPlayerMy();
   Frames(1);
   ASSERT_FALSE(me->IsAttackState());
+  flow::GameManager::instance()->SetGamePause(true);
+  play()->OnControllerAimFinish({});
+  EXPECT_FALSE(me->IsAttackState()) << "a stick let go while paused does not attack";
+  flow::GameManager::instance()->SetGamePause(false);
   play()->OnControllerAimFinish({});
   EXPECT_TRUE(me->IsAttackState()) << "the attack clip plays and the hit zone is on";
 }
