@@ -79,6 +79,24 @@ TEST_F(AppTest, ModeFromTheCommandLineStartsAMatchAndReturnsToTheLobby) {
   EXPECT_LT(start, lobby);
 }
 
+// The printed ranking: from "final ranking" to the end.
+std::string Ranking(const std::string& output) {
+  const auto at = output.find("final ranking");
+  return at == std::string::npos ? std::string() : output.substr(at);
+}
+
+TEST_F(AppTest, AutoplayPrintsTheRankingLeavesTheResultAndASeedReplaysTheMatch) {
+  const std::string args = " --mode normal --autoplay --seed 5 --log-level warning";
+  RunResult first = Brawler("--data-dir " + (dir / "a").string() + args);
+  RunResult second = Brawler("--data-dir " + (dir / "b").string() + args);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const std::string ranking = Ranking(first.output);
+  ASSERT_FALSE(ranking.empty()) << first.output;
+  EXPECT_NE(ranking.find("(you)"), std::string::npos);
+  EXPECT_NE(ranking.find("games 1"), std::string::npos) << "the game is counted in the profile";
+  EXPECT_EQ(Ranking(second.output), ranking) << "the same seed plays the same match";
+}
+
 TEST_F(AppTest, BrokenTableStopsStartUpNamingFileLineAndColumn) {
   const fs::path assets = dir / "assets";
   fs::copy(BRAWLER_ASSETS_DIR, assets, fs::copy_options::recursive);
