@@ -1,5 +1,7 @@
 #include "ui/UIPlay.h"
 
+#include "match/GameResultInfoStage.h"
+
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayerInfo.h"
@@ -43,7 +45,8 @@ void UIPlay::Serialize(plat::Fields& f) {
       "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
       "GameEndBG", GameEndBG)("GameResultSurvival", GameResultSurvival)("resultRankText", resultRankText)(
-      "resultRewardText", resultRewardText)("nextButton", nextButton);
+      "resultRewardText", resultRewardText)("nextButton", nextButton)("waveInfoText", waveInfoText)(
+      "respawnInfoText", respawnInfoText);
 }
 
 void UIPlay::Awake() {
@@ -131,6 +134,16 @@ void UIPlay::InitPlay() {
   Show(winMessage.get(), false);
   HideKillBanners();
   HideDistanceInfo();
+
+  // The wave modes' lines start empty in every match.
+  waveTimeCountText.clear();
+  waveNoText.clear();
+  waveProgressShown = false;
+  respawnInfoShown = false;
+  respawnTimeText.clear();
+  stageResult = nullptr;
+  teamTowerResult = nullptr;
+  RefreshWaveTexts();
 }
 
 void UIPlay::SetHideGamePauseButton(bool show) {
@@ -204,6 +217,10 @@ void UIPlay::LeaveResult(bool home) {
   Show(GameResultSurvival.get(), false);
   Show(GameEndBG.get(), false);
   Show(Pop_GamePause.get(), false);
+  // A failed stage has no next stage to go on to: its result leaves for the lobby.
+  if (stageResult && !stageResult->clear) home = true;
+  stageResult = nullptr;
+  teamTowerResult = nullptr;
   auto* play = match::GamePlayManager::instance();
   if (home) play->EndGame();
   else play->OnNext();

@@ -168,6 +168,10 @@ class UIPlay : public plat::Component {
   std::string respawnTimeText;
   const match::GameResultInfoStage* stageResult = nullptr;
   const match::GameResultInfoTeamTower* teamTowerResult = nullptr;
+  // The visible lines of the wave modes: wave and countdown, stage and progress, respawn.
+  plat::Ref<plat::Text> waveInfoText;
+  plat::Ref<plat::Text> respawnInfoText;
+  void RefreshWaveTexts();
   // ---- end of wave modes ----
 
  private:

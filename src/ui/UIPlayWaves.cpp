@@ -12,16 +12,38 @@
 
 namespace ui {
 
-void UIPlay::ShowWaveInfo() { ++waveInfoShownCount; }
+void UIPlay::ShowWaveInfo() {
+  ++waveInfoShownCount;
+  RefreshWaveTexts();
+}
+
+void UIPlay::RefreshWaveTexts() {
+  if (auto* t = waveInfoText.get()) {
+    std::string line = waveNoText;
+    if (!waveTimeCountText.empty()) line += (line.empty() ? "" : "   ") + waveTimeCountText;
+    if (waveProgressShown && currentStageNo > 0)
+      line += (line.empty() ? "" : "\n") + std::string("STAGE ") + std::to_string(currentStageNo) + "   " +
+              std::to_string(static_cast<int>(stageProgress * 100 + 0.5f)) + "%";
+    t->text = line;
+  }
+  if (auto* t = respawnInfoText.get()) t->text = respawnInfoShown ? "BACK IN " + respawnTimeText : std::string();
+}
 
 void UIPlay::SetWaveTimeCount(const std::string& text) {
   waveTimeCountText = text;
   if (!text.empty()) plat::Info("{} {}", waveNoText, text);
+  RefreshWaveTexts();
 }
 
-void UIPlay::SetWaveNo(int waveNo) { waveNoText = "WAVE " + std::to_string(waveNo); }
+void UIPlay::SetWaveNo(int waveNo) {
+  waveNoText = "WAVE " + std::to_string(waveNo);
+  RefreshWaveTexts();
+}
 
-void UIPlay::ShowWaveProgress(bool show) { waveProgressShown = show; }
+void UIPlay::ShowWaveProgress(bool show) {
+  waveProgressShown = show;
+  RefreshWaveTexts();
+}
 
 // The bar has divider layouts for stages of two or more waves; any other count shows none.
 void UIPlay::SetWavePartion(int no) { wavePartition = no >= 2 ? no : 0; }
@@ -35,13 +57,18 @@ void UIPlay::SetStageNo(int stageNo) {
 void UIPlay::SetStageProgress(float progress) {
   stageProgress = std::clamp(progress, 0.0f, 1.0f);
   plat::Info("stage {} progress {:.0f}%", currentStageNo, stageProgress * 100);
+  RefreshWaveTexts();
 }
 
-void UIPlay::SetRespawnInfo(bool show) { respawnInfoShown = show; }
+void UIPlay::SetRespawnInfo(bool show) {
+  respawnInfoShown = show;
+  RefreshWaveTexts();
+}
 
 void UIPlay::SetRespawnTime(const std::string& text) {
   respawnTimeText = text;
   plat::Info("back in {}", text);
+  RefreshWaveTexts();
 }
 
 void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
@@ -56,6 +83,10 @@ void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
   plat::Info("stage result: {} at wave {}{}, +{} exp, +{} gold", result.clear ? "cleared" : "failed",
              result.currentWave, !result.clear && result.canContinue ? " (continue offered)" : "", result.addExp,
              result.getGold);
+  ShowResultPanel(result.clear ? "STAGE " + std::to_string(currentStageNo) + " CLEAR!"
+                               : "STAGE FAILED AT WAVE " + std::to_string(result.currentWave),
+                  "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
+  RefreshWaveTexts();
 }
 
 void UIPlay::SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& result) {
@@ -65,6 +96,9 @@ void UIPlay::SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& re
   waveProgressShown = false;
   respawnInfoShown = false;
   plat::Info("result: wave {} reached, +{} exp, +{} gold", result.currentWave, result.addExp, result.getGold);
+  ShowResultPanel("WAVE " + std::to_string(result.currentWave) + " REACHED",
+                  "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
+  RefreshWaveTexts();
 }
 
 }  // namespace ui
