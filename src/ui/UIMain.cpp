@@ -1,5 +1,9 @@
 #include "ui/UIMain.h"
 
+#include <cstdio>
+
+#include "core/GameConfig.h"
+#include "data/UserDataManager.h"
 #include "flow/GameManager.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -11,11 +15,59 @@ namespace ui {
 
 REGISTER_COMPONENT(UIMain)
 
-void UIMain::Awake() {
-  if (auto* b = playButton.get()) b->onClick.AddListener([this] { OnStartPlay(core::GameMode::normal); });
+void UIMain::Serialize(plat::Fields& f) {
+  f("playButton", playButton)("nickNameText", nickNameText)("tournamentButton", tournamentButton)(
+      "stageButton", stageButton)("towerDefenceButton", towerDefenceButton)("teamSurvivalButton", teamSurvivalButton)(
+      "tournamentLabel", tournamentLabel)("stageLabel", stageLabel)("towerDefenceLabel", towerDefenceLabel)(
+      "teamSurvivalLabel", teamSurvivalLabel);
 }
 
-void UIMain::OnEnable() { shownFrame_ = time().frameCount; }
+void UIMain::Awake() {
+  using core::GameMode;
+  const std::pair<plat::Button*, GameMode> entries[] = {{playButton.get(), GameMode::normal},
+                                                        {tournamentButton.get(), GameMode::tournament},
+                                                        {stageButton.get(), GameMode::stage},
+                                                        {towerDefenceButton.get(), GameMode::towerDefence},
+                                                        {teamSurvivalButton.get(), GameMode::teamSurvival}};
+  for (auto [button, mode] : entries)
+    if (button) button->onClick.AddListener([this, m = mode] { OnStartPlay(m); });
+}
+
+void UIMain::OnEnable() {
+  shownFrame_ = time().frameCount;
+  RefreshModeLabels();
+}
+
+int UIMain::UnlockGrade(core::GameMode mode) {
+  auto* config = core::GameConfig::instance();
+  switch (mode) {
+    case core::GameMode::stage: return config->UnlockGradeStageMode;
+    case core::GameMode::teamSurvival: return config->UnlockGradeTeamSurvival;
+    case core::GameMode::towerDefence: return config->UnlockGradeTowerDefence;
+    default: return 1;
+  }
+}
+
+void UIMain::RefreshModeLabels() {
+  if (!data::UserDataManager::CheckInstance()) return;
+  const int grade = data::UserDataManager::instance()->GetGrade();
+  const std::pair<plat::Text*, std::pair<core::GameMode, const char*>> labels[] = {
+      {stageLabel.get(), {core::GameMode::stage, "STAGE"}},
+      {towerDefenceLabel.get(), {core::GameMode::towerDefence, "TOWER DEFENCE"}},
+      {teamSurvivalLabel.get(), {core::GameMode::teamSurvival, "TEAM SURVIVAL"}}};
+  for (auto [text, entry] : labels) {
+    if (!text) continue;
+    const int need = UnlockGrade(entry.first);
+    text->text = grade >= need ? std::string(entry.second)
+                               : std::string(entry.second) + "\nGRADE " + std::to_string(need);
+  }
+  if (auto* t = tournamentLabel.get()) {
+    auto* gm = flow::GameManager::instance();
+    t->text = gm->IsOpenTournament() && data::UserDataManager::instance()->GetCurrentTournamentRound() >= 1
+                  ? "TOURNAMENT\nROUND " + std::to_string(data::UserDataManager::instance()->GetCurrentTournamentRound())
+                  : std::string("TOURNAMENT\nCLOSED");
+  }
+}
 
 void UIMain::Update() {
   if (time().frameCount <= shownFrame_) return;
@@ -27,11 +79,24 @@ void UIMain::OnStartPlay(core::GameMode mode) {
   auto* uim = UIManager::instance();
   // Only from the lobby as the player sees it: not behind the loading cover or an advert.
   if (!uim->lobbyShown || uim->loadingShown()) return;
-  if (mode == core::GameMode::tournament) {
-    uim->OnOpenPopupTournament();
+  auto* gm = flow::GameManager::instance();
+  auto* user = data::UserDataManager::instance();
+  const int need = UnlockGrade(mode);
+  if (user->GetGrade() < need) {
+    uim->ShowNotice("REACH GRADE " + std::to_string(need) + " TO PLAY THIS MODE");
     return;
   }
-  flow::GameManager::instance()->StartGame(mode);
+  if (mode == core::GameMode::tournament) {
+    // Until the tournament popup comes, an open round starts at once.
+    if (!gm->IsOpenTournament() || user->GetCurrentTournamentRound() < 1) {
+      const int left = static_cast<int>(gm->GetTournamentRemainTime());
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "NEXT TOURNAMENT IN %02d:%02d:%02d", left / 3600, left / 60 % 60, left % 60);
+      uim->ShowNotice(gm->IsOpenTournament() ? "TOURNAMENT COMPLETE" : buf);
+      return;
+    }
+  }
+  gm->StartGame(mode);
 }
 
 void UIMain::SetUserNickName(const std::string& name) {

@@ -20,8 +20,11 @@ class UIMain : public plat::Component {
   int tournamentInfoRefreshCount = 0;
   plat::Ref<plat::Button> playButton;   // starts a normal game
   plat::Ref<plat::Text> nickNameText;   // shows the nickname
+  // The other modes' entries, each a button with a label that tells when it is still locked.
+  plat::Ref<plat::Button> tournamentButton, stageButton, towerDefenceButton, teamSurvivalButton;
+  plat::Ref<plat::Text> tournamentLabel, stageLabel, towerDefenceLabel, teamSurvivalLabel;
 
-  void Serialize(plat::Fields& f) override { f("playButton", playButton)("nickNameText", nickNameText); }
+  void Serialize(plat::Fields& f) override;
   void Awake() override;
   void OnEnable() override;
   void Update() override;
@@ -32,6 +35,10 @@ class UIMain : public plat::Component {
   void SetNewModeUnlock(core::GameMode mode);
   // A mode's play button: the tournament opens its popup, every other mode starts at once.
   void OnStartPlay(core::GameMode mode);
+  // The grade from which a mode is playable (1 for the modes that are always open).
+  static int UnlockGrade(core::GameMode mode);
+  // Writes each mode entry's label: its name, and the grade it needs while it is locked.
+  void RefreshModeLabels();
 
  private:
   uint64_t shownFrame_ = 0;  // the frame the lobby came up (the Enter that left a result is not a start)

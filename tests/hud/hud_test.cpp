@@ -8,6 +8,7 @@
 #include "fighters/MobileInputController.h"
 #include "fighters/Player.h"
 #include "fighters/PlayController.h"
+#include "data/UserDataManager.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/GameResultInfoSurvival.h"
@@ -276,6 +277,39 @@ TEST_F(Hud, TheStickShowsWhereTheFingerLandsOnlyWhileHeld) {
   Frames(1);
   EXPECT_FALSE(base->activeInHierarchy()) << "lifting the finger hides the stick";
   EXPECT_TRUE(hint->activeInHierarchy());
+}
+
+TEST_F(Hud, LobbyModeEntriesStartTheirModesOnceUnlocked) {
+  StartToLobby();
+  auto* main = uim()->Main();
+  auto* user = data::UserDataManager::instance();
+  struct Case {
+    plat::Button* button;
+    GameMode mode;
+    int unlockGrade;
+  } cases[] = {{main->stageButton.get(), GameMode::stage, 2},
+               {main->teamSurvivalButton.get(), GameMode::teamSurvival, 5},
+               {main->towerDefenceButton.get(), GameMode::towerDefence, 10}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.button, nullptr);
+    user->userData.grade = c.unlockGrade - 1;
+    Tap(c.button->gameObject());
+    EXPECT_TRUE(uim()->lobbyShown) << "locked below grade " << c.unlockGrade;
+    EXPECT_NE(uim()->textNotice.find("GRADE " + std::to_string(c.unlockGrade)), std::string::npos);
+    user->userData.grade = c.unlockGrade;
+    Frames(150);  // the notice goes away
+    Tap(c.button->gameObject());
+    ASSERT_FALSE(uim()->lobbyShown) << core::GameModeName(c.mode);
+    EXPECT_EQ(flow::GameManager::instance()->GetCurrentGameMode(), c.mode);
+    play()->EndGame();
+    Frames(2);
+  }
+  // The tournament entry plays an open round at once.
+  user->SetCurrentTournamentRound(1);
+  flow::GameManager::instance()->openTournament = true;
+  Tap(main->tournamentButton->gameObject());
+  EXPECT_EQ(flow::GameManager::instance()->GetCurrentGameMode(), GameMode::tournament);
+  EXPECT_FALSE(uim()->lobbyShown);
 }
 
 }  // namespace
