@@ -81,37 +81,6 @@ void PlayModeStage::InitPlay() {
   StartWaveReady();
 }
 
-void PlayModeStage::StartWaveReady() {
-  StopWaveReady();
-  waveReadyCo = StartRoutine(WaveReady());
-}
-
-void PlayModeStage::StopWaveReady() {
-  StopRoutine(waveReadyCo);
-  countdown_ = false;
-}
-
-plat::Routine PlayModeStage::WaveReady() {
-  countdown_ = true;
-  auto* hud = Hud();
-  if (hud) {
-    hud->ShowWaveInfo();
-    hud->SetWaveNo(currentWaveNo);
-  }
-  for (const char* count : {"3", "2", "1"}) {
-    if (hud) hud->SetWaveTimeCount(count);
-    co_await plat::WaitForSeconds{1.0f};
-  }
-  if (hud) hud->SetWaveTimeCount("Fight!!");
-  co_await plat::WaitForSeconds{0.5f};
-  if (hud) hud->SetWaveTimeCount("");
-  countdown_ = false;
-  LoadWave();
-  waveStart = true;
-  waveNextWait = false;
-  waveStartTime = 0;
-}
-
 void PlayModeStage::LoadWave() {
   // Enemies of earlier waves still on the floor fight on but no longer count.
   playerDic.clear();
@@ -160,10 +129,10 @@ void PlayModeStage::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerInd
     // The human is down: what the continue resumes depends on what is left of the wave.
     continueWaveNo = currentWaveNo;
     std::erase(aliveEnemy, diePlayer);
-    if (playerDic.empty() && !countdown_) continueWaveNo = currentWaveNo + 1;
+    if (playerDic.empty() && !WaveCountdown()) continueWaveNo = currentWaveNo + 1;
     return;
   }
-  if (!playerDic.empty() || countdown_) return;
+  if (!playerDic.empty() || WaveCountdown()) return;
 
   // The wave is cleared within its time.
   waveStart = false;

@@ -9,12 +9,12 @@
 
 #include "data/table_records.h"
 #include "match/GameResultInfoStage.h"
-#include "match/PlayMode.h"
+#include "match/WavePlayMode.h"
 #include "platform/routine.h"
 
 namespace match {
 
-class PlayModeStage : public PlayMode {
+class PlayModeStage : public WavePlayMode {
   BRAWLER_COMPONENT(PlayModeStage)
  public:
   static constexpr float kWaveTime = 17;           // seconds a wave has before the next one comes
@@ -22,19 +22,14 @@ class PlayModeStage : public PlayMode {
   static constexpr const char* kEnemyName = "Enemy";
 
   int stageNo = 0;
-  int currentWaveNo = 0;   // 1-based
   int continueWaveNo = 0;  // the wave a continue checks for
   std::optional<data::TableStageModeWaveInfo> currentWaveInfo;
-  bool waveStart = false;     // a wave is on the floor and its timer runs
-  bool waveNextWait = false;  // the wave timer ran out and the next wave is being counted down
-  float waveStartTime = 0;
   bool gameEnd = false;
   std::vector<fighters::Player*> aliveEnemy;  // frozen when the human fell, resumed by a continue
   int createPlayerIndex = 1;                  // the last player index given to an enemy
   std::vector<fighters::Player*> allocPlayerList;
   std::map<int, fighters::Player*> playerDic;  // living enemies of the current wave
   GameResultInfoStage gameResult;
-  plat::RoutineHandle waveReadyCo;
   bool canContinue = false;
   int getGold = 0;
   int getExp = 0;
@@ -46,15 +41,10 @@ class PlayModeStage : public PlayMode {
   void Clear() override;
   void ShowResult();
   // The countdown before a wave is running.
-  bool WaveCountdown() const { return countdown_; }
 
  private:
-  bool countdown_ = false;
   plat::RoutineHandle resultCo_;
-  void StartWaveReady();
-  void StopWaveReady();
-  plat::Routine WaveReady();
-  void LoadWave();
+  void LoadWave() override;
   void GameEnd(bool clear);
   void ReleaseAll();
   bool HasWave(int wave) const;

@@ -102,41 +102,10 @@ void PlayModeTeamSurvival::SetUpTeamMates() {
   }
 }
 
-void PlayModeTeamSurvival::StartWaveReady() {
-  StopWaveReady();
-  waveReadyCo = StartRoutine(WaveReady());
-}
-
-void PlayModeTeamSurvival::StopWaveReady() {
-  StopRoutine(waveReadyCo);
-  countdown_ = false;
-}
-
 void PlayModeTeamSurvival::StopRespawns() {
   for (auto& h : playerRespawnCo) StopRoutine(h);
   playerRespawnCo.clear();
   if (auto* hud = Hud()) hud->SetRespawnInfo(false);
-}
-
-plat::Routine PlayModeTeamSurvival::WaveReady() {
-  countdown_ = true;
-  auto* hud = Hud();
-  if (hud) {
-    hud->ShowWaveInfo();
-    hud->SetWaveNo(currentWaveNo);
-  }
-  for (const char* count : {"3", "2", "1"}) {
-    if (hud) hud->SetWaveTimeCount(count);
-    co_await plat::WaitForSeconds{1.0f};
-  }
-  if (hud) hud->SetWaveTimeCount("Fight!!");
-  co_await plat::WaitForSeconds{0.5f};
-  if (hud) hud->SetWaveTimeCount("");
-  countdown_ = false;
-  LoadWave();
-  waveStart = true;
-  waveNextWait = false;
-  waveStartTime = 0;
 }
 
 void PlayModeTeamSurvival::LoadWave() {
@@ -177,7 +146,7 @@ void PlayModeTeamSurvival::DiePlayer(fighters::Player* diePlayer, int /*attackPl
     // While the next wave is being counted down the old one no longer counts. After the last
     // wave's timer has run out there is no next wave: clearing the floor still ends the game,
     // or a side that outlasts every enemy would be left on an empty floor with no way to win.
-    if (!playerDic.empty() || countdown_ || gameEnd) return;
+    if (!playerDic.empty() || WaveCountdown() || gameEnd) return;
     waveStart = false;
     if (HasWave(currentWaveNo + 1)) {
       ++currentWaveNo;

@@ -9,12 +9,12 @@
 
 #include "data/table_records.h"
 #include "match/GameResultInfoTeamTower.h"
-#include "match/PlayMode.h"
+#include "match/WavePlayMode.h"
 #include "platform/routine.h"
 
 namespace match {
 
-class PlayModeTeamSurvival : public PlayMode {
+class PlayModeTeamSurvival : public WavePlayMode {
   BRAWLER_COMPONENT(PlayModeTeamSurvival)
  public:
   static constexpr float kWaveTime = 17;  // seconds before the next wave comes anyway
@@ -26,18 +26,13 @@ class PlayModeTeamSurvival : public PlayMode {
   static constexpr float kRespawnDistance = 2;  // from the member the fallen one comes back next to
   static constexpr const char* kTeamMateName = "Team";
 
-  int currentWaveNo = 0;  // 1-based
   std::optional<data::TableTeamSurvivalWaveInfo> currentWaveInfo;
-  bool waveStart = false;     // a wave has been loaded
-  bool waveNextWait = false;  // the wave timer has run out
-  float waveStartTime = 0;
   bool gameEnd = false;
   int createPlayerIndex = 1;  // the next player index for an enemy
   std::vector<fighters::Player*> allocPlayerList;
   std::vector<fighters::Player*> myPlayerTeamList;  // members of the human's side standing
   std::map<int, fighters::Player*> playerDic;       // living enemies of the current wave
   GameResultInfoTeamTower gameResult;
-  plat::RoutineHandle waveReadyCo;
   std::vector<plat::RoutineHandle> playerRespawnCo;
   // Team mates drawn from the fighter pool because the scene places none (returned on leaving).
   std::vector<fighters::Player*> poolTeamList;
@@ -47,21 +42,16 @@ class PlayModeTeamSurvival : public PlayMode {
   void DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) override;
   void Clear() override;
   void ShowResult();
-  bool WaveCountdown() const { return countdown_; }
   // The members of the human's side (the human and the team mates) of this game.
   const std::vector<fighters::Player*>& TeamMembers() const { return teamMembers_; }
 
  private:
-  bool countdown_ = false;
   plat::RoutineHandle resultCo_;
   std::vector<fighters::Player*> teamMembers_;
   void SetUpTeamMates();
-  void StartWaveReady();
-  void StopWaveReady();
   void StopRespawns();
-  plat::Routine WaveReady();
   plat::Routine RespawnCountdown(fighters::Player* member);
-  void LoadWave();
+  void LoadWave() override;
   void GameEnd();
   bool HasWave(int wave) const;
   bool Standing(const fighters::Player* p) const;

@@ -49,37 +49,6 @@ void PlayModeTowerDefence::InitPlay() {
   StartWaveReady();
 }
 
-void PlayModeTowerDefence::StartWaveReady() {
-  StopWaveReady();
-  waveReadyCo = StartRoutine(WaveReady());
-}
-
-void PlayModeTowerDefence::StopWaveReady() {
-  StopRoutine(waveReadyCo);
-  countdown_ = false;
-}
-
-plat::Routine PlayModeTowerDefence::WaveReady() {
-  countdown_ = true;
-  auto* hud = Hud();
-  if (hud) {
-    hud->ShowWaveInfo();
-    hud->SetWaveNo(currentWaveNo);
-  }
-  for (const char* count : {"3", "2", "1"}) {
-    if (hud) hud->SetWaveTimeCount(count);
-    co_await plat::WaitForSeconds{1.0f};
-  }
-  if (hud) hud->SetWaveTimeCount("Fight!!");
-  co_await plat::WaitForSeconds{0.5f};
-  if (hud) hud->SetWaveTimeCount("");
-  countdown_ = false;
-  LoadWave();
-  waveStart = true;
-  waveNextWait = false;
-  waveStartTime = 0;
-}
-
 void PlayModeTowerDefence::LoadWave() {
   playerDic.clear();  // enemies of earlier waves fight on but no longer count
   const auto* row = data::TableManager::instance()->GetTowerDefenceWaveInfo(currentWaveNo);
@@ -119,7 +88,7 @@ void PlayModeTowerDefence::DiePlayer(fighters::Player* diePlayer, int /*attackPl
     // While the next wave is being counted down the old one no longer counts. After the last
     // wave's timer has run out there is no next wave: clearing the floor still ends the game,
     // or a human who outlasts every enemy would be left alone on the floor with no way to win.
-    if (!playerDic.empty() || countdown_ || gameEnd) return;
+    if (!playerDic.empty() || WaveCountdown() || gameEnd) return;
     waveStart = false;
     if (HasWave(currentWaveNo + 1)) {
       ++currentWaveNo;

@@ -8,12 +8,12 @@
 
 #include "data/table_records.h"
 #include "match/GameResultInfoTeamTower.h"
-#include "match/PlayMode.h"
+#include "match/WavePlayMode.h"
 #include "platform/routine.h"
 
 namespace match {
 
-class PlayModeTowerDefence : public PlayMode {
+class PlayModeTowerDefence : public WavePlayMode {
   BRAWLER_COMPONENT(PlayModeTowerDefence)
  public:
   static constexpr float kWaveTime = 17;     // seconds before the next wave comes anyway
@@ -22,33 +22,23 @@ class PlayModeTowerDefence : public PlayMode {
   static constexpr int kRewardExp = 5;
   static constexpr float kResultDelay = 3;
 
-  int currentWaveNo = 0;  // 1-based
   std::optional<data::TableTowerDefenceWaveInfo> currentWaveInfo;
-  bool waveStart = false;     // a wave has been loaded
-  bool waveNextWait = false;  // the wave timer has run out
-  float waveStartTime = 0;
   bool gameEnd = false;
   int createPlayerIndex = 1;  // the next player index for an enemy
   std::vector<fighters::Player*> allocPlayerList;
   std::vector<fighters::Player*> myPlayerTeamList;  // the human's side still standing
   std::map<int, fighters::Player*> playerDic;       // living enemies of the current wave
   GameResultInfoTeamTower gameResult;
-  plat::RoutineHandle waveReadyCo;
 
   void Update() override;
   void InitPlay() override;
   void DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) override;
   void Clear() override;
   void ShowResult();
-  bool WaveCountdown() const { return countdown_; }
 
  private:
-  bool countdown_ = false;
   plat::RoutineHandle resultCo_;
-  void StartWaveReady();
-  void StopWaveReady();
-  plat::Routine WaveReady();
-  void LoadWave();
+  void LoadWave() override;
   void GameEnd();
   bool HasWave(int wave) const;
 };
