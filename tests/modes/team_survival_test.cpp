@@ -102,7 +102,6 @@ TEST_F(TeamSurvivalTest, AFallenHumanComesBackNearAMateAfterTheRespawnTime) {
 
 TEST_F(TeamSurvivalTest, AFallenMateComesBackWhileTheCameraStaysOnTheHuman) {
   StartTS();
-  auto* m = mode();
   ASSERT_NO_FATAL_FAILURE(WaitQuiet(1));
   fighters::Player* mate = Mate(1);
   play()->Die(mate, 4);
