@@ -160,8 +160,9 @@ TEST_F(TeamSurvivalTest, ClearingTheLastWaveEndsEarlyAndLeavingHidesTheMates) {
   const auto members = m->TeamMembers();
   play()->EndGame();
   EXPECT_EQ(play()->enemyPoolList.size(), 30u);
-  for (auto* p : members)
+  for (auto* p : members) {
     if (p != me()) EXPECT_FALSE(p->gameObject()->activeSelf()) << "mates do not hop on in the lobby";
+  }
   Seconds(35);
   EXPECT_FALSE(m->waveStart);
   EXPECT_TRUE(m->myPlayerTeamList.empty());
