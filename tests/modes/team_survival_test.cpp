@@ -161,7 +161,8 @@ TEST_F(TeamSurvivalTest, ClearingTheLastWaveEndsEarlyAndLeavingHidesTheMates) {
   play()->EndGame();
   EXPECT_EQ(play()->enemyPoolList.size(), 30u);
   for (auto* p : members) {
-    if (p != me()) EXPECT_FALSE(p->gameObject()->activeSelf()) << "mates do not hop on in the lobby";
+    if (p == me()) continue;
+    EXPECT_FALSE(p->gameObject()->activeSelf()) << "mates do not hop on in the lobby";
   }
   Seconds(35);
   EXPECT_FALSE(m->waveStart);
