@@ -27,6 +27,16 @@ void Emit(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
+bool LogEnabled(LogLevel level) {
+  if (g_hook) return true;  // a test hook sees every line
+  switch (level) {
+    case LogLevel::Info: return Logger().should_log(spdlog::level::info);
+    case LogLevel::Warning: return Logger().should_log(spdlog::level::warn);
+    case LogLevel::Error: return Logger().should_log(spdlog::level::err);
+    default: return false;
+  }
+}
+
 bool SetLogLevel(std::string_view name) {
   if (name == "info") Logger().set_level(spdlog::level::info);
   else if (name == "warning" || name == "warn") Logger().set_level(spdlog::level::warn);

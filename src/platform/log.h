@@ -14,12 +14,21 @@ bool SetLogLevel(std::string_view name);
 using LogHook = void (*)(LogLevel level, std::string_view text, void* user);
 void SetLogHook(LogHook hook, void* user);
 
+// Whether a line of that level is printed or hooked (formatting is skipped otherwise).
+bool LogEnabled(LogLevel level);
+
 void LogInfo(std::string_view text);
 void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 
-template <class... A> void Info(fmt::format_string<A...> f, A&&... a) { LogInfo(fmt::format(f, std::forward<A>(a)...)); }
-template <class... A> void Warn(fmt::format_string<A...> f, A&&... a) { LogWarning(fmt::format(f, std::forward<A>(a)...)); }
-template <class... A> void Error(fmt::format_string<A...> f, A&&... a) { LogError(fmt::format(f, std::forward<A>(a)...)); }
+template <class... A> void Info(fmt::format_string<A...> f, A&&... a) {
+  if (LogEnabled(LogLevel::Info)) LogInfo(fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A> void Warn(fmt::format_string<A...> f, A&&... a) {
+  if (LogEnabled(LogLevel::Warning)) LogWarning(fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A> void Error(fmt::format_string<A...> f, A&&... a) {
+  if (LogEnabled(LogLevel::Error)) LogError(fmt::format(f, std::forward<A>(a)...));
+}
 
 }  // namespace plat
