@@ -87,28 +87,15 @@ void PlayModeStage::LoadWave() {
   const auto* row = data::TableManager::instance()->GetStageModeWaveInfo(stageNo, currentWaveNo);
   if (!row) return;
   currentWaveInfo = *row;
-  auto* play = GamePlayManager::instance();
-  auto* stage = arena::StageManager::instance()->GetCurrentStage();
-  const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
-  for (int i = 0; i < row->EnemyAmount; ++i) {
-    if (i >= static_cast<int>(positions.size()) - 1) continue;
-    plat::GameObject* obj = play->AllocEnemy();
-    obj->SetActive(true);
-    auto* enemy = obj->GetComponent<fighters::Player>();
-    allocPlayerList.push_back(enemy);
-    PlayerInfo info;
-    info.grade = 1;
-    info.userName = kEnemyName;
-    info.attackLv = row->EnemyAttackLv;
-    info.defenceLv = row->EnemyDefenceLv;
-    enemy->Init(createPlayerIndex + 1, info, positions[static_cast<size_t>(i) + 1]);
-    enemy->ResetPlayer();
-    enemy->Ready(true);
-    enemy->SetAI();
-    enemy->team = 1;
-    playerDic[enemy->playerIndex] = enemy;
+  PlayerInfo info;
+  info.grade = 1;
+  info.userName = kEnemyName;
+  info.attackLv = row->EnemyAttackLv;
+  info.defenceLv = row->EnemyDefenceLv;
+  const std::vector<glm::vec3> positions = EnemyStartPositions();
+  for (int i = 0; i < row->EnemyAmount && i + 1 < static_cast<int>(positions.size()); ++i) {
+    SpawnWaveEnemy(info, createPlayerIndex + 1, positions[static_cast<size_t>(i) + 1]);
     ++createPlayerIndex;
-    play->AddPlayer(enemy);
   }
 }
 

@@ -27,8 +27,6 @@ class PlayModeStage : public WavePlayMode {
   bool gameEnd = false;
   std::vector<fighters::Player*> aliveEnemy;  // frozen when the human fell, resumed by a continue
   int createPlayerIndex = 1;                  // the last player index given to an enemy
-  std::vector<fighters::Player*> allocPlayerList;
-  std::map<int, fighters::Player*> playerDic;  // living enemies of the current wave
   GameResultInfoStage gameResult;
   bool canContinue = false;
   int getGold = 0;

@@ -113,27 +113,14 @@ void PlayModeTeamSurvival::LoadWave() {
   const auto* row = data::TableManager::instance()->GetTeamSurvivalWaveInfo(currentWaveNo);
   if (!row) return;
   currentWaveInfo = *row;
-  auto* play = GamePlayManager::instance();
-  auto* stage = arena::StageManager::instance()->GetCurrentStage();
-  const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
-  for (int i = 0; i < row->EnemyAmount; ++i) {
-    if (i >= static_cast<int>(positions.size()) - 1) continue;
-    plat::GameObject* obj = play->AllocEnemy();
-    obj->SetActive(true);
-    auto* enemy = obj->GetComponent<fighters::Player>();
-    allocPlayerList.push_back(enemy);
-    PlayerInfo info;
-    info.grade = 1;
-    info.attackLv = row->EnemyAttackLv;
-    info.defenceLv = row->EnemyDefenceLv;
-    enemy->Init(createPlayerIndex, info, positions[static_cast<size_t>(i) + 1]);
-    enemy->ResetPlayer();
-    enemy->Ready(true);
-    enemy->SetAI();
-    enemy->team = 1;
-    playerDic[enemy->playerIndex] = enemy;
+  PlayerInfo info;
+  info.grade = 1;
+  info.attackLv = row->EnemyAttackLv;
+  info.defenceLv = row->EnemyDefenceLv;
+  const std::vector<glm::vec3> positions = EnemyStartPositions();
+  for (int i = 0; i < row->EnemyAmount && i + 1 < static_cast<int>(positions.size()); ++i) {
+    SpawnWaveEnemy(info, createPlayerIndex, positions[static_cast<size_t>(i) + 1]);
     ++createPlayerIndex;
-    play->AddPlayer(enemy);
   }
 }
 
@@ -214,17 +201,7 @@ void PlayModeTeamSurvival::GameEnd() {
   waveStart = false;
   StopWaveReady();
   StopRespawns();
-  auto* user = data::UserDataManager::instance();
-  const int prevGrade = user->GetGrade(), prevExp = user->GetExp();
-  user->AddExp(kRewardExp);
-  user->UpgradeGrade();
-  user->AddGold(kRewardGold);
-  gameResult.currentWave = currentWaveNo;
-  gameResult.bestWave = 0;
-  gameResult.getGold = kRewardGold;
-  gameResult.addExp = kRewardExp;
-  gameResult.prevExp = prevExp;
-  gameResult.prevGrade = prevGrade;
+  PayTeamTowerResult(gameResult, currentWaveNo, kRewardExp, kRewardGold);
   auto* play = GamePlayManager::instance();
   play->GameEnd();
   StopRoutine(resultCo_);

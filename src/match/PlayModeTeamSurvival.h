@@ -29,9 +29,7 @@ class PlayModeTeamSurvival : public WavePlayMode {
   std::optional<data::TableTeamSurvivalWaveInfo> currentWaveInfo;
   bool gameEnd = false;
   int createPlayerIndex = 1;  // the next player index for an enemy
-  std::vector<fighters::Player*> allocPlayerList;
   std::vector<fighters::Player*> myPlayerTeamList;  // members of the human's side standing
-  std::map<int, fighters::Player*> playerDic;       // living enemies of the current wave
   GameResultInfoTeamTower gameResult;
   std::vector<plat::RoutineHandle> playerRespawnCo;
   // Team mates drawn from the fighter pool because the scene places none (returned on leaving).

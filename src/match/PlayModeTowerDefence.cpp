@@ -54,28 +54,15 @@ void PlayModeTowerDefence::LoadWave() {
   const auto* row = data::TableManager::instance()->GetTowerDefenceWaveInfo(currentWaveNo);
   if (!row) return;
   currentWaveInfo = *row;
-  auto* play = GamePlayManager::instance();
-  auto* stage = arena::StageManager::instance()->GetCurrentStage();
-  const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
-  for (int i = 0; i < row->EnemyAmount; ++i) {
-    if (i >= static_cast<int>(positions.size()) - 1) continue;
-    plat::GameObject* obj = play->AllocEnemy();
-    obj->SetActive(true);
-    auto* enemy = obj->GetComponent<fighters::Player>();
-    allocPlayerList.push_back(enemy);
-    PlayerInfo info;
-    info.grade = 1;
-    info.attackLv = row->EnemyAttackLv;
-    info.defenceLv = row->EnemyDefenceLv;
-    enemy->Init(createPlayerIndex, info, positions[static_cast<size_t>(i) + 1]);
-    enemy->ResetPlayer();
-    enemy->Ready(true);
-    enemy->SetAI();  // in this mode: march on the centre and strike what is there
-    enemy->team = 1;
-    enemy->SetHP(kEnemyHP);
-    playerDic[enemy->playerIndex] = enemy;
+  PlayerInfo info;
+  info.grade = 1;
+  info.attackLv = row->EnemyAttackLv;
+  info.defenceLv = row->EnemyDefenceLv;
+  const std::vector<glm::vec3> positions = EnemyStartPositions();
+  for (int i = 0; i < row->EnemyAmount && i + 1 < static_cast<int>(positions.size()); ++i) {
+    // Computer control in this mode marches on the centre and strikes what is there.
+    SpawnWaveEnemy(info, createPlayerIndex, positions[static_cast<size_t>(i) + 1])->SetHP(kEnemyHP);
     ++createPlayerIndex;
-    play->AddPlayer(enemy);
   }
 }
 
@@ -108,17 +95,7 @@ void PlayModeTowerDefence::GameEnd() {
   gameEnd = true;
   waveStart = false;
   StopWaveReady();
-  auto* user = data::UserDataManager::instance();
-  const int prevGrade = user->GetGrade(), prevExp = user->GetExp();
-  user->AddExp(kRewardExp);
-  user->UpgradeGrade();
-  user->AddGold(kRewardGold);
-  gameResult.currentWave = currentWaveNo;
-  gameResult.bestWave = 0;
-  gameResult.getGold = kRewardGold;
-  gameResult.addExp = kRewardExp;
-  gameResult.prevExp = prevExp;
-  gameResult.prevGrade = prevGrade;
+  PayTeamTowerResult(gameResult, currentWaveNo, kRewardExp, kRewardGold);
   auto* play = GamePlayManager::instance();
   play->GameEnd();
   StopRoutine(resultCo_);

@@ -25,9 +25,7 @@ class PlayModeTowerDefence : public WavePlayMode {
   std::optional<data::TableTowerDefenceWaveInfo> currentWaveInfo;
   bool gameEnd = false;
   int createPlayerIndex = 1;  // the next player index for an enemy
-  std::vector<fighters::Player*> allocPlayerList;
   std::vector<fighters::Player*> myPlayerTeamList;  // the human's side still standing
-  std::map<int, fighters::Player*> playerDic;       // living enemies of the current wave
   GameResultInfoTeamTower gameResult;
 
   void Update() override;

@@ -1,5 +1,9 @@
 #include "match/WavePlayMode.h"
 
+#include "arena/StageManager.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
+#include "match/GamePlayManager.h"
 #include "ui/UIManager.h"
 
 namespace match {
@@ -33,6 +37,40 @@ plat::Routine WavePlayMode::WaveReady() {
   waveStart = true;
   waveNextWait = false;
   waveStartTime = 0;
+}
+
+std::vector<glm::vec3> WavePlayMode::EnemyStartPositions() {
+  auto* stage = arena::StageManager::instance()->GetCurrentStage();
+  return stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
+}
+
+fighters::Player* WavePlayMode::SpawnWaveEnemy(const PlayerInfo& info, int playerIndex, const glm::vec3& pos) {
+  auto* play = GamePlayManager::instance();
+  plat::GameObject* obj = play->AllocEnemy();
+  obj->SetActive(true);
+  auto* enemy = obj->GetComponent<fighters::Player>();
+  allocPlayerList.push_back(enemy);
+  enemy->Init(playerIndex, info, pos);
+  enemy->ResetPlayer();
+  enemy->Ready(true);
+  enemy->SetAI();
+  enemy->team = 1;
+  playerDic[enemy->playerIndex] = enemy;
+  play->AddPlayer(enemy);
+  return enemy;
+}
+
+void WavePlayMode::PayTeamTowerResult(GameResultInfoTeamTower& result, int wave, int exp, int gold) {
+  auto* user = data::UserDataManager::instance();
+  result.prevGrade = user->GetGrade();
+  result.prevExp = user->GetExp();
+  user->AddExp(exp);
+  user->UpgradeGrade();
+  user->AddGold(gold);
+  result.currentWave = wave;
+  result.bestWave = 0;
+  result.getGold = gold;
+  result.addExp = exp;
 }
 
 }  // namespace match

@@ -43,7 +43,9 @@ TEST_F(TowerDefenceTest, TheHumanFallingInWaveFourEndsWithTheFixedReward) {
       EXPECT_FLOAT_EQ(p->initHP, 100);
       EXPECT_EQ(p->GetPlayerInfo().userName, "");
     }
-    if (wave == 1) EXPECT_EQ(m->playerDic.begin()->first, 2);
+    if (wave == 1) {
+      EXPECT_EQ(m->playerDic.begin()->first, 2);
+    }
     KillWave(m);
   }
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 4));
