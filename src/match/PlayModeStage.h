@@ -45,7 +45,7 @@ class PlayModeStage : public WavePlayMode {
   void LoadWave() override;
   void GameEnd(bool clear);
   void ReleaseAll();
-  bool HasWave(int wave) const;
+  bool HasWave(int wave) const override;
 };
 
 }  // namespace match

@@ -37,17 +37,7 @@ bool PlayModeTeamSurvival::Standing(const fighters::Player* p) const {
   return std::find(myPlayerTeamList.begin(), myPlayerTeamList.end(), p) != myPlayerTeamList.end();
 }
 
-void PlayModeTeamSurvival::Update() {
-  if (!waveStart || waveNextWait) return;
-  waveStartTime += time().deltaTime;
-  if (waveStartTime <= kWaveTime) return;
-  waveNextWait = true;
-  if (HasWave(currentWaveNo + 1)) {
-    // The enemies still on the floor stay; the next wave comes on top of them.
-    ++currentWaveNo;
-    StartWaveReady();
-  }
-}
+void PlayModeTeamSurvival::Update() { TickWaveTimer(kWaveTime); }
 
 void PlayModeTeamSurvival::InitPlay() {
   createPlayerIndex = 4;

@@ -51,7 +51,7 @@ class PlayModeTeamSurvival : public WavePlayMode {
   plat::Routine RespawnCountdown(fighters::Player* member);
   void LoadWave() override;
   void GameEnd();
-  bool HasWave(int wave) const;
+  bool HasWave(int wave) const override;
   bool Standing(const fighters::Player* p) const;
 };
 

@@ -23,17 +23,7 @@ bool PlayModeTowerDefence::HasWave(int wave) const {
   return data::TableManager::instance()->GetTowerDefenceWaveInfo(wave) != nullptr;
 }
 
-void PlayModeTowerDefence::Update() {
-  if (!waveStart || waveNextWait) return;
-  waveStartTime += time().deltaTime;
-  if (waveStartTime <= kWaveTime) return;
-  waveNextWait = true;
-  if (HasWave(currentWaveNo + 1)) {
-    // The enemies still on the floor stay; the next wave comes on top of them.
-    ++currentWaveNo;
-    StartWaveReady();
-  }
-}
+void PlayModeTowerDefence::Update() { TickWaveTimer(kWaveTime); }
 
 void PlayModeTowerDefence::InitPlay() {
   createPlayerIndex = 2;

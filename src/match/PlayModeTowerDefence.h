@@ -38,7 +38,7 @@ class PlayModeTowerDefence : public WavePlayMode {
   plat::RoutineHandle resultCo_;
   void LoadWave() override;
   void GameEnd();
-  bool HasWave(int wave) const;
+  bool HasWave(int wave) const override;
 };
 
 }  // namespace match

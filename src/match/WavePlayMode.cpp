@@ -39,6 +39,17 @@ plat::Routine WavePlayMode::WaveReady() {
   waveStartTime = 0;
 }
 
+void WavePlayMode::TickWaveTimer(float waveTime) {
+  if (!waveStart || waveNextWait) return;
+  waveStartTime += time().deltaTime;
+  if (waveStartTime <= waveTime) return;
+  waveNextWait = true;
+  if (HasWave(currentWaveNo + 1)) {
+    ++currentWaveNo;
+    StartWaveReady();
+  }
+}
+
 std::vector<glm::vec3> WavePlayMode::EnemyStartPositions() {
   auto* stage = arena::StageManager::instance()->GetCurrentStage();
   return stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};

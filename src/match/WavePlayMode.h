@@ -32,6 +32,11 @@ class WavePlayMode : public PlayMode {
   void StopWaveReady();
   // Puts the current wave's enemies on the floor.
   virtual void LoadWave() = 0;
+  // Whether the wave table has that wave.
+  virtual bool HasWave(int wave) const = 0;
+  // The wave timer: once `waveTime` seconds of the running wave have passed, the next wave (if
+  // there is one) is counted in on top of the enemies still on the floor.
+  void TickWaveTimer(float waveTime);
 
   // The current stage's start places; the first is the human's, enemies take the others.
   static std::vector<glm::vec3> EnemyStartPositions();
