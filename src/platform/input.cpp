@@ -2,29 +2,17 @@
 
 namespace plat {
 
-void InputQueue::PointerDown(int64_t id, glm::vec2 position) {
+void InputQueue::Pointer(InputEvent::Kind kind, int64_t id, glm::vec2 position) {
   InputEvent e;
-  e.kind = InputEvent::Kind::PointerDown;
+  e.kind = kind;
   e.pointerId = id;
   e.position = position;
   events_.push_back(std::move(e));
 }
 
-void InputQueue::PointerMove(int64_t id, glm::vec2 position) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::PointerMove;
-  e.pointerId = id;
-  e.position = position;
-  events_.push_back(std::move(e));
-}
-
-void InputQueue::PointerUp(int64_t id, glm::vec2 position) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::PointerUp;
-  e.pointerId = id;
-  e.position = position;
-  events_.push_back(std::move(e));
-}
+void InputQueue::PointerDown(int64_t id, glm::vec2 position) { Pointer(InputEvent::Kind::PointerDown, id, position); }
+void InputQueue::PointerMove(int64_t id, glm::vec2 position) { Pointer(InputEvent::Kind::PointerMove, id, position); }
+void InputQueue::PointerUp(int64_t id, glm::vec2 position) { Pointer(InputEvent::Kind::PointerUp, id, position); }
 
 void InputQueue::KeyDown(Key key, bool repeat) {
   InputEvent e;

@@ -75,6 +75,7 @@ class InputQueue {
   glm::vec2 screenSize{1280, 720};
 
  private:
+  void Pointer(InputEvent::Kind kind, int64_t id, glm::vec2 position);
   std::vector<InputEvent> events_;
 };
 
