@@ -81,8 +81,12 @@ TEST_F(ArenaGame, ShuffledStartPlacesAlwaysEndWithTheFirstEntry) {
       orders.insert(names);
     }
     // With three places B goes before A, then C goes first or second: two orders in all.
-    if (n == 3) EXPECT_EQ(orders.size(), 2u);
-    if (n == 6) EXPECT_GT(orders.size(), 2u) << "the order is drawn anew on every reset";
+    if (n == 3) {
+      EXPECT_EQ(orders.size(), 2u);
+    }
+    if (n == 6) {
+      EXPECT_GT(orders.size(), 2u) << "the order is drawn anew on every reset";
+    }
     const auto positions = stage->GetStartPosition();
     ASSERT_EQ(positions.size(), static_cast<size_t>(n));
     EXPECT_EQ(positions.back(), glm::vec3(0, 1, 0)) << "positions follow the shuffled list";
@@ -230,7 +234,9 @@ TEST_F(ArenaGame, TowerThrowsBackWaveEnemiesAndLosesTenOnlyToAttackingOnes) {
       EXPECT_EQ(f->lastPushForce, glm::vec3(0)) << "team " << c.team << " is not pushed";
     }
     EXPECT_FLOAT_EQ(tower->currentHP, c.hpAfter) << "team " << c.team << (c.attacking ? ", attacking" : "");
-    if (c.hpAfter != hpBefore) EXPECT_FLOAT_EQ(tower->hpUI->HPProgress, c.hpAfter / tower->HP);
+    if (c.hpAfter != hpBefore) {
+      EXPECT_FLOAT_EQ(tower->hpUI->HPProgress, c.hpAfter / tower->HP);
+    }
     f->ResetPlayer();
     gpm->ReleaseEnemy(o);
   }

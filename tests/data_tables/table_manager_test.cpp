@@ -121,7 +121,9 @@ TEST_F(TablesFixture, ShippedTablesLoadOnceAndPlayWell) {
       EXPECT_GT(c.UnlockGrade, lastAdGrade);
       lastAdGrade = c.UnlockGrade;
     }
-    if (c.AccuireType == 2) EXPECT_FALSE(c.Desc.empty());
+    if (c.AccuireType == 2) {
+      EXPECT_FALSE(c.Desc.empty());
+    }
   }
   EXPECT_EQ(kinds, (std::set<int>{0, 1, 2}));
   EXPECT_LE(lastAdGrade, t.MaxGradeLv());
@@ -138,7 +140,9 @@ TEST_F(TablesFixture, ShippedTablesLoadOnceAndPlayWell) {
   for (int g = 2; g <= t.MaxGradeLv(); ++g) {
     const int step = t.GetGradeExp(g) - t.GetGradeExp(g - 1);
     EXPECT_GT(step, 0) << g;
-    if (g > 2) EXPECT_GE(step, t.GetGradeExp(g - 1) - t.GetGradeExp(g - 2)) << g;
+    if (g > 2) {
+      EXPECT_GE(step, t.GetGradeExp(g - 1) - t.GetGradeExp(g - 2)) << g;
+    }
   }
 
   // Every grade has computer-fighter levels that the level tables can price.
@@ -168,7 +172,9 @@ TEST_F(TablesFixture, ShippedTablesLoadOnceAndPlayWell) {
       EXPECT_GE(info->EnemyAmount, 1);
       for (int c : info->Character) EXPECT_NE(t.GetCharacterInfo(c), nullptr);
     }
-    if (s > 1) EXPECT_GE(t.GetStageModeWaveInfo(s, 1)->EnemyAttackLv, t.GetStageModeWaveInfo(s - 1, 1)->EnemyAttackLv);
+    if (s > 1) {
+      EXPECT_GE(t.GetStageModeWaveInfo(s, 1)->EnemyAttackLv, t.GetStageModeWaveInfo(s - 1, 1)->EnemyAttackLv);
+    }
   }
   ASSERT_GE(t.towerDefenceWaveList.size(), 12u);
   ASSERT_GE(t.teamSurvivalWaveList.size(), 12u);
