@@ -11,18 +11,19 @@
 #include <memory>
 #include <new>
 
+#include "app/Components.h"
 #include "core/game_scene.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayModeDefault.h"
-#include "platform/local_services.h"
-#include "platform/log.h"
-#include "platform/memory_settings_store.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/wall_clock.h"
+#include "platform/services/local_services.h"
+#include "platform/scene/log.h"
+#include "platform/store/memory_settings_store.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/services/wall_clock.h"
 #include "ui/UIManager.h"
 
 // Every heap allocation of the program is counted.
@@ -55,6 +56,7 @@ class Game {
     scene_.SetServices(&local_.services());
     scene_.SetResources(&resources_);
     physics_.Attach(scene_);
+    app::RegisterComponents();
     scene_.Instantiate("Scenes/Game");
     while (!ui::UIManager::instance()->lobbyShown) scene_.Frame(kFrame);
     StartMatch();

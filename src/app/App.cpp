@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Components.h"
 #include "core/game_scene.h"
 #include "core/GameConfig.h"
 #include "data/UserDataManager.h"
@@ -11,19 +12,19 @@
 #include "flow/GameManager.h"
 #include "match/PlayModeDefault.h"
 #include "match/GamePlayManager.h"
-#include "platform/camera.h"
-#include "platform/data_folder.h"
-#include "platform/local_services.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "platform/scene/camera.h"
+#include "platform/desktop/data_folder.h"
+#include "platform/services/local_services.h"
+#include "platform/scene/log.h"
+#include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/services.h"
-#include "platform/sqlite_settings_store.h"
-#include "platform/wall_clock.h"
-#include "platform/window.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
+#include "platform/store/sqlite_settings_store.h"
+#include "platform/services/wall_clock.h"
+#include "platform/desktop/window.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -118,6 +119,7 @@ class RunScript {
 }  // namespace
 
 int Run(const Options& o) {
+  RegisterComponents();
   const fs::path assets = o.assetsDir.empty() ? fs::path(BRAWLER_ASSETS_DIR) : fs::path(o.assetsDir);
   if (!fs::is_directory(assets)) {
     plat::Error("the game data folder {} is missing", assets.string());

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/App.h"
-#include "platform/log.h"
+#include "platform/scene/log.h"
 
 int main(int argc, char** argv) {
   app::Options o;

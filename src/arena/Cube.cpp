@@ -3,17 +3,14 @@
 #include "arena/Stage.h"
 #include "core/game_scene.h"
 #include "data/UserDataManager.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/mesh_renderer.h"
-#include "platform/registry.h"
-#include "platform/rigid_body.h"
-#include "platform/scene.h"
-#include "platform/services.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
 
 namespace arena {
-
-REGISTER_COMPONENT(Cube)
 
 void Cube::Serialize(plat::Fields& f) {
   f("cubeType", type)("breakAmount", breakAmount)("finishColor", finishColor)("currentColor", currentColor);

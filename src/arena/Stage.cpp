@@ -5,15 +5,12 @@
 #include "arena/StageManager.h"
 #include "core/game_scene.h"
 #include "match/GamePlayManager.h"
-#include "platform/animation.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/scene/animation.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
 
 namespace arena {
-
-REGISTER_COMPONENT(Stage)
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
 
 namespace plat { class Animation; }
 

@@ -7,9 +7,9 @@
 #include "arena/StageTowerDefence.h"
 #include "core/game_scene.h"
 #include "data/TableManager.h"
-#include "platform/game_object.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
 
 namespace arena {
 

@@ -7,16 +7,13 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/mesh_renderer.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/water.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/water.h"
 
 namespace arena {
-
-REGISTER_COMPONENT(StageManager)
 
 namespace {
 const glm::vec3 kForward{0, 0, 1};

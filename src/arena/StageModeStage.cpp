@@ -1,14 +1,11 @@
 #include "arena/StageModeStage.h"
 
 #include "fighters/MoveObject.h"
-#include "platform/animation.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/scene/animation.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
 
 namespace arena {
-
-REGISTER_COMPONENT(StageModeStage)
 
 void StageModeStage::Serialize(plat::Fields& f) {
   Stage::Serialize(f);

@@ -3,17 +3,14 @@
 #include "core/game_scene.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "ui/UIManager.h"
 #include "ui/UIPlay.h"
 #include "ui/UI_HPInfo.h"
 
 namespace arena {
-
-REGISTER_COMPONENT(StageObjectTower)
 
 namespace {
 

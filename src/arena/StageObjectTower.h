@@ -2,7 +2,7 @@
 // and loses 10 hit points to each one that does so while attacking; its health bar, borrowed
 // from the in-match display, floats over it. A tower at 0 hit points changes nothing else.
 #pragma once
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace ui { class UI_HPInfo; }
 

@@ -1,11 +1,8 @@
 #include "arena/StageTowerDefence.h"
 
 #include "arena/StageObjectTower.h"
-#include "platform/registry.h"
 
 namespace arena {
-
-REGISTER_COMPONENT(StageTowerDefence)
 
 void StageTowerDefence::Serialize(plat::Fields& f) {
   Stage::Serialize(f);

@@ -1,10 +1,7 @@
 #include "core/GameConfig.h"
 
-#include "platform/registry.h"
 
 namespace core {
-
-REGISTER_COMPONENT(GameConfig)
 
 void GameConfig::Serialize(plat::Fields& f) {
   f("tournamentRefreshTime", tournamentRefreshTime)("GameResultReward", GameResultReward)(

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "platform/template.h"
+#include "platform/scene/template.h"
 
 namespace core {
 

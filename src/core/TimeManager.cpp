@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "platform/registry.h"
-#include "platform/wall_clock.h"
+#include "platform/services/wall_clock.h"
 
 namespace core {
-
-REGISTER_COMPONENT(TimeManager)
 
 namespace {
 const plat::WallClock& Clock() {

@@ -1,10 +1,7 @@
 #include "core/UIMessage.h"
 
-#include "platform/registry.h"
 
 namespace core {
-
-REGISTER_COMPONENT(UIMessageProcess)
 
 ListenerToken UIMessageProcess::AddListener(OnMessage func) { return Add(std::move(func), nullptr, {}); }
 

@@ -1,7 +1,7 @@
 // The one game scene of the run, which the managers' static accessors search.
 #pragma once
-#include "platform/scene.h"
-#include "platform/services.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
 
 namespace core {
 

@@ -11,7 +11,7 @@
 #include <typeinfo>
 
 #include "core/game_scene.h"
-#include "platform/log.h"
+#include "platform/scene/log.h"
 
 namespace core {
 

@@ -4,12 +4,9 @@
 #include <cmath>
 #include <system_error>
 
-#include "platform/registry.h"
-#include "platform/resources.h"
+#include "platform/scene/resources.h"
 
 namespace data {
-
-REGISTER_COMPONENT(CSVReader)
 
 namespace {
 

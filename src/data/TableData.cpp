@@ -1,9 +1,6 @@
 #include "data/TableData.h"
 
-#include "platform/registry.h"
 
 namespace data {
-
-REGISTER_COMPONENT(TableData)
 
 }  // namespace data

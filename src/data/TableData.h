@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/table_records.h"
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
 
 namespace data {
 

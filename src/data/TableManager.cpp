@@ -3,13 +3,10 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/resources.h"
+#include "platform/scene/log.h"
+#include "platform/scene/resources.h"
 
 namespace data {
-
-REGISTER_COMPONENT(TableManager)
 
 // Reads the typed cells of one row for a loader and keeps the first problem as a message that
 // names the file, the line and the column.

@@ -19,7 +19,7 @@
 #include "data/CSVReader.h"
 #include "data/TableData.h"
 #include "data/table_records.h"
-#include "platform/object.h"
+#include "platform/scene/object.h"
 
 namespace data {
 

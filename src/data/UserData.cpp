@@ -1,6 +1,6 @@
 #include "data/UserData.h"
 
-#include "platform/cipher.h"
+#include "platform/store/cipher.h"
 
 namespace data {
 

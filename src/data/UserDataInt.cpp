@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/random.h"
+#include "platform/scene/random.h"
 
 namespace data {
 

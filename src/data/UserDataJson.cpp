@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/cipher.h"
+#include "platform/store/cipher.h"
 
 namespace data {
 

@@ -5,17 +5,14 @@
 
 #include "core/TimeManager.h"
 #include "data/UserDataTables.h"
-#include "platform/cipher.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/services.h"
-#include "platform/settings_store.h"
-#include "platform/template.h"
+#include "platform/store/cipher.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
+#include "platform/scene/template.h"
 
 namespace data {
-
-REGISTER_COMPONENT(UserDataManager)
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/template.h"
+#include "platform/scene/template.h"
 
 namespace data {
 

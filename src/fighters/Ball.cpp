@@ -1,9 +1,6 @@
 #include "fighters/Ball.h"
 
-#include "platform/registry.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(Ball)
 
 }  // namespace fighters

@@ -1,6 +1,6 @@
 // Marks a ball prop of a stage. It reacts to nothing: contacts and trigger entries are ignored.
 #pragma once
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace fighters {
 

@@ -2,13 +2,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/template.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/template.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(CameraController)
 
 void CameraSetting::Serialize(plat::Fields& f) { f("pos", pos)("rot", rot)("fov", fov); }
 

@@ -6,7 +6,7 @@
 
 #include "core/GameTypes.h"
 #include "core/singleton.h"
-#include "platform/camera.h"
+#include "platform/scene/camera.h"
 
 namespace fighters {
 

@@ -1,12 +1,9 @@
 #include "fighters/Character.h"
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(Character)
 
 void Character::Serialize(plat::Fields& f) {
   f("defaultWeapon", defaultWeapon)("attackCollider", attackCollider)("animation", animation);

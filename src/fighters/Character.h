@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/scene/animation.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
 
 namespace fighters {
 

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/registry.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(CharacterAbilityTable)
 
 void CharacterAbilityTable::Serialize(plat::Fields& f) {
   f("attackLoadTime", attackLoadTime)("attackDuration", attackDuration)("jumpForce", jumpForce)(

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "platform/template.h"
+#include "platform/scene/template.h"
 
 namespace fighters {
 
@@ -20,7 +20,7 @@ class CharacterAbilityTable : public core::SceneSingleton<CharacterAbilityTable>
   float jumpForce = 700;         // 7 units/s up: a hop of about 2.5 units under gravity 9.81
   float pushForce = 300;         // body bump, horizontal
   float pushUpForce = 500;       // body bump, upward
-  // Per level (element lv - 1); the scene sets them (Scenes/Parts/Fighters).
+  // Per level (element lv - 1); the scene sets them (Scenes/Pieces/Fighters).
   std::vector<float> attackForce;
   std::vector<float> attackUpForce;
   std::vector<float> defenceForce;

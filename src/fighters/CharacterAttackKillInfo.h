@@ -3,7 +3,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/template.h"
+#include "platform/scene/template.h"
 
 namespace fighters {
 

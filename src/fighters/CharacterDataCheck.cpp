@@ -7,8 +7,8 @@
 #include "data/TableManager.h"
 #include "fighters/CharacterAbilityTable.h"
 #include "fighters/CharacterList.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
 
 namespace fighters {
 

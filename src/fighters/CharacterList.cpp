@@ -1,11 +1,8 @@
 #include "fighters/CharacterList.h"
 
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(CharacterList)
 
 std::string CharacterList::GetCharacter() {
   if (characterList.empty()) return {};

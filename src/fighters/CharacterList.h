@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "platform/template.h"
+#include "platform/scene/template.h"
 
 namespace fighters {
 

@@ -1,12 +1,9 @@
 #include "fighters/MobileInputController.h"
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/template.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/template.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(MobileInputController)
 
 namespace {
 glm::vec2 SafeNormalize(glm::vec2 v) {

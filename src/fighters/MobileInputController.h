@@ -9,10 +9,10 @@
 #include <functional>
 #include <optional>
 
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/ui_events.h"
-#include "platform/ui_rect.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/component.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_rect.h"
 
 namespace fighters {
 

@@ -1,12 +1,9 @@
 #include "fighters/MoveObject.h"
 
 #include "core/TimeManager.h"
-#include "platform/game_object.h"
-#include "platform/registry.h"
+#include "platform/scene/game_object.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(MoveObject)
 
 plat::Routine MoveObject::Move(glm::vec3 startPos, glm::vec3 endPos, float waitTime) {
   plat::GameObject* o = gameObject();

@@ -3,7 +3,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace fighters {
 

@@ -1,14 +1,10 @@
 #include "fighters/PlayController.h"
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/template.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(ButtonPressRelay)
-REGISTER_COMPONENT(PlayController)
 
 namespace {
 constexpr float kAimDeadZone = 0.05f;  // of the stick's reach

@@ -9,10 +9,10 @@
 
 #include "fighters/MobileInputController.h"
 #include "fighters/PlayControllerEvent.h"
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/ui_events.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/component.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace fighters {
 

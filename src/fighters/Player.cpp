@@ -18,15 +18,14 @@
 #include "items/ItemCollider.h"
 #include "items/ItemtDefault.h"
 #include "match/GamePlayManager.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/rigid_body.h"
-#include "platform/scene.h"
-#include "platform/services.h"
+#include "platform/scene/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectManager.h"
 #include "ui/UIManager.h"
@@ -35,8 +34,6 @@
 #include "ui/UI_HPInfo.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(Player)
 
 using core::AnimIndex;
 using core::EffectType;
@@ -101,7 +98,6 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
   const float len = glm::length(v);
   return len < 0.00001f ? glm::vec3(0) : v / len;
 }
-
 
 static glm::vec3 TurnYaw(const glm::vec3& v, float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * v;

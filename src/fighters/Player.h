@@ -12,8 +12,8 @@
 #include "core/GameTypes.h"
 #include "items/ICollider.h"
 #include "match/PlayerInfo.h"
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
 
 namespace plat {
 class RigidBody;

@@ -8,8 +8,8 @@
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace fighters {
 

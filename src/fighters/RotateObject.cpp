@@ -1,13 +1,10 @@
 #include "fighters/RotateObject.h"
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/template.h"
-#include "platform/time.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/template.h"
+#include "platform/scene/time.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(RotateObject)
 
 void RotateObject::Serialize(plat::Fields& f) { f("speed", speed)("axis", axis); }
 

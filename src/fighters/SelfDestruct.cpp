@@ -1,13 +1,10 @@
 #include "fighters/SelfDestruct.h"
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/template.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(SelfDestruct)
 
 void SelfDestruct::Serialize(plat::Fields& f) { f("selfdestruct_in", selfdestruct_in); }
 

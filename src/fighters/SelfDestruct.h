@@ -1,6 +1,6 @@
 // Removes its object a fixed time after it starts (0: never). For short-lived stage props.
 #pragma once
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace fighters {
 

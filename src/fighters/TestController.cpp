@@ -1,13 +1,10 @@
 #include "fighters/TestController.h"
 
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/template.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace fighters {
-
-REGISTER_COMPONENT(TestController)
 
 void TestController::Serialize(plat::Fields& f) { f("controller", controller); }
 

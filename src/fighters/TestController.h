@@ -3,7 +3,7 @@
 #pragma once
 #include "fighters/PlayController.h"
 #include "fighters/PlayControllerEvent.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace fighters {
 

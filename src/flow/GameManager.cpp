@@ -11,19 +11,16 @@
 #include "arena/StageDataCheck.h"
 #include "fighters/CameraController.h"
 #include "fighters/CharacterDataCheck.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/services.h"
-#include "platform/settings_store.h"
-#include "platform/template.h"
+#include "platform/scene/log.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
+#include "platform/scene/template.h"
 #include "presentation/SoundManager.h"
 #include "services/AdManager.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
 
 namespace flow {
-
-REGISTER_COMPONENT(GameManager)
 
 using core::GameMode;
 

@@ -4,12 +4,9 @@
 
 #include "fighters/Player.h"
 #include "items/ItemCollider.h"
-#include "platform/game_object.h"
-#include "platform/registry.h"
+#include "platform/scene/game_object.h"
 
 namespace items {
-
-REGISTER_COMPONENT(Item)
 
 fighters::Player* Item::GetPlayer() const { return player.get(); }
 void Item::SetPlayer(fighters::Player* p) { player = p; }

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "core/GameTypes.h"
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
 
 namespace plat { class Collider; }
 namespace fighters { class Player; }

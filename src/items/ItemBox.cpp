@@ -5,16 +5,13 @@
 #include "fighters/Player.h"
 #include "items/Item.h"
 #include "match/GamePlayManager.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/scene/random.h"
+#include "platform/scene/scene.h"
 
 namespace items {
-
-REGISTER_COMPONENT(ItemBox)
 
 int ItemBox::LineFor(int r) const {
   if (itemList.empty()) return -1;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "items/ItemBoxInfo.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace plat { class Random; }
 

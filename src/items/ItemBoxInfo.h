@@ -1,8 +1,8 @@
 // One line of an item box's draw table: which item (an item template, given by its Item) and
 // its weight.
 #pragma once
-#include "platform/object.h"
-#include "platform/template.h"
+#include "platform/scene/object.h"
+#include "platform/scene/template.h"
 
 namespace items {
 

@@ -1,11 +1,8 @@
 #include "items/ItemCollider.h"
 
 #include "items/Item.h"
-#include "platform/registry.h"
 
 namespace items {
-
-REGISTER_COMPONENT(ItemCollider)
 
 void ItemCollider::SetItemBase(Item* item) { itemBase = item; }
 

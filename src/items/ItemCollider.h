@@ -2,7 +2,7 @@
 // The fighter's attack hit zone reports to the fighter this way.
 #pragma once
 #include "items/ICollider.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace items {
 

@@ -1,12 +1,9 @@
 #include "items/ItemtDefault.h"
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
+#include "platform/scene/game_object.h"
 #include "presentation/Effect.h"
 
 namespace items {
-
-REGISTER_COMPONENT(ItemtDefault)
 
 void ItemtDefault::Start() {
   if (effectMaxPower) effectMaxPower->SetActive(false);

@@ -1,7 +1,7 @@
 // The bare-hand weapon of a character model: a normal look and a glow shown at full charge.
 #pragma once
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
 
 namespace items {
 

@@ -9,18 +9,15 @@
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/PlayModes.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/services.h"
-#include "platform/template.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
+#include "platform/scene/template.h"
 #include "services/AdManager.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
 
 namespace match {
-
-REGISTER_COMPONENT(GamePlayManager)
 
 using core::GameMode;
 

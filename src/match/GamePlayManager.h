@@ -12,7 +12,7 @@
 #include "core/singleton.h"
 #include "fighters/CharacterAttackKillInfo.h"
 #include "fighters/PlayControllerEvent.h"
-#include "platform/camera.h"
+#include "platform/scene/camera.h"
 
 namespace fighters {
 class Player;

@@ -1,7 +1,7 @@
 // The rules of one game mode, registered with the match controller. Each operation does nothing
 // in the base; the modes fill them in.
 #pragma once
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace fighters { class Player; }
 

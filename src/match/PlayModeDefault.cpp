@@ -9,16 +9,13 @@
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/template.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
 
 namespace match {
-
-REGISTER_COMPONENT(PlayModeDefault)
 
 using core::GameMode;
 

@@ -8,14 +8,11 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/scene/log.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
 
 namespace match {
-
-REGISTER_COMPONENT(PlayModeStage)
 
 namespace {
 ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }

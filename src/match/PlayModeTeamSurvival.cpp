@@ -12,14 +12,11 @@
 #include "fighters/CameraController.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
 #include "ui/UIManager.h"
 
 namespace match {
-
-REGISTER_COMPONENT(PlayModeTeamSurvival)
 
 namespace {
 ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }

@@ -9,7 +9,7 @@
 #include "data/table_records.h"
 #include "match/GameResultInfoTeamTower.h"
 #include "match/WavePlayMode.h"
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 
 namespace match {
 

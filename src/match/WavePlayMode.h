@@ -9,7 +9,7 @@
 #include "match/GameResultInfoTeamTower.h"
 #include "match/PlayMode.h"
 #include "match/PlayerInfo.h"
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 
 namespace match {
 

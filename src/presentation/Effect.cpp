@@ -1,13 +1,10 @@
 #include "presentation/Effect.h"
 
-#include "platform/game_object.h"
-#include "platform/particle_emitter.h"
-#include "platform/registry.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/particle_emitter.h"
 #include "presentation/EffectManager.h"
 
 namespace presentation {
-
-REGISTER_COMPONENT(Effect)
 
 plat::Routine Effect::ReturnAfter(float seconds) {
   co_await plat::WaitForSeconds{seconds};

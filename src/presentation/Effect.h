@@ -2,8 +2,8 @@
 // can hand itself back to the effect pool once they have finished.
 #pragma once
 #include "core/GameTypes.h"
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
 
 namespace presentation {
 

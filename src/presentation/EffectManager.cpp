@@ -1,14 +1,11 @@
 #include "presentation/EffectManager.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
 #include "presentation/Effect.h"
 
 namespace presentation {
-
-REGISTER_COMPONENT(EffectManager)
 
 void EffectManager::Awake() {
   SceneSingleton::Awake();

@@ -8,7 +8,7 @@
 
 #include "core/GameTypes.h"
 #include "core/singleton.h"
-#include "platform/template.h"
+#include "platform/scene/template.h"
 
 namespace presentation {
 

@@ -1,11 +1,8 @@
 #include "presentation/SoundManager.h"
 
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/scene/log.h"
 
 namespace presentation {
-
-REGISTER_COMPONENT(SoundManager)
 
 void SoundManager::PlayBGSND() {
   bgmPlaying = true;

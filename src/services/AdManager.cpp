@@ -1,11 +1,7 @@
 #include "services/AdManager.h"
 
-#include "platform/registry.h"
 
 namespace services {
-
-REGISTER_COMPONENT(AdManager)
-REGISTER_COMPONENT(AdNetworkClient)
 
 void AdManager::InitAds() {
   if (auto* a = core::GameServices().adverts) a->Init();

@@ -1,11 +1,7 @@
 #include "services/SocialSdkInit.h"
 
-#include "platform/registry.h"
 
 namespace services {
-
-REGISTER_COMPONENT(SocialSdkInit)
-REGISTER_COMPONENT(AnalyticsReporter)
 
 void SocialSdkInit::InitSocialSdk() {
   if (auto* e = core::GameServices().appEvents) e->Init();

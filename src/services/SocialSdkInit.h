@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/singleton.h"
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 namespace services {
 

@@ -1,11 +1,8 @@
 #include "ui/UIGlobal.h"
 
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/scene/log.h"
 
 namespace ui {
-
-REGISTER_COMPONENT(UIGlobal)
 
 void UIGlobal::SetGrade(int g, int e) {
   grade = g;

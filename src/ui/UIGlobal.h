@@ -1,6 +1,6 @@
 // The global bar over every screen: grade, experience and gold.
 #pragma once
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace ui {
 

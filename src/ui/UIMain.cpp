@@ -5,15 +5,12 @@
 #include "core/GameConfig.h"
 #include "data/UserDataManager.h"
 #include "flow/GameManager.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/ui_events.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_events.h"
 #include "ui/UIManager.h"
 
 namespace ui {
-
-REGISTER_COMPONENT(UIMain)
 
 void UIMain::Serialize(plat::Fields& f) {
   f("playButton", playButton)("nickNameText", nickNameText)("tournamentButton", tournamentButton)(

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/GameTypes.h"
-#include "platform/component.h"
-#include "platform/template.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace ui {
 

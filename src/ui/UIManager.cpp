@@ -2,13 +2,10 @@
 
 #include "data/UserDataManager.h"
 #include "flow/GameManager.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/template.h"
+#include "platform/scene/log.h"
+#include "platform/scene/template.h"
 
 namespace ui {
-
-REGISTER_COMPONENT(UIManager)
 
 namespace {
 plat::Routine WaitThen(float seconds, std::function<void()> then) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/singleton.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/ui_widgets.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIMain.h"
 #include "ui/UIPlay.h"

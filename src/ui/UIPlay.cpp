@@ -5,19 +5,16 @@
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayerInfo.h"
-#include "platform/animation.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/ui_events.h"
-#include "platform/ui_rect.h"
+#include "platform/scene/animation.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_rect.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_HPInfo.h"
 
 namespace ui {
-
-REGISTER_COMPONENT(UIPlay)
 
 namespace {
 void Show(plat::GameObject* o, bool on) {

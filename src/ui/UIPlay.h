@@ -9,10 +9,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/template.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace match {
 struct PlayerInfo;

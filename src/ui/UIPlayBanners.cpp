@@ -5,8 +5,8 @@
 
 #include "core/GameConfig.h"
 #include "match/GameResultInfoSurvival.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
 

@@ -7,7 +7,7 @@
 
 #include "match/GameResultInfoStage.h"
 #include "match/GameResultInfoTeamTower.h"
-#include "platform/log.h"
+#include "platform/scene/log.h"
 #include "ui/UIPlay.h"
 
 namespace ui {

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "match/PlayerInfo.h"
-#include "platform/registry.h"
 
 namespace ui {
-
-REGISTER_COMPONENT(UIPlayerInfo)
 
 void UIPlayerInfo::SetInfo(const match::PlayerInfo& info) {
   grade = info.grade;

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/registry.h"
 
 namespace ui {
-
-REGISTER_COMPONENT(UI_HPInfo)
 
 void UI_HPInfo::Awake() {
   if (plat::Image* img = fill.get()) img->SetFillAmount(HPProgress);

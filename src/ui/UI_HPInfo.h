@@ -1,9 +1,9 @@
 // The floating health bar over a fighter or a tower: a slider from 0 (empty) to 1 (full), drawn
 // as a filled image when the bar has one.
 #pragma once
-#include "platform/component.h"
-#include "platform/template.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace ui {
 

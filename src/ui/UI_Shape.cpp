@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/template.h"
-#include "platform/ui_rect.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
+#include "platform/ui/ui_rect.h"
 
 namespace ui {
-
-REGISTER_COMPONENT(UI_Shape)
 
 namespace {
 constexpr const char* kStripsName = "ShapeStrips";

@@ -5,8 +5,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/component.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace ui {
 

@@ -1,11 +1,8 @@
 #include "ui/UI_StickView.h"
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
+#include "platform/scene/game_object.h"
 
 namespace ui {
-
-REGISTER_COMPONENT(UI_StickView)
 
 void UI_StickView::Awake() {
   if (!pad) pad.Reset(gameObject()->GetComponent<fighters::MobileInputController>());

@@ -2,8 +2,8 @@
 // the place the finger landed; while nobody holds it a faint hint marks where it rests.
 #pragma once
 #include "fighters/MobileInputController.h"
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
 
 namespace ui {
 

@@ -1,13 +1,10 @@
 #include "ui/UI_TextShadow.h"
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/ui_rect.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_rect.h"
 
 namespace ui {
-
-REGISTER_COMPONENT(UI_TextShadow)
 
 namespace {
 constexpr const char* kFaceName = "Face";

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/template.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/component.h"
+#include "platform/scene/template.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace ui {
 

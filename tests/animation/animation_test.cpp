@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "platform/animation.h"
-#include "platform/animation_curve.h"
-#include "platform/mesh_renderer.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/template.h"
+#include "platform/scene/animation.h"
+#include "platform/scene/animation_curve.h"
+#include "platform/scene/mesh_renderer.h"
+#include "support/test_component.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace plat {
 namespace {
@@ -21,7 +21,7 @@ class CurveHolder : public Component {
   AnimationCurve curve;
   void Serialize(Fields& f) override { f("curve", curve); }
 };
-REGISTER_COMPONENT(CurveHolder)
+TEST_COMPONENT(CurveHolder)
 
 TEST(AnimationCurve, HermiteMatchesKeysAndTangentsBetweenThem) {
   // The tween's default curve: slopes of 1 at both ends make a straight rise.

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sqlite_settings_store.h"
+#include "platform/store/sqlite_settings_store.h"
 
 namespace {
 

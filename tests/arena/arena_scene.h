@@ -9,10 +9,10 @@
 
 #include "arena/StageManager.h"
 #include "core/game_scene.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/log.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
 #include "support/fake_services.h"
 #include "support/game_fixture.h"
 

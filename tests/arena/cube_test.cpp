@@ -5,9 +5,9 @@
 #include "arena/Cube.h"
 #include "arena_scene.h"
 #include "data/UserDataManager.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/physics/rigid_body.h"
 
 namespace {
 

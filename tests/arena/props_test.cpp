@@ -6,7 +6,7 @@
 #include "fighters/MoveObject.h"
 #include "fighters/RotateObject.h"
 #include "fighters/SelfDestruct.h"
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "items/Item.h"
 #include "items/ItemBox.h"
 #include "match/GamePlayManager.h"
-#include "platform/animation.h"
-#include "platform/game_object.h"
-#include "platform/rigid_body.h"
-#include "platform/water.h"
+#include "platform/scene/animation.h"
+#include "platform/scene/game_object.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/water.h"
 #include "ui/UI_HPInfo.h"
 
 namespace {

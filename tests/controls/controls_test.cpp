@@ -14,9 +14,9 @@
 #include "fighters/TestController.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
-#include "platform/log.h"
-#include "platform/ui_events.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/log.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_widgets.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -5,21 +5,21 @@
 #include "core/TimeManager.h"
 #include "core/UIMessage.h"
 #include "core/singleton.h"
-#include "platform/registry.h"
-#include "platform/services.h"
-#include "platform/wall_clock.h"
+#include "support/test_component.h"
+#include "platform/services/services.h"
+#include "platform/services/wall_clock.h"
 
 namespace {
 
 class TestManager : public core::SceneSingleton<TestManager> {
   BRAWLER_COMPONENT(TestManager)
 };
-REGISTER_COMPONENT(TestManager)
+TEST_COMPONENT(TestManager)
 
 class OtherManager : public core::SceneSingleton<OtherManager> {
   BRAWLER_COMPONENT(OtherManager)
 };
-REGISTER_COMPONENT(OtherManager)
+TEST_COMPONENT(OtherManager)
 
 class TestImmortal : public core::Immortal<TestImmortal> {
   BRAWLER_COMPONENT(TestImmortal)
@@ -27,7 +27,7 @@ class TestImmortal : public core::Immortal<TestImmortal> {
   int inits = 0;
   void OnInit() override { ++inits; }
 };
-REGISTER_COMPONENT(TestImmortal)
+TEST_COMPONENT(TestImmortal)
 
 struct CoreTest : ::testing::Test {
   plat::Scene scene;

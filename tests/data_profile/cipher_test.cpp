@@ -6,7 +6,7 @@
 
 #include "data/UserData.h"
 #include "data/UserDataManager.h"
-#include "platform/cipher.h"
+#include "platform/store/cipher.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <random>
 #include <thread>
 
-#include "platform/sqlite_settings_store.h"
+#include "platform/store/sqlite_settings_store.h"
 #include "profile_fixture.h"
 
 namespace profile_test {

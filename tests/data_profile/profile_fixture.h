@@ -12,11 +12,11 @@
 #include "core/game_scene.h"
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
-#include "platform/cipher.h"
-#include "platform/memory_settings_store.h"
-#include "platform/scene.h"
-#include "platform/services.h"
-#include "platform/wall_clock.h"
+#include "platform/store/cipher.h"
+#include "platform/store/memory_settings_store.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
+#include "platform/services/wall_clock.h"
 
 namespace profile_test {
 

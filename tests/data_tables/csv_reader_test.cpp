@@ -10,8 +10,8 @@
 
 #include "core/game_scene.h"
 #include "data/CSVReader.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "data/CSVReader.h"
 #include "data/TableData.h"
 #include "data/TableManager.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/log.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
 
 namespace {
 

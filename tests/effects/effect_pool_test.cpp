@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/game_scene.h"
-#include "platform/game_object.h"
-#include "platform/particle_emitter.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/particle_emitter.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectManager.h"
 
@@ -25,7 +25,7 @@ class EffectPoolTest : public ::testing::Test {
 
   EffectPoolTest() {
     scene.SetResources(&resources);
-    plat::GameObject* parts = scene.Instantiate("Scenes/Parts/Fighters");
+    plat::GameObject* parts = scene.Instantiate("Scenes/Pieces/Fighters");
     manager = parts->Find("EffectManager")->GetComponent<EffectManager>();
   }
   void Seconds(float s) {

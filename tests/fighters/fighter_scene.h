@@ -1,5 +1,5 @@
 // A small arena on the real physics: the fighters' managers (tuning, roster, effects) from
-// Scenes/Parts/Fighters, flat test floors and fighters from the shipped templates. The beginner
+// Scenes/Pieces/Fighters, flat test floors and fighters from the shipped templates. The beginner
 // adjustment is off (ten games played) unless a test asks for it.
 #pragma once
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 #include "core/game_scene.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/rigid_body.h"
-#include "platform/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/resources.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
 #include "support/fake_services.h"
 
 namespace fighter_test {
@@ -32,7 +32,7 @@ class FighterScene : public ::testing::Test {
     scene.SetServices(fake.get());
     scene.SetResources(&resources);
     world.Attach(scene);
-    parts = scene.Instantiate("Scenes/Parts/Fighters");
+    parts = scene.Instantiate("Scenes/Pieces/Fighters");
     data::UserDataManager::instance()->userEtcInfo.gameCount = 10;
   }
   ~FighterScene() override { world.Detach(); }

@@ -18,10 +18,10 @@
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayMode.h"
-#include "platform/physics.h"
-#include "platform/rigid_body.h"
-#include "platform/ui_rect.h"
-#include "platform/registry.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/ui_rect.h"
+#include "support/test_component.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
 #include "items/ItemtDefault.h"
@@ -39,7 +39,7 @@ class RecordingMode : public match::PlayMode {
   std::vector<std::pair<Player*, int>> deaths;
   void DiePlayer(Player* p, int attacker) override { deaths.emplace_back(p, attacker); }
 };
-REGISTER_COMPONENT(RecordingMode)
+TEST_COMPONENT(RecordingMode)
 
 struct MatchFighterTest : testing_support::GameFixture {
   match::GamePlayManager* play() { return match::GamePlayManager::instance(); }

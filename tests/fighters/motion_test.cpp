@@ -8,10 +8,10 @@
 #include "fighters/CommonFunc.h"
 #include "fighters/Player.h"
 #include "fighter_scene.h"
-#include "platform/collider.h"
+#include "platform/physics/collider.h"
 #include "items/Item.h"
-#include "platform/game_object.h"
-#include "platform/registry.h"
+#include "platform/scene/game_object.h"
+#include "support/test_component.h"
 
 namespace fighter_test {
 namespace {
@@ -138,7 +138,7 @@ class HalfFallWing : public items::Item {
   HalfFallWing() { itemType = core::ItemType::wing; }
   float DropSpeedDown() const override { return 0.5f; }
 };
-REGISTER_COMPONENT(HalfFallWing)
+TEST_COMPONENT(HalfFallWing)
 
 TEST_F(FighterScene, WithTheWingEachFrameOfAFallKeepsHalfTheDrop) {
   Player* p = Fighter(2, 1, {0, 20, 0});

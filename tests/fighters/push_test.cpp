@@ -9,7 +9,7 @@
 #include "fighters/Player.h"
 #include "fighter_scene.h"
 #include "items/Item.h"
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectManager.h"
 

@@ -10,7 +10,7 @@
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
-#include "platform/log.h"
+#include "platform/scene/log.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
 

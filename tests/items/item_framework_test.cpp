@@ -8,10 +8,10 @@
 #include "items/Item.h"
 #include "items/ItemBox.h"
 #include "items/ItemCollider.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/random.h"
-#include "platform/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/random.h"
+#include "support/test_component.h"
 
 namespace fighter_test {
 namespace {
@@ -121,7 +121,7 @@ class RecordingItem : public items::Item {
   int entries = 0;
   void OnItemTrigger(plat::Collider*) override { ++entries; }
 };
-REGISTER_COMPONENT(RecordingItem)
+TEST_COMPONENT(RecordingItem)
 
 TEST_F(ItemTest, ItemCollidersReportToTheirItemAndReceiver) {
   plat::GameObject* itemObj = scene.CreateObject("Thing");

@@ -4,7 +4,7 @@
 
 #include "core/GameConfig.h"
 #include "fighters/Player.h"
-#include "platform/random.h"
+#include "platform/scene/random.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/GameConfig.h"
 #include "fighters/CameraController.h"
 #include "match/PlayModeTeamSurvival.h"
-#include "platform/routine_scheduler.h"
+#include "platform/scene/routine_scheduler.h"
 #include "wave_scene.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/physics.h"
-#include "platform/rigid_body.h"
-#include "platform/scene.h"
-#include "platform/template.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace plat {
 namespace {

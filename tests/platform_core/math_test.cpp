@@ -1,9 +1,9 @@
 // The seeded generator's ranges and the cameras' conversions.
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/random.h"
+#include "platform/scene/scene.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Routines: run at once to the first wait, scaled waits, next frame, stop, end with the owner.
 #include <gtest/gtest.h>
 
-#include "platform/routine_scheduler.h"
-#include "platform/scene.h"
+#include "platform/scene/routine_scheduler.h"
+#include "platform/scene/scene.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 
 namespace {
 

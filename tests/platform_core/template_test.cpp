@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/registry.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/template.h"
+#include "support/test_component.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Spinner : plat::Component {
   void Serialize(plat::Fields& f) override { f("speed", speed)("steps", steps)("hat", hat); }
   void Awake() override { awakeSawFields = speed == 3.5f && hat; }
 };
-REGISTER_COMPONENT(Spinner)
+TEST_COMPONENT(Spinner)
 
 const char* kTemplate = R"({
   "name": "Top", "tag": "Player", "layer": "Player", "position": [1, 2, 3],

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_folder.h"
-#include "platform/local_services.h"
-#include "platform/memory_settings_store.h"
-#include "platform/sqlite_settings_store.h"
-#include "platform/wall_clock.h"
+#include "platform/desktop/data_folder.h"
+#include "platform/services/local_services.h"
+#include "platform/store/memory_settings_store.h"
+#include "platform/store/sqlite_settings_store.h"
+#include "platform/services/wall_clock.h"
 #include "platform_services/temp_dir.h"
 #include "support/fake_services.h"
 

@@ -15,8 +15,8 @@
 #include <random>
 #include <thread>
 
-#include "platform/memory_settings_store.h"
-#include "platform/sqlite_settings_store.h"
+#include "platform/store/memory_settings_store.h"
+#include "platform/store/sqlite_settings_store.h"
 #include "platform_services/temp_dir.h"
 
 namespace {

@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/blob_shadow.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/mesh_renderer.h"
+#include "platform/scene/blob_shadow.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
-#include "platform/scene.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
-#include "platform/water.h"
-#include "platform/window.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
+#include "platform/scene/water.h"
+#include "platform/desktop/window.h"
 #include "rendered/pixels.h"
 
 namespace {

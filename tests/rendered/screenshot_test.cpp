@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/desktop/window.h"
 #include "rendered/pixels.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_settings_store.h"
-#include "platform/services.h"
-#include "platform/wall_clock.h"
+#include "platform/store/memory_settings_store.h"
+#include "platform/services/services.h"
+#include "platform/services/wall_clock.h"
 
 namespace fakes {
 

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "core/game_scene.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
 #include "support/fake_services.h"
 
 namespace testing_support {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/ui_events.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/mesh_renderer.h"
+#include "platform/scene/mesh_renderer.h"
 
 namespace plat::render {
 

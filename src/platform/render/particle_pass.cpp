@@ -4,11 +4,11 @@
 
 #include <cstddef>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/particle_emitter.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/particle_emitter.h"
 #include "platform/render/shaders.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace plat::render {
 

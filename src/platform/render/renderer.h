@@ -20,7 +20,7 @@
 #include "platform/render/gl_objects.h"
 #include "platform/render/particle_pass.h"
 #include "platform/render/ui_painter.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace plat {
 

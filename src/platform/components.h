@@ -1,0 +1,7 @@
+// Registers the component types of the engine layer with the component registry, so templates can
+// name them. Called once at start-up (and by the test and tool programs) before any template loads.
+#pragma once
+
+namespace plat {
+void RegisterComponents();
+}  // namespace plat

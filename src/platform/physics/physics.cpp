@@ -1,0 +1,771 @@
+#include "platform/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/collider.h"
+#include "platform/scene/log.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/physics/rigid_body.h"
+
+namespace plat {
+
+// ---------------------------------------------------------------------------------------------
+// PhysObject
+
+bool PhysObject::IsTrigger() const { return kind == Kind::Piece && collider && collider->builtTrigger_; }
+
+bool PhysObject::IsDynamic() const { return kind == Kind::Body && rigidBody && !rigidBody->appliedKinematic_; }
+
+Collider* PhysObject::ColliderAt(int childIndex) const {
+  if (kind == Kind::Piece) return collider;
+  if (members.empty()) return nullptr;
+  if (childIndex < 0 || childIndex >= static_cast<int>(members.size())) return members.front();
+  return members[childIndex];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
+  if (rb->body_) return;
+  auto o = std::make_unique<PhysObject>();
+  o->kind = PhysObject::Kind::Body;
+  o->id = nextId++;
+  o->world = this;
+  o->rigidBody = rb;
+  o->object = rb->gameObject();
+  o->compound = std::make_unique<btCompoundShape>(true, 0);
+  o->motion = std::make_unique<btDefaultMotionState>(ObjectTransform(o->object));
+  btRigidBody::btRigidBodyConstructionInfo info(1, o->motion.get(), o->compound.get(), btVector3(1, 1, 1));
+  o->rb = std::make_unique<btRigidBody>(info);
+  o->rb->setUserPointer(o.get());
+  o->syncedVersion = o->object->transformVersion();
+  rb->body_ = o.get();
+  // Everything is applied afresh: the kinematic flag, mass, gravity, drag and frozen axes.
+  rb->appliedKinematic_ = !rb->isKinematic;
+  rb->appliedMass_ = -1;
+  rb->appliedDrag_ = rb->appliedAngularDrag_ = -1;
+  rb->appliedFreeze_ = -1;
+  rb->appliedGravity_ = !rb->useGravity;
+  rb->Apply();
+  AddToWorld(*o);
+  if (!rb->isKinematic) {
+    o->rb->setLinearVelocity(ToBt(rb->velocity_));
+    o->rb->setAngularVelocity(ToBt(rb->angularVelocity_));
+  }
+  bodies.push_back(std::move(o));
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveBody(RigidBody* rb) {
+  PhysObject* o = rb->body_;
+  if (!o) return;
+  // The velocity waits in the component for the body's return.
+  rb->velocity_ = o->IsDynamic() ? ToGlm(o->rb->getLinearVelocity()) : glm::vec3(0);
+  rb->angularVelocity_ = o->IsDynamic() ? ToGlm(o->rb->getAngularVelocity()) : glm::vec3(0);
+  if (o->inWorld) RemoveFromWorld(*o);
+  DropPairs(o->id);
+  for (Collider* c : o->members) c->host_ = nullptr;
+  o->members.clear();
+  // Triggers riding on this body lose it; the next sync places them again.
+  for (auto& p : pieces)
+    if (p->rigidBody == rb) p->rigidBody = nullptr;
+  rb->body_ = nullptr;
+  auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b.get() == o; });
+  if (it != bodies.end()) bodies.erase(it);
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider* c) {
+  if (c->world_) return;
+  c->world_ = this;
+  c->seenVersion_ = ~0ull;
+  colliders.push_back(c);
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
+  if (c->world_ != this) return;
+  DetachFromHost(c);
+  DestroyPiece(c);
+  std::erase(colliders, c);
+  c->shape_.reset();
+  c->builtKind_ = -1;
+  c->world_ = nullptr;
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::ReleaseAll() {
+  for (auto& p : pieces) {
+    if (p->inWorld) RemoveFromWorld(*p);
+    if (p->collider) p->collider->piece_ = nullptr;
+  }
+  for (auto& b : bodies) {
+    if (b->inWorld) RemoveFromWorld(*b);
+    RigidBody* rb = b->rigidBody;
+    rb->velocity_ = b->IsDynamic() ? ToGlm(b->rb->getLinearVelocity()) : glm::vec3(0);
+    rb->angularVelocity_ = b->IsDynamic() ? ToGlm(b->rb->getAngularVelocity()) : glm::vec3(0);
+    rb->body_ = nullptr;
+    for (Collider* c : b->members) c->host_ = nullptr;
+  }
+  pieces.clear();
+  bodies.clear();
+  for (Collider* c : colliders) {
+    c->shape_.reset();
+    c->builtKind_ = -1;
+    c->world_ = nullptr;
+  }
+  colliders.clear();
+  pairs.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bullet objects
+
+btTransform PhysicsWorld::Impl::ObjectTransform(const GameObject* g) const {
+  btTransform t;
+  t.setOrigin(ToBt(g->position()));
+  t.setRotation(ToBt(glm::normalize(g->rotation())));
+  return t;
+}
+
+btTransform PhysicsWorld::Impl::ChildTransform(const PhysObject& holder, const Collider& c) const {
+  const GameObject* g = c.gameObject();
+  const glm::vec3 worldCenter = glm::vec3(g->localToWorld() * glm::vec4(c.center, 1));
+  const glm::quat hostRot = glm::normalize(holder.object->rotation());
+  const glm::quat inv = glm::conjugate(hostRot);
+  btTransform t;
+  t.setOrigin(ToBt(inv * (worldCenter - holder.object->position())));
+  t.setRotation(ToBt(glm::normalize(inv * glm::normalize(g->rotation()))));
+  return t;
+}
+
+void PhysicsWorld::Impl::Filter(const PhysObject& o, int& group, int& mask) const {
+  int layer = o.object->layer;
+  if (layer < 0 || layer >= kMaxLayers) {
+    static bool warned = false;
+    if (!warned) Warn("{}: layer {} has no physics filter bit; it collides as Default", o.object->name, layer);
+    warned = true;
+    layer = 0;
+  }
+  const int layerMask = static_cast<int>(owner->layerMasks_[layer]);
+  if (o.IsTrigger()) {
+    group = kTriggerBit;
+    mask = layerMask;  // no query bit: rays and overlaps pass through triggers
+  } else {
+    group = 1 << layer;
+    mask = layerMask | kTriggerBit | kQueryBit;
+  }
+}
+
+void PhysicsWorld::Impl::AddToWorld(PhysObject& o) {
+  Filter(o, o.group, o.mask);
+  world->addRigidBody(o.rb.get(), o.group, o.mask);
+  o.inWorld = true;
+  if (o.kind == PhysObject::Kind::Body || o.movingPiece) o.rb->forceActivationState(DISABLE_DEACTIVATION);
+  if (o.IsDynamic() && !o.rigidBody->appliedGravity_) o.rb->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(PhysObject& o) {
+  world->removeRigidBody(o.rb.get());
+  o.inWorld = false;
+}
+
+void PhysicsWorld::Impl::DropPairs(int32_t id) {
+  std::erase_if(pairs, [id](const KeyedContactPair& p) { return p.key.first == id || p.key.second == id; });
+}
+
+void PhysicsWorld::Impl::UpdateMassProps(PhysObject& o) {
+  btRigidBody* rb = o.rb.get();
+  RigidBody* comp = o.rigidBody;
+  if (comp->appliedKinematic_) {
+    rb->setMassProps(0, btVector3(0, 0, 0));
+    // setMassProps marks a massless body static; a kinematic one must stay movable.
+    rb->setCollisionFlags((rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                          btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    const float m = std::isfinite(comp->mass) ? std::max(comp->mass, 1e-4f) : 1.0f;
+    btVector3 inertia(m * 0.1f, m * 0.1f, m * 0.1f);
+    if (o.compound->getNumChildShapes() > 0) o.compound->calculateLocalInertia(m, inertia);
+    rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->setMassProps(m, inertia);
+  }
+  rb->updateInertiaTensor();
+}
+
+void PhysicsWorld::Impl::RebuildCompound(PhysObject& o) {
+  btCompoundShape* cs = o.compound.get();
+  while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
+  if (o.kind == PhysObject::Kind::Piece) {
+    cs->addChildShape(ChildTransform(o, *o.collider), o.collider->shape_.get());
+  } else {
+    for (Collider* c : o.members) cs->addChildShape(ChildTransform(o, *c), c->shape_.get());
+    UpdateMassProps(o);
+  }
+  if (o.inWorld) world->updateSingleAabb(o.rb.get());
+}
+
+void PhysicsWorld::Impl::UpdateChild(PhysObject& holder, Collider* c) {
+  int idx = 0;
+  if (holder.kind == PhysObject::Kind::Body) {
+    auto it = std::find(holder.members.begin(), holder.members.end(), c);
+    if (it == holder.members.end()) return;
+    idx = static_cast<int>(it - holder.members.begin());
+  }
+  if (idx >= holder.compound->getNumChildShapes()) return;
+  const btTransform t = ChildTransform(holder, *c);
+  const btTransform& cur = holder.compound->getChildTransform(idx);
+  const bool moved = (t.getOrigin() - cur.getOrigin()).length2() > 1e-12f ||
+                     std::abs(t.getRotation().dot(cur.getRotation())) < 1 - 1e-7f;
+  if (!moved) return;
+  holder.compound->updateChildTransform(idx, t, true);
+  if (holder.inWorld) world->updateSingleAabb(holder.rb.get());
+}
+
+void PhysicsWorld::Impl::DetachFromHost(Collider* c) {
+  PhysObject* host = c->host_;
+  if (!host) return;
+  std::erase(host->members, c);
+  c->host_ = nullptr;
+  RebuildCompound(*host);
+}
+
+void PhysicsWorld::Impl::CreatePiece(Collider* c, RigidBody* owner) {
+  auto o = std::make_unique<PhysObject>();
+  o->kind = PhysObject::Kind::Piece;
+  o->id = nextId++;
+  o->world = this;
+  o->collider = c;
+  o->rigidBody = owner;
+  o->object = c->gameObject();
+  o->compound = std::make_unique<btCompoundShape>(true, 1);
+  o->compound->addChildShape(ChildTransform(*o, *c), c->shape_.get());
+  o->motion = std::make_unique<btDefaultMotionState>(ObjectTransform(o->object));
+  btRigidBody::btRigidBodyConstructionInfo info(0, o->motion.get(), o->compound.get(), btVector3(0, 0, 0));
+  o->rb = std::make_unique<btRigidBody>(info);
+  o->rb->setUserPointer(o.get());
+  int flags = o->rb->getCollisionFlags();
+  if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  // A trigger on a body rides along with it: a kinematic object from the start.
+  o->movingPiece = owner != nullptr;
+  if (o->movingPiece) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+  o->rb->setCollisionFlags(flags);
+  o->syncedVersion = o->object->transformVersion();
+  c->piece_ = o.get();
+  AddToWorld(*o);
+  pieces.push_back(std::move(o));
+}
+
+void PhysicsWorld::Impl::DestroyPiece(Collider* c) {
+  PhysObject* p = c->piece_;
+  if (!p) return;
+  if (p->inWorld) RemoveFromWorld(*p);
+  DropPairs(p->id);
+  c->piece_ = nullptr;
+  auto it = std::find_if(pieces.begin(), pieces.end(), [&](auto& q) { return q.get() == p; });
+  if (it != pieces.end()) pieces.erase(it);
+}
+
+void PhysicsWorld::Impl::RefreshCollider(Collider* c, bool moved) {
+  GameObject* g = c->gameObject();
+  RigidBody* owner = c->attachedRigidbody();
+  PhysObject* wantHost = nullptr;
+  bool wantPiece = false;
+  if (owner) {
+    // A body that is not simulated (a disabled component) takes its colliders out with it.
+    if (owner->body_) {
+      if (c->isTrigger) wantPiece = true;
+      else wantHost = owner->body_;
+    }
+  } else {
+    wantPiece = true;
+  }
+
+  // The shape, at the object's scale.
+  const glm::vec3 scale = (moved || !c->shape_) ? glm::abs(g->lossyScale()) : c->builtScale_;
+  const int kind = static_cast<int>(c->shapeKind());
+  const glm::vec4 dims = c->dimensions();
+  Collider::ShapePtr old;  // kept until no compound refers to it
+  bool shapeChanged = false;
+  if (!c->shape_ || kind != c->builtKind_ || dims != c->builtDims_ || scale != c->builtScale_) {
+    old = std::move(c->shape_);
+    c->shape_.reset(c->BuildShape(scale));
+    c->builtKind_ = kind;
+    c->builtDims_ = dims;
+    c->builtScale_ = scale;
+    shapeChanged = true;
+  }
+  const bool triggerChanged = c->builtTrigger_ != c->isTrigger;
+  c->builtTrigger_ = c->isTrigger;
+
+  if (c->host_ && c->host_ != wantHost) DetachFromHost(c);
+  if (c->piece_ && (!wantPiece || c->piece_->rigidBody != owner || triggerChanged)) DestroyPiece(c);
+  if (wantHost) {
+    if (c->host_ != wantHost) {
+      wantHost->members.push_back(c);
+      c->host_ = wantHost;
+      RebuildCompound(*wantHost);
+    } else if (shapeChanged) {
+      RebuildCompound(*wantHost);
+    } else {
+      UpdateChild(*wantHost, c);
+    }
+  } else if (wantPiece) {
+    if (!c->piece_) CreatePiece(c, owner);
+    else if (shapeChanged) RebuildCompound(*c->piece_);
+    else UpdateChild(*c->piece_, c);
+  }
+  c->builtCenter_ = c->center;
+}
+
+void PhysicsWorld::Impl::Teleport(PhysObject& o) {
+  const btTransform t = ObjectTransform(o.object);
+  if (o.IsDynamic()) {
+    // Keeps velocity and the forces added this step; also resets the interpolation, so no
+    // swept box is left from the old place to the new one.
+    o.rb->setCenterOfMassTransform(t);
+    o.motion->setWorldTransform(t);
+    o.rb->activate(true);
+  } else {
+    // Kinematic: driven through the motion state (Bullet derives its velocity from the move);
+    // the world transform is set too so that queries before the step see the new place.
+    o.motion->setWorldTransform(t);
+    o.rb->setWorldTransform(t);
+  }
+  if (o.inWorld) world->updateSingleAabb(o.rb.get());
+  o.syncedVersion = o.object->transformVersion();
+}
+
+void PhysicsWorld::Impl::Follow(PhysObject& o) {
+  const btTransform t = ObjectTransform(o.object);
+  if (!o.movingPiece && o.stepped) {
+    // Scenery that moves after it took part in a step becomes a kinematic body, so what stands
+    // on it is carried along.
+    if (o.inWorld) RemoveFromWorld(o);
+    o.rb->setCollisionFlags((o.rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+    o.movingPiece = true;
+    o.rb->setInterpolationWorldTransform(o.rb->getWorldTransform());
+    AddToWorld(o);
+  }
+  o.motion->setWorldTransform(t);
+  o.rb->setWorldTransform(t);
+  if (!o.movingPiece) o.rb->setInterpolationWorldTransform(t);
+  if (o.inWorld) world->updateSingleAabb(o.rb.get());
+  o.syncedVersion = o.object->transformVersion();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sync, step, write back, events
+
+void PhysicsWorld::Impl::Sync() {
+  // Fields changed directly on bodies.
+  for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->rigidBody->Apply();
+
+  // Colliders: which body they belong to, their shapes and offsets.
+  const bool all = structureDirty;
+  structureDirty = false;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Collider* c = colliders[i];
+    const uint64_t v = c->gameObject()->transformVersion();
+    const bool moved = v != c->seenVersion_;
+    const bool changed = !c->shape_ || c->isTrigger != c->builtTrigger_ || c->center != c->builtCenter_ ||
+                         static_cast<int>(c->shapeKind()) != c->builtKind_ || c->dimensions() != c->builtDims_;
+    if (all || moved || changed) RefreshCollider(c, moved);
+    c->seenVersion_ = v;
+  }
+
+  // Bodies and pieces: layer filters, and places that game code set.
+  auto refilter = [&](PhysObject& o) {
+    int group, mask;
+    Filter(o, group, mask);
+    if (o.inWorld && (group != o.group || mask != o.mask)) {
+      RemoveFromWorld(o);
+      AddToWorld(o);
+    }
+  };
+  for (auto& o : bodies) {
+    refilter(*o);
+    if (o->object->transformVersion() != o->syncedVersion) Teleport(*o);
+  }
+  for (auto& o : pieces) {
+    refilter(*o);
+    if (o->object->transformVersion() != o->syncedVersion) Follow(*o);
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& o : bodies) {
+    if (!o->inWorld || !o->IsDynamic()) continue;
+    const btTransform& t = o->rb->getWorldTransform();
+    const glm::vec3 p = ToGlm(t.getOrigin());
+    const glm::quat q = glm::normalize(ToGlm(t.getRotation()));
+    GameObject* g = o->object;
+    if (!g->parent()) {
+      if (g->localPosition == p && g->localRotation == q) {
+        o->syncedVersion = g->transformVersion();
+        continue;
+      }
+      g->localPosition = p;
+      g->localRotation = q;
+      g->MarkTransformChanged();
+    } else {
+      g->SetPosition(p);
+      g->SetRotation(q);
+    }
+    // The object moved, but not by game code: the body need not follow it back.
+    o->syncedVersion = g->transformVersion();
+  }
+}
+
+namespace {
+
+using EventType = ContactEventType;
+
+const KeyedContactPair* FindPair(const std::vector<KeyedContactPair>& sorted, const std::pair<int32_t, int32_t>& key) {
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                             [](const KeyedContactPair& p, const std::pair<int32_t, int32_t>& k) { return p.key < k; });
+  return it != sorted.end() && it->key == key ? &*it : nullptr;
+}
+
+// Every component of the object, whether enabled or not (a callback may enable one), as long
+// as the object lives and is active; components destroyed on the way are skipped.
+template <class F>
+void ForEachReceiver(GameObject* obj, F&& call) {
+  Ref<GameObject> ref(obj);
+  for (size_t i = 0; ref && obj->activeInHierarchy() && i < obj->components().size(); ++i) {
+    Ref<Component> c(obj->components()[i].get());
+    if (c) call(c.get());
+  }
+}
+
+void DeliverSide(EventType type, const ContactPair& p, bool sideA) {
+  Collider* mine = sideA ? p.colliderA.get() : p.colliderB.get();
+  Collider* other = sideA ? p.colliderB.get() : p.colliderA.get();
+  if (!mine || !other) return;
+  GameObject* selfObj = mine->gameObject();
+  if (!selfObj->activeInHierarchy()) return;
+  RigidBody* selfBody = sideA ? p.bodyA.get() : p.bodyB.get();
+  GameObject* bodyObj = selfBody ? selfBody->gameObject() : nullptr;
+  Ref<GameObject> bodyRef(bodyObj);
+
+  if (p.trigger) {
+    auto call = [&](Component* c) {
+      if (type == EventType::Enter) c->OnTriggerEnter(other);
+      else if (type == EventType::Exit) c->OnTriggerExit(other);
+    };
+    ForEachReceiver(selfObj, call);
+    if (bodyRef && bodyObj != selfObj && p.colliderA && p.colliderB) ForEachReceiver(bodyObj, call);
+    return;
+  }
+
+  Collision col;
+  col.gameObject = other->gameObject();
+  col.collider = other;
+  col.rigidbody = sideA ? p.bodyB.get() : p.bodyA.get();
+  col.relativeVelocity = sideA ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
+  if (type != EventType::Exit) {
+    col.contactCount = p.contactCount;
+    for (int i = 0; i < p.contactCount; ++i) {
+      col.contacts[i] = p.contacts[i];
+      if (!sideA) col.contacts[i].normal = -col.contacts[i].normal;
+    }
+  }
+  auto call = [&](Component* c) {
+    if (type == EventType::Enter) c->OnCollisionEnter(col);
+    else if (type == EventType::Stay) c->OnCollisionStay(col);
+    else c->OnCollisionExit(col);
+  };
+  ForEachReceiver(selfObj, call);
+  if (bodyRef && bodyObj != selfObj && p.colliderA && p.colliderB) ForEachReceiver(bodyObj, call);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::CollectAndDeliver() {
+  std::vector<KeyedContactPair>& current = currentPairs;
+  current.clear();
+  const int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const int np = m->getNumContacts();
+    if (np == 0) continue;  // manifolds persist while bounding boxes overlap
+    auto* a = static_cast<PhysObject*>(m->getBody0()->getUserPointer());
+    auto* b = static_cast<PhysObject*>(m->getBody1()->getUserPointer());
+    if (!a || !b || a == b) continue;
+    // A trigger riding on a body does not meet that body's own colliders.
+    if (a->rigidBody && a->rigidBody == b->rigidBody) continue;
+    int first = -1;
+    for (int k = 0; k < np && first < 0; ++k)
+      if (m->getContactPoint(k).getDistance() <= 0) first = k;
+    if (first < 0) continue;
+    const bool swapped = a->id > b->id;
+    if (swapped) std::swap(a, b);
+    const std::pair<int32_t, int32_t> key{a->id, b->id};
+    // A pair may have several manifolds (one per collider piece): they share one entry.
+    auto found = std::find_if(current.begin(), current.end(), [&](const KeyedContactPair& p) { return p.key == key; });
+    if (found == current.end()) {
+      current.push_back({key, ContactPair{}});
+      found = current.end() - 1;
+    }
+    ContactPair& cp = found->pair;
+    if (!cp.colliderA && !cp.colliderB) {
+      const btManifoldPoint& fp = m->getContactPoint(first);
+      cp.colliderA.Reset(a->ColliderAt(swapped ? fp.m_index1 : fp.m_index0));
+      cp.colliderB.Reset(b->ColliderAt(swapped ? fp.m_index0 : fp.m_index1));
+      cp.objectA.Reset(a->object);
+      cp.objectB.Reset(b->object);
+      cp.bodyA.Reset(a->rigidBody);
+      cp.bodyB.Reset(b->rigidBody);
+      cp.trigger = a->IsTrigger() || b->IsTrigger();
+      cp.report = cp.trigger ? (a->rigidBody || b->rigidBody) : (a->IsDynamic() || b->IsDynamic());
+      cp.velocityA = a->preStepVelocity;
+      cp.velocityB = b->preStepVelocity;
+    }
+    for (int k = 0; k < np && cp.contactCount < Collision::kMaxContacts; ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > 0) continue;
+      ContactPoint& out = cp.contacts[cp.contactCount++];
+      out.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+      // m_normalWorldOnB points from the manifold's second body towards its first.
+      out.normal = swapped ? -ToGlm(pt.m_normalWorldOnB) : ToGlm(pt.m_normalWorldOnB);
+      out.separation = pt.getDistance();
+    }
+  }
+
+  // Key order keeps the events reproducible.
+  std::sort(current.begin(), current.end(),
+            [](const KeyedContactPair& x, const KeyedContactPair& y) { return x.key < y.key; });
+  events.clear();
+  for (const KeyedContactPair& kp : current) {
+    const ContactPair& cp = kp.pair;
+    if (!cp.colliderA || !cp.colliderB) continue;
+    const KeyedContactPair* prev = FindPair(pairs, kp.key);
+    const bool was = prev && prev->pair.report;
+    if (cp.report) {
+      if (!was) events.push_back({EventType::Enter, cp});
+      else if (!cp.trigger) events.push_back({EventType::Stay, cp});
+    } else if (was) {
+      events.push_back({EventType::Exit, prev->pair});
+    }
+  }
+  for (const KeyedContactPair& pp : pairs)
+    if (pp.pair.report && !FindPair(current, pp.key)) events.push_back({EventType::Exit, pp.pair});
+  pairs.swap(current);
+
+  // Delivery may add or drop bodies (and so pairs), but never collects again: walk by index.
+  for (size_t i = 0; i < events.size(); ++i) {
+    const ContactEvent e = events[i];
+    DeliverSide(e.type, e.pair, true);
+    DeliverSide(e.type, e.pair, false);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  for (auto& m : layerMasks_) m = kAllLayers;
+  Impl& w = *impl_;
+  w.owner = this;
+  w.config = std::make_unique<btDefaultCollisionConfiguration>();
+  w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
+  w.broadphase = std::make_unique<btDbvtBroadphase>();
+  w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
+                                                      w.config.get());
+  w.world->setGravity(ToBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // The scene may be gone already; only the components still registered are told.
+  impl_->ReleaseAll();
+  impl_->world.reset();
+}
+
+void PhysicsWorld::Attach(Scene& scene) {
+  if (scene_ && scene_ != &scene) Detach();
+  scene_ = &scene;
+  scene.SetPhysics(this);
+  std::vector<RigidBody*> rbs;
+  scene.FindObjectsOfType(rbs);
+  for (RigidBody* rb : rbs)
+    if (rb->isActiveAndEnabled()) impl_->AddBody(rb);
+  std::vector<Collider*> cs;
+  scene.FindObjectsOfType(cs);
+  for (Collider* c : cs)
+    if (c->isActiveAndEnabled()) impl_->AddCollider(c);
+}
+
+void PhysicsWorld::Detach() {
+  impl_->ReleaseAll();
+  if (scene_ && scene_->physics() == this) scene_->SetPhysics(nullptr);
+  scene_ = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Of(const Scene& scene) { return dynamic_cast<PhysicsWorld*>(scene.physics()); }
+
+void PhysicsWorld::Step(float dt) {
+  Impl& w = *impl_;
+  w.Sync();
+  for (auto& o : w.bodies) o->preStepVelocity = ToGlm(o->rb->getLinearVelocity());
+  for (auto& o : w.pieces) o->preStepVelocity = o->movingPiece ? ToGlm(o->rb->getLinearVelocity()) : glm::vec3(0);
+  // Our own fixed step: one Bullet step of exactly dt, no substeps and no interpolation.
+  w.world->stepSimulation(dt, 0);
+  ++stepCount_;
+  for (auto& o : w.bodies) o->stepped = true;
+  for (auto& o : w.pieces) o->stepped = true;
+  w.WriteBack();
+  w.CollectAndDeliver();
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+  gravity_ = g;
+  impl_->world->setGravity(ToBt(g));  // bodies with their gravity off keep it off (flag)
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a >= kMaxLayers || b < 0 || b >= kMaxLayers) {
+    Warn("SetLayerCollision: layer {} or {} is outside 0..{}", a, b, kMaxLayers - 1);
+    return;
+  }
+  if (collide) {
+    layerMasks_[a] |= 1u << b;
+    layerMasks_[b] |= 1u << a;
+  } else {
+    layerMasks_[a] &= ~(1u << b);
+    layerMasks_[b] &= ~(1u << a);
+  }
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a >= kMaxLayers || b < 0 || b >= kMaxLayers) return false;
+  return (layerMasks_[a] >> b) & 1u;
+}
+
+uint32_t PhysicsWorld::LayerMask(Scene& scene, std::initializer_list<std::string_view> names) {
+  uint32_t m = 0;
+  for (auto n : names) {
+    const int i = scene.LayerIndex(n);
+    if (i >= 0 && i < kMaxLayers) m |= 1u << i;
+  }
+  return m;
+}
+
+int PhysicsWorld::objectCount() {
+  impl_->Sync();
+  return impl_->world->getNumCollisionObjects();
+}
+
+namespace {
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+  using ClosestRayResultCallback::ClosestRayResultCallback;
+  int childIndex = -1;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t layerMask, RaycastHit* hit) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-5f) || !(maxDistance > 0) || !std::isfinite(len)) return false;
+  const float dist = std::min(maxDistance, 1e6f);
+  const glm::vec3 dir = direction / len;
+  // Bodies teleported this frame get their boxes updated here (rays read the broadphase).
+  impl_->Sync();
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+  ClosestRay cb(from, to);
+  cb.m_collisionFilterGroup = kQueryBit;
+  cb.m_collisionFilterMask = static_cast<int>(layerMask & kAllLayers);
+  impl_->world->rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  const auto* o = static_cast<const PhysObject*>(cb.m_collisionObject->getUserPointer());
+  if (!o) return false;
+  if (hit) {
+    hit->point = ToGlm(cb.m_hitPointWorld);
+    hit->normal = ToGlm(cb.m_hitNormalWorld);
+    hit->distance = cb.m_closestHitFraction * dist;
+    hit->collider = o->ColliderAt(cb.childIndex);
+    hit->rigidbody = o->kind == PhysObject::Kind::Body ? o->rigidBody : (hit->collider ? hit->collider->attachedRigidbody() : nullptr);
+    hit->gameObject = hit->collider ? hit->collider->gameObject() : o->object;
+  }
+  return true;
+}
+
+namespace {
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  uint32_t layers = 0;
+  bool triggers = false;
+  std::vector<Collider*> found;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* o = obj ? static_cast<PhysObject*>(obj->getUserPointer()) : nullptr;
+    if (!o) return false;
+    if (o->IsTrigger() && !triggers) return false;
+    int layer = o->object->layer;
+    if (layer < 0 || layer >= PhysicsWorld::kMaxLayers) layer = 0;
+    return (layers >> layer) & 1u;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool firstIsSelf = w0->getCollisionObject() == self;
+    const btCollisionObject* other = firstIsSelf ? w1->getCollisionObject() : w0->getCollisionObject();
+    auto* o = static_cast<PhysObject*>(other->getUserPointer());
+    if (!o) return 0;
+    Collider* c = o->ColliderAt(firstIsSelf ? index1 : index0);
+    if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return 0;
+  }
+};
+
+}  // namespace
+
+int PhysicsWorld::SphereOverlap(const glm::vec3& center, float radius, uint32_t layerMask,
+                                std::vector<Collider*>& out, bool includeTriggers) {
+  if (!(radius > 0) || !std::isfinite(radius)) return 0;
+  impl_->Sync();
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  btTransform t;
+  t.setIdentity();
+  t.setOrigin(ToBt(center));
+  probe.setWorldTransform(t);
+  OverlapCallback cb;
+  cb.self = &probe;
+  cb.layers = layerMask & kAllLayers;
+  cb.triggers = includeTriggers;
+  impl_->world->contactTest(&probe, cb);
+  std::sort(cb.found.begin(), cb.found.end(),
+            [](const Collider* a, const Collider* b) { return a->InstanceID() < b->InstanceID(); });
+  out.insert(out.end(), cb.found.begin(), cb.found.end());
+  return static_cast<int>(cb.found.size());
+}
+
+namespace Physics {
+
+bool Raycast(Scene& scene, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+             uint32_t layerMask, RaycastHit* hit) {
+  PhysicsWorld* w = PhysicsWorld::Of(scene);
+  return w && w->Raycast(origin, direction, maxDistance, layerMask, hit);
+}
+
+int SphereOverlap(Scene& scene, const glm::vec3& center, float radius, uint32_t layerMask,
+                  std::vector<Collider*>& out, bool includeTriggers) {
+  PhysicsWorld* w = PhysicsWorld::Of(scene);
+  return w ? w->SphereOverlap(center, radius, layerMask, out, includeTriggers) : 0;
+}
+
+}  // namespace Physics
+
+}  // namespace plat

@@ -1,0 +1,130 @@
+// Inside the physics world: the Bullet objects behind bodies and colliders. Only the physics
+// sources include this; game code sees physics.h, rigid_body.h and collider.h.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/object.h"
+#include "platform/physics/physics.h"
+
+namespace plat {
+
+inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Filter bits: layers use bits 0..29; triggers and queries have a bit each.
+constexpr int kTriggerBit = 1 << 30;
+constexpr int kQueryBit = static_cast<int>(1u << 31);
+
+// One collision object of the world: the body of a RigidBody (its non-trigger colliders and
+// those of its children are the children of its compound shape), or a piece of its own for a
+// trigger or for a collider with no body (static, or kinematic once its object moves).
+struct PhysObject {
+  enum class Kind { Body, Piece };
+  Kind kind = Kind::Piece;
+  int32_t id = 0;                    // stable, in creation order: keys contact pairs
+  PhysicsWorld::Impl* world = nullptr;
+  RigidBody* rigidBody = nullptr;    // Body: its component; Piece: the body a trigger rides on
+  Collider* collider = nullptr;      // Piece: its collider
+  GameObject* object = nullptr;      // the object whose place it takes
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<Collider*> members;    // compound children, in child order
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btRigidBody> rb;
+  bool inWorld = false;
+  int group = 0, mask = 0;           // the filter it was added with
+  uint64_t syncedVersion = 0;        // the object's transform version the body last matched
+  bool movingPiece = false;          // a piece that follows its moving object as a kinematic body
+  bool stepped = false;              // has been in the world during a step
+  glm::vec3 preStepVelocity{0};
+
+  bool IsTrigger() const;
+  bool IsDynamic() const;            // a body that physics moves
+  Collider* ColliderAt(int childIndex) const;
+};
+
+// The contact state of one pair during the last step.
+struct ContactPair {
+  Ref<Collider> colliderA, colliderB;  // A is the object with the smaller id
+  Ref<GameObject> objectA, objectB;
+  Ref<RigidBody> bodyA, bodyB;
+  bool trigger = false;
+  bool report = false;                 // events are delivered for this pair
+  int contactCount = 0;
+  ContactPoint contacts[Collision::kMaxContacts];  // normals point from B towards A
+  glm::vec3 velocityA{0}, velocityB{0};
+};
+
+// A pair's contact state with its key (the two object ids, smaller first).
+struct KeyedContactPair {
+  std::pair<int32_t, int32_t> key;
+  ContactPair pair;
+};
+
+enum class ContactEventType { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactEventType type;
+  ContactPair pair;
+};
+
+struct PhysicsWorld::Impl {
+  PhysicsWorld* owner = nullptr;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  std::vector<std::unique_ptr<PhysObject>> bodies;  // RigidBody bodies, in enable order
+  std::vector<std::unique_ptr<PhysObject>> pieces;  // collider pieces, in creation order
+  std::vector<Collider*> colliders;                 // active colliders, in enable order
+  int32_t nextId = 1;
+  bool structureDirty = true;
+  bool filtersDirty = false;
+  // Pairs touching during the last step, sorted by key. The step's scratch lists keep their
+  // capacity, so a running match collects contacts without touching the heap.
+  std::vector<KeyedContactPair> pairs;
+  std::vector<KeyedContactPair> currentPairs;
+  std::vector<ContactEvent> events;
+
+  // Registration from the components.
+  void AddBody(RigidBody* rb);
+  void RemoveBody(RigidBody* rb);
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+
+  // Brings the Bullet world in line with the scene (before a step or a query).
+  void Sync();
+  void WriteBack();
+  void CollectAndDeliver();
+
+  // Helpers.
+  void AddToWorld(PhysObject& o);
+  void RemoveFromWorld(PhysObject& o);
+  void DropPairs(int32_t id);
+  void Filter(const PhysObject& o, int& group, int& mask) const;
+  void RefreshCollider(Collider* c, bool moved);
+  void RebuildCompound(PhysObject& o);
+  void UpdateChild(PhysObject& holder, Collider* c);
+  void DetachFromHost(Collider* c);
+  void CreatePiece(Collider* c, RigidBody* owner);
+  void DestroyPiece(Collider* c);
+  void Follow(PhysObject& o);
+  void Teleport(PhysObject& o);
+  void UpdateMassProps(PhysObject& o);
+  void ReleaseAll();
+  btTransform ObjectTransform(const GameObject* g) const;
+  btTransform ChildTransform(const PhysObject& holder, const Collider& c) const;
+};
+
+}  // namespace plat

@@ -1,0 +1,53 @@
+// Cameras as plain math: the perspective match camera and the orthographic interface camera,
+// with world, screen and viewport conversions. Screen points are pixels from the bottom-left
+// corner; viewport points run 0..1; the z of a screen or viewport point is the distance in
+// front of the camera along its forward (+z of its object).
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/scene/component.h"
+
+namespace plat {
+
+struct Ray {
+  glm::vec3 origin{0};
+  glm::vec3 direction{0, 0, 1};
+  glm::vec3 GetPoint(float d) const { return origin + direction * d; }
+};
+
+class Camera : public Component {
+  BRAWLER_COMPONENT(Camera)
+ public:
+  bool orthographic = false;
+  float fieldOfView = 60;      // vertical, degrees
+  float orthographicSize = 5;  // half of the visible height, world units
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  glm::vec4 backgroundColor{0.2f, 0.45f, 0.75f, 1};
+  glm::vec4 rect{0, 0, 1, 1};  // viewport rectangle on the screen (x, y, width, height in 0..1)
+  int depth = 0;               // drawing order: lower first
+
+  // The screen the camera draws to, in pixels (set by the window; a headless default otherwise).
+  glm::vec2 screenSize{1280, 720};
+
+  float aspect() const;
+  glm::vec2 pixelSize() const { return screenSize * glm::vec2(rect.z, rect.w); }
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 ProjectionMatrix() const;
+
+  glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+  glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+  glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+  glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+  Ray ViewportPointToRay(const glm::vec2& viewport) const;
+  Ray ScreenPointToRay(const glm::vec2& screen) const;
+
+  // The heading of the camera: its turn about the vertical axis, in degrees.
+  float Heading() const;
+
+  void Serialize(Fields& f) override;
+};
+
+}  // namespace plat

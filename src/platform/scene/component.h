@@ -1,0 +1,94 @@
+// A behaviour attached to a scene object, with the callbacks the scene calls on it.
+// The order of a frame and of a component's life is written once, in scene.h.
+#pragma once
+#include <glm/glm.hpp>
+
+#include <string>
+
+#include "platform/scene/object.h"
+#include "platform/scene/routine.h"
+
+namespace plat {
+
+class GameObject;
+class Collider;
+class RigidBody;
+class Fields;
+struct Time;
+
+struct ContactPoint {
+  glm::vec3 point{0};
+  glm::vec3 normal{0};  // points from the other body towards this one
+  float separation = 0;
+};
+
+// One physics contact as a component receives it.
+struct Collision {
+  static constexpr int kMaxContacts = 4;
+  GameObject* gameObject = nullptr;  // the other object
+  Collider* collider = nullptr;      // the other collider
+  RigidBody* rigidbody = nullptr;    // the other body, if it has one
+  glm::vec3 relativeVelocity{0};
+  int contactCount = 0;
+  ContactPoint contacts[kMaxContacts];
+};
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return owner_; }
+  // The registered type name (see ComponentRegistry).
+  virtual const char* TypeName() const = 0;
+
+  // Reads and writes this component's own fields; one function serves both directions.
+  virtual void Serialize(Fields& f) {}
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Active in the hierarchy and enabled.
+  bool isActiveAndEnabled() const;
+
+  // Routines owned by this component.
+  RoutineHandle StartRoutine(Routine r);
+  void StopRoutine(RoutineHandle& h);
+  void StopAllRoutines();
+
+  // Callbacks (all empty by default).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(const Collision& c) {}
+  virtual void OnCollisionStay(const Collision& c) {}
+  virtual void OnCollisionExit(const Collision& c) {}
+  virtual void OnTriggerEnter(Collider* other) {}
+  virtual void OnTriggerExit(Collider* other) {}
+
+  // Convenience accessors through the owner.
+  const Time& time() const;
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+  bool destroyed_ = false;
+};
+
+}  // namespace plat
+
+// Declares the registered type name inside a component class.
+#define BRAWLER_COMPONENT(Type)                         \
+ public:                                                \
+  static constexpr const char* kTypeName = #Type;       \
+  const char* TypeName() const override { return kTypeName; }

@@ -1,0 +1,117 @@
+// An object of the scene: name, tag, layer, active flag, parent and children, a transform,
+// and the components that give it behaviour.
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace plat {
+
+class GameObject : public Object {
+ public:
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  // Active flags: an object is active in the hierarchy when it and all its parents are active.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool on);
+  // Sets the flag without any callback; only for building a tree that is not yet awake.
+  void SetActiveSelfSilently(bool on) { activeSelf_ = on; }
+
+  // Survives scene loads (there is one scene; the flag is kept for the game's record).
+  bool dontDestroyOnLoad = false;
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // Re-parents; keeps the world placement when worldPositionStays is true.
+  void SetParent(GameObject* p, bool worldPositionStays = true);
+  GameObject* Find(std::string_view path) const;  // "Child/Grandchild"
+  GameObject* root();
+  // Path from the root of the tree ("Root/Child").
+  std::string Path() const;
+
+  // Transform. Local values are relative to the parent.
+  glm::vec3 localPosition{0};
+  glm::quat localRotation{1, 0, 0, 0};
+  glm::vec3 localScale{1};
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  glm::mat4 localToWorld() const;
+  void SetPosition(const glm::vec3& world);
+  void SetRotation(const glm::quat& world);
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
+  // Counts every change of the transform of this object (physics reads it to move bodies).
+  uint64_t transformVersion() const { return transformVersion_; }
+  void MarkTransformChanged();
+
+  // Components.
+  template <class T, class... A> T* AddComponent(A&&... a);
+  Component* AddComponentByName(std::string_view typeName);
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  Component* Attach(std::unique_ptr<Component> c);
+  void OnHierarchyActiveChanged(bool nowActive);
+
+  bool activeSelf_ = true;
+  bool pendingDestroy_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  uint64_t transformVersion_ = 0;
+};
+
+template <class T, class... A>
+T* GameObject::AddComponent(A&&... a) {
+  return static_cast<T*>(Attach(std::make_unique<T>(std::forward<A>(a)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto* ch : children_)
+    if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  for (auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+}  // namespace plat

@@ -1,0 +1,174 @@
+// The scene: owns every object and component, runs the frame loop and the routines.
+//
+// One frame (Scene::Frame), in this order:
+//   1. input events (the input pump),
+//   2. as many fixed physics steps of fixedDeltaTime as the scaled time asks for; before each
+//      step the FixedUpdate pass, after each step the physics back end delivers contacts and
+//      trigger entries,
+//   3. the per-frame pass: Start for components not yet started, then Update,
+//   4. the resumed routines,
+//   5. the after-update pass (LateUpdate),
+//   6. deferred destruction,
+//   7. drawing (windowed back ends only; a headless run draws nothing).
+//
+// The life of a component:
+//   Awake when it is added to an object active in the hierarchy (otherwise when the object first
+//   becomes active), then OnEnable; Start before its first Update; OnDisable when it or a parent
+//   is deactivated (its routines end then); OnEnable again on reactivation; OnDestroy when it or
+//   its object is destroyed (after OnDisable). Inactive objects and disabled components get no
+//   FixedUpdate, Update or LateUpdate. Destroy is deferred to the end of the frame, so a handle
+//   taken this frame stays valid until then; DestroyImmediate acts at once.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/random.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/time.h"
+
+namespace plat {
+
+class Services;
+class Resources;
+struct TemplateNode;
+
+// The physics back end the scene steps; the Bullet world implements it.
+class PhysicsBackend {
+ public:
+  virtual ~PhysicsBackend() = default;
+  // Advances the world by one fixed step and delivers contacts and trigger entries.
+  virtual void Step(float dt) = 0;
+};
+
+// What a windowed run draws after each frame.
+class FrameDrawer {
+ public:
+  virtual ~FrameDrawer() = default;
+  virtual void Draw(Scene& scene) = 0;
+};
+
+class RoutineScheduler;
+
+class Scene {
+ public:
+  explicit Scene(uint64_t seed = 1);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Objects.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  void Destroy(GameObject* obj);           // at the end of the frame
+  void Destroy(Component* c);              // at the end of the frame
+  void DestroyImmediate(GameObject* obj);  // at once
+  GameObject* Find(std::string_view name) const;  // first active root or object with that name
+  GameObject* FindWithTag(std::string_view tag) const;
+  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  const std::vector<GameObject*>& objects() const { return objectList_; }
+
+  // Templates: an object tree with its components and their fields (template.h).
+  GameObject* Instantiate(const TemplateNode& t, GameObject* parent = nullptr);
+  // Loads "Prefabs/Name" through the resources; nullptr (logged) when it is missing.
+  GameObject* Instantiate(std::string_view resourcePath, GameObject* parent = nullptr);
+  // Copies a live object tree: the same operation as instantiating its template.
+  GameObject* Clone(const GameObject* original, GameObject* parent = nullptr);
+
+  // Named layers ("Floor", "Player", …) as bit indices 0..31, assigned on first mention.
+  int LayerIndex(std::string_view name);
+  std::string_view LayerName(int index) const;
+
+  // Frame loop.
+  void Frame(float unscaledDt);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  void SetInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
+  void SetPhysics(PhysicsBackend* physics) { physics_ = physics; }
+  PhysicsBackend* physics() const { return physics_; }
+  void SetDrawer(FrameDrawer* d) { drawer_ = d; }
+
+  // Application events, delivered to every component of active objects.
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  bool quitting() const { return quitting_; }
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Engine services reached through the scene, so tests can swap them.
+  Random& random() { return random_; }
+  Services* services() const { return services_; }
+  void SetServices(Services* s) { services_ = s; }
+  Resources* resources() const { return resources_; }
+  void SetResources(Resources* r) { resources_ = r; }
+
+  RoutineScheduler& routines() { return *routines_; }
+
+  // Handle resolution.
+  Object* Resolve(uint32_t slot, uint32_t generation) const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct Slot {
+    Object* obj = nullptr;
+    uint32_t generation = 1;
+  };
+  void Register(Object* o);
+  void Unregister(Object* o);
+  void ComponentAdded(Component* c);
+  void Awaken(Component* c);
+  void Enable(Component* c);
+  void Disable(Component* c);
+  void DestroyNow(GameObject* obj);
+  void DestroyComponentNow(Component* c);
+  void FlushDestroyed();
+  void CompactComponents();
+
+  Time time_;
+  double fixedAccumulator_ = 0;
+  Random random_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  int32_t nextInstanceId_ = 1;
+  std::vector<std::unique_ptr<GameObject>> owned_;  // creation order
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at the end of the frame
+  std::vector<GameObject*> objectList_;             // creation order, same content as owned_
+  std::vector<Component*> componentList_;           // creation order; nulls compacted each frame
+  bool componentListDirty_ = false;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<std::string> layerNames_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::function<void()> inputPump_;
+  PhysicsBackend* physics_ = nullptr;
+  FrameDrawer* drawer_ = nullptr;
+  Services* services_ = nullptr;
+  Resources* resources_ = nullptr;
+  bool quitting_ = false;
+  bool quitRequested_ = false;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+  for (auto* c : componentList_) {
+    if (!c || c->destroyed_) continue;
+    if (auto* t = dynamic_cast<T*>(c))
+      if (includeInactive || c->gameObject()->activeInHierarchy()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  for (auto* c : componentList_) {
+    if (!c || c->destroyed_) continue;
+    if (auto* t = dynamic_cast<T*>(c))
+      if (includeInactive || c->gameObject()->activeInHierarchy()) out.push_back(t);
+  }
+}
+
+}  // namespace plat

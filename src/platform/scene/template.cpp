@@ -1,0 +1,268 @@
+#include "platform/scene/template.h"
+
+#include <charconv>
+
+#include "platform/scene/log.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
+
+namespace plat {
+
+bool FieldCodec<glm::quat>::Read(const Json& j, glm::quat& q, Fields& f) {
+  glm::vec4 v;
+  if (j.is_array() && j.size() == 3) {
+    glm::vec3 e;
+    if (!FieldCodec<glm::vec3>::Read(j, e, f)) return false;
+    q = glm::quat(glm::radians(e));
+    return true;
+  }
+  if (!FieldCodec<glm::vec4>::Read(j, v, f)) return false;
+  q = glm::normalize(glm::quat(v.x, v.y, v.z, v.w));  // stored as [w, x, y, z]
+  return true;
+}
+
+void FieldCodec<glm::quat>::Write(Json& j, const glm::quat& q, Fields&) { j = Json::array({q.w, q.x, q.y, q.z}); }
+
+namespace detail {
+void ResolveRefWrite(Fields& f, Json& j, Object* target) {
+  GameObject* obj = dynamic_cast<GameObject*>(target);
+  if (!obj)
+    if (auto* c = dynamic_cast<Component*>(target)) obj = c->gameObject();
+  if (!obj) {
+    j = nullptr;
+    return;
+  }
+  const GameObject* root = f.context().captureRoot;
+  std::string path;
+  for (const GameObject* o = obj; o; o = o->parent()) {
+    if (o == root) {
+      j = path;
+      return;
+    }
+    path = path.empty() ? o->name : o->name + "/" + path;
+  }
+  // Outside the copied tree: keep pointing at the same live object.
+  j = "@" + std::to_string(obj->slot()) + ":" + std::to_string(obj->generation());
+}
+}  // namespace detail
+
+namespace {
+
+// A text member of a template node, or `fallback` when it is missing or not a text.
+std::string TextMember(const Json& j, const char* key, const std::string& fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+GameObject* ResolvePath(Scene& scene, GameObject* root, const std::string& path) {
+  if (path.empty()) return root;
+  if (path[0] == '@') {
+    uint32_t slot = 0, gen = 0;
+    const char* p = path.data() + 1;
+    const char* end = path.data() + path.size();
+    auto r1 = std::from_chars(p, end, slot);
+    if (r1.ec != std::errc() || r1.ptr == end || *r1.ptr != ':') return nullptr;
+    std::from_chars(r1.ptr + 1, end, gen);
+    return dynamic_cast<GameObject*>(scene.Resolve(slot, gen));
+  }
+  return root->Find(path);
+}
+
+void ReadComponentFields(Component& c, const Json& cj, Fields::Context& ctx) {
+  Json copy = cj;
+  copy.erase("type");
+  Fields f(true, copy, ctx);
+  c.Serialize(f);
+  for (auto it = copy.begin(); it != copy.end(); ++it)
+    if (std::find(f.used().begin(), f.used().end(), it.key()) == f.used().end())
+      ctx.errors.push_back(ctx.where + ": unknown field " + it.key());
+}
+
+template <class V>
+void ReadTransformValue(const Json& j, const char* key, V& out, Fields::Context& ctx) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  Json dummy;
+  Fields f(true, dummy, ctx);
+  if (!FieldCodec<V>::Read(*it, out, f)) ctx.errors.push_back(ctx.where + ": " + key + " has the wrong type");
+}
+
+const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                 "rotationQ", "scale", "components", "children", "template"};
+
+void CheckNodeKeys(const Json& j, Fields::Context& ctx) {
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys))
+      ctx.errors.push_back(ctx.where + ": unknown key " + it.key());
+}
+
+// Builds one node (and its subtree) with components attached but not yet awake.
+// `activations` collects each object's wanted active flag, applied once everything is read.
+GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::Context& ctx,
+                      std::vector<std::pair<GameObject*, bool>>& activations, const std::string& source,
+                      bool isRoot) {
+  const std::string savedWhere = ctx.where;
+  GameObject* const savedRoot = ctx.currentRoot;
+  GameObject* obj = nullptr;
+  size_t activationIndex = 0;
+  if (auto t = j.find("template"); t != j.end() && t->is_string()) {
+    // A nested template: build it with its own root for references, then apply our overrides.
+    const TemplateNode* sub = scene.resources() ? scene.resources()->Template(t->get<std::string>()) : nullptr;
+    if (!sub) {
+      ctx.errors.push_back(source + ": template " + t->get<std::string>() + " not found");
+      return nullptr;
+    }
+    activationIndex = activations.size();
+    obj = BuildNode(scene, sub->json, parent, ctx, activations, sub->source, true);
+    if (!obj) return nullptr;
+  } else {
+    obj = scene.CreateObject("GameObject", parent);
+    obj->SetActiveSelfSilently(false);  // nothing wakes until the whole tree is read
+    activationIndex = activations.size();
+    activations.emplace_back(obj, true);
+    if (isRoot) ctx.currentRoot = obj;
+  }
+  if (auto it = j.find("name"); it != j.end() && it->is_string()) obj->name = it->get<std::string>();
+  ctx.where = source + ":" + obj->Path();
+  if (auto it = j.find("tag"); it != j.end() && it->is_string()) obj->tag = it->get<std::string>();
+  if (auto it = j.find("layer"); it != j.end()) {
+    if (it->is_string()) obj->layer = scene.LayerIndex(it->get<std::string>());
+    else if (it->is_number_integer()) obj->layer = it->get<int>();
+  }
+  ReadTransformValue(j, "position", obj->localPosition, ctx);
+  ReadTransformValue(j, "rotation", obj->localRotation, ctx);
+  ReadTransformValue(j, "rotationQ", obj->localRotation, ctx);
+  ReadTransformValue(j, "scale", obj->localScale, ctx);
+  if (auto it = j.find("active"); it != j.end() && it->is_boolean()) activations[activationIndex].second = it->get<bool>();
+
+  if (auto it = j.find("components"); it != j.end() && it->is_array()) {
+    for (const Json& cj : *it) {
+      const std::string type = TextMember(cj, "type", "");
+      Component* c = obj->AddComponentByName(type);
+      if (!c) {
+        ctx.errors.push_back(ctx.where + ": unknown component type " + type);
+        continue;
+      }
+      const std::string w = ctx.where;
+      ctx.where += "[" + type + "]";
+      ReadComponentFields(*c, cj, ctx);
+      ctx.where = w;
+    }
+  }
+  if (auto it = j.find("children"); it != j.end() && it->is_array())
+    for (const Json& ch : *it) BuildNode(scene, ch, obj, ctx, activations, source, false);
+  ctx.where = savedWhere;
+  ctx.currentRoot = savedRoot;
+  return obj;
+}
+
+void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scene) {
+  j["name"] = o.name;
+  j["tag"] = o.tag;
+  j["layer"] = std::string(scene.LayerName(o.layer));
+  j["active"] = o.activeSelf();
+  Json dummy;
+  Fields f(false, dummy, ctx);
+  FieldCodec<glm::vec3>::Write(j["position"], o.localPosition, f);
+  FieldCodec<glm::quat>::Write(j["rotationQ"], o.localRotation, f);
+  FieldCodec<glm::vec3>::Write(j["scale"], o.localScale, f);
+  Json comps = Json::array();
+  for (auto& c : o.components()) {
+    Json cj = Json::object();
+    cj["type"] = c->TypeName();
+    Fields cf(false, cj, ctx);
+    c->Serialize(cf);
+    comps.push_back(std::move(cj));
+  }
+  j["components"] = std::move(comps);
+  Json kids = Json::array();
+  for (auto* ch : o.children()) {
+    Json cj = Json::object();
+    CaptureNode(*ch, cj, ctx, scene);
+    kids.push_back(std::move(cj));
+  }
+  j["children"] = std::move(kids);
+}
+
+void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
+                  const std::function<const TemplateNode*(std::string_view)>& lookup) {
+  ctx.where = where;
+  if (!j.is_object()) {
+    ctx.errors.push_back(where + ": a node must be an object");
+    return;
+  }
+  CheckNodeKeys(j, ctx);
+  if (auto t = j.find("template"); t != j.end()) {
+    if (!t->is_string() || !lookup(t->get<std::string>()))
+      ctx.errors.push_back(where + ": template " + t->dump() + " not found");
+  }
+  glm::vec3 v3;
+  glm::quat q;
+  ReadTransformValue(j, "position", v3, ctx);
+  ReadTransformValue(j, "rotation", q, ctx);
+  ReadTransformValue(j, "rotationQ", q, ctx);
+  ReadTransformValue(j, "scale", v3, ctx);
+  if (auto it = j.find("components"); it != j.end()) {
+    if (!it->is_array()) ctx.errors.push_back(where + ": components must be a list");
+    else
+      for (const Json& cj : *it) {
+        const std::string type = TextMember(cj, "type", "");
+        auto c = ComponentRegistry::Create(type);
+        if (!c) {
+          ctx.errors.push_back(where + ": unknown component type '" + type + "'");
+          continue;
+        }
+        ctx.where = where + "[" + type + "]";
+        ReadComponentFields(*c, cj, ctx);
+        ctx.where = where;
+      }
+  }
+  ctx.pending.clear();  // detached components: references are not resolved here
+  if (auto it = j.find("children"); it != j.end()) {
+    if (!it->is_array()) ctx.errors.push_back(where + ": children must be a list");
+    else
+      for (const Json& ch : *it)
+        ValidateNode(ch, ctx, where + "/" + TextMember(ch, "name", "?"), lookup);
+  }
+}
+
+}  // namespace
+
+GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent) {
+  Fields::Context ctx;
+  ctx.scene = &scene;
+  std::vector<std::pair<GameObject*, bool>> activations;
+  GameObject* root = BuildNode(scene, t.json, parent, ctx, activations, t.source, true);
+  if (!root) {
+    for (auto& e : ctx.errors) Error("{}", e);
+    return nullptr;
+  }
+  for (auto& p : ctx.pending) p.assign(ResolvePath(scene, p.root ? p.root : root, p.path));
+  for (auto& e : ctx.errors) Error("{}", e);
+  // Wake the tree: every object below the root gets its flag, then the root turns on and cascades.
+  for (size_t i = activations.size(); i-- > 1;) activations[i].first->SetActiveSelfSilently(activations[i].second);
+  root->SetActive(activations[0].second);
+  return root;
+}
+
+TemplateNode CaptureTemplate(const GameObject& root) {
+  Fields::Context ctx;
+  ctx.scene = root.scene();
+  ctx.captureRoot = &root;
+  TemplateNode t;
+  t.source = "copy of " + root.Path();
+  t.json = Json::object();
+  CaptureNode(root, t.json, ctx, *root.scene());
+  return t;
+}
+
+std::vector<std::string> ValidateTemplate(const TemplateNode& t,
+                                          const std::function<const TemplateNode*(std::string_view)>& lookup) {
+  Fields::Context ctx;
+  ValidateNode(t.json, ctx, t.source, lookup);
+  return ctx.errors;
+}
+
+}  // namespace plat

@@ -1,0 +1,235 @@
+// Templates: JSON descriptions of object trees with their components and fields.
+// Instantiating a template and copying a live object are the same operation: each component
+// reads and writes its own fields through one Serialize(Fields&) function.
+//
+// A template node:
+//   { "name": "Enemy", "tag": "Player", "layer": "Player", "active": true,
+//     "position": [0,0,0], "rotation": [0,90,0] (degrees) or "rotationQ": [w,x,y,z], "scale": [1,1,1],
+//     "components": [ { "type": "Player", "speed": 3.5, "shadow": "Shadow" } ],
+//     "children": [ { ... }, { "template": "Prefabs/Hat", "name": "Hat" } ] }
+// A reference field names an object by its path below the template's root ("" is the root
+// itself); a field that a template names but no component reads is an error.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/scene/game_object.h"
+
+namespace plat {
+
+using Json = nlohmann::json;
+
+struct TemplateNode {
+  Json json;
+  std::string source;  // where it came from, for error lines
+};
+
+class Scene;
+
+// Reads or writes the fields of one component.
+class Fields {
+ public:
+  struct PendingRef {
+    GameObject* root;  // the template root the path is relative to
+    std::string path;
+    std::function<void(GameObject*)> assign;
+  };
+  struct Context {
+    Scene* scene = nullptr;
+    const GameObject* captureRoot = nullptr;  // writing: refs inside it become relative paths
+    std::vector<PendingRef> pending;          // reading: resolved once the whole tree exists
+    GameObject* currentRoot = nullptr;        // reading: root of the template being built
+    std::vector<std::string> errors;
+    std::string where;
+  };
+
+  Fields(bool reading, Json& j, Context& ctx) : reading_(reading), json_(j), ctx_(ctx) {}
+  bool reading() const { return reading_; }
+  Json& json() { return json_; }
+  Context& context() { return ctx_; }
+  void Fail(const std::string& msg) { ctx_.errors.push_back(ctx_.where + ": " + msg); }
+
+  template <class V>
+  Fields& operator()(const char* key, V& value);
+
+  // Keys read so far (reading mode), to report the ones nobody read.
+  const std::vector<std::string>& used() const { return used_; }
+
+ private:
+  bool reading_;
+  Json& json_;
+  Context& ctx_;
+  std::vector<std::string> used_;
+};
+
+// How one field type is read and written. Specialise for new types.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+namespace detail {
+template <class T, class = void> struct HasSerialize : std::false_type {};
+template <class T>
+struct HasSerialize<T, std::void_t<decltype(std::declval<T&>().Serialize(std::declval<Fields&>()))>>
+    : std::true_type {};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> { static constexpr bool value = true; using type = T; };
+void ResolveRefWrite(Fields& f, Json& j, Object* target);
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static bool Read(const Json& j, T& v, Fields& f) {
+    if (!j.is_number()) return false;
+    if constexpr (std::is_integral_v<T>) {
+      if (!j.is_number_integer()) return false;
+      const auto x = j.get<int64_t>();
+      if (x < static_cast<int64_t>(std::numeric_limits<T>::lowest()) ||
+          x > static_cast<int64_t>(std::numeric_limits<T>::max()))
+        return false;
+      v = static_cast<T>(x);
+    } else {
+      v = j.get<T>();
+    }
+    return true;
+  }
+  static void Write(Json& j, const T& v, Fields&) { j = v; }
+};
+
+template <> struct FieldCodec<bool> {
+  static bool Read(const Json& j, bool& v, Fields&) {
+    if (!j.is_boolean()) return false;
+    v = j.get<bool>();
+    return true;
+  }
+  static void Write(Json& j, const bool& v, Fields&) { j = v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static bool Read(const Json& j, T& v, Fields&) {
+    if (!j.is_number_integer()) return false;
+    v = static_cast<T>(j.get<int>());
+    return true;
+  }
+  static void Write(Json& j, const T& v, Fields&) { j = static_cast<int>(v); }
+};
+
+template <> struct FieldCodec<std::string> {
+  static bool Read(const Json& j, std::string& v, Fields&) {
+    if (!j.is_string()) return false;
+    v = j.get<std::string>();
+    return true;
+  }
+  static void Write(Json& j, const std::string& v, Fields&) { j = v; }
+};
+
+template <glm::length_t N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static bool Read(const Json& j, V& v, Fields&) {
+    if (!j.is_array() || j.size() != N) return false;
+    for (glm::length_t i = 0; i < N; ++i) {
+      if (!j[i].is_number()) return false;
+      v[i] = j[i].get<float>();
+    }
+    return true;
+  }
+  static void Write(Json& j, const V& v, Fields&) {
+    j = Json::array();
+    for (glm::length_t i = 0; i < N; ++i) j.push_back(v[i]);
+  }
+};
+
+template <> struct FieldCodec<glm::quat> {
+  static bool Read(const Json& j, glm::quat& q, Fields&);
+  static void Write(Json& j, const glm::quat& q, Fields&);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static bool Read(const Json& j, std::vector<T>& v, Fields& f) {
+    if (!j.is_array()) return false;
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!FieldCodec<T>::Read(j[i], v[i], f)) return false;
+    return true;
+  }
+  static void Write(Json& j, const std::vector<T>& v, Fields& f) {
+    j = Json::array();
+    for (auto& x : v) {
+      Json e;
+      FieldCodec<T>::Write(e, x, f);
+      j.push_back(std::move(e));
+    }
+  }
+};
+
+// Plain records with their own Serialize(Fields&).
+template <class T>
+struct FieldCodec<T, std::enable_if_t<detail::HasSerialize<T>::value && !std::is_base_of_v<Component, T>>> {
+  static bool Read(const Json& j, T& v, Fields& f) {
+    if (!j.is_object()) return false;
+    Json copy = j;
+    Fields sub(true, copy, f.context());
+    v.Serialize(sub);
+    for (auto it = copy.begin(); it != copy.end(); ++it)
+      if (std::find(sub.used().begin(), sub.used().end(), it.key()) == sub.used().end())
+        f.Fail("unknown field " + it.key());
+    return true;
+  }
+  static void Write(Json& j, const T& v, Fields& f) {
+    j = Json::object();
+    Fields sub(false, j, f.context());
+    const_cast<T&>(v).Serialize(sub);
+  }
+};
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static bool Read(const Json& j, Ref<T>& r, Fields& f) {
+    if (j.is_null()) {
+      r.Reset();
+      return true;
+    }
+    if (!j.is_string()) return false;
+    Ref<T>* target = &r;
+    f.context().pending.push_back({f.context().currentRoot, j.get<std::string>(), [target](GameObject* o) {
+                                     if constexpr (std::is_same_v<T, GameObject>) target->Reset(o);
+                                     else target->Reset(o ? o->GetComponent<T>() : nullptr);
+                                   }});
+    return true;
+  }
+  static void Write(Json& j, const Ref<T>& r, Fields& f) { detail::ResolveRefWrite(f, j, r.get()); }
+};
+
+template <class V>
+Fields& Fields::operator()(const char* key, V& value) {
+  if (reading_) {
+    used_.emplace_back(key);
+    if (!json_.is_object()) return *this;
+    auto it = json_.find(key);
+    if (it == json_.end()) return *this;  // absent: the default stays
+    if (!FieldCodec<V>::Read(*it, value, *this)) Fail(std::string("field ") + key + " has the wrong type");
+  } else {
+    FieldCodec<V>::Write(json_[key], value, *this);
+  }
+  return *this;
+}
+
+// Builds the tree described by a template (used by Scene::Instantiate).
+GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent);
+// Writes a live tree as a template (used by Scene::Clone).
+TemplateNode CaptureTemplate(const GameObject& root);
+// Checks a template without building it: component types exist, fields are known and typed.
+// Returns the error lines (empty when the template is sound).
+std::vector<std::string> ValidateTemplate(const TemplateNode& t, const std::function<const TemplateNode*(std::string_view)>& lookup);
+
+}  // namespace plat

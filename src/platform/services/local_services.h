@@ -1,0 +1,248 @@
+// The shipped outside services: local, and real enough to play with. Adverts are the game's own
+// "house advert"; analytics and app events go as JSON lines to a log in the data folder;
+// notifications are kept in the settings store. LocalServices owns one of each and fills the
+// Services bundle the scene hands to game code.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/services/services.h"
+
+namespace plat {
+
+class SettingsStore;
+class WallClock;
+
+// Reachability that answers what it was told; true unless a run says otherwise (for example a
+// headless run started with no network, to exercise the "no connection" paths).
+class LocalReachability final : public Reachability {
+ public:
+  explicit LocalReachability(bool reachable = true) : reachable_(reachable) {}
+  bool IsReachable() const override { return reachable_; }
+  void SetReachable(bool reachable) { reachable_ = reachable; }
+
+ private:
+  bool reachable_;
+};
+
+enum class AdvertKind { Interstitial, RewardVideo };
+
+// Draws the house advert in the window: a full-screen overlay with a countdown and a close
+// button. The window layer implements it and hands it to LocalAdverts.
+class HouseAdvertPresenter {
+ public:
+  virtual ~HouseAdvertPresenter() = default;
+  // Shows the overlay; calls closed(code) once when the player closes it: 1 when it ran to the
+  // end (a rewarded video: watched to its reward), 0 when it was closed early.
+  virtual void Show(AdvertKind kind, std::function<void(int)> closed) = 0;
+  virtual void SetBanner(bool show) {}
+};
+
+// How the house advert answers when no presenter draws it (headless runs).
+struct HouseAdvertConfig {
+  // 1: the interstitial is shown and closed; 0: none can be shown.
+  int interstitialResult = 1;
+  // 1: the video is watched to its reward; 0: closed early; -1: it fails to load.
+  int rewardResult = 1;
+  // Time to "load" an advert, and for a headless video also the time it "plays".
+  double delaySeconds = 0.5;
+
+  // Reads the keys "HouseAdvertInterstitialResult", "HouseAdvertRewardResult" (ints, default 1),
+  // so a headless run can be set up through its settings.
+  static HouseAdvertConfig FromSettings(const SettingsStore& settings);
+};
+
+// The house advert. Answers are always delivered from Pump, never inside the call that asked.
+// Requests are served one at a time in the order asked.
+class LocalAdverts final : public Adverts {
+ public:
+  explicit LocalAdverts(HouseAdvertConfig config = {}) : config_(config) {}
+
+  void SetConfig(const HouseAdvertConfig& config) { config_ = config; }
+  const HouseAdvertConfig& config() const { return config_; }
+  // The window layer's overlay (not owned; null to answer by the config, as headless).
+  void SetPresenter(HouseAdvertPresenter* presenter);
+
+  void Init() override;
+  void SetBanner(bool show) override;
+  bool BannerShown() const override { return banner_; }
+  void ShowInterstitial(std::function<void(int)> done) override;
+  using Adverts::ShowRewardVideo;
+  void ShowRewardVideo(std::function<void(int)> done, std::function<void(int)> ready) override;
+  void CancelRewardVideo() override;
+  bool IsRewardVideoReady() const override;
+  void Pump(double realTime) override;
+
+  // Requests not yet answered (loading, showing, or waiting for their turn).
+  size_t pendingCount() const { return queue_.size(); }
+
+ private:
+  enum class Stage { Loading, Showing, Closed };
+  struct Request {
+    uint64_t id = 0;
+    AdvertKind kind = AdvertKind::Interstitial;
+    std::function<void(int)> done;
+    std::function<void(int)> ready;
+    Stage stage = Stage::Loading;
+    double due = -1;  // real time of the next step; set by the first Pump that sees it
+    int result = 0;
+  };
+  Request* Find(uint64_t id);
+  void OnPresenterClosed(uint64_t id, int code);
+  // Advances the first request by one step; false when it has to wait.
+  bool Step(double realTime);
+
+  HouseAdvertConfig config_;
+  HouseAdvertPresenter* presenter_ = nullptr;
+  bool banner_ = false;
+  bool initialised_ = false;
+  uint64_t nextId_ = 1;
+  std::deque<Request> queue_;
+};
+
+// A log file of one JSON object per line: {"time", "kind", "name", "params"}. Each line is
+// flushed as it is written. Texts that are not valid UTF-8 are written with replacement marks.
+class JsonLinesLog {
+ public:
+  JsonLinesLog(std::filesystem::path file, const WallClock& clock);
+  bool Append(const std::string& kind, const std::string& name, const nlohmann::json& params);
+  const std::filesystem::path& file() const { return file_; }
+  bool IsOpen() const { return out_.is_open() && out_.good(); }
+
+ private:
+  std::filesystem::path file_;
+  const WallClock& clock_;
+  std::ofstream out_;
+  bool warned_ = false;
+};
+
+// The engine's analytics and the typed analytics service, written to the events log with the
+// kinds "analytics", "analyticsEvent" and "userProperty". The dependency check answers
+// "available" at once (inside the call).
+class JsonLinesAnalytics final : public Analytics {
+ public:
+  explicit JsonLinesAnalytics(JsonLinesLog& log) : log_(log) {}
+  void CustomEvent(const std::string& name, const EventParams& params = {}) override;
+  void CheckDependencies(std::function<void(const std::string& status)> answer) override;
+  void LogEvent(const std::string& name, const TypedEventParams& params = {}) override;
+  void SetUserProperty(const std::string& name, const std::string& value) override;
+
+ private:
+  JsonLinesLog& log_;
+};
+
+// The social SDK's app events, written to the events log with the kind "appEvent" (and
+// "appActivated"). Init finishes at once and calls its callback inside the call.
+class JsonLinesAppEvents final : public AppEvents {
+ public:
+  explicit JsonLinesAppEvents(JsonLinesLog& log) : log_(log) {}
+  void Init(std::function<void()> onInitComplete = {}) override;
+  bool IsInitialized() const override { return initialised_; }
+  void ActivateApp() override;
+  void LogAppEvent(const std::string& name, const EventParams& params = {}) override;
+
+ private:
+  JsonLinesLog& log_;
+  bool initialised_ = false;
+};
+
+// Local notifications kept in the settings store under one key as a JSON list, so they survive a
+// restart. There is no system tray here: a notification stays pending until CancelAll.
+class StoredNotifications final : public Notifications {
+ public:
+  static constexpr const char* kDefaultKey = "LocalNotifications";
+  StoredNotifications(SettingsStore& settings, const WallClock& clock, std::string key = kDefaultKey)
+      : settings_(settings), clock_(clock), key_(std::move(key)) {}
+  void CancelAll() override;
+  void Schedule(const Notification& n) override;
+  std::vector<Notification> Pending() const override;
+
+ private:
+  // Reads the stored list; *unreadable is set when the stored text could not be read at all.
+  std::vector<Notification> Load(bool* unreadable) const;
+
+  SettingsStore& settings_;
+  const WallClock& clock_;
+  std::string key_;
+};
+
+// A haptic tap that only logs "haptic tap" and counts.
+class LoggingHaptics final : public Haptics {
+ public:
+  void LightTap() override;
+  int taps() const { return taps_; }
+
+ private:
+  int taps_ = 0;
+};
+
+// The yes/no dialog of a run without a window: logs the question and answers the configured
+// choice on the next Pump (never inside Ask). Questions asked while answering wait for the next
+// Pump. Answers "no" unless told otherwise, so a headless run is never quit by the exit prompt.
+class ScriptedDialog final : public NativeDialog {
+ public:
+  explicit ScriptedDialog(bool answer = false) : answer_(answer) {}
+  void Ask(const std::string& title, const std::string& message, const std::string& yes, const std::string& no,
+           std::function<void(bool)> answer) override;
+  void Pump(double realTime) override;
+  void SetAnswer(bool answer) { answer_ = answer; }
+  const std::string& lastTitle() const { return lastTitle_; }
+  size_t pendingCount() const { return pending_.size(); }
+
+ private:
+  bool answer_;
+  std::string lastTitle_;
+  std::vector<std::function<void(bool)>> pending_;
+};
+
+// Opening an external page: logs the address and keeps the last one.
+class LoggingExternalPage final : public ExternalPage {
+ public:
+  void Open(const std::string& url) override;
+  const std::string& lastUrl() const { return lastUrl_; }
+  int openCount() const { return openCount_; }
+
+ private:
+  std::string lastUrl_;
+  int openCount_ = 0;
+};
+
+struct LocalServicesOptions {
+  bool reachable = true;
+  HouseAdvertConfig adverts;
+  bool dialogAnswer = false;
+};
+
+// One of each local service, with the events log at dataDir/events.log.
+class LocalServices {
+ public:
+  static constexpr const char* kEventsLogName = "events.log";
+  LocalServices(SettingsStore& settings, WallClock& clock, const std::filesystem::path& dataDir,
+                const LocalServicesOptions& options = {});
+  LocalServices(const LocalServices&) = delete;
+  LocalServices& operator=(const LocalServices&) = delete;
+
+  Services& services() { return services_; }
+
+  LocalReachability reachability;
+  LocalAdverts adverts;
+  JsonLinesLog eventsLog;
+  JsonLinesAnalytics analytics;
+  JsonLinesAppEvents appEvents;
+  StoredNotifications notifications;
+  LoggingHaptics haptics;
+  ScriptedDialog dialog;
+  LoggingExternalPage externalPage;
+
+ private:
+  Services services_;
+};
+
+}  // namespace plat

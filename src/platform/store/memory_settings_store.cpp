@@ -1,0 +1,41 @@
+#include "platform/store/memory_settings_store.h"
+
+namespace plat {
+
+int MemorySettingsStore::GetInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string MemorySettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+bool MemorySettingsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+bool MemorySettingsStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  return true;
+}
+
+bool MemorySettingsStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  return true;
+}
+
+bool MemorySettingsStore::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  return true;
+}
+
+bool MemorySettingsStore::Flush() {
+  ++flushCount_;
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,7 @@
+// Registers the component types of the presentation folder with the component registry, so templates can
+// name them. Called once at start-up (and by the test and tool programs) before any template loads.
+#pragma once
+
+namespace presentation {
+void RegisterComponents();
+}  // namespace presentation
