@@ -15,16 +15,10 @@ namespace arena {
 namespace {
 
 // The match controller when the scene has one (never created from here).
-match::GamePlayManager* MatchController() {
-  if (match::GamePlayManager::IsInstance()) return match::GamePlayManager::instance();
-  plat::Scene* s = core::GameScene();
-  return s && s->FindObjectOfType<match::GamePlayManager>(true) ? match::GamePlayManager::instance() : nullptr;
-}
+match::GamePlayManager* MatchController() { return match::GamePlayManager::Find(); }
 
 bool StageAnimationsStopped() {
-  if (StageManager::IsInstance()) return StageManager::instance()->stopStageAni;
-  plat::Scene* s = core::GameScene();
-  auto* sm = s ? s->FindObjectOfType<StageManager>(true) : nullptr;
+  auto* sm = StageManager::Find();
   return sm && sm->stopStageAni;
 }
 

@@ -16,19 +16,13 @@ namespace {
 
 // The in-match display when the scene has one (never created from here).
 ui::UIPlay* Hud() {
-  if (!ui::UIManager::IsInstance()) {
-    plat::Scene* s = core::GameScene();
-    if (!s || !s->FindObjectOfType<ui::UIManager>(true)) return nullptr;
-  }
-  return ui::UIManager::instance()->Play();
+  auto* uim = ui::UIManager::Find();
+  return uim ? uim->Play() : nullptr;
 }
 
 plat::Camera* MatchCamera() {
-  if (!match::GamePlayManager::IsInstance()) {
-    plat::Scene* s = core::GameScene();
-    if (!s || !s->FindObjectOfType<match::GamePlayManager>(true)) return nullptr;
-  }
-  return match::GamePlayManager::instance()->GetCamera();
+  auto* gpm = match::GamePlayManager::Find();
+  return gpm ? gpm->GetCamera() : nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // Init); else, while creation is allowed, a new object named after the type carrying one. A second
 // component of the same type destroys its whole object as soon as it initialises. Quitting stops
 // creation, so late calls during shutdown log an error and get nullptr.
+// Find: the recorded instance or a placed one (initialised), never a new one: for code that runs
+// in scenes that may lack the manager (tests building a bare scene, a fighter outside a match).
 #pragma once
 #include <mutex>
 #include <string>
@@ -22,6 +24,14 @@ namespace detail {
 // The lookup both component bases share: the recorded instance; else a component of the type
 // placed in the scene, which is then initialised (`init`); else, while creation is allowed and
 // the application is not quitting, a new object named after the type carrying one.
+template <class T, class Init>
+T* FindPlaced(T*& recorded, Init init) {
+  if (recorded) return recorded;
+  if (plat::Scene* scene = GameScene())
+    if (T* found = scene->FindObjectOfType<T>(true)) init(found);
+  return recorded;
+}
+
 template <class T, class Init>
 T* FindOrCreate(T*& recorded, bool canCreate, Init init, const char* baseName) {
   if (recorded) return recorded;
@@ -45,8 +55,12 @@ template <class T>
 class SceneSingleton : public plat::Component {
  public:
   static T* instance() {
-    RegisterSingletonReset(&ResetStatics);
+    RegisterResetOnce();
     return detail::FindOrCreate<T>(m_Instance, canCreate, [](T* t) { t->Init(); }, "SceneSingleton");
+  }
+  static T* Find() {
+    RegisterResetOnce();
+    return detail::FindPlaced<T>(m_Instance, [](T* t) { t->Init(); });
   }
   static bool IsInstance() { return m_Instance != nullptr; }
 
@@ -58,7 +72,7 @@ class SceneSingleton : public plat::Component {
 
  protected:
   virtual void Init() {
-    RegisterSingletonReset(&ResetStatics);
+    RegisterResetOnce();
     if (!m_Instance) {
       cachedObject_ = gameObject();
       InstanceID = this->InstanceID_();
@@ -82,6 +96,10 @@ class SceneSingleton : public plat::Component {
     m_Instance = nullptr;
     canCreate = true;
   }
+  static void RegisterResetOnce() {
+    static const bool registered = (RegisterSingletonReset(&ResetStatics), true);
+    (void)registered;
+  }
   static inline T* m_Instance = nullptr;
 };
 
@@ -89,7 +107,7 @@ template <class T>
 class Immortal : public plat::Component {
  public:
   static T* instance() {
-    RegisterSingletonReset(&ResetStatics);
+    RegisterResetOnce();
     return detail::FindOrCreate<T>(m_Instance, canCreate, [](T* t) { t->Init(); }, "Immortal");
   }
   static bool CheckInstance() { return m_Instance != nullptr; }
@@ -107,7 +125,7 @@ class Immortal : public plat::Component {
 
  private:
   void Init() {
-    RegisterSingletonReset(&ResetStatics);
+    RegisterResetOnce();
     if (!m_Instance) {
       cachedObject_ = gameObject();
       InstanceID = Object::InstanceID();
@@ -121,6 +139,10 @@ class Immortal : public plat::Component {
   static void ResetStatics() {
     m_Instance = nullptr;
     canCreate = true;
+  }
+  static void RegisterResetOnce() {
+    static const bool registered = (RegisterSingletonReset(&ResetStatics), true);
+    (void)registered;
   }
   static inline T* m_Instance = nullptr;
 };

@@ -1,0 +1,230 @@
+// The fighter's combat: attacks, pushes, bumps and the item it holds.
+#include "fighters/Player.h"
+
+#include "fighters/PlayerShared.h"
+
+namespace fighters {
+
+
+using core::AnimIndex;
+using core::EffectType;
+using core::ItemType;
+
+using namespace player_detail;
+
+
+void Player::Attack() {
+  if (!gameObject()->activeInHierarchy()) return;
+  if (isAttackItem) {
+    items::Item* item = currentItem.get();
+    if (!item) return;
+    const float t = item->Attack(this);
+    isAttackItem = false;
+    currentItem.Reset();
+    if (item->itemType != ItemType::boomerang) {
+      attackLock = true;
+      plat::Ref<items::Item> used(item);
+      StartRoutine(flow::GameManager::ShowWait(t, [this, used] {
+        attackLock = false;
+        if (used) used->gameObject()->SetActive(false);
+        ShowDefaultWeapon(true);
+        SetAttackColliderActive(true);
+      }));
+    }
+    return;
+  }
+  if (attackTime > 0 || attackLock) return;
+  attackTime = character ? character->Play(static_cast<int>(AnimIndex::attack)) : 0;
+  StartRoutine(flow::GameManager::ShowWait(attackTime, [this] { PlayAnim(AnimIndex::jumpdown); }));
+  SetAttackColliderActive(true);
+  attackPower = atackGaugeTime;
+  AttackCollisionAlready();
+  SetMaxPowerEffect(false);
+  if (playerIndex == 1)
+    if (auto* hud = Hud()) hud->ResetPowerGauge();
+  if (attackPower >= 1) attackPower = 1;
+}
+
+void Player::AttackCollisionAlready() {
+  const float since = RealTime(this) - Ability()->attackCollisionWaitTime;
+  // A hit may add to the list: walk the entries that were there, by index, on copies.
+  const size_t count = collisionList.size();
+  for (size_t i = 0; i < count && i < collisionList.size(); ++i) {
+    const PlayerCollisionInfo e = collisionList[i];
+    if (e.collisonTime >= since)
+      if (Player* other = e.player.get()) OnCollisionAttack(other);
+  }
+}
+
+void Player::OnCollision(plat::Collider* collider) {
+  if (!collider) return;
+  plat::GameObject* obj = collider->gameObject();
+  if (!obj->CompareTag("Player") || obj == gameObject()) return;
+  Player* enemy = obj->GetComponent<Player>();
+  if (enemy && enemy->team != team) OnCollisionAttack(enemy);
+}
+
+void Player::OnCollisionAttack(Player* enemy) {
+  if (!enemy) return;
+  const glm::vec3 me = gameObject()->position();
+  const glm::vec3 them = enemy->gameObject()->position();
+  const glm::vec3 dir = SafeNormalize(Flat(them - me));
+  if (attackTime <= 0) return;
+  auto* ability = Ability();
+  const int lv = playerInfo.attackLv;
+  const float p = attackPower;
+  const float r = attackPowerRatio;
+  glm::vec3 force = dir * (ability->GetAttackForceMin(lv) + ability->GetAttackForce(lv) * p) * r;
+  force.y = r * (ability->GetAttackUpForceMin(lv) + ability->GetAttackUpForce(lv) * p);
+  PlayEffect(EffectType::Attack, them + SafeNormalize(me - them));
+  const bool accepted = enemy->Push(playerIndex, force, true, p >= 1, false);
+  if (playerIndex == 1) {
+    LightTap();
+    if (accepted)
+      if (auto* gpm = MatchController()) gpm->ShowAttackResultUI(enemy);
+  }
+  const bool known = std::any_of(collisionList.begin(), collisionList.end(),
+                                 [&](const PlayerCollisionInfo& e) { return e.playerIndex == enemy->playerIndex; });
+  if (!known) collisionList.push_back({enemy->playerIndex, enemy, (me + them) * 0.5f, RealTime(this)});
+}
+
+void Player::BodyBump(Player* other, const plat::Collision& c) {
+  if (!isReady || isDie || isWin) return;
+  if (other->team == team || !other->CheckAttacked()) return;
+  const glm::vec3 me = gameObject()->position();
+  const glm::vec3 them = other->gameObject()->position();
+  const glm::vec3 point = c.contactCount > 0 ? c.contacts[0].point : (me + them) * 0.5f;
+  if (attackTime <= 0) {
+    auto* ability = Ability();
+    const glm::vec3 dir = SafeNormalize(Flat(them - me));
+    glm::vec3 force = dir * ability->pushForce * attackPowerRatio;
+    force.y += ability->pushUpForce * attackPowerRatio;
+    if (Holds(ItemType::rocket)) force += dir * 300.0f + glm::vec3(0, 300, 0);
+    PlayEffect(EffectType::Collision, point);
+    other->Push(playerIndex, force, false, attackPower >= 1, true);
+  }
+  const bool known = std::any_of(collisionList.begin(), collisionList.end(),
+                                 [&](const PlayerCollisionInfo& e) { return e.playerIndex == other->playerIndex; });
+  if (!known) collisionList.push_back({other->playerIndex, other, point, RealTime(this)});
+}
+
+bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, bool isItem) {
+  if (!isReady || isDie) return false;
+  if (glm::length(force) == 0) return false;
+  if (Holds(ItemType::shield)) return false;
+  pushFlag = true;
+  currentMovetime = 0;
+  jumpDir = 0;
+  if (!isItem) {
+    // Defence shortens the horizontal push and the upward push, never reversing either. A zero
+    // part is left at zero (dividing by it would give NaN).
+    auto* ability = Ability();
+    const int dl = playerInfo.defenceLv;
+    const float u = force.y;
+    force.y = 0;
+    const float h = glm::length(force);
+    if (h > 0) force *= std::max(1 - ability->GetDefenceForce(dl) / h, 0.0f);
+    force.y = u != 0 ? std::max(u * (1 - ability->GetDefenceUpForce(dl) / u), 0.0f) : 0;
+  }
+  const float now = RealTime(this);
+  if (now - pushedTime < kRepeatPushWindow && glm::length(lastPushForce) > glm::length(force)) return false;
+  plat::RigidBody* rb = body();
+  if (rb) rb->SetVelocity(glm::vec3(0));
+  if (attack && !isItem) {
+    auto* config = core::GameConfig::instance();
+    if (data::UserDataManager::instance()->GetGameCount() < config->beginnerGameCount) {
+      if (playerIndex == 1) force *= config->beginnerForceReduce;
+      else if (enemyIndex == 1) force *= config->beginnerForceAdd;
+    }
+  }
+  if (rb) rb->AddForce(force);
+  lastPushForce = force;
+  pushedTime = now;
+  attackEnemyIndex = enemyIndex;
+  if (attack) {
+    if (useHPMode) {
+      currentHP -= kHitPointsPerAttack;
+      if (hpUI) hpUI->SetHP(initHP > 0 ? currentHP / initHP : 0);
+      if (currentHP <= 0) StartRoutine(flow::GameManager::ShowWait(1.0f, [this] { Die(); }));
+    }
+    ReturnAttackEffect();
+    if (plat::GameObject* e =
+            presentation::EffectManager::instance()->GetEffect(powerMax ? EffectType::PowerAttacked : EffectType::Attacked)) {
+      attackEffect = e;
+      e->SetParent(gameObject(), false);
+      e->SetPosition(gameObject()->position());
+      if (auto* fx = e->GetComponent<presentation::Effect>()) fx->StartPlay(true);
+    }
+  }
+  if (playerIndex == 1 && attack && !isItem) LightTap();
+  return true;
+}
+
+bool Player::CheckAttacked() const { return !Holds(ItemType::rocket); }
+
+void Player::SetAttackSuccess() {
+  ++attackCount;
+  auto* gpm = MatchController();
+  if (!gpm || static_cast<int>(gpm->CharacterAttackKillInfo.size()) < attackCount) return;
+  const CharacterAttackKillInfo& step = gpm->CharacterAttackKillInfo[static_cast<size_t>(attackCount - 1)];
+  gameObject()->localScale = glm::vec3(step.scale);
+  gameObject()->MarkTransformChanged();
+  attackPowerRatio = step.power;
+  if (playerIndex == 1)
+    if (auto* rig = CameraRig()) rig->SetDistance(step.cameraPos);
+}
+
+// ---- Items ----
+
+bool Player::SetItem(items::Item* item) {
+  if (!isReady || !item) return false;
+  auto it = itemList.find(item->itemType);
+  if (it == itemList.end() || !it->second) return false;
+  if (items::Item* held = currentItem.get()) {
+    held->Stop(this);
+    held->gameObject()->SetActive(false);
+  }
+  isAttackItem = false;
+  plat::GameObject* own = it->second.get();
+  own->SetActive(true);
+  items::Item* mine = own->GetComponent<items::Item>();
+  currentItem = mine;
+  const ItemType type = item->itemType;
+  switch (type) {
+    case ItemType::bat:
+    case ItemType::glove:
+    case ItemType::missile:
+    case ItemType::palm:
+    case ItemType::fireball:
+      ShowDefaultWeapon(false);
+      SetAttackColliderActive(false);
+      isAttackItem = true;
+      break;
+    case ItemType::boomerang:
+      isAttackItem = true;
+      break;
+    case ItemType::wing:
+    case ItemType::shield:
+      mine->Run(this, [this] { FinishItem(); });
+      break;
+    case ItemType::rocket:
+      ShowDefaultWeapon(false);
+      SetAttackColliderActive(false);
+      attackLock = true;
+      PlayAnim(AnimIndex::jumpup);
+      mine->Run(this, [this] {
+        FinishItem();
+        attackLock = false;
+        if (isReady) ShowDefaultWeapon(true);
+      });
+      break;
+    case ItemType::mine:
+    case ItemType::jump:
+      break;
+  }
+  return true;
+}
+
+void Player::FinishItem() { currentItem.Reset(); }
+
+}  // namespace fighters

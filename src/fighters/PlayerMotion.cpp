@@ -1,0 +1,253 @@
+// The fighter's motion: steering, the endless hop, floor contact, falling and the camera follow.
+#include "fighters/Player.h"
+
+#include "fighters/PlayerShared.h"
+
+namespace fighters {
+
+
+using core::AnimIndex;
+using core::EffectType;
+using core::ItemType;
+
+using namespace player_detail;
+
+
+void Player::Move(const glm::vec3& move) {
+  moveDir = SafeNormalize(move);
+  if (attackTime > 0) return;
+  SetYaw(CommonFunc::GetDegree(move));
+  currentMovetime = moveTime = Ability()->defaultMoveTime;
+  moveSpeed = Ability()->defaultMoveSpeed;
+}
+
+void Player::Jump() {
+  if (collisionSkip) return;
+  collisionTime = kHopSkipTime;
+  collisionSkip = true;
+  if (plat::RigidBody* rb = body()) {
+    glm::vec3 v = rb->velocity();
+    v.y = 0;
+    rb->SetVelocity(v);
+    rb->AddForce({0, Ability()->jumpForce, 0});
+  }
+  const glm::vec3 p = gameObject()->position();
+  PlayEffect(EffectType::Jump, {p.x, 0, p.z});
+  if (attackTime <= 0) PlayAnim(AnimIndex::jumpup);
+  if (Holds(ItemType::mine))
+    if (currentItem->InstallMine()) currentItem.Reset();
+}
+
+bool Player::ProbeFloor(const glm::vec3& dir) const {
+  const glm::vec3 p = gameObject()->position();
+  glm::vec3 probe = p + SafeNormalize(dir) * p.y;
+  probe.y = kFloorProbeHeight;
+  const glm::vec3 d = probe - p;
+  const float len = glm::length(d);
+  if (len < 0.00001f) return false;
+  plat::Scene& s = *scene();
+  return plat::Physics::Raycast(s, p, d / len, len, plat::PhysicsWorld::LayerMask(s, {"Floor"}));
+}
+
+glm::vec3 Player::CheckFloor(const glm::vec3& dir) const {
+  if (ProbeFloor(dir)) {
+    plat::Scene& s = *scene();
+    const glm::vec3 unit = SafeNormalize(dir);
+    if (unit != glm::vec3(0) && plat::Physics::Raycast(s, gameObject()->position(), unit, glm::length(dir) + 3,
+                                                       plat::PhysicsWorld::LayerMask(s, {"ItemThrow"})))
+      return TurnYaw(dir, 90);
+    return dir;
+  }
+  const float a = CommonFunc::GetDegree(dir);
+  for (int i = 1; i <= 2; ++i) {
+    const glm::vec3 plus = CommonFunc::GetVectorFromDegree(a + 60.0f * i);
+    if (ProbeFloor(plus)) return plus;
+    const glm::vec3 minus = CommonFunc::GetVectorFromDegree(a - 60.0f * i);
+    if (ProbeFloor(minus)) return minus;
+  }
+  return TurnYaw(dir, 180);
+}
+
+void Player::MoveTargetPosition(const glm::vec3& pos, float time) { StartRoutine(MoveTargetPosition2(pos, time)); }
+
+plat::Routine Player::MoveTargetPosition2(glm::vec3 pos, float walkTime) {
+  auto* clock = core::TimeManager::instance();
+  glm::vec3 move = Flat(pos - gameObject()->position());
+  const float speed = walkTime > 0 ? glm::length(move) / walkTime : 0;
+  move = SafeNormalize(move);
+  SetYaw(CommonFunc::GetDegree(move));
+  float elapsed = 0;
+  float last = clock->GetScaledGameTime();
+  while (!(walkTime < elapsed)) {
+    co_await plat::WaitForSeconds{kRoutineStep};
+    const float now = clock->GetScaledGameTime();
+    const float step = now - last;
+    last = now;
+    elapsed += step;
+    gameObject()->SetPosition(gameObject()->position() + move * speed * step);
+  }
+}
+
+void Player::OnCollisionEnter(const plat::Collision& c) {
+  if (!c.gameObject) return;
+  if (c.gameObject->CompareTag("Floor")) {
+    if (isReady && !isDie && !isWin) {
+      pushFlag = false;
+      Jump();
+    }
+    return;
+  }
+  if (c.gameObject->CompareTag("Player"))
+    if (auto* other = c.gameObject->GetComponent<Player>()) BodyBump(other, c);
+}
+
+void Player::OnCollisionStay(const plat::Collision& c) {
+  // A fighter that stays on the floor past the hop's 0.1 s guard (it slid onto it, or landed
+  // while the guard was set) is thrown up again, so that no fighter ever stops hopping.
+  if (!collisionSkip && c.gameObject && c.gameObject->CompareTag("Floor") && isReady && !isDie && !isWin) {
+    pushFlag = false;
+    Jump();
+  }
+}
+
+void Player::Update() {
+  if (isDie) return;
+  const float dt = time().deltaTime;
+  const glm::vec3 p = gameObject()->position();
+  if (p.y < kDeathHeight) {
+    Die();
+    return;
+  }
+  if (p.y < kRescueHeight && !floorCheck) {
+    floorCheck = true;
+    if (stop) {
+      Jump();
+    } else {
+      plat::Scene& s = *scene();
+      plat::RaycastHit hit;
+      if (plat::Physics::Raycast(s, {p.x, 2, p.z}, {0, -1, 0}, 5, plat::PhysicsWorld::LayerMask(s, {"Floor"}), &hit) &&
+          hit.gameObject && hit.gameObject->position().y > kFloorProbeHeight)
+        Jump();
+    }
+  } else if (p.y > kRescueClearHeight) {
+    floorCheck = false;
+  }
+  if (collisionTime > 0) {
+    collisionTime -= dt;
+    if (collisionTime <= 0) collisionSkip = false;
+  }
+  if (!isReady) return;
+
+  // Attack timers, contact memory and the gauge.
+  auto* ability = Ability();
+  if (attackTime > 0) {
+    attackTime -= dt;
+    if (attackTime <= 0) {
+      atackGaugeTime = 0;
+      SetAttackColliderActive(false);
+    }
+  }
+  const float now = RealTime(this);
+  collisionList.erase(std::remove_if(collisionList.begin(), collisionList.end(),
+                                     [&](const PlayerCollisionInfo& e) {
+                                       return e.collisonTime < now - ability->attackCollisionWaitTime;
+                                     }),
+                      collisionList.end());
+  if (attackTime <= 0 && atackGaugeTime < ability->attackLoadTime) {
+    atackGaugeTime += dt;
+    if (playerIndex == 1)
+      if (auto* hud = Hud())
+        hud->SetPowerGauge(ability->attackLoadTime > 0 ? atackGaugeTime / ability->attackLoadTime : 1);
+    if (atackGaugeTime >= ability->attackLoadTime) SetMaxPowerEffect(true);
+  }
+}
+
+void Player::FollowCamera() {
+  if (auto* rig = CameraRig())
+    if (rig->GetTargetIndex() == playerIndex) rig->UpdateCamera();
+}
+
+void Player::LateUpdate() {
+  if (isDie || isWin) {
+    FollowCamera();
+    return;
+  }
+  if (!isReady) return;
+  const float dt = time().deltaTime;
+  plat::GameObject* o = gameObject();
+  plat::RigidBody* rb = body();
+
+  if (Holds(ItemType::rocket)) {
+    if (currentMovetime > 0) {
+      currentMovetime -= dt;
+      currentItem->Move(this, moveDir);
+    } else {
+      currentItem->StopMove();
+    }
+  } else {
+    if (currentMovetime > 0) {
+      float s = moveSpeed;
+      if (jumpDir == 1) {
+        if (rb) rb->SetVelocity({0, rb->velocity().y, 0});
+        const float since = RealTime(this) - pushDownTime;
+        const float recover = Ability()->pushRecoverTime;
+        if (pushFlag && recover > 0 && since < recover) s = since / recover;
+      }
+      currentMovetime -= dt;
+      currentMoveSpeed = moveTime > 0 ? s * currentMovetime / moveTime : 0;
+      o->SetPosition(o->position() + moveDir * currentMoveSpeed * dt);
+    }
+    const float vy = rb ? rb->velocity().y : 0;
+    if (vy > 0) jumpDir = 0;
+    if (vy < 0) {
+      if (jumpDir == 0) {
+        if (attackTime <= 0) PlayAnim(AnimIndex::jumpdown);
+        if (playerIndex >= 2)
+          if (auto* gpm = MatchController()) gpm->RemoveMyAttackEnemy(this);
+        if (pushFlag) pushDownTime = RealTime(this);
+      }
+      jumpDir = 1;
+      const float k = Holds(ItemType::wing) ? currentItem->DropSpeedDown() : 1;
+      if (k != 1) {
+        glm::vec3 p = o->position();
+        p.y = prevPos.y - k * (prevPos.y - p.y);
+        o->SetPosition(p);
+      }
+    }
+  }
+
+  const glm::vec3 p = o->position();
+  if (plat::GameObject* sh = shawdow.get()) {
+    float scale = 0;
+    if (p.y >= kRescueHeight)
+      scale = ballMaxDistance > 0 ? std::clamp((ballMaxDistance - p.y) / ballMaxDistance, 0.1f, 1.0f) : 1;
+    sh->localScale = shadowBaseScale_ * scale;
+    const glm::vec3 sp = sh->position();
+    sh->SetPosition({sp.x, 0.1f, sp.z});
+    if (directionGuide) directionGuide->SetPosition({sp.x, 0.1f, sp.z});
+  }
+  prevPos = p;
+  FollowCamera();
+  PlaceLabels();
+}
+
+void Player::PlaceLabels() {
+  if (!playerInfoUI && !hpUI) return;
+  auto* gpm = MatchController();
+  plat::Camera* cam = gpm ? gpm->GetCamera() : nullptr;
+  auto* hud = Hud();
+  if (!cam || !hud) return;
+  if (auto* label = playerInfoUI.get()) {
+    const glm::vec3 anchor = (shawdow ? shawdow->position() : gameObject()->position()) + namePosAdd;
+    glm::vec3 vp = cam->WorldToViewportPoint(anchor);
+    if (vp.x <= 0) vp.x = 0.05f;
+    if (vp.x >= 1) vp.x = 0.94f;
+    if (vp.y <= 0) vp.y = 0.06f;
+    if (vp.y >= 1) vp.y = 0.93f;
+    hud->PlaceOnScreen(label->gameObject(), cam->ViewportToScreenPoint(vp));
+  }
+  if (auto* bar = hpUI.get())
+    hud->PlaceOnScreen(bar->gameObject(), cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, 1, 0)));
+}
+
+}  // namespace fighters

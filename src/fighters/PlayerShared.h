@@ -1,0 +1,85 @@
+// What the fighter's three sources share (life cycle, motion, combat): the fixed heights and
+// windows of a fighter's life and the managers it reaches when the scene has them.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include "core/GameConfig.h"
+#include "core/TimeManager.h"
+#include "core/game_scene.h"
+#include "data/TableManager.h"
+#include "data/UserDataManager.h"
+#include "fighters/CameraController.h"
+#include "fighters/Character.h"
+#include "fighters/CharacterAbilityTable.h"
+#include "fighters/CharacterList.h"
+#include "fighters/CommonFunc.h"
+#include "flow/GameManager.h"
+#include "items/Item.h"
+#include "items/ItemCollider.h"
+#include "items/ItemtDefault.h"
+#include "match/GamePlayManager.h"
+#include "platform/scene/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
+#include "presentation/Effect.h"
+#include "presentation/EffectManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlay.h"
+#include "ui/UIPlayerInfo.h"
+#include "ui/UI_HPInfo.h"
+
+namespace fighters::player_detail {
+
+inline constexpr float kDeathHeight = -10;
+inline constexpr float kRescueHeight = -0.5f;
+inline constexpr float kRescueClearHeight = 1;
+inline constexpr float kFloorProbeHeight = -0.2f;
+inline constexpr float kHopSkipTime = 0.1f;
+inline constexpr float kRepeatPushWindow = 0.5f;
+inline constexpr float kHitPointsPerAttack = 40;
+inline constexpr float kRoutineStep = 0.016666f;
+
+inline CharacterAbilityTable* Ability() { return CharacterAbilityTable::instance(); }
+
+inline glm::vec3 Flat(glm::vec3 v) {
+  v.y = 0;
+  return v;
+}
+
+// An effect from the pool, placed and started with automatic return.
+inline void PlayEffect(core::EffectType type, const glm::vec3& at) {
+  plat::GameObject* e = presentation::EffectManager::instance()->GetEffect(type);
+  if (!e) return;
+  e->SetPosition(at);
+  if (auto* fx = e->GetComponent<presentation::Effect>()) fx->StartPlay(true);
+}
+
+// The match controller and the in-match display when the scene has them (never created here).
+inline match::GamePlayManager* MatchController() { return match::GamePlayManager::Find(); }
+
+inline ui::UIPlay* Hud() {
+  auto* uim = ui::UIManager::Find();
+  return uim ? uim->Play() : nullptr;
+}
+
+// The camera rig when the scene has one.
+inline CameraController* CameraRig() { return CameraController::Find(); }
+
+inline void LightTap() {
+  if (data::UserDataManager::instance()->GetVibState() != 0) return;
+  if (auto* h = core::GameServices().haptics) h->LightTap();
+}
+
+
+
+inline glm::vec3 TurnYaw(const glm::vec3& v, float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * v;
+}
+
+}  // namespace fighters::player_detail
