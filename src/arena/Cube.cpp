@@ -42,7 +42,7 @@ void Cube::StartBroken() {
   Break();
   auto* user = data::UserDataManager::instance();
   if (user && user->GetVibState() == 0)  // 0: the player allows vibration
-    if (auto* h = core::GameServices().haptics) h->LightTap();
+    if (auto* h = services().haptics) h->LightTap();
 }
 
 void Cube::MakePiece(plat::GameObject* o, const glm::vec3& scale) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
 
 namespace core {
@@ -9,8 +11,10 @@ namespace core {
 namespace {
 const plat::WallClock& Clock() {
   static plat::SystemWallClock system;
-  const plat::Services& s = GameServices();
-  return s.clock ? *s.clock : system;
+  // The clock functions are static: they read the clock of the scene the managers live in.
+  plat::Scene* scene = GameScene();
+  const plat::Services* services = scene ? scene->services() : nullptr;
+  return services && services->clock ? *services->clock : system;
 }
 int SecondsSinceEpoch(double t) { return static_cast<int>(std::floor(t - kClockEpoch)); }
 }  // namespace

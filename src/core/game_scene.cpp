@@ -5,7 +5,6 @@
 namespace core {
 namespace {
 plat::Scene* g_scene = nullptr;
-plat::Services g_emptyServices;
 std::vector<void (*)()>& Resets() {
   static std::vector<void (*)()> r;
   return r;
@@ -14,11 +13,6 @@ std::vector<void (*)()>& Resets() {
 
 plat::Scene* GameScene() { return g_scene; }
 void SetGameScene(plat::Scene* scene) { g_scene = scene; }
-
-plat::Services& GameServices() {
-  if (g_scene && g_scene->services()) return *g_scene->services();
-  return g_emptyServices;
-}
 
 void ResetSingletons() {
   for (auto* r : Resets()) r();

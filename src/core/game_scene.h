@@ -7,9 +7,6 @@ namespace core {
 
 plat::Scene* GameScene();
 void SetGameScene(plat::Scene* scene);
-// The scene's outside services (never null while a scene is set: an empty bundle otherwise).
-plat::Services& GameServices();
-
 // Forgets every manager instance and allows creation again; called when a scene is torn down
 // (each test builds its own scene).
 void ResetSingletons();

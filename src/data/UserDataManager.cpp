@@ -131,9 +131,7 @@ bool UserDataManager::SetTransferKey(std::string key) {
 // ---- store ----
 
 plat::SettingsStore* UserDataManager::Store() const {
-  plat::Scene* s = scene();
-  plat::Services* services = s ? s->services() : nullptr;
-  return services ? services->settings : core::GameServices().settings;
+  return services().settings;
 }
 
 bool UserDataManager::Write(const char* entry, const std::string& text) {

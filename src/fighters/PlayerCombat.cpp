@@ -79,7 +79,7 @@ void Player::OnCollisionAttack(Player* enemy) {
   PlayEffect(EffectType::Attack, them + SafeNormalize(me - them));
   const bool accepted = enemy->Push(playerIndex, force, true, p >= 1, false);
   if (playerIndex == 1) {
-    LightTap();
+    LightTap(*this);
     if (accepted)
       if (auto* gpm = MatchController()) gpm->ShowAttackResultUI(enemy);
   }
@@ -156,7 +156,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
       if (auto* fx = e->GetComponent<presentation::Effect>()) fx->StartPlay(true);
     }
   }
-  if (playerIndex == 1 && attack && !isItem) LightTap();
+  if (playerIndex == 1 && attack && !isItem) LightTap(*this);
   return true;
 }
 

@@ -71,9 +71,9 @@ inline ui::UIPlay* Hud() {
 // The camera rig when the scene has one.
 inline CameraController* CameraRig() { return CameraController::Find(); }
 
-inline void LightTap() {
+inline void LightTap(const plat::Component& by) {
   if (data::UserDataManager::instance()->GetVibState() != 0) return;
-  if (auto* h = core::GameServices().haptics) h->LightTap();
+  if (auto* h = by.services().haptics) h->LightTap();
 }
 
 

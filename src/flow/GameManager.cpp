@@ -42,7 +42,7 @@ void GameManager::Start() {
   services::SocialSdkInit::instance()->InitSocialSdk();
   services::AdManager::instance()->InitAds();
 
-  if (auto* store = core::GameServices().settings) {
+  if (auto* store = services().settings) {
     if (store->GetInt("FirstRunTime", 0) == 0) {
       store->SetInt("FirstRunTime", core::TimeManager::GetCurrentTime());
       plat::Info("start-up: first run, FirstRunTime stored");
@@ -119,7 +119,7 @@ void GameManager::ShowInterstitialAds(std::function<void()> finish) {
   auto* user = data::UserDataManager::instance();
   const bool skip = (currentGameMode == GameMode::normal && user->GetGameCount() < 3) ||
                     (currentGameMode == GameMode::stage && user->GetStageNo() < 3);
-  auto* reach = core::GameServices().reachability;
+  auto* reach = services().reachability;
   const bool online = reach && reach->IsReachable();
   if (online && adsShowFlag && !adsRewardShowFlag && !skip) {
     adsCheckTime = 0;
@@ -154,7 +154,7 @@ void GameManager::CheckNewModeUnlock(int prevGrade) {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  auto* notes = core::GameServices().notifications;
+  auto* notes = services().notifications;
   if (paused) {
     // Going to the background is when reminders are reserved, if the player allows them.
     if (data::UserDataManager::instance()->GetNotificationState()) ReserveNotificationMessage();
@@ -165,7 +165,7 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::ReserveNotificationMessage() {
-  auto& s = core::GameServices();
+  auto& s = services();
   if (!s.notifications || !s.settings) return;
   s.notifications->CancelAll();
   const int first = s.settings->GetInt("FirstRunTime", 0);

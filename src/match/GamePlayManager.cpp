@@ -236,7 +236,7 @@ void GamePlayManager::EndGame() {
 }
 
 void GamePlayManager::ContinueGame(std::function<void(int)> result) {
-  auto& s = core::GameServices();
+  auto& s = services();
   auto* uim = ui::UIManager::instance();
   if (!s.reachability || !s.reachability->IsReachable()) {
     uim->ShowNotice("INTERNET CONNECTION REQUIRED.");

@@ -4,11 +4,11 @@
 namespace services {
 
 void AdManager::InitAds() {
-  if (auto* a = core::GameServices().adverts) a->Init();
+  if (auto* a = services().adverts) a->Init();
 }
 
 void AdManager::ShowInterstitial(std::function<void(int)> showResult) {
-  auto* a = core::GameServices().adverts;
+  auto* a = services().adverts;
   if (!a) {
     if (showResult) showResult(0);
     return;
@@ -17,7 +17,7 @@ void AdManager::ShowInterstitial(std::function<void(int)> showResult) {
 }
 
 void AdManager::ShowRewardVideo(std::function<void(int)> showResult, std::function<void(int)> readyOK) {
-  auto* a = core::GameServices().adverts;
+  auto* a = services().adverts;
   if (!a) {
     if (showResult) showResult(0);
     return;
@@ -25,14 +25,9 @@ void AdManager::ShowRewardVideo(std::function<void(int)> showResult, std::functi
   a->ShowRewardVideo(std::move(showResult), std::move(readyOK));
 }
 
-void AdManager::Update() {
-  // Advert and dialog answers are delivered here, on the main thread, in the frame loop.
-  core::GameServices().Pump(time().realtimeSinceStartup);
-}
-
 void AdNetworkClient::SetUseBanner(bool enable) {
   useBanner = enable;
-  if (auto* a = core::GameServices().adverts) a->SetBanner(enable);
+  if (auto* a = services().adverts) a->SetBanner(enable);
 }
 
 }  // namespace services

@@ -14,7 +14,6 @@ class AdManager : public core::SceneSingleton<AdManager> {
   void ShowInterstitial(std::function<void(int)> showResult);
   // readyOK is called just before the video is shown.
   void ShowRewardVideo(std::function<void(int)> showResult, std::function<void(int)> readyOK = {});
-  void Update() override;
 };
 
 // Keeps the banner: the game wants it visible from 10 seconds after start-up.

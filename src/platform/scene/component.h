@@ -14,6 +14,7 @@ class GameObject;
 class Collider;
 class RigidBody;
 class Fields;
+class Services;
 struct Time;
 
 struct ContactPoint {
@@ -73,6 +74,8 @@ class Component : public Object {
 
   // Convenience accessors through the owner.
   const Time& time() const;
+  // The outside services of the scene (an empty bundle when the scene has none).
+  Services& services() const;
 
  private:
   friend class Scene;

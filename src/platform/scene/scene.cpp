@@ -1,5 +1,7 @@
 #include "platform/scene/scene.h"
 
+#include "platform/services/services.h"
+
 #include <algorithm>
 
 #include "platform/scene/log.h"
@@ -117,6 +119,12 @@ bool Component::isActiveAndEnabled() const {
 
 const Time& Component::time() const { return scene()->time(); }
 
+Services& Component::services() const {
+  static Services none;
+  Services* s = scene() ? scene()->services() : nullptr;
+  return s ? *s : none;
+}
+
 void Scene::Destroy(GameObject* obj) {
   if (!obj || obj->pendingDestroy_) return;
   obj->pendingDestroy_ = true;
@@ -231,6 +239,7 @@ void Scene::Frame(float unscaledDt) {
   ++time_.frameCount;
 
   if (inputPump_) inputPump_();
+  if (services_) services_->Pump(time_.realtimeSinceStartup);
 
   // Fixed steps: as many as the scaled time asks for (a small tolerance absorbs float drift).
   fixedAccumulator_ += time_.deltaTime;

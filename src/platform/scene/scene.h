@@ -1,7 +1,8 @@
 // The scene: owns every object and component, runs the frame loop and the routines.
 //
 // One frame (Scene::Frame), in this order:
-//   1. input events (the input pump),
+//   1. input events (the input pump), then the outside services deliver what waits for the
+//      frame loop (advert and dialog answers),
 //   2. as many fixed physics steps of fixedDeltaTime as the scaled time asks for; before each
 //      step the FixedUpdate pass, after each step the physics back end delivers contacts and
 //      trigger entries,
