@@ -2,35 +2,20 @@
 // from the command line and left again, and a broken table stopping start-up with its reason.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/store/sqlite_settings_store.h"
+#include "support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
+using RunResult = testing_support::ProgramRun;
 
-RunResult Brawler(const std::string& args) {
-  const std::string cmd = std::string(BRAWLER_TEST_BIN_DIR) + "/brawler --headless " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+RunResult Brawler(const std::string& args) { return testing_support::RunProgram("--headless " + args); }
 
 struct AppTest : ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("brawler_app_test_" + std::to_string(::getpid()) + "_" +
