@@ -185,7 +185,7 @@ std::string AssetsFolder(const std::string& given) {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const fs::path installed = exe.parent_path().parent_path() / "share" / "brawler" / "assets";
+    const fs::path installed = (exe.parent_path() / BRAWLER_ASSETS_FROM_BIN).lexically_normal();
     if (fs::is_directory(installed, ec)) return installed.string();
   }
   return BRAWLER_ASSETS_DIR;
@@ -208,6 +208,7 @@ int Run(const Options& given) {
     plat::Error("the game data folder {} is missing", assets.string());
     return 2;
   }
+  plat::Info("shipped data from {}", assets.string());
   std::optional<Script> script;
   std::string error;
   if (!o.scriptPath.empty() && !(script = LoadScript(o.scriptPath, &error))) {

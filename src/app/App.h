@@ -36,8 +36,8 @@ struct Options {
 // Runs the game; returns the process exit code.
 int Run(const Options& options);
 
-// The shipped data folder: the one given, else "../share/brawler/assets" beside an installed
-// program, else the one the program was built with.
+// The shipped data folder: the one given, else the installed one beside the program
+// (bin/../share/brawler/assets), else the one the program was built with.
 std::string AssetsFolder(const std::string& given);
 
 }  // namespace app

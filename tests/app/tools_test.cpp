@@ -186,3 +186,21 @@ TEST_F(ToolsTest, CommandLineRefusesWhatMakesNoSense) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolsTest, InstalledProgramFindsItsDataBesideItselfAndStartsHeadless) {
+  const fs::path prefix = dir / "prefix";
+  const auto install = RunProgram("--install " + std::string(BRAWLER_TEST_BIN_DIR) + " --prefix " + prefix.string(),
+                                  "cmake");
+  ASSERT_EQ(install.exitCode, 0) << install.output;
+  EXPECT_TRUE(fs::exists(prefix / "share/applications/brawler.desktop"));
+  EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor/scalable/apps/brawler.svg"));
+  const auto r = RunProgram("--headless --seconds 3" + DataDir(), (prefix / "bin/brawler").string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("shipped data from " + (prefix / "share/brawler/assets").string()), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("start-up: finished"), std::string::npos) << r.output;
+}
+
+}  // namespace
