@@ -269,7 +269,7 @@ int Run(const Options& given) {
   const std::string startupError = gm ? gm->startupError() : std::string();
   scene.SendApplicationQuit();
   if (!startupError.empty()) {
-    std::fprintf(stderr, "start-up stopped: %s\n", startupError.c_str());
+    for (const std::string& fault : gm->startupFaults()) std::fprintf(stderr, "start-up stopped: %s\n", fault.c_str());
     if (driver->window()) plat::ShowErrorDialog("Brawler cannot start", startupError, driver->window());
     return 1;
   }
