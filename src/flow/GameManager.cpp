@@ -118,6 +118,9 @@ void GameManager::FinishInitLoading() {
 }
 
 void GameManager::Update() {
+  // Progress that cannot be saved is told once, on screen, as soon as the screens are up.
+  if (startupFinished_)
+    if (auto notice = data::UserDataManager::instance()->TakeStoreNotice()) ui::UIManager::instance()->ShowNotice(*notice);
   adsCheckTime += time().deltaTime;
   if (static_cast<int>(adsCheckTime) > adsShowInterval) {
     adsShowFlag = true;
