@@ -33,6 +33,7 @@ void Player::Jump() {
   }
   const glm::vec3 p = gameObject()->position();
   PlayEffect(EffectType::Jump, {p.x, 0, p.z});
+  if (playerIndex == 1) presentation::SoundManager::Play(presentation::EffectSoundType::hop);
   if (attackTime <= 0) PlayAnim(AnimIndex::jumpup);
   if (Holds(ItemType::mine))
     if (currentItem->InstallMine()) currentItem.Reset();
@@ -115,6 +116,7 @@ void Player::Update() {
   const float dt = time().deltaTime;
   const glm::vec3 p = gameObject()->position();
   if (p.y < kDeathHeight) {
+    presentation::SoundManager::Play(presentation::EffectSoundType::splash);
     Die();
     return;
   }
