@@ -30,6 +30,11 @@ class TimeManager : public SceneSingleton<TimeManager> {
   float GetGameTime() const { return gameTime; }
   float GetScaledGameTime() const { return scaledGameTime; }
   double GetPausedTime() const { return pausedTime; }
+
+ private:
+  // The sums are kept in double: a float sum stops growing by a frame's length after days.
+  double gameTimeSum_ = 0;
+  double scaledGameTimeSum_ = 0;
 };
 
 }  // namespace core
