@@ -339,32 +339,39 @@ Samples Boomerang() {
 
 // ---- the music ----
 
-// A bouncy loop of four bars at 128 beats a minute: kick, snare, hats, a bass line, chord stabs
-// and a lead. Notes that ring past the end wrap round to the start, so the loop joins seamlessly.
+// A bouncy loop of eight bars at 128 beats a minute: kick, snare, hats, a bass line, chord stabs
+// and a lead, a second half that answers the first and a snare fill that leads back to the start.
+// Notes that ring past the end wrap round to the start, so the loop joins seamlessly.
 Samples Music() {
+  constexpr int kBars = 8;
   const double beat = 60.0 / 128;
   const double bar = 4 * beat;
-  const size_t length = static_cast<size_t>(Frames(4 * bar));
+  const size_t length = static_cast<size_t>(Frames(kBars * bar));
   Samples out(length, 0.0f);
   auto add = [&](double start, double seconds, const std::function<float(double)>& f) {
     const int from = Frames(start);
     for (int i = 0; i < Frames(seconds); ++i) out[static_cast<size_t>(from + i) % length] += f(At(i));
   };
   Noise n(61);
-  const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};  // C Am F G
-  const int roots[4] = {36, 33, 29, 31};
-  const int lead[32] = {76, -1, 79, 76, 74, -1, 72, -1, 72, -1, 76, 72, 69, -1, 67, -1,
-                        69, -1, 72, 69, 65, -1, 69, 72, 71, -1, 74, 71, 67, -1, 74, -1};
-  for (int b = 0; b < 4; ++b) {
+  auto snare = [&](double t, float level) {
+    LowPass lp;
+    add(t, 0.18, [&, level](double u) { const float x = n(); return (x - lp(x, 1200)) * Env(u, 0.001, 0.05) * level; });
+  };
+  // C Am F G | F G Em Am, then G for the turn-around in place of the last Am.
+  const int chords[kBars][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
+                                {53, 57, 60}, {55, 59, 62}, {52, 55, 59}, {55, 59, 62}};
+  const int roots[kBars] = {36, 33, 29, 31, 29, 31, 28, 31};
+  const int lead[kBars * 8] = {76, -1, 79, 76, 74, -1, 72, -1, 72, -1, 76, 72, 69, -1, 67, -1,
+                               69, -1, 72, 69, 65, -1, 69, 72, 71, -1, 74, 71, 67, -1, 74, -1,
+                               72, -1, 69, 72, 77, -1, 76, 74, 74, -1, 71, 74, 79, -1, 77, 76,
+                               76, -1, 71, 72, 74, -1, 76, -1, 74, 72, 71, -1, 74, -1, 79, -1};
+  for (int b = 0; b < kBars; ++b) {
     const double t0 = b * bar;
     for (int k = 0; k < 4; ++k) {
       const double t = t0 + k * beat;
       Osc kick(Osc::Sine);
       add(t, 0.25, [&](double u) { return kick(Glide(u, 140, 45, 0.08)) * Env(u, 0.001, 0.07) * 0.9f; });
-      if (k % 2 == 1) {
-        LowPass lp;
-        add(t, 0.18, [&](double u) { const float x = n(); return (x - lp(x, 1200)) * Env(u, 0.001, 0.05) * 0.45f; });
-      }
+      if (k % 2 == 1) snare(t, 0.45f);
       for (int h = 0; h < 2; ++h) {
         LowPass lp;
         add(t + h * beat / 2, 0.05,
@@ -396,6 +403,8 @@ Samples Music() {
       });
     }
   }
+  // The fill: sixteenth-note snares rising over the last beat.
+  for (int i = 0; i < 4; ++i) snare((kBars - 1) * bar + 3 * beat + i * beat / 4, 0.2f + 0.08f * static_cast<float>(i));
   for (float& x : out) x = static_cast<float>(std::tanh(x * 1.2));
   return Normalise(out, 0.8f);
 }
