@@ -37,6 +37,8 @@ void TimeManager::OnApplicationPause(bool paused) {
   else pausedTime = GetCurrentTime() - pauseTime;
 }
 
+double TimeManager::GetCurrentTimeExact() { return Clock().LocalNow() - kClockEpoch; }
+
 int TimeManager::GetCurrentTime() { return SecondsSinceEpoch(Clock().LocalNow()); }
 int TimeManager::GetCurrentDay() { return GetCurrentTime() / 86400; }
 int TimeManager::GetCurrentDayUTC() { return SecondsSinceEpoch(Clock().UtcNow()) / 86400; }

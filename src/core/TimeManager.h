@@ -21,6 +21,8 @@ class TimeManager : public SceneSingleton<TimeManager> {
   void OnApplicationPause(bool paused) override;
 
   static int GetCurrentTime();
+  // The same moment with the fraction of a second kept.
+  static double GetCurrentTimeExact();
   static int GetCurrentDay();
   static int GetCurrentDayUTC();
   // 0 Sunday … 6 Saturday, local.
