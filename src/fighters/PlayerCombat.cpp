@@ -9,6 +9,8 @@ namespace fighters {
 using core::AnimIndex;
 using core::EffectType;
 using core::ItemType;
+using presentation::EffectSoundType;
+using presentation::SoundManager;
 
 using namespace player_detail;
 
@@ -19,7 +21,7 @@ void Player::Attack() {
     items::Item* item = currentItem.get();
     if (!item) return;
     const float t = item->Attack(this);
-    presentation::SoundManager::PlayItem(item->itemType);
+    SoundManager::PlayItem(item->itemType);
     isAttackItem = false;
     currentItem.Reset();
     if (item->itemType != ItemType::boomerang) {
@@ -102,7 +104,7 @@ void Player::BodyBump(Player* other, const plat::Collision& c) {
     force.y += ability->pushUpForce * attackPowerRatio;
     if (Holds(ItemType::rocket)) force += dir * 300.0f + glm::vec3(0, 300, 0);
     PlayEffect(EffectType::Collision, point);
-    if (playerIndex == 1 || other->playerIndex == 1) presentation::SoundManager::Play(presentation::EffectSoundType::bump);
+    if (playerIndex == 1 || other->playerIndex == 1) SoundManager::Play(EffectSoundType::bump);
     other->Push(playerIndex, force, false, attackPower >= 1, true);
   }
   const bool known = std::any_of(collisionList.begin(), collisionList.end(),
@@ -150,7 +152,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
       if (currentHP <= 0) StartRoutine(flow::GameManager::ShowWait(1.0f, [this] { Die(); }));
     }
     ReturnAttackEffect();
-    presentation::SoundManager::Play(powerMax ? presentation::EffectSoundType::hitFull : presentation::EffectSoundType::hit);
+    SoundManager::Play(powerMax ? EffectSoundType::hitFull : EffectSoundType::hit);
     if (plat::GameObject* e =
             presentation::EffectManager::instance()->GetEffect(powerMax ? EffectType::PowerAttacked : EffectType::Attacked)) {
       attackEffect = e;
@@ -226,8 +228,8 @@ bool Player::SetItem(items::Item* item) {
       break;
   }
   // An attack item sounds when it is used; the others start working as they are picked up.
-  if (!isAttackItem) presentation::SoundManager::PlayItem(type);
-  if (playerIndex == 1) presentation::SoundManager::Play(presentation::EffectSoundType::pickup);
+  if (!isAttackItem) SoundManager::PlayItem(type);
+  if (playerIndex == 1) SoundManager::Play(EffectSoundType::pickup);
   return true;
 }
 

@@ -9,6 +9,8 @@ namespace fighters {
 using core::AnimIndex;
 using core::EffectType;
 using core::ItemType;
+using presentation::EffectSoundType;
+using presentation::SoundManager;
 
 using namespace player_detail;
 
@@ -33,7 +35,7 @@ void Player::Jump() {
   }
   const glm::vec3 p = gameObject()->position();
   PlayEffect(EffectType::Jump, {p.x, 0, p.z});
-  if (playerIndex == 1) presentation::SoundManager::Play(presentation::EffectSoundType::hop);
+  if (playerIndex == 1) SoundManager::Play(EffectSoundType::hop);
   if (attackTime <= 0) PlayAnim(AnimIndex::jumpup);
   if (Holds(ItemType::mine))
     if (currentItem->InstallMine()) currentItem.Reset();
@@ -116,7 +118,7 @@ void Player::Update() {
   const float dt = time().deltaTime;
   const glm::vec3 p = gameObject()->position();
   if (p.y < kDeathHeight) {
-    presentation::SoundManager::Play(presentation::EffectSoundType::splash);
+    SoundManager::Play(EffectSoundType::splash);
     Die();
     return;
   }

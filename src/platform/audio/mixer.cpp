@@ -61,7 +61,9 @@ void Mixer::Mix(float* out, size_t frames, int channels, int outputRate) {
       v.position += step;
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->samples.size()); });
+  std::erase_if(voices_, [](const Voice& v) {
+    return !v.loop && v.position >= static_cast<double>(v.clip->samples.size());
+  });
   // Loud overlaps are bent softly under full scale instead of being cut off.
   for (size_t i = 0; i < n; ++i) {
     const float a = std::fabs(out[i]);
@@ -70,7 +72,8 @@ void Mixer::Mix(float* out, size_t frames, int channels, int outputRate) {
 }
 
 size_t Mixer::VoiceCount(Source source) const {
-  return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == source; }));
+  return static_cast<size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == source; }));
 }
 
 const std::string& Mixer::SourceName(Source source) const {
