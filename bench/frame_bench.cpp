@@ -21,28 +21,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "app/Components.h"
-#include "core/game_scene.h"
-#include "fighters/Player.h"
-#include "flow/GameManager.h"
-#include "match/GamePlayManager.h"
-#include "match/PlayModeDefault.h"
-#include "platform/physics/physics.h"
+#include "bench_game.h"
 #include "platform/physics/physics_internal.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/scene/log.h"
-#include "platform/scene/resources.h"
-#include "platform/scene/scene.h"
-#include "platform/services/local_services.h"
-#include "platform/services/wall_clock.h"
-#include "platform/store/memory_settings_store.h"
-#include "ui/UIManager.h"
 
 // Every heap allocation of the program is counted.
 static std::atomic<uint64_t> g_allocations{0};
@@ -59,103 +45,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+using bench::Game;
 using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kRestartFrames = 20 * 60;
-constexpr float kStageRadius = 4.0f;  // fighters start and come back inside this disc
-
-// One game, headless, with everything a match needs.
-class Game {
- public:
-  explicit Game(int fighters)
-      : data_(std::filesystem::temp_directory_path() / "brawler_bench"),
-        local_(store_, clock_, data_),
-        resources_(BRAWLER_ASSETS_DIR),
-        scene_(42),
-        scope_(&scene_),
-        fighters_(fighters) {
-    scene_.SetServices(&local_.services());
-    scene_.SetResources(&resources_);
-    physics_.Attach(scene_);
-    app::RegisterComponents();
-    scene_.Instantiate("Scenes/Game");
-    while (!ui::UIManager::instance()->lobbyShown) scene_.Frame(kFrame);
-    StartMatch();
-  }
-
-  // A place inside the stage's disc for fighter k of n (a sunflower spread: no two coincide).
-  glm::vec3 Spot(int k, float height) const {
-    const float r = kStageRadius * std::sqrt((k + 0.5f) / fighters_);
-    const float a = 2.39996f * k;
-    return {r * std::cos(a), height, r * std::sin(a)};
-  }
-
-  void StartMatch() {
-    flow::GameManager::instance()->StartGame(core::GameMode::normal);
-    auto* play = match::GamePlayManager::instance();
-    play->GetPlayerMy()->SetAI();
-    // More computer fighters than a stage has start places.
-    auto* mode = static_cast<match::PlayModeDefault*>(play->GetCurrentPlayMode());
-    for (int k = static_cast<int>(play->playerActiveList.size()); k < fighters_; ++k) {
-      plat::GameObject* o = play->AllocEnemy();
-      o->SetActive(true);
-      auto* p = o->GetComponent<fighters::Player>();
-      match::PlayerInfo info{1, "Stress", 1, 1};
-      p->Init(k + 1, info, Spot(k, 1));
-      p->ResetPlayer();
-      p->Ready(true);
-      p->SetAI();
-      p->team = k;
-      mode->allocPlayerList.push_back(p);
-      mode->playerDic[k + 1] = p;
-      play->AddPlayer(p);
-    }
-    mode->totalPlayerNum = static_cast<int>(mode->playerDic.size());
-    for (int i = 0; i < 30; ++i) scene_.Frame(kFrame);  // past the first frames of a match
-    framesInMatch_ = 0;
-  }
-
-  bool NeedsRestart() const {
-    return framesInMatch_ >= kRestartFrames || !match::GamePlayManager::instance()->IsGameStart();
-  }
-  void Restart() {
-    match::GamePlayManager::instance()->EndGame();
-    scene_.Frame(kFrame);
-    StartMatch();
-  }
-  void Frame() {
-    scene_.Frame(kFrame);
-    ++framesInMatch_;
-  }
-
-  // Puts fighters that fell off back above the stage; answers how many are alive.
-  int KeepEveryoneInPlay() {
-    int alive = 0, k = 0;
-    for (fighters::Player* p : match::GamePlayManager::instance()->playerActiveList) {
-      ++k;
-      if (p->isDie || !p->gameObject()->activeInHierarchy()) continue;
-      ++alive;
-      if (p->gameObject()->position().y > -3) continue;
-      p->gameObject()->SetPosition(Spot(k * 7 % fighters_, 2));
-      if (plat::RigidBody* rb = p->body()) rb->SetVelocity(glm::vec3(0));
-    }
-    return alive;
-  }
-
-  plat::PhysicsWorld& physics() { return physics_; }
-
- private:
-  std::filesystem::path data_;
-  plat::MemorySettingsStore store_;
-  plat::FixedWallClock clock_;
-  plat::LocalServices local_;
-  plat::Resources resources_;
-  plat::PhysicsWorld physics_;
-  plat::Scene scene_;
-  core::GameSceneScope scope_;
-  int fighters_;
-  int framesInMatch_ = 0;
-};
 
 // A plain Bullet world with the same collision objects as the game's (shapes shared).
 class BulletOnly {
