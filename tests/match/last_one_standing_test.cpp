@@ -169,7 +169,7 @@ TEST_F(LastOneStandingTest, TournamentRoundMovesUpOnAWinAndIsLostOtherwise) {
     }
     Seconds(3.1f);
     EXPECT_EQ(user()->GetCurrentTournamentRound(), c.roundAfter);
-    EXPECT_EQ(gm->IsOpenTournament(), c.win || gm->IsOpenTournament());
+    EXPECT_EQ(gm->IsOpenTournament(), c.win) << "a lost round closes the tournament";
     play()->EndGame();
   }
   user()->SetCurrentTournamentRound(2);
