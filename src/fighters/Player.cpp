@@ -234,6 +234,8 @@ void Player::Respawn() {
   }
   isReady = true;
   isDie = false;
+  // The unlock of an item action is a routine on the fighter, lost when it died mid-action.
+  attackLock = false;
   if (!playerInfoUI)
     if (auto* hud = Hud()) {
       playerInfoUI = hud->AllocPlayerInfoUI();

@@ -151,6 +151,8 @@ class Player : public plat::Component, public items::ICollider {
 
   // The item in hand is of this type.
   bool Holds(core::ItemType type) const;
+  // Items that put the bare hand and its hit zone away while they are held.
+  static bool HidesHand(core::ItemType type);
   plat::RigidBody* body() const;
 
  private:

@@ -25,10 +25,14 @@ void Player::Attack() {
       attackLock = true;
       plat::Ref<items::Item> used(item);
       StartRoutine(flow::GameManager::ShowWait(t, [this, used] {
-        attackLock = false;
-        if (used) used->gameObject()->SetActive(false);
-        ShowDefaultWeapon(true);
-        SetAttackColliderActive(true);
+        // An item picked up during the action keeps what it set: the same item taken again
+        // stays out, a rocket keeps attacks locked, an item held in hand keeps the bare hand away.
+        attackLock = Holds(ItemType::rocket);
+        if (used && used != currentItem) used->gameObject()->SetActive(false);
+        if (!currentItem || !HidesHand(currentItem->itemType)) {
+          ShowDefaultWeapon(true);
+          SetAttackColliderActive(true);
+        }
       }));
     }
     return;
@@ -176,6 +180,20 @@ void Player::SetAttackSuccess() {
 
 // ---- Items ----
 
+bool Player::HidesHand(ItemType type) {
+  switch (type) {
+    case ItemType::bat:
+    case ItemType::glove:
+    case ItemType::missile:
+    case ItemType::palm:
+    case ItemType::fireball:
+    case ItemType::rocket:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool Player::SetItem(items::Item* item) {
   if (!isReady || !item) return false;
   auto it = itemList.find(item->itemType);
@@ -186,40 +204,45 @@ bool Player::SetItem(items::Item* item) {
   }
   isAttackItem = false;
   plat::GameObject* own = it->second.get();
+  // An instance still busy with its last use (a boomerang in flight, a bat mid-swing) starts over.
+  if (own->activeSelf()) own->SetActive(false);
   own->SetActive(true);
   items::Item* mine = own->GetComponent<items::Item>();
   currentItem = mine;
   const ItemType type = item->itemType;
+  if (HidesHand(type)) {
+    ShowDefaultWeapon(false);
+    SetAttackColliderActive(false);
+  }
+  // A finish empties the hand only while its item is still the one in it.
+  plat::Ref<items::Item> taken(mine);
+  auto finish = [this, taken] {
+    if (currentItem == taken) FinishItem();
+  };
   switch (type) {
     case ItemType::bat:
     case ItemType::glove:
     case ItemType::missile:
     case ItemType::palm:
     case ItemType::fireball:
-      ShowDefaultWeapon(false);
-      SetAttackColliderActive(false);
-      isAttackItem = true;
-      break;
     case ItemType::boomerang:
       isAttackItem = true;
       break;
     case ItemType::wing:
     case ItemType::shield:
-      mine->Run(this, [this] { FinishItem(); });
+    case ItemType::jump:
+      mine->Run(this, finish);
       break;
     case ItemType::rocket:
-      ShowDefaultWeapon(false);
-      SetAttackColliderActive(false);
       attackLock = true;
       PlayAnim(AnimIndex::jumpup);
-      mine->Run(this, [this] {
-        FinishItem();
+      mine->Run(this, [this, finish] {
+        finish();
         attackLock = false;
         if (isReady) ShowDefaultWeapon(true);
       });
       break;
     case ItemType::mine:
-    case ItemType::jump:
       break;
   }
   return true;
