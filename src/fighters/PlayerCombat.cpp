@@ -19,6 +19,7 @@ void Player::Attack() {
     items::Item* item = currentItem.get();
     if (!item) return;
     const float t = item->Attack(this);
+    items::ItemTally::Use(item->itemType, playerIndex);
     isAttackItem = false;
     currentItem.Reset();
     if (item->itemType != ItemType::boomerang) {
@@ -143,6 +144,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
   }
   if (rb) rb->AddForce(force);
   lastPushForce = force;
+  lastPushItem = -1;  // an item hit names itself once the push is taken
   pushedTime = now;
   attackEnemyIndex = enemyIndex;
   if (attack) {
@@ -231,9 +233,11 @@ bool Player::SetItem(items::Item* item) {
     case ItemType::wing:
     case ItemType::shield:
     case ItemType::jump:
+      items::ItemTally::Use(type, playerIndex);
       mine->Run(this, finish);
       break;
     case ItemType::rocket:
+      items::ItemTally::Use(type, playerIndex);
       attackLock = true;
       PlayAnim(AnimIndex::jumpup);
       mine->Run(this, [this, finish] {

@@ -14,6 +14,7 @@
 #include "items/ItemPalm.h"
 #include "items/ItemRocket.h"
 #include "items/ItemShield.h"
+#include "items/ItemTally.h"
 #include "items/ItemWing.h"
 #include "items/ItemtDefault.h"
 #include "items/Mine.h"
@@ -43,6 +44,7 @@ void RegisterComponents() {
   plat::RegisterComponent<ItemRocket>();
   plat::RegisterComponent<ItemMine>();
   plat::RegisterComponent<Mine>();
+  plat::RegisterComponent<ItemTally>();
 }
 
 }  // namespace items

@@ -25,7 +25,7 @@ void FireBall::Awake() {
 }
 
 void FireBall::Throw(fighters::Player* thrower, const glm::vec3& dir, float speed, float force, float upForce) {
-  SetThrower(thrower, dir, speed);
+  SetThrower(thrower, core::ItemType::fireball, dir, speed);
   attackFoce = force;
   attackUpForce = upForce;
   if (rigidBody) rigidBody->SetVelocity(moveDir * moveSpeed);

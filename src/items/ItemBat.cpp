@@ -7,7 +7,7 @@
 namespace items {
 
 void ItemBat::OnItemTrigger(plat::Collider* collider) {
-  const ItemOwner owner = ItemOwner::Of(holder());
+  const ItemOwner owner = ItemOwner::Of(holder(), itemType);
   if (fighters::Player* target = owner.Target(collider, true))
     owner.Hit(target, holder()->gameObject()->position(), force, upforce, nullptr);
 }

@@ -58,7 +58,7 @@ void ItemBoomerang::LateUpdate() {
 }
 
 void ItemBoomerang::OnCollision(plat::Collider* collider) {
-  const ItemOwner owner = ItemOwner::Of(holder());
+  const ItemOwner owner = ItemOwner::Of(holder(), itemType);
   if (fighters::Player* target = owner.Target(collider, true)) {
     const glm::vec3 hand = gameObject()->position();
     owner.Hit(target, hand, force, upforce, &hand);

@@ -7,7 +7,7 @@
 namespace items {
 
 void ItemGlove::OnItemTrigger(plat::Collider* collider) {
-  const ItemOwner owner = ItemOwner::Of(holder());
+  const ItemOwner owner = ItemOwner::Of(holder(), itemType);
   if (fighters::Player* target = owner.Target(collider, false)) {
     const glm::vec3 glove = gameObject()->position();
     owner.Hit(target, holder()->gameObject()->position(), force, upforce, &glove);

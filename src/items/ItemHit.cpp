@@ -8,8 +8,9 @@
 
 namespace items {
 
-ItemOwner ItemOwner::Of(const fighters::Player* player) {
+ItemOwner ItemOwner::Of(const fighters::Player* player, core::ItemType kind) {
   ItemOwner o;
+  o.kind = kind;
   if (!player) return o;
   o.object = player->gameObject();
   o.index = player->playerIndex;
@@ -34,6 +35,7 @@ bool ItemOwner::Hit(fighters::Player* target, const glm::vec3& source, float for
   glm::vec3 push = fighters::SafeNormalize(dir) * force;
   push.y = upforce;
   if (!target->Push(index, push, true, false, true)) return false;
+  target->lastPushItem = static_cast<int>(kind);
   if (sparkFrom)
     if (plat::GameObject* e = presentation::EffectManager::instance()->GetEffect(core::EffectType::Attack)) {
       e->SetPosition(at + fighters::SafeNormalize(*sparkFrom - at));

@@ -4,6 +4,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "core/GameTypes.h"
 #include "platform/scene/object.h"
 
 namespace plat {
@@ -20,8 +21,9 @@ struct ItemOwner {
   plat::Ref<plat::GameObject> object;
   int index = 0;
   int team = 0;
+  core::ItemType kind = core::ItemType::bat;  // which item hits, for the tally of knock-outs
 
-  static ItemOwner Of(const fighters::Player* player);
+  static ItemOwner Of(const fighters::Player* player, core::ItemType kind);
   explicit operator bool() const { return static_cast<bool>(object); }
 
   // The fighter that entered with `collider`, when this owner's item may hit it: tagged

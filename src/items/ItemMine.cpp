@@ -1,6 +1,7 @@
 #include "items/ItemMine.h"
 
 #include "fighters/Player.h"
+#include "items/ItemTally.h"
 #include "items/Mine.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/game_object.h"
@@ -24,6 +25,7 @@ bool ItemMine::InstallMine() {
     plat::Warn("{}: the mine template {} lays nothing", gameObject()->name, mine);
     if (laid) scene()->Destroy(laid);
   }
+  ItemTally::Use(itemType, owner->playerIndex);
   ++currentAmount;
   if (amount > static_cast<float>(currentAmount)) return false;
   gameObject()->SetActive(false);

@@ -39,7 +39,7 @@ void ItemRocket::Move(fighters::Player*, const glm::vec3& dir) { Ride(dir * move
 void ItemRocket::StopMove() { Ride(glm::vec3(0)); }
 
 void ItemRocket::OnItemTrigger(plat::Collider* collider) {
-  const ItemOwner owner = ItemOwner::Of(holder());
+  const ItemOwner owner = ItemOwner::Of(holder(), itemType);
   if (fighters::Player* target = owner.Target(collider, true)) {
     const glm::vec3 rocket = gameObject()->position();
     owner.Hit(target, holder()->gameObject()->position(), force, upforce, &rocket);

@@ -9,7 +9,7 @@ namespace items {
 
 void Mine::SetInfo(fighters::Player* owner, float force, float upForce) {
   player = owner;
-  owner_ = ItemOwner::Of(owner);
+  owner_ = ItemOwner::Of(owner, core::ItemType::mine);
   attackFoce = force;
   attackUpForce = upForce;
 }

@@ -5,7 +5,7 @@
 namespace items {
 
 void Missile::Throw(fighters::Player* thrower, const glm::vec3& dir, float speed, float force, float upForce) {
-  SetThrower(thrower, dir, speed);
+  SetThrower(thrower, core::ItemType::missile, dir, speed);
   attackFoce = force;
   attackUpForce = upForce;
 }

@@ -9,7 +9,7 @@ class Palm : public ThrownObject {
   BRAWLER_COMPONENT(Palm)
  public:
   float LiveLimit() const override { return 10; }
-  void Throw(fighters::Player* thrower, const glm::vec3& dir, float speed) { SetThrower(thrower, dir, speed); }
+  void Throw(fighters::Player* thrower, const glm::vec3& dir, float speed) { SetThrower(thrower, core::ItemType::palm, dir, speed); }
 };
 
 }  // namespace items

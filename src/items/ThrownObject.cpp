@@ -24,9 +24,9 @@ glm::vec3 ThrownObject::Facing(const fighters::Player* thrower) {
   return fighters::CommonFunc::GetVectorFromDegree(fighters::CommonFunc::GetDegree(f));
 }
 
-void ThrownObject::SetThrower(fighters::Player* thrower, const glm::vec3& dir, float speed) {
+void ThrownObject::SetThrower(fighters::Player* thrower, core::ItemType kind, const glm::vec3& dir, float speed) {
   player = thrower;
-  owner_ = ItemOwner::Of(thrower);
+  owner_ = ItemOwner::Of(thrower, kind);
   moveDir = dir;
   moveSpeed = speed;
 }

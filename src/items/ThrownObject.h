@@ -37,7 +37,7 @@ class ThrownObject : public plat::Component {
 
  protected:
   ItemOwner owner_;
-  void SetThrower(fighters::Player* thrower, const glm::vec3& dir, float speed);
+  void SetThrower(fighters::Player* thrower, core::ItemType kind, const glm::vec3& dir, float speed);
 
  private:
   static ThrownObject* LaunchObject(plat::Component& from, const std::string& templatePath, float height,
