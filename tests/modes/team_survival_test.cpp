@@ -170,3 +170,23 @@ TEST_F(TeamSurvivalTest, ClearingTheLastWaveEndsEarlyAndLeavingHidesTheMates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TeamSurvivalTest, AMateFallingAfterTheDecisionStartsNoRespawn) {
+  StartToLobby();
+  auto& list = tables()->teamSurvivalWaveList;
+  std::vector<std::pair<int, data::TableTeamSurvivalWaveInfo>> keep(list.begin(), std::next(list.begin(), 1));
+  list.clear();
+  for (auto& [k, v] : keep) list.Add(k, v);
+  Start(GameMode::teamSurvival);
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  ASSERT_TRUE(m->gameEnd);
+  play()->Die(Mate(0), 4);
+  EXPECT_TRUE(m->playerRespawnCo.empty());
+  Seconds(31);
+  EXPECT_FALSE(Standing(Mate(0))) << "nobody comes back over the result";
+}
+
+}  // namespace
