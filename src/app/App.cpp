@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "app/Components.h"
 #include "app/FrameDriver.h"
@@ -16,6 +17,7 @@
 #include "match/PlayModeDefault.h"
 #include "match/GamePlayManager.h"
 #include "platform/desktop/data_folder.h"
+#include "platform/desktop/sdl_audio.h"
 #include "platform/services/local_services.h"
 #include "platform/scene/log.h"
 #include "platform/physics/physics.h"
@@ -241,10 +243,24 @@ int Run(const Options& given) {
   bool driverFailed = false;
   std::unique_ptr<FrameDriver> driver = OpenDriver(o, scene, &driverFailed);
   if (driverFailed) return 2;
+  const std::unique_ptr<plat::AudioDevice> audio = plat::OpenAudioOutput(driver->window() != nullptr);
+  local.services().audio = audio.get();
 
   if (!scene.Instantiate("Scenes/Game")) {
-    plat::Error("the game scene could not be built: {}", resources.lastError());
-    return 2;
+    // Broken templates are start-up faults like any other: each one is named.
+    const std::string why = resources.lastError();
+    const std::vector<std::string> faults = resources.CheckAllTemplates({"Prefabs", "Scenes"});
+    if (faults.empty()) {
+      plat::Error("the game scene could not be built: {}", why);
+      return 2;
+    }
+    std::string all;
+    for (const std::string& fault : faults) {
+      std::fprintf(stderr, "start-up stopped: %s\n", fault.c_str());
+      all += (all.empty() ? "" : "\n") + fault;
+    }
+    if (driver->window()) plat::ShowErrorDialog("Brawler cannot start", all, driver->window());
+    return 1;
   }
 
   CommandLineRun run(o, scene);

@@ -108,10 +108,10 @@ TEST_F(BrokenData, EachFaultStopsStartUpNamingItsFile) {
        {"Table_Character.csv line 3, column \"Prefab\""}},
       {"two faults at once",
        [](const fs::path& a) {
-         Write(a / "Prefabs/Enemy.json", "[");
+         Write(a / "Prefabs/Effect/Effect_Attack.json", "[");
          HeaderOnly(a / "Table/Table_StageModeWaveList.csv");
        },
-       {"Prefabs/Enemy.json", "Table_StageModeWaveList.csv: the table has no rows"}},
+       {"Prefabs/Effect/Effect_Attack.json", "Table_StageModeWaveList.csv: the table has no rows"}},
   };
   for (const auto& c : cases) {
     const auto r = StartUp(c.breakIt);

@@ -179,3 +179,23 @@ TEST_F(LastOneStandingTest, TournamentRoundMovesUpOnAWinAndIsLostOtherwise) {
 }
 
 }  // namespace
+
+namespace {
+
+// The match is left in the 3 seconds between the decision and the result: no result comes up in
+// the lobby afterwards and the game is not counted twice.
+TEST_F(LastOneStandingTest, LeavingBeforeTheResultShowsNoResultInTheLobby) {
+  Start(3);
+  Kill(2, 1);
+  Kill(3, 1);
+  ASSERT_TRUE(mode()->gameEnd);
+  const int games = user()->GetGameCount();
+  play()->EndGame();
+  ASSERT_TRUE(ui::UIManager::instance()->lobbyShown);
+  Seconds(3.5f);
+  EXPECT_FALSE(mode()->showGameResult);
+  EXPECT_FALSE(ui::UIManager::instance()->Play()->resultShown);
+  EXPECT_EQ(user()->GetGameCount(), games);
+}
+
+}  // namespace
