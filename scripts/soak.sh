@@ -23,11 +23,18 @@ BUILD=${SOAK_BUILD_DIR:-build-soak}
 SOAK_DIR=${SOAK_DIR:-$(mktemp -d /tmp/brawler-soak.XXXXXX)}
 mkdir -p "$SOAK_DIR/failures"
 
-SAN="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAWLER_TESTS=OFF -DBRAWLER_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$SAN" -DCMAKE_EXE_LINKER_FLAGS="$SAN" >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target brawler >/dev/null
-export BRAWLER="$PWD/$BUILD/brawler" SOAK_DIR TIME_LIMIT
+# SOAK_BRAWLER names a sanitizer build of the program already made (the fuzz build's
+# build-fuzz/brawler is one); otherwise one is built here.
+if [[ -n "${SOAK_BRAWLER:-}" ]]; then
+  BRAWLER=$(realpath "$SOAK_BRAWLER")
+else
+  SAN="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAWLER_TESTS=OFF -DBRAWLER_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$SAN" -DCMAKE_EXE_LINKER_FLAGS="$SAN" >/dev/null
+  cmake --build "$BUILD" -j "$(nproc)" --target brawler >/dev/null
+  BRAWLER="$PWD/$BUILD/brawler"
+fi
+export BRAWLER SOAK_DIR TIME_LIMIT
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=87
 export LSAN_OPTIONS=exitcode=88
@@ -102,6 +109,7 @@ one_mutation() {  # number
   elif ((rc == 1)) && ! grep -qF "$name" "$dir/log"; then fail "mutation-$k" "the message does not name $rel" "$dir/log"
   elif ((rc != 0 && rc != 1)); then fail "mutation-$k" "exit $rc ($rel)" "$dir/log"
   fi
+  echo "$rc" >>"$SOAK_DIR/mutation-exits"
   rm -rf "$dir"
 }
 export -f one_mutation
@@ -135,6 +143,7 @@ printf '\n%-40s %8s %9s %9s\n' "trial" "runs" "failures" "seconds"
 printf '%-40s %8d %9d %9d\n' "sanitizer matches (5 modes)" "$((MATCHES * 5))" "$match_fail" "$match_time"
 printf '%-40s %8d %9d %9d\n' "kills during play" "$KILLS" "$kill_fail" "$kill_time"
 printf '%-40s %8d %9d %9d\n' "mutated tables and templates" "$MUTATIONS" "$mut_fail" "$mut_time"
+echo "(mutated data refused with a message naming the file: $(grep -c '^1$' "$SOAK_DIR/mutation-exits" || true) of $MUTATIONS)"
 if [[ -s "$SOAK_DIR/failures/summary" ]]; then
   echo; cat "$SOAK_DIR/failures/summary"; echo "logs: $SOAK_DIR/failures"
   exit 1
