@@ -87,6 +87,17 @@ TEST_F(ItemKindsTest, AShieldRefusesPushesForItsTimeThenTheHandEmpties) {
   EXPECT_FALSE(p->currentItem) << "the shield is gone after 3 s";
   EXPECT_FALSE(p->itemList.at(ItemType::shield)->activeSelf());
   EXPECT_TRUE(p->Push(3, {800, 0, 0}, true, false, true));
+
+  // A shield put away ends its timer with it: taken again later, it lasts its full time anew.
+  ASSERT_TRUE(p->SetItem(Template(ItemType::shield)));
+  Seconds(2);
+  ASSERT_TRUE(p->SetItem(Template(ItemType::bat)));
+  Seconds(0.5f);
+  ASSERT_TRUE(p->SetItem(Template(ItemType::shield)));
+  Seconds(1.0f);  // past the first shield's 3 s
+  EXPECT_TRUE(p->Holds(ItemType::shield));
+  Seconds(2.2f);
+  EXPECT_FALSE(p->currentItem);
 }
 
 TEST_F(ItemKindsTest, AWingSlowsFallsAndASecondPickupRestartsItsTime) {
