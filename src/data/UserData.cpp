@@ -11,25 +11,14 @@ bool operator==(const UserShowAdsInfo& a, const UserShowAdsInfo& b) {
 }
 bool operator==(const UserData& a, const UserData& b) { return a.ToJson() == b.ToJson(); }
 
-OrderedJson UserData::ToJson() const {
-  JsonWriter w;
-  Fields(*this, w);
-  return w.Take();
-}
+OrderedJson UserData::ToJson() const { return WriteRecord(*this); }
 
 std::optional<std::string> UserData::ToJsonText() const { return DumpProfileJson(ToJson()); }
 
 std::optional<UserData> UserData::FromJsonText(std::string_view text, std::string* why) {
-  std::optional<OrderedJson> j = ParseProfileJson(text, why);
-  if (!j) return std::nullopt;
-  UserData d;
-  StrictReader r(*j, "UserData");
-  Fields(d, r);
-  if (!r.ok()) {
-    if (why) *why = r.error();
-    return std::nullopt;
-  }
-  for (const auto* list : {&d.goldList, &d.gemList})
+  std::optional<UserData> d = ReadRecord<UserData>(text, "UserData", why);
+  if (!d) return std::nullopt;
+  for (const auto* list : {&d->goldList, &d->gemList})
     for (const UserDataInt& v : *list)
       if (!UserDataInt::SumFits(v.value, v.randValue)) {
         if (why) *why = "a currency amount is out of range";

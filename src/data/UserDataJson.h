@@ -95,4 +95,28 @@ StrictReader& StrictReader::List(const char* key, std::vector<T>& out, F read) {
   return *this;
 }
 
+// A record with a static Fields(record, visitor) template, written as a JSON object.
+template <class R>
+OrderedJson WriteRecord(const R& record) {
+  JsonWriter w;
+  R::Fields(record, w);
+  return w.Take();
+}
+
+// A record read strictly from a whole text; nullopt (reason in *why) on any fault. `where` names
+// the record in error texts.
+template <class R>
+std::optional<R> ReadRecord(std::string_view text, const char* where, std::string* why) {
+  std::optional<OrderedJson> j = ParseProfileJson(text, why);
+  if (!j) return std::nullopt;
+  R record;
+  StrictReader r(*j, where);
+  R::Fields(record, r);
+  if (!r.ok()) {
+    if (why) *why = r.error();
+    return std::nullopt;
+  }
+  return record;
+}
+
 }  // namespace data

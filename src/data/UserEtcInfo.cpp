@@ -4,26 +4,13 @@ namespace data {
 
 bool operator==(const UserEtcInfo& a, const UserEtcInfo& b) { return a.ToJson() == b.ToJson(); }
 
-OrderedJson UserEtcInfo::ToJson() const {
-  JsonWriter w;
-  Fields(*this, w);
-  return w.Take();
-}
+OrderedJson UserEtcInfo::ToJson() const { return WriteRecord(*this); }
 
 // Only numbers: the text is always valid.
 std::string UserEtcInfo::ToJsonText() const { return ToJson().dump(); }
 
 std::optional<UserEtcInfo> UserEtcInfo::FromJsonText(std::string_view text, std::string* why) {
-  std::optional<OrderedJson> j = ParseProfileJson(text, why);
-  if (!j) return std::nullopt;
-  UserEtcInfo e;
-  StrictReader r(*j, "EtcUserInfo");
-  Fields(e, r);
-  if (!r.ok()) {
-    if (why) *why = r.error();
-    return std::nullopt;
-  }
-  return e;
+  return ReadRecord<UserEtcInfo>(text, "EtcUserInfo", why);
 }
 
 }  // namespace data

@@ -9,6 +9,8 @@ namespace fighters {
 using core::AnimIndex;
 using core::EffectType;
 using core::ItemType;
+using presentation::EffectSoundType;
+using presentation::SoundManager;
 
 using namespace player_detail;
 
@@ -20,6 +22,7 @@ void Player::Attack() {
     if (!item) return;
     const float t = item->Attack(this);
     items::ItemTally::Use(item->itemType, playerIndex);
+    SoundManager::PlayItem(item->itemType);
     isAttackItem = false;
     currentItem.Reset();
     if (item->itemType != ItemType::boomerang) {
@@ -106,6 +109,7 @@ void Player::BodyBump(Player* other, const plat::Collision& c) {
     force.y += ability->pushUpForce * attackPowerRatio;
     if (Holds(ItemType::rocket)) force += dir * 300.0f + glm::vec3(0, 300, 0);
     PlayEffect(EffectType::Collision, point);
+    if (playerIndex == 1 || other->playerIndex == 1) SoundManager::Play(EffectSoundType::bump);
     other->Push(playerIndex, force, false, attackPower >= 1, true);
   }
   const bool known = std::any_of(collisionList.begin(), collisionList.end(),
@@ -154,6 +158,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
       if (currentHP <= 0) StartRoutine(flow::GameManager::ShowWait(1.0f, [this] { Die(); }));
     }
     ReturnAttackEffect();
+    SoundManager::Play(powerMax ? EffectSoundType::hitFull : EffectSoundType::hit);
     if (plat::GameObject* e =
             presentation::EffectManager::instance()->GetEffect(powerMax ? EffectType::PowerAttacked : EffectType::Attacked)) {
       attackEffect = e;
@@ -249,6 +254,9 @@ bool Player::SetItem(items::Item* item) {
     case ItemType::mine:
       break;
   }
+  // An attack item sounds when it is used; the others start working as they are picked up.
+  if (!isAttackItem) SoundManager::PlayItem(type);
+  if (playerIndex == 1) SoundManager::Play(EffectSoundType::pickup);
   return true;
 }
 

@@ -58,7 +58,10 @@ TEST_F(TeamSurvivalTest, TheSideIsTheHumanAndTwoMatesAgainstWavesOfTeamOne) {
     EXPECT_EQ(Mate(k)->playerIndex, k + 2);
     EXPECT_EQ(Mate(k)->team, 0);
     EXPECT_TRUE(Mate(k)->gameObject()->activeSelf());
+    EXPECT_EQ(Mate(k), play()->GetPlayerTeam(k)) << "the mates are the scene's, not borrowed from the pool";
   }
+  EXPECT_TRUE(m->poolTeamList.empty());
+  EXPECT_EQ(play()->enemyPoolList.size(), 30u);
   const glm::vec3 d = Mate(1)->gameObject()->position() - Mate(0)->gameObject()->position();
   EXPECT_NEAR(d.x, 2, 0.5f) << "mates stand 2 and 4 units along x from the first start place";
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
