@@ -21,8 +21,8 @@ void Player::Attack() {
     items::Item* item = currentItem.get();
     if (!item) return;
     const float t = item->Attack(this);
-    items::ItemTally::Use(item->itemType, playerIndex);
     SoundManager::PlayItem(item->itemType);
+    items::ItemTally::Use(item->itemType, playerIndex);
     isAttackItem = false;
     currentItem.Reset();
     if (item->itemType != ItemType::boomerang) {

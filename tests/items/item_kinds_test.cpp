@@ -71,7 +71,9 @@ TEST_F(ItemKindsTest, HeldBatAndGlovePushWhatTheyTouchAndOnlyTheGloveHitsMates) 
     Player* other = Floating(3, c.mate ? 1 : 2, {x + 0.5f, 5.1f, 1.3f});
     Frames(3);
     EXPECT_EQ(HitBy(other, c.item), c.pushed);
-    if (c.pushed) EXPECT_EQ(other->attackEnemyIndex, 2) << "the holder is credited";
+    if (c.pushed) {
+      EXPECT_EQ(other->attackEnemyIndex, 2) << "the holder is credited";
+    }
     holder->gameObject()->SetActive(false);
     other->gameObject()->SetActive(false);
   }

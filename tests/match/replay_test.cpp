@@ -1,7 +1,8 @@
 // Seeded matches of every mode replay exactly: the fighters' places, frame by frame, and the
 // random draws they led to, folded into one fingerprint per seed and mode. The expected values
 // were taken from the game as it plays; a change of the frame order, of the order components
-// are called in, or of what a frame computes shows up here as a different fingerprint.
+// are called in, or of what a frame computes shows up here as a different fingerprint. A change
+// meant to alter play (tuning, items) takes the new values, in a commit of its own that says so.
 #include <gtest/gtest.h>
 
 #include <bit>
