@@ -323,6 +323,17 @@ TEST_F(ItemKindsTest, AMineSparesItsSideGoesOffOnceAndGoesEvenUnderAShield) {
   EXPECT_FALSE(refused);
   EXPECT_FALSE(HitBy(shielded, ItemType::mine));
   EXPECT_TRUE(shielded->Holds(ItemType::shield));
+
+  // An enemy right above the mine's middle (no sideways difference) goes straight up, no NaN.
+  ASSERT_TRUE(owner->SetItem(Template(ItemType::mine)));  // the first load is used up
+  lay({30, 0, 0});
+  Player* above = Floating(7, 5, {30, 0.1f, 0});
+  Frames(2);
+  ASSERT_TRUE(HitBy(above, ItemType::mine));
+  const glm::vec3 v = above->body()->velocity();
+  EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+  EXPECT_NEAR(v.x, 0, 1e-3);
+  EXPECT_GT(v.y, 1);
 }
 
 TEST_F(ItemKindsTest, TheJumpItemThrowsItsTakerUpAtOnceAndIsGone) {
