@@ -155,7 +155,7 @@ void PlayModeStage::GameEnd(bool clear) {
   if (auto* me = play->GetPlayerMy()) me->Stop();
   StopRoutine(resultCo_);
   resultCo_ = StartRoutine(GamePlayManager::ShowWait(kResultDelay, [this] { ShowResult(); }));
-  services::SocialSdkInit::instance()->LogAppEvent(
+  services::SocialSdkInit::instance()->LogEvent(
       "EndStageMode", {{"Level", std::to_string(stageNo)}, {"Result", clear ? "Success" : "Fail"}});
   if (clear) {
     ++stageNo;
