@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Components.h"
+#include "app/HouseAdverts.h"
 #include "core/game_scene.h"
 #include "core/GameConfig.h"
 #include "data/UserDataManager.h"
@@ -178,6 +179,8 @@ int Run(const Options& o) {
     return 2;
   }
 
+  if (window) BindHouseAdverts(local.adverts, scene);
+  AdvertPreview advertPreview(o.showAdvert);
   RunScript script(o, scene);
   bool shotWritten = false;
   if (window) window->onBackKey = [] { ui::UIManager::instance()->GoToBack(); };
@@ -207,6 +210,7 @@ int Run(const Options& o) {
       scene.Frame(1.0f / 60.0f);  // headless: fixed frames, as fast as the machine allows
     }
     script.AfterFrame();
+    advertPreview.AfterFrame();
   }
   auto* gm = flow::GameManager::instance();
   const std::string startupError = gm ? gm->startupError() : std::string();

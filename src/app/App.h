@@ -23,6 +23,8 @@ struct Options {
   // run steps its clock by 1/60 s a frame, so a seeded run always gives the same picture.
   std::string screenshotPath;
   double screenshotAt = 0;
+  // "interstitial" or "reward": ask for that house advert once the lobby is up.
+  std::string showAdvert;
 };
 
 // Runs the game; returns the process exit code.

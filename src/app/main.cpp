@@ -2,8 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
 
 #include "app/App.h"
+#include "app/EventsCommand.h"
+#include "platform/desktop/data_folder.h"
 #include "platform/scene/log.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +28,16 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 86400.0))
       ->needs(shot);
   cli.get_option("--headless")->excludes(shot);
+  cli.add_option("--show-advert", o.showAdvert, "once the lobby is up, ask for a house advert to look at it")
+      ->check(CLI::IsMember({"interstitial", "reward"}));
+  std::string eventsDir;
+  auto* events = cli.add_subcommand("events", "print a summary of the recorded events (counts per event and parameter)");
+  events->add_option("--data-dir", eventsDir, "folder of the events log (default: the per-user data folder)");
   CLI11_PARSE(cli, argc, argv);
+  if (*events) {
+    const std::string dir = !eventsDir.empty() ? eventsDir : o.dataDir;
+    return app::PrintEventsSummary(dir.empty() ? plat::UserDataFolder() : std::filesystem::path(dir), std::cout, std::cerr);
+  }
   if (!mode.empty()) o.mode = core::GameModeFromName(mode);
   plat::SetLogLevel(o.logLevel);
   return app::Run(o);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/scene/log.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace services {
 
@@ -21,17 +22,8 @@ void AnalyticsReporter::Initialize() {
   });
 }
 
-size_t AnalyticsReporter::Utf16Length(std::string_view utf8) {
-  size_t units = 0;
-  for (unsigned char c : utf8) {
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    units += c >= 0xF0 ? 2 : 1;        // four-byte sequences are surrogate pairs
-  }
-  return units;
-}
-
 bool AnalyticsReporter::NamesFit(const std::string& name, const std::string* parameterName) {
-  if (Utf16Length(name) <= kMaxNameLength && (!parameterName || Utf16Length(*parameterName) <= kMaxNameLength))
+  if (plat::Utf16Length(name) <= kMaxNameLength && (!parameterName || plat::Utf16Length(*parameterName) <= kMaxNameLength))
     return true;
   plat::Warn("analytics event {}: the parameter is too long (at most {} characters)", name, kMaxNameLength);
   return false;

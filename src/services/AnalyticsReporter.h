@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "core/singleton.h"
 #include "platform/services/services.h"
@@ -33,9 +32,6 @@ class AnalyticsReporter : public core::SceneSingleton<AnalyticsReporter> {
 
   // The engine's analytics custom event.
   void CustomEvent(const std::string& name, const plat::EventParams& params = {});
-
-  // The length of a UTF-8 text in UTF-16 code units (a character beyond U+FFFF counts two).
-  static size_t Utf16Length(std::string_view utf8);
 
  private:
   // False (with a warning) when a name is too long to log.

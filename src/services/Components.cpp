@@ -4,6 +4,7 @@
 #include "services/AdManager.h"
 #include "services/AdNetworkClient.h"
 #include "services/AnalyticsReporter.h"
+#include "services/HouseAdvertOverlay.h"
 #include "services/MediationAdClient.h"
 #include "services/PushMessaging.h"
 #include "services/SocialSdkInit.h"
@@ -15,6 +16,7 @@ void RegisterComponents() {
   plat::RegisterComponent<AdManager>();
   plat::RegisterComponent<AdNetworkClient>();
   plat::RegisterComponent<MediationAdClient>();
+  plat::RegisterComponent<HouseAdvertOverlay>();
   plat::RegisterComponent<UI_NativeBanner>();
   plat::RegisterComponent<SocialSdkInit>();
   plat::RegisterComponent<AnalyticsReporter>();

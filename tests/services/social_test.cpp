@@ -110,15 +110,6 @@ TEST_F(ServicesScene, AnUnusableAnalyticsServiceIsReportedAndStaysSilent) {
   EXPECT_TRUE(fake.analytics.userProperties.empty());
 }
 
-TEST(Utf16Length, CountsCodeUnitsNotBytes) {
-  using services::AnalyticsReporter;
-  EXPECT_EQ(AnalyticsReporter::Utf16Length(""), 0u);
-  EXPECT_EQ(AnalyticsReporter::Utf16Length("abc"), 3u);
-  EXPECT_EQ(AnalyticsReporter::Utf16Length("\xc3\xa9"), 1u);          // é, two bytes
-  EXPECT_EQ(AnalyticsReporter::Utf16Length("\xea\xb0\x80"), 1u);      // 가, three bytes
-  EXPECT_EQ(AnalyticsReporter::Utf16Length("\xf0\x9f\x98\x80"), 2u);  // an emoji: a surrogate pair
-}
-
 std::string Repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
