@@ -195,6 +195,7 @@ FakeServices::FakeServices() {
   services.haptics = &haptics;
   services.dialog = &dialog;
   services.externalPage = &externalPage;
+  services.audio = &audio;
 }
 
 }  // namespace fakes
