@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
@@ -10,6 +11,11 @@
 namespace services {
 
 void AdManager::Serialize(plat::Fields& f) { f("useMediation", useMediation); }
+
+void AdManager::Awake() {
+  SceneSingleton::Awake();
+  if (!gameObject()->parent()) gameObject()->dontDestroyOnLoad = true;
+}
 
 void AdManager::InitAds() {
   AdNetworkClient::instance()->InitAds();

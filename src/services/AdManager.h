@@ -33,6 +33,8 @@ class AdManager : public core::SceneSingleton<AdManager> {
   bool useMediation = false;
 
   void Serialize(plat::Fields& f) override;
+  // The advert object (front end and network client) survives scene changes.
+  void Awake() override;
   void InitAds();
   void ShowInterstitial(std::function<void(int)> showResult);
   // readyOK is called just before the video is shown.
