@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <system_error>
 
 #include "platform/scene/log.h"
@@ -241,7 +242,11 @@ bool JsonLinesLog::Rotate() {
   out_.close();
   std::error_code ec;
   std::filesystem::rename(file_, olderFile(), ec);  // replaces the older file
-  if (ec) Warn("the events log {} could not be moved aside: {}", file_.string(), ec.message());
+  if (ec) {
+    // Keep writing to the full file rather than lose events; stop trying on every line.
+    Warn("the events log {} could not be moved aside ({}); it keeps growing", file_.string(), ec.message());
+    maxBytes_ = std::numeric_limits<uintmax_t>::max();
+  }
   out_.clear();
   out_.open(file_, std::ios::out | std::ios::app | std::ios::binary);
   if (!out_.is_open()) return false;
