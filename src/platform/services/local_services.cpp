@@ -152,6 +152,11 @@ void LocalAdverts::Show(AdPlacement p) {
   }
   s.loaded = false;  // an advert is shown once
   const uint64_t generation = ++s.generation;
+  if (!presenter_ && p == AdPlacement::Interstitial && config_.interstitialResult != 1) {
+    // Told since it loaded that there is none: it fails to show, and nothing more is heard.
+    Warn("house interstitial failed to show");
+    return;
+  }
   Emit(p, AdEventKind::Opening);
   if (p == AdPlacement::RewardVideo) Emit(p, AdEventKind::Started);
   auto end = [this, p, generation](int code) {
