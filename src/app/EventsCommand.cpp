@@ -1,13 +1,17 @@
 #include "app/EventsCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/data_folder.h"
 #include "platform/services/local_services.h"
 
 namespace app {
@@ -84,6 +88,17 @@ int PrintEventsSummary(const fs::path& dataDir, std::ostream& out, std::ostream&
       }
   }
   return 0;
+}
+
+void AddEventsCommand(CLI::App& cli, std::function<int()>& action) {
+  auto dir = std::make_shared<std::string>();
+  auto* events = cli.add_subcommand("events", "print a summary of the recorded events (counts per event and parameter)");
+  events->add_option("--data-dir", *dir, "folder of the events log (default: the per-user data folder)");
+  events->callback([&action, dir] {
+    action = [dir] {
+      return PrintEventsSummary(dir->empty() ? plat::UserDataFolder() : fs::path(*dir), std::cout, std::cerr);
+    };
+  });
 }
 
 }  // namespace app

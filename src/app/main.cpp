@@ -6,12 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <iostream>
 
 #include "app/App.h"
 #include "app/EventsCommand.h"
 #include "app/Tables.h"
-#include "platform/desktop/data_folder.h"
 #include "platform/scene/log.h"
 
 namespace {
@@ -80,17 +78,10 @@ int main(int argc, char** argv) {
   // The subcommand that was chosen sets this; without one the game runs.
   std::function<int()> action;
   app::AddTablesCommand(cli, action);
-  std::string eventsDir;
-  auto* events = cli.add_subcommand("events", "print a summary of the recorded events (counts per event and parameter)");
-  events->add_option("--data-dir", eventsDir, "folder of the events log (default: the per-user data folder)")
-      ->check(kNonEmpty);
+  app::AddEventsCommand(cli, action);
 
   CLI11_PARSE(cli, argc, argv);
   if (action) return action();
-  if (*events) {
-    const std::string dir = !eventsDir.empty() ? eventsDir : o.dataDir;
-    return app::PrintEventsSummary(dir.empty() ? plat::UserDataFolder() : std::filesystem::path(dir), std::cout, std::cerr);
-  }
   if (!mode.empty()) o.mode = core::GameModeFromName(mode);
   plat::SetLogLevel(o.logLevel);
   return app::Run(o);

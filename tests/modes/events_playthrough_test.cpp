@@ -110,9 +110,15 @@ TEST_F(EventsPlayThrough, EveryEventOfTheCatalogueLandsInTheEventsLogWithItsPara
     }
     EXPECT_EQ(keys, entry->params) << line;
     const json& p = j["params"];
-    if (p.contains("GameMode")) EXPECT_TRUE(kModeNames.count(p["GameMode"])) << line;
-    if (p.contains("Rank")) EXPECT_TRUE(std::regex_match(p["Rank"].get<std::string>(), std::regex("[1-9][0-9]*"))) << line;
-    if (p.contains("AdsType")) EXPECT_TRUE(kAdsTypes.count(p["AdsType"])) << line;
+    if (p.contains("GameMode")) {
+      EXPECT_TRUE(kModeNames.count(p["GameMode"])) << line;
+    }
+    if (p.contains("Rank")) {
+      EXPECT_TRUE(std::regex_match(p["Rank"].get<std::string>(), std::regex("[1-9][0-9]*"))) << line;
+    }
+    if (p.contains("AdsType")) {
+      EXPECT_TRUE(kAdsTypes.count(p["AdsType"])) << line;
+    }
     if (name == "EndStageMode") stageResults.emplace_back(p["Level"], p["Result"]);
   }
   auto count = [&](const std::string& kind, const std::string& name) { return seen[std::make_pair(kind, name)]; };

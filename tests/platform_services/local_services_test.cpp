@@ -200,6 +200,18 @@ TEST(EventsLog, RotatesAtItsSizeLimitKeepingOneOlderFileAndEveryLineWhole) {
   }
   ASSERT_EQ(ReadLines(file).size(), 1u);
   EXPECT_EQ(json::parse(ReadLines(file)[0])["name"], std::string(120, 'x'));
+
+  // When the full file cannot be moved aside, the lines still go into it: nothing is lost.
+  std::filesystem::remove(older);
+  std::filesystem::create_directories(older / "in the way");
+  {
+    plat::JsonLinesLog log(file, clock, 50);
+    EXPECT_TRUE(log.Append("appEvent", "Kept1", json::object()));
+    EXPECT_TRUE(log.Append("appEvent", "Kept2", json::object()));
+  }
+  const auto grown = ReadLines(file);
+  ASSERT_EQ(grown.size(), 3u);
+  EXPECT_EQ(json::parse(grown[2])["name"], "Kept2");
 }
 
 // ---------------------------------------------------------------------------------------------

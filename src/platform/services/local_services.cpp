@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <system_error>
 
 #include "platform/scene/log.h"
@@ -151,6 +152,11 @@ void LocalAdverts::Show(AdPlacement p) {
   }
   s.loaded = false;  // an advert is shown once
   const uint64_t generation = ++s.generation;
+  if (!presenter_ && p == AdPlacement::Interstitial && config_.interstitialResult != 1) {
+    // Told since it loaded that there is none: it fails to show, and nothing more is heard.
+    Warn("house interstitial failed to show");
+    return;
+  }
   Emit(p, AdEventKind::Opening);
   if (p == AdPlacement::RewardVideo) Emit(p, AdEventKind::Started);
   auto end = [this, p, generation](int code) {
@@ -241,7 +247,11 @@ bool JsonLinesLog::Rotate() {
   out_.close();
   std::error_code ec;
   std::filesystem::rename(file_, olderFile(), ec);  // replaces the older file
-  if (ec) Warn("the events log {} could not be moved aside: {}", file_.string(), ec.message());
+  if (ec) {
+    // Keep writing to the full file rather than lose events; stop trying on every line.
+    Warn("the events log {} could not be moved aside ({}); it keeps growing", file_.string(), ec.message());
+    maxBytes_ = std::numeric_limits<uintmax_t>::max();
+  }
   out_.clear();
   out_.open(file_, std::ios::out | std::ios::app | std::ios::binary);
   if (!out_.is_open()) return false;

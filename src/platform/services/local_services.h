@@ -50,7 +50,7 @@ class HouseAdvertPresenter {
 
 // How the house advert answers when no presenter draws it (headless runs), and what it offers.
 struct HouseAdvertConfig {
-  // 1: an interstitial loads, is shown and closed; 0: none loads.
+  // 1: an interstitial loads, is shown and closed; 0: none loads (one loaded before fails to show).
   int interstitialResult = 1;
   // 1: the video loads and is watched to its reward; 0: it is closed early; -1: it fails to load;
   // -2: the load never answers (to try a stuck advert network).
