@@ -7,6 +7,7 @@
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
 #include "match/GameResultInfoTeamTower.h"
+#include "presentation/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace match {
@@ -30,9 +31,11 @@ plat::Routine WavePlayMode::WaveReady() {
   }
   for (const char* count : {"3", "2", "1"}) {
     if (hud) hud->SetWaveTimeCount(count);
+    presentation::SoundManager::Play(presentation::EffectSoundType::countdown);
     co_await plat::WaitForSeconds{1.0f};
   }
   if (hud) hud->SetWaveTimeCount("Fight!!");
+  presentation::SoundManager::Play(presentation::EffectSoundType::fight);
   co_await plat::WaitForSeconds{0.5f};
   if (hud) hud->SetWaveTimeCount("");
   countdown_ = false;
