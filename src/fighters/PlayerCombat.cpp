@@ -78,6 +78,7 @@ void Player::OnCollisionAttack(Player* enemy) {
   force.y = r * (ability->GetAttackUpForceMin(lv) + ability->GetAttackUpForce(lv) * p);
   PlayEffect(EffectType::Attack, them + SafeNormalize(me - them));
   const bool accepted = enemy->Push(playerIndex, force, true, p >= 1, false);
+  if (accepted) enemy->lastPush.charge = p;
   if (playerIndex == 1) {
     LightTap(*this);
     if (accepted)
@@ -141,6 +142,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
   lastPushForce = force;
   pushedTime = now;
   attackEnemyIndex = enemyIndex;
+  lastPush = {enemyIndex, attack, isItem, -1};
   if (attack) {
     if (useHPMode) {
       currentHP -= kHitPointsPerAttack;

@@ -1,0 +1,279 @@
+// One seeded headless match: the game scene built from the shipped assets, the mode started from
+// the lobby as a player does, the human played by the chosen policy, every fighter's life watched
+// frame by frame until the match is decided.
+#include <algorithm>
+#include <filesystem>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/Components.h"
+#include "core/game_scene.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "match/PlayModeDefault.h"
+#include "match/PlayModeStage.h"
+#include "match/WavePlayMode.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/log.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/services/local_services.h"
+#include "platform/services/wall_clock.h"
+#include "platform/store/memory_settings_store.h"
+#include "sim.h"
+#include "ui/UIManager.h"
+
+namespace sim {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Plays the human like a first-time player: rests a little, drags in a random direction for a
+// random time (the stick steers every frame of the drag), lets go (which attacks), and now and
+// then just taps. Its own generator, seeded from the match seed, keeps runs repeatable.
+class NovicePlayer {
+ public:
+  explicit NovicePlayer(uint64_t seed) : rng_(static_cast<uint32_t>(seed * 2654435761u + 17)) { Rest(); }
+
+  void Frame(match::GamePlayManager& play) {
+    left_ -= kFrame;
+    if (dragging_) {
+      play.OnControllerAim(dir_);
+      if (left_ <= 0) {
+        play.OnControllerAimFinish(dir_);
+        Rest();
+      }
+    } else if (left_ <= 0) {
+      if (Uniform(0, 1) < 0.15f) {  // a tap: attack in place
+        play.OnControllerAimFinish(glm::vec3(0));
+        Rest();
+        return;
+      }
+      const float a = Uniform(0, 6.2832f);
+      const float reach = Uniform(0.3f, 1.0f);
+      dir_ = glm::vec3(std::sin(a) * reach, 0, std::cos(a) * reach);
+      dragging_ = true;
+      left_ = Uniform(0.1f, 1.2f);
+    }
+  }
+
+ private:
+  void Rest() {
+    dragging_ = false;
+    left_ = Uniform(0.2f, 1.5f);
+  }
+  float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+
+  std::mt19937 rng_;
+  bool dragging_ = false;
+  float left_ = 0;
+  glm::vec3 dir_{0};
+};
+
+KoKind Classify(const fighters::Player::PushRecord& push) {
+  if (push.from == 0) return KoKind::tower;
+  if (push.isItem) return push.attack ? KoKind::item : KoKind::bump;
+  if (push.charge >= 1) return KoKind::full;
+  return push.charge >= kUnchargedBelow ? KoKind::charged : KoKind::uncharged;
+}
+
+// The lives of every fighter of the match, found in the match controller's list each frame.
+class LifeWatch {
+ public:
+  explicit LifeWatch(MatchRecord& r) : r_(r) {}
+
+  void Frame(const match::GamePlayManager& play, double now) {
+    for (fighters::Player* p : play.playerActiveList) {
+      auto it = open_.find(p);
+      if (it == open_.end()) {
+        if (p->isDie || !p->isReady) continue;
+        FighterRecord f;
+        f.index = p->playerIndex;
+        f.team = p->team;
+        const auto& info = p->GetPlayerInfo();
+        f.grade = info.grade;
+        f.attackLv = info.attackLv;
+        f.defenceLv = info.defenceLv;
+        f.joinedAt = now;
+        it = open_.emplace(p, Life{r_.fighters.size(), p->attackCount, p->pushedTime}).first;
+        r_.fighters.push_back(f);
+      }
+      Life& life = it->second;
+      if (p->pushedTime != life.pushedAt) {
+        life.pushedAt = p->pushedTime;
+        life.ko = Classify(p->lastPush);
+      }
+      FighterRecord& f = r_.fighters[life.record];
+      f.kos = p->attackCount - life.kosAtStart;
+      if (p->isDie) {
+        f.diedAt = now;
+        f.ko = life.ko == KoKind::none ? KoKind::fall : life.ko;
+        if (r_.firstKo < 0) r_.firstKo = now;
+        open_.erase(it);
+      }
+    }
+  }
+
+ private:
+  struct Life {
+    size_t record;
+    int kosAtStart;
+    float pushedAt;  // real time of the last push seen (from an earlier life at first)
+    KoKind ko = KoKind::none;
+  };
+  MatchRecord& r_;
+  std::map<fighters::Player*, Life> open_;
+};
+
+// Last one standing: the survivor is first, the others by how long they lasted.
+void RankByDeath(MatchRecord& r) {
+  std::vector<FighterRecord*> order;
+  for (auto& f : r.fighters) order.push_back(&f);
+  std::stable_sort(order.begin(), order.end(), [](const FighterRecord* a, const FighterRecord* b) {
+    const double da = a->diedAt < 0 ? 1e18 : a->diedAt, db = b->diedAt < 0 ? 1e18 : b->diedAt;
+    return da > db;
+  });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->rank = static_cast<int>(i) + 1;
+}
+
+}  // namespace
+
+MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
+  plat::SetLogLevel("off");
+  app::RegisterComponents();
+  MatchRecord r;
+  r.seed = seed;
+  const int span = std::max(1, o.playedTo - o.playedFrom + 1);
+  r.played = o.playedFrom + static_cast<int>(seed % static_cast<uint64_t>(span));
+
+  // Each match process has its own data folder: matches run side by side.
+  const auto data = std::filesystem::temp_directory_path() / ("brawler_simulate_" + std::to_string(getpid()));
+  plat::MemorySettingsStore store;
+  plat::FixedWallClock clock;
+  plat::LocalServices local(store, clock, data);
+  plat::Resources resources(BRAWLER_ASSETS_DIR);
+  plat::PhysicsWorld physics;  // before the scene: it must outlive it
+  plat::Scene scene(seed);
+  core::GameSceneScope scope(&scene);
+  scene.SetServices(&local.services());
+  scene.SetResources(&resources);
+  physics.Attach(scene);
+  if (!scene.Instantiate("Scenes/Game")) {
+    plat::Error("the game scene could not be built: {}", resources.lastError());
+    return r;
+  }
+  for (int i = 0; i < 60 * 30 && !ui::UIManager::instance()->lobbyShown; ++i) scene.Frame(kFrame);
+  if (!ui::UIManager::instance()->lobbyShown) return r;
+
+  auto* user = data::UserDataManager::instance();
+  for (int i = 0; i < r.played; ++i) user->SetGameCount();
+  auto* gm = flow::GameManager::instance();
+  auto* play = match::GamePlayManager::instance();
+  gm->StartGame(o.mode);
+  if (o.policy == Policy::ai)
+    if (auto* me = play->GetPlayerMy()) me->SetAI();
+  NovicePlayer novice(seed);
+
+  // The clock starts when the fighters are let loose.
+  for (int i = 0; i < 60 * 30 && !play->IsGameStart(); ++i) scene.Frame(kFrame);
+  const double start = scene.time().time;
+  LifeWatch watch(r);
+  auto* mode = play->GetCurrentPlayMode();
+  auto* lastStanding = dynamic_cast<match::PlayModeDefault*>(mode);
+  double now = 0;
+  while (now < o.limit) {
+    if (o.policy == Policy::novice && play->IsGameStart()) novice.Frame(*play);
+    scene.Frame(kFrame);
+    now = scene.time().time - start;
+    watch.Frame(*play, now);
+    // Last one standing is decided when one fighter is left (the others fight on after the
+    // human is out); a wave mode when it ends the game.
+    if (lastStanding ? lastStanding->playerDic.size() <= 1 && !r.fighters.empty() : !play->IsGameStart()) {
+      r.decided = true;
+      break;
+    }
+  }
+  r.length = now;
+  if (lastStanding) {
+    RankByDeath(r);
+    const FighterRecord* me = r.Human();
+    r.humanWon = me && me->rank == 1;
+  } else if (auto* stage = dynamic_cast<match::PlayModeStage*>(mode)) {
+    r.wave = stage->currentWaveNo;
+    r.humanWon = r.decided && stage->gameResult.clear;
+  } else if (auto* waves = dynamic_cast<match::WavePlayMode*>(mode)) {
+    r.wave = waves->currentWaveNo;
+    r.humanWon = r.decided && waves->playerDic.empty();
+  }
+  return r;
+}
+
+const FighterRecord* MatchRecord::Human() const {
+  for (const auto& f : fighters)
+    if (f.index == 1) return &f;
+  return nullptr;
+}
+
+double MatchRecord::HumanSurvival() const {
+  const FighterRecord* me = Human();
+  if (!me) return 0;
+  return (me->diedAt < 0 ? length : me->diedAt) - me->joinedAt;
+}
+
+int MatchRecord::KoCount(KoKind k) const {
+  return static_cast<int>(std::count_if(fighters.begin(), fighters.end(), [k](const FighterRecord& f) { return f.ko == k; }));
+}
+
+void Write(std::ostream& out, const MatchRecord& r) {
+  out.precision(17);
+  out << "M " << r.seed << ' ' << r.played << ' ' << r.length << ' ' << r.decided << ' ' << r.firstKo << ' ' << r.wave
+      << ' ' << r.humanWon << ' ' << r.fighters.size() << '\n';
+  for (const auto& f : r.fighters)
+    out << "F " << f.index << ' ' << f.team << ' ' << f.grade << ' ' << f.attackLv << ' ' << f.defenceLv << ' '
+        << f.joinedAt << ' ' << f.diedAt << ' ' << f.rank << ' ' << f.kos << ' ' << static_cast<int>(f.ko) << '\n';
+}
+
+std::optional<MatchRecord> Read(std::istream& in) {
+  std::string tag;
+  MatchRecord r;
+  size_t n = 0;
+  if (!(in >> tag) || tag != "M") return std::nullopt;
+  if (!(in >> r.seed >> r.played >> r.length >> r.decided >> r.firstKo >> r.wave >> r.humanWon >> n)) return std::nullopt;
+  for (size_t i = 0; i < n; ++i) {
+    FighterRecord f;
+    int ko = 0;
+    if (!(in >> tag) || tag != "F") return std::nullopt;
+    if (!(in >> f.index >> f.team >> f.grade >> f.attackLv >> f.defenceLv >> f.joinedAt >> f.diedAt >> f.rank >> f.kos >> ko))
+      return std::nullopt;
+    if (ko < 0 || ko >= kKoKindCount) return std::nullopt;
+    f.ko = static_cast<KoKind>(ko);
+    r.fighters.push_back(f);
+  }
+  return r;
+}
+
+std::optional<Policy> PolicyFromName(const std::string& name) {
+  if (name == "ai") return Policy::ai;
+  if (name == "passive") return Policy::passive;
+  if (name == "novice") return Policy::novice;
+  return std::nullopt;
+}
+
+const char* PolicyName(Policy p) {
+  switch (p) {
+    case Policy::ai: return "ai";
+    case Policy::passive: return "passive";
+    case Policy::novice: return "novice";
+  }
+  return "?";
+}
+
+}  // namespace sim
