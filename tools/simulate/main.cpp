@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,13 +31,15 @@ struct Running {
 };
 
 // Runs one match in a child process that writes its record to `out`; returns the child's id.
-pid_t Spawn(uint64_t seed, const sim::MatchOptions& o, const fs::path& out) {
+using Runner = sim::MatchRecord (*)(uint64_t, const sim::MatchOptions&);
+
+pid_t Spawn(Runner run, uint64_t seed, const sim::MatchOptions& o, const fs::path& out) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid != 0) return pid;
   int rc = 1;
   {
-    const sim::MatchRecord r = sim::RunMatch(seed, o);
+    const sim::MatchRecord r = run(seed, o);
     std::ofstream f(out);
     sim::Write(f, r);
     if (f) rc = 0;
@@ -46,7 +49,7 @@ pid_t Spawn(uint64_t seed, const sim::MatchOptions& o, const fs::path& out) {
 }
 
 // Plays the seeds first … first + count - 1, `jobs` at a time; the records come back in seed order.
-std::optional<std::vector<sim::MatchRecord>> RunAll(uint64_t first, int count, int jobs, const sim::MatchOptions& o,
+std::optional<std::vector<sim::MatchRecord>> RunAll(Runner run, uint64_t first, int count, int jobs, const sim::MatchOptions& o,
                                                     bool progress) {
   std::error_code ec;
   const fs::path dir = fs::temp_directory_path() / ("brawler_simulate_run_" + std::to_string(getpid()));
@@ -62,7 +65,7 @@ std::optional<std::vector<sim::MatchRecord>> RunAll(uint64_t first, int count, i
     while (next < count && static_cast<int>(running.size()) < jobs) {
       const uint64_t seed = first + static_cast<uint64_t>(next);
       const fs::path out = dir / (std::to_string(seed) + ".txt");
-      const pid_t pid = Spawn(seed, o, out);
+      const pid_t pid = Spawn(run, seed, o, out);
       if (pid < 0) {
         std::perror("simulate: fork");
         return std::nullopt;
@@ -116,8 +119,11 @@ int main(int argc, char** argv) {
   cli.add_option("--limit", o.limit, "game seconds after which a match counts as undecided")->capture_default_str();
   cli.add_option("--csv", csv, "write one row per match to this file");
   cli.add_option("--svg", svg, "write the report's charts to this file");
-  bool quiet = false;
+  bool quiet = false, throws = false, drag = false;
   cli.add_flag("--quiet,-q", quiet, "no progress line");
+  cli.add_flag("--throws", throws, "print how far one hit throws, by attack and defence level and charge");
+  cli.add_flag("--quick-drag", drag, "check that a quick drag and release keeps the human on the floor "
+                                     "(one match per seed, eight directions in turn)");
   CLI11_PARSE(cli, argc, argv);
 
   const auto m = core::GameModeFromName(mode);
@@ -139,9 +145,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const auto records = RunAll(seed, matches, jobs, o, !quiet && matches > 1);
+  if (throws) {
+    std::cout << sim::ThrowTable();
+    return 0;
+  }
+  const auto records = RunAll(drag ? sim::RunQuickDrag : sim::RunMatch, seed, matches, jobs, o, !quiet && matches > 1);
   if (!records) return 1;
-  std::cout << sim::Summary(*records, o);
+  if (drag) {
+    const auto stayed = std::count_if(records->begin(), records->end(), [](const sim::MatchRecord& r) { return r.humanWon; });
+    std::cout << "quick drag of 0.25 s and release from the start place: stayed on the floor in " << stayed << " of "
+              << records->size() << " starts\n";
+    for (const auto& r : *records)
+      if (!r.humanWon) std::cout << "  fell: seed " << r.seed << ", direction " << (r.seed % 8) * 45 << " degrees\n";
+  } else {
+    std::cout << sim::Summary(*records, o);
+  }
   if (!csv.empty() && !sim::WriteCsv(csv, *records, o)) {
     std::fprintf(stderr, "simulate: cannot write %s\n", csv.c_str());
     return 1;

@@ -144,47 +144,75 @@ void RankByDeath(MatchRecord& r) {
   for (size_t i = 0; i < order.size(); ++i) order[i]->rank = static_cast<int>(i) + 1;
 }
 
+// The game scene of one match process, headless, from start-up to a running match.
+class HeadlessGame {
+ public:
+  explicit HeadlessGame(uint64_t seed)
+      // Each match process has its own data folder: matches run side by side.
+      : data_(std::filesystem::temp_directory_path() / ("brawler_simulate_" + std::to_string(getpid()))),
+        local_(store_, clock_, data_),
+        resources_(BRAWLER_ASSETS_DIR),
+        scene_(seed),
+        scope_(&scene_) {
+    plat::SetLogLevel("off");
+    app::RegisterComponents();
+    scene_.SetServices(&local_.services());
+    scene_.SetResources(&resources_);
+    physics_.Attach(scene_);
+  }
+
+  // Builds the game, waits for the lobby, sets the profile's played games and starts `mode`;
+  // returns once the fighters are let loose (false when the game never got there).
+  bool Start(core::GameMode mode, int played) {
+    if (!scene_.Instantiate("Scenes/Game")) {
+      plat::Error("the game scene could not be built: {}", resources_.lastError());
+      return false;
+    }
+    if (!RunUntil([] { return ui::UIManager::instance()->lobbyShown; })) return false;
+    for (int i = 0; i < played; ++i) data::UserDataManager::instance()->SetGameCount();
+    flow::GameManager::instance()->StartGame(mode);
+    return RunUntil([] { return match::GamePlayManager::instance()->IsGameStart(); });
+  }
+
+  plat::Scene& scene() { return scene_; }
+  double Now() const { return scene_.time().time; }
+
+ private:
+  template <class F>
+  bool RunUntil(F done) {
+    for (int i = 0; i < 60 * 30 && !done(); ++i) scene_.Frame(kFrame);
+    return done();
+  }
+
+  std::filesystem::path data_;
+  plat::MemorySettingsStore store_;
+  plat::FixedWallClock clock_;
+  plat::LocalServices local_;
+  plat::Resources resources_;
+  plat::PhysicsWorld physics_;  // before the scene: it must outlive it
+  plat::Scene scene_;
+  core::GameSceneScope scope_;
+};
+
+int PlayedFor(uint64_t seed, const MatchOptions& o) {
+  const int span = std::max(1, o.playedTo - o.playedFrom + 1);
+  return o.playedFrom + static_cast<int>(seed % static_cast<uint64_t>(span));
+}
+
 }  // namespace
 
 MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
-  plat::SetLogLevel("off");
-  app::RegisterComponents();
   MatchRecord r;
   r.seed = seed;
-  const int span = std::max(1, o.playedTo - o.playedFrom + 1);
-  r.played = o.playedFrom + static_cast<int>(seed % static_cast<uint64_t>(span));
-
-  // Each match process has its own data folder: matches run side by side.
-  const auto data = std::filesystem::temp_directory_path() / ("brawler_simulate_" + std::to_string(getpid()));
-  plat::MemorySettingsStore store;
-  plat::FixedWallClock clock;
-  plat::LocalServices local(store, clock, data);
-  plat::Resources resources(BRAWLER_ASSETS_DIR);
-  plat::PhysicsWorld physics;  // before the scene: it must outlive it
-  plat::Scene scene(seed);
-  core::GameSceneScope scope(&scene);
-  scene.SetServices(&local.services());
-  scene.SetResources(&resources);
-  physics.Attach(scene);
-  if (!scene.Instantiate("Scenes/Game")) {
-    plat::Error("the game scene could not be built: {}", resources.lastError());
-    return r;
-  }
-  for (int i = 0; i < 60 * 30 && !ui::UIManager::instance()->lobbyShown; ++i) scene.Frame(kFrame);
-  if (!ui::UIManager::instance()->lobbyShown) return r;
-
-  auto* user = data::UserDataManager::instance();
-  for (int i = 0; i < r.played; ++i) user->SetGameCount();
-  auto* gm = flow::GameManager::instance();
+  r.played = PlayedFor(seed, o);
+  HeadlessGame game(seed);
+  if (!game.Start(o.mode, r.played)) return r;
+  plat::Scene& scene = game.scene();
   auto* play = match::GamePlayManager::instance();
-  gm->StartGame(o.mode);
   if (o.policy == Policy::ai)
     if (auto* me = play->GetPlayerMy()) me->SetAI();
   NovicePlayer novice(seed);
-
-  // The clock starts when the fighters are let loose.
-  for (int i = 0; i < 60 * 30 && !play->IsGameStart(); ++i) scene.Frame(kFrame);
-  const double start = scene.time().time;
+  const double start = game.Now();
   LifeWatch watch(r);
   auto* mode = play->GetCurrentPlayMode();
   auto* lastStanding = dynamic_cast<match::PlayModeDefault*>(mode);
@@ -192,7 +220,7 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
   while (now < o.limit) {
     if (o.policy == Policy::novice && play->IsGameStart()) novice.Frame(*play);
     scene.Frame(kFrame);
-    now = scene.time().time - start;
+    now = game.Now() - start;
     watch.Frame(*play, now);
     // Last one standing is decided when one fighter is left (the others fight on after the
     // human is out); a wave mode when it ends the game.
@@ -213,6 +241,35 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
     r.wave = waves->currentWaveNo;
     r.humanWon = r.decided && waves->playerDic.empty();
   }
+  return r;
+}
+
+MatchRecord RunQuickDrag(uint64_t seed, const MatchOptions& o) {
+  MatchRecord r;
+  r.seed = seed;
+  r.played = PlayedFor(seed, o);
+  HeadlessGame game(seed);
+  if (!game.Start(core::GameMode::normal, r.played)) return r;
+  auto* play = match::GamePlayManager::instance();
+  for (fighters::Player* p : play->playerActiveList)
+    if (p->playerIndex != 1) p->StopAI();
+  fighters::Player* me = play->GetPlayerMy();
+  FighterRecord f;
+  f.index = 1;
+  r.fighters.push_back(f);
+  const float a = 0.7854f * static_cast<float>(seed % 8);
+  const glm::vec3 dir(std::sin(a), 0, std::cos(a));
+  const double start = game.Now();
+  while (game.Now() - start < 0.25) {
+    play->OnControllerAim(dir);
+    game.scene().Frame(kFrame);
+  }
+  play->OnControllerAimFinish(dir);
+  while (game.Now() - start < 3 && !me->isDie) game.scene().Frame(kFrame);
+  r.length = game.Now() - start;
+  r.decided = true;
+  r.humanWon = !me->isDie && me->gameObject()->position().y > -0.5f;
+  if (!r.humanWon) r.fighters[0].diedAt = r.length;
   return r;
 }
 

@@ -66,6 +66,14 @@ struct MatchRecord {
 // runs one match (the game's managers are process-wide).
 MatchRecord RunMatch(uint64_t seed, const MatchOptions& o);
 
+// The quick-drag check: at the start of a normal match (seed picks the stage and, by seed % 8,
+// one of eight screen directions) the human is dragged for 0.25 s and let go while nobody else
+// moves; humanWon tells whether it was still on the floor 3 s later.
+MatchRecord RunQuickDrag(uint64_t seed, const MatchOptions& o);
+
+// One hit's throw distance by attack level, defence level and charge, as a printed table.
+std::string ThrowTable();
+
 // One line-based text form, so a child process can hand its record to the parent.
 void Write(std::ostream& out, const MatchRecord& r);
 std::optional<MatchRecord> Read(std::istream& in);
