@@ -3,10 +3,15 @@
 // decides the experience and gold paid.
 #pragma once
 #include <map>
+#include <string>
 #include <vector>
 
 #include "match/GameResultInfoSurvival.h"
 #include "match/PlayMode.h"
+
+namespace data {
+class TableManager;
+}
 
 namespace match {
 
@@ -36,6 +41,7 @@ class PlayModeDefault : public PlayMode {
 
  private:
   void SetUpOpponents();
+  std::string UnusedNickName(const data::TableManager& tables) const;
   void EndTheGame();
   void StopStage();
   fighters::Player* Alive(int index) const;
