@@ -61,14 +61,14 @@ class NovicePlayer {
       const float reach = Uniform(0.3f, 1.0f);
       dir_ = glm::vec3(std::sin(a) * reach, 0, std::cos(a) * reach);
       dragging_ = true;
-      left_ = Uniform(0.1f, 1.2f);
+      left_ = Uniform(0.1f, 0.8f);
     }
   }
 
  private:
   void Rest() {
     dragging_ = false;
-    left_ = Uniform(0.2f, 1.5f);
+    left_ = Uniform(0.3f, 2.0f);
   }
   float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
 
@@ -84,6 +84,9 @@ KoKind Classify(const fighters::Player::PushRecord& push) {
   if (push.charge >= 1) return KoKind::full;
   return push.charge >= kUnchargedBelow ? KoKind::charged : KoKind::uncharged;
 }
+
+// A fighter that dies this long after its last push has walked off by itself.
+constexpr double kPushForgotten = 3;
 
 // The lives of every fighter of the match, found in the match controller's list each frame.
 class LifeWatch {
@@ -109,13 +112,14 @@ class LifeWatch {
       Life& life = it->second;
       if (p->pushedTime != life.pushedAt) {
         life.pushedAt = p->pushedTime;
+        life.pushedNow = now;
         life.ko = Classify(p->lastPush);
       }
       FighterRecord& f = r_.fighters[life.record];
       f.kos = p->attackCount - life.kosAtStart;
       if (p->isDie) {
         f.diedAt = now;
-        f.ko = life.ko == KoKind::none ? KoKind::fall : life.ko;
+        f.ko = life.ko == KoKind::none || now - life.pushedNow > kPushForgotten ? KoKind::fall : life.ko;
         if (r_.firstKo < 0) r_.firstKo = now;
         open_.erase(it);
       }
@@ -128,6 +132,7 @@ class LifeWatch {
     int kosAtStart;
     float pushedAt;  // real time of the last push seen (from an earlier life at first)
     KoKind ko = KoKind::none;
+    double pushedNow = 0;  // match time of that push
   };
   MatchRecord& r_;
   std::map<fighters::Player*, Life> open_;

@@ -92,6 +92,10 @@ const std::vector<Column>& MatchColumns() {
       {"human_kos", [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::kos); }},
       {"human_attack_lv", [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::attackLv); }},
       {"human_defence_lv", [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::defenceLv); }},
+      {"human_ko", [](const MatchRecord& m, const MatchOptions&) {
+         const FighterRecord* me = m.Human();
+         return std::string(me && me->ko != KoKind::none ? kKoKindNames[static_cast<int>(me->ko)] : "");
+       }},
       {"human_won", [](const MatchRecord& m, const MatchOptions&) { return std::string(m.humanWon ? "1" : "0"); }},
       {"wave", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.wave); }},
     };

@@ -25,7 +25,8 @@ struct MatchOptions {
   double limit = 600;  // game seconds after which a match counts as undecided
 };
 
-// How a fighter's life ended, by the last push it received in that life. The kinds are also the
+// How a fighter's life ended, by the last push it received in that life ("fall": none, or none
+// in the last 3 s: it went off by itself). The kinds are also the
 // CSV's count columns ("ko_" + name), in this order.
 enum class KoKind { none, uncharged, charged, full, bump, item, tower, fall };
 inline constexpr const char* kKoKindNames[] = {"none", "uncharged", "charged", "full", "bump", "item", "tower", "fall"};

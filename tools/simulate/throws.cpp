@@ -8,6 +8,7 @@
 #include "app/Components.h"
 #include "core/game_scene.h"
 #include "data/UserDataManager.h"
+#include "fighters/CharacterAbilityTable.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
@@ -41,16 +42,31 @@ class ThrowRange {
   // The horizontal distance a resting fighter of defence level `dl` travels after one hit of
   // attack level `al` with `charge` seconds of gauge, until it has come to rest.
   float Throw(int al, int dl, float charge) {
+    return Travel(dl, [&](fighters::Player* v) {
+      attacker_->playerInfo.attackLv = al;
+      attacker_->attackTime = 1;
+      attacker_->attackPower = charge;
+      attacker_->OnCollisionAttack(v);
+      attacker_->attackTime = 0;
+    });
+  }
+  // The same for a body bump of an ungrown fighter (defence does not count).
+  float Bump() {
+    return Travel(1, [&](fighters::Player* v) {
+      auto* ability = fighters::CharacterAbilityTable::instance();
+      v->Push(attacker_->playerIndex, {ability->pushForce, ability->pushUpForce, 0}, false, false, true);
+    });
+  }
+
+ private:
+  template <class Hit>
+  float Travel(int dl, Hit hit) {
     fighters::Player* v = Make("Prefabs/Enemy", 2, {0, 0.5f, 0});
     v->playerInfo.defenceLv = dl;
     v->Ready(false);
     Frames(60);
     const glm::vec3 start = v->gameObject()->position();
-    attacker_->playerInfo.attackLv = al;
-    attacker_->attackTime = 1;
-    attacker_->attackPower = charge;
-    attacker_->OnCollisionAttack(v);
-    attacker_->attackTime = 0;
+    hit(v);
     float still = 0;
     for (int i = 0; i < 60 * 12 && still < 0.5f; ++i) {
       Frames(1);
@@ -63,7 +79,6 @@ class ThrowRange {
     return std::hypot(end.x - start.x, end.z - start.z);
   }
 
- private:
   fighters::Player* Make(const char* path, int index, const glm::vec3& pos) {
     auto* p = scene_.Instantiate(path)->GetComponent<fighters::Player>();
     match::PlayerInfo info{1, "Range", 1, 1};
@@ -104,6 +119,8 @@ std::string ThrowTable() {
   for (int lv : {1, 3, 5, 10, 20, 35}) row(lv, lv);
   for (int lv : {3, 5, 10}) row(lv, 1);
   for (int lv : {3, 5, 10}) row(1, lv);
+  std::snprintf(line, sizeof line, "body bump: %.1f\n", range.Bump());
+  s << line;
   return s.str();
 }
 
