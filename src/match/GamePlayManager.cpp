@@ -252,20 +252,28 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
       if (result) result(0);
       return;
     }
-    if (auto* pm = GetCurrentPlayMode()) pm->ContinueGame();
-    if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
-    if (auto* g = uim->Global()) g->StartPlay();
-    if (auto* me = myPlayer.get()) {
-      me->ResetPlayer();
-      me->Ready(false);
-    }
-    gameStart = true;
-    if (controllerMain) controllerMain->SetActive(true);
-    fighters::CameraController::instance()->run = true;
+    auto* pm = GetCurrentPlayMode();
+    if (pm) pm->ContinueGame();
+    // A continue that found nothing left to play decided the match itself: its result comes,
+    // so play does not resume under it.
+    if (!pm || !pm->GameDecided()) ResumeAfterContinue();
     flow::GameManager::instance()->SetShowRewardAds();
     if (result) result(1);
     social->LogAppEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
   });
+}
+
+void GamePlayManager::ResumeAfterContinue() {
+  auto* uim = ui::UIManager::instance();
+  if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
+  if (auto* g = uim->Global()) g->StartPlay();
+  if (auto* me = myPlayer.get()) {
+    me->ResetPlayer();
+    me->Ready(false);
+  }
+  gameStart = true;
+  if (controllerMain) controllerMain->SetActive(true);
+  fighters::CameraController::instance()->run = true;
 }
 
 void GamePlayManager::RestartGame() {
@@ -291,13 +299,22 @@ void GamePlayManager::Removetem(plat::GameObject* itemBox) {
     }
 }
 
+void GamePlayManager::AddThrow(plat::GameObject* thrown) {
+  std::erase_if(throwList, [](const plat::Ref<plat::GameObject>& t) { return !t; });
+  throwList.emplace_back(thrown);
+}
+
 void GamePlayManager::ClearItem() {
-  for (auto& m : mineList)
-    if (m) scene()->Destroy(m.get());
-  for (auto& i : itemList)
-    if (i) scene()->Destroy(i.get());
-  mineList.clear();
-  itemList.clear();
+  // Out of play at once (no contact of this frame's remaining steps reaches them), gone at the
+  // end of the frame.
+  for (auto* list : {&mineList, &itemList, &throwList}) {
+    for (auto& o : *list)
+      if (o) {
+        o->SetActive(false);
+        scene()->Destroy(o.get());
+      }
+    list->clear();
+  }
 }
 
 plat::Routine GamePlayManager::ShowWait(float time, std::function<void()> callback) {

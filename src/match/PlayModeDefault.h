@@ -8,6 +8,7 @@
 
 #include "match/GameResultInfoSurvival.h"
 #include "match/PlayMode.h"
+#include "platform/scene/routine.h"
 
 namespace data {
 class TableManager;
@@ -40,6 +41,7 @@ class PlayModeDefault : public PlayMode {
   void ShowResult();
 
  private:
+  plat::RoutineHandle resultCo_;
   void SetUpOpponents();
   std::string UnusedNickName(const data::TableManager& tables) const;
   void EndTheGame();
