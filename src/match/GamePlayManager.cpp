@@ -14,6 +14,7 @@
 #include "platform/services/services.h"
 #include "platform/scene/template.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsReporter.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
 
@@ -159,7 +160,7 @@ void GamePlayManager::StartGame() {
   cam->ResetState();
   if (controllerMain) controllerMain->SetActive(true);
   if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(true);
-  services::SocialSdkInit::instance()->LogAppEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
+  services::SocialSdkInit::instance()->LogEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
@@ -202,6 +203,7 @@ void GamePlayManager::NextStage() {
     auto* uim = ui::UIManager::instance();
     if (auto* p = uim->Play()) p->InitPlay();
     arena::StageManager::instance()->NextStage([this, uim] {
+      ClearItem();  // a new stage is a new match: nothing thrown or laid in the last one stays
       if (auto* pm = GetCurrentPlayMode()) pm->InitPlay();
       if (auto* g = uim->Global()) g->StartPlay();
       arena::StageManager::instance()->StartGame();
@@ -244,7 +246,7 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
     return;
   }
   auto* social = services::SocialSdkInit::instance();
-  social->LogAppEvent("ShowAds", {{"AdsType", "ContinueGame"}});
+  social->LogEvent("ShowAds", {{"AdsType", "ContinueGame"}});
   uim->ShowLoadingUI(true);
   services::AdManager::instance()->ShowRewardVideo([this, result, uim, social](int code) {
     uim->ShowLoadingUI(false);
@@ -259,7 +261,7 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
     if (!pm || !pm->GameDecided()) ResumeAfterContinue();
     flow::GameManager::instance()->SetShowRewardAds();
     if (result) result(1);
-    social->LogAppEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
+    social->LogEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
   });
 }
 

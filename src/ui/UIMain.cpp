@@ -13,7 +13,7 @@
 namespace ui {
 
 void UIMain::Serialize(plat::Fields& f) {
-  f("playButton", playButton)("nickNameText", nickNameText)("tournamentButton", tournamentButton)(
+  f("playButton", playButton)("nickNameText", nickNameText)("Input_Field", Input_Field)("tournamentButton", tournamentButton)(
       "stageButton", stageButton)("towerDefenceButton", towerDefenceButton)("teamSurvivalButton", teamSurvivalButton)(
       "tournamentLabel", tournamentLabel)("stageLabel", stageLabel)("towerDefenceLabel", towerDefenceLabel)(
       "teamSurvivalLabel", teamSurvivalLabel);
@@ -28,6 +28,11 @@ void UIMain::Awake() {
                                                         {teamSurvivalButton.get(), GameMode::teamSurvival}};
   for (auto [button, mode] : entries)
     if (button) button->onClick.AddListener([this, m = mode] { OnStartPlay(m); });
+  if (auto* field = Input_Field.get())
+    field->onEndEdit.AddListener([this](const std::string& t) {
+      editEndedFrame_ = time().frameCount;
+      OnFinishChangeNickName(t);
+    });
 }
 
 void UIMain::OnEnable() {
@@ -67,7 +72,8 @@ void UIMain::RefreshModeLabels() {
 }
 
 void UIMain::Update() {
-  if (time().frameCount <= shownFrame_) return;
+  // The Enter that showed the lobby, or that ended typing a nickname, starts nothing.
+  if (time().frameCount <= shownFrame_ || time().frameCount == editEndedFrame_) return;
   plat::EventSystem* es = plat::EventSystem::Get(*scene());
   if (!es->WantsTextInput() && es->keyboard().WentDown(plat::Key::Enter)) OnStartPlay(core::GameMode::normal);
 }
@@ -99,7 +105,17 @@ void UIMain::OnStartPlay(core::GameMode mode) {
 void UIMain::SetUserNickName(const std::string& name) {
   nickName = name;
   if (auto* t = nickNameText.get()) t->text = name;
+  if (auto* field = Input_Field.get(); field && !name.empty()) field->SetText(name);
   plat::Info("lobby: nickname {}", name);
+}
+
+void UIMain::OnFinishChangeNickName(const std::string& input) {
+  if (input.empty()) return;  // an empty entry keeps the stored nickname
+  auto* user = data::UserDataManager::instance();
+  if (!user || input == user->GetNickName()) return;
+  user->SetNickName(input);
+  nickName = input;
+  plat::Info("lobby: nickname changed to {}", input);
 }
 
 void UIMain::SetTournamentEnable(bool enable) { tournamentEnable = enable; }

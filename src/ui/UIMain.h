@@ -20,6 +20,7 @@ class UIMain : public plat::Component {
   int tournamentInfoRefreshCount = 0;
   plat::Ref<plat::Button> playButton;   // starts a normal game
   plat::Ref<plat::Text> nickNameText;   // shows the nickname
+  plat::Ref<plat::InputField> Input_Field;  // the nickname field: the player types a new name here
   // The other modes' entries, each a button with a label that tells when it is still locked.
   plat::Ref<plat::Button> tournamentButton, stageButton, towerDefenceButton, teamSurvivalButton;
   plat::Ref<plat::Text> tournamentLabel, stageLabel, towerDefenceLabel, teamSurvivalLabel;
@@ -29,7 +30,10 @@ class UIMain : public plat::Component {
   void OnEnable() override;
   void Update() override;
 
+  // Writes a non-empty name into the nickname field.
   void SetUserNickName(const std::string& name);
+  // End of editing the nickname field: a non-empty text becomes the profile's nickname.
+  void OnFinishChangeNickName(const std::string& input);
   void SetTournamentEnable(bool enable);
   void SetTournamentInfo();
   void SetNewModeUnlock(core::GameMode mode);
@@ -42,6 +46,7 @@ class UIMain : public plat::Component {
 
  private:
   uint64_t shownFrame_ = 0;  // the frame the lobby came up (the Enter that left a result is not a start)
+  uint64_t editEndedFrame_ = 0;  // the frame the nickname field let go of the focus
 };
 
 }  // namespace ui
