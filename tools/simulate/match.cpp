@@ -16,6 +16,7 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
+#include "items/ItemTally.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayModeDefault.h"
 #include "match/PlayModeStage.h"
@@ -235,6 +236,11 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
     }
   }
   r.length = now;
+  if (auto* tally = items::ItemTally::Find())
+    for (int k = 0; k < kItemKindCount; ++k) {
+      const auto& c = tally->Of(static_cast<core::ItemType>(k));
+      r.items[k] = {c.pickups, c.uses, c.knockOuts};
+    }
   if (lastStanding) {
     RankByDeath(r);
     const FighterRecord* me = r.Human();
@@ -298,6 +304,9 @@ void Write(std::ostream& out, const MatchRecord& r) {
   out.precision(17);
   out << "M " << r.seed << ' ' << r.played << ' ' << r.length << ' ' << r.decided << ' ' << r.firstKo << ' ' << r.wave
       << ' ' << r.humanWon << ' ' << r.fighters.size() << '\n';
+  out << "I";
+  for (const auto& i : r.items) out << ' ' << i.pickups << ' ' << i.uses << ' ' << i.knockOuts;
+  out << '\n';
   for (const auto& f : r.fighters)
     out << "F " << f.index << ' ' << f.team << ' ' << f.grade << ' ' << f.attackLv << ' ' << f.defenceLv << ' '
         << f.joinedAt << ' ' << f.diedAt << ' ' << f.rank << ' ' << f.kos << ' ' << static_cast<int>(f.ko) << '\n';
@@ -309,6 +318,9 @@ std::optional<MatchRecord> Read(std::istream& in) {
   size_t n = 0;
   if (!(in >> tag) || tag != "M") return std::nullopt;
   if (!(in >> r.seed >> r.played >> r.length >> r.decided >> r.firstKo >> r.wave >> r.humanWon >> n)) return std::nullopt;
+  if (!(in >> tag) || tag != "I") return std::nullopt;
+  for (auto& i : r.items)
+    if (!(in >> i.pickups >> i.uses >> i.knockOuts)) return std::nullopt;
   for (size_t i = 0; i < n; ++i) {
     FighterRecord f;
     int ko = 0;

@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "items/ItemTally.h"
+
 namespace sim {
 
 namespace {
@@ -104,6 +106,13 @@ const std::vector<Column>& MatchColumns() {
       c.push_back({std::string("ko_") + kKoKindNames[k], [k](const MatchRecord& m, const MatchOptions&) {
                      return std::to_string(m.KoCount(static_cast<KoKind>(k)));
                    }});
+    // Pickups, uses and knock-outs per item kind.
+    const std::pair<const char*, int ItemRecord::*> counts[] = {
+        {"pickups", &ItemRecord::pickups}, {"uses", &ItemRecord::uses}, {"kos", &ItemRecord::knockOuts}};
+    for (int k = 0; k < kItemKindCount; ++k)
+      for (const auto& [what, field] : counts)
+        c.push_back({std::string("item_") + items::ItemTally::KindName(static_cast<core::ItemType>(k)) + "_" + what,
+                     [k, field = field](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.items[k].*field); }});
     return c;
   }();
   return columns;
@@ -169,6 +178,18 @@ std::string Summary(const std::vector<MatchRecord>& matches, const MatchOptions&
     }
   s << "  knock-outs (" << total << ")";
   for (int k = 1; k < kKoKindCount; ++k) s << "  " << kKoKindNames[k] << ' ' << Percent(kinds[k], total);
+  s << '\n';
+  s << "  items (pickups / uses / knock-outs)";
+  for (int k = 0; k < kItemKindCount; ++k) {
+    ItemRecord sum;
+    for (const auto& m : matches) {
+      sum.pickups += m.items[k].pickups;
+      sum.uses += m.items[k].uses;
+      sum.knockOuts += m.items[k].knockOuts;
+    }
+    s << "  " << items::ItemTally::KindName(static_cast<core::ItemType>(k)) << ' ' << sum.pickups << '/' << sum.uses
+      << '/' << sum.knockOuts;
+  }
   s << '\n';
   return s.str();
 }

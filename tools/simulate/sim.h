@@ -48,6 +48,15 @@ struct FighterRecord {
   KoKind ko = KoKind::none;
 };
 
+// What one item kind did in a match: taken from boxes, used (by computer fighters too) and the
+// lives it ended as the last push. The CSV's item columns are "item_<kind>_<count>".
+struct ItemRecord {
+  int pickups = 0;
+  int uses = 0;
+  int knockOuts = 0;
+};
+inline constexpr int kItemKindCount = 11;
+
 struct MatchRecord {
   uint64_t seed = 0;
   int played = 0;          // the human's played games before this match
@@ -57,6 +66,7 @@ struct MatchRecord {
   int wave = 0;            // wave modes: the wave reached
   bool humanWon = false;   // rank 1, a cleared stage or the last wave survived
   std::vector<FighterRecord> fighters;
+  ItemRecord items[kItemKindCount];  // by core::ItemType
 
   const FighterRecord* Human() const;   // the human's first life
   double HumanSurvival() const;         // game seconds the human's first life lasted
