@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/mesh_renderer.h"
+#include "platform/scene/template.h"
 #include "platform/ui/ui_widgets.h"
 #include "presentation/TweenCurve.h"
 
