@@ -1,35 +1,39 @@
-// The cost of one frame of a running match (physics, fighters, computer control, play mode) and
-// the heap allocations a frame makes once the match runs. Headless, seeded, on one core.
+// The cost of one frame of a running normal match with every fighter alive, against Bullet's
+// own step for the same bodies, in the same run on the same core.
 //
-//   build/frame_bench                       # both cases
-//   build/frame_bench --benchmark_filter=30 # the stress case only
-#include <benchmark/benchmark.h>
+//   build/frame_bench                 # 10, 30 and 100 fighters
+//   build/frame_bench 30 --frames 6000 --cpu 0
+//
+// Every fighter is computer controlled and hops, steers and attacks; one that falls off the
+// stage is put back above it before it dies, so all of them stay in play, and the match is
+// started again every 20 s of game time (outside the measured frames) before the stage has
+// crumbled away. Beside the game runs a Bullet-only world holding the same bodies and floor
+// parts (the same shapes, masses and filters): before each game frame it takes the game's
+// places and velocities and is stepped as many fixed steps as the game frame took, so both
+// do the same collision work. Heap allocations are counted during the game frames only.
+#include <btBulletDynamicsCommon.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
-#include "app/Components.h"
-#include "core/game_scene.h"
-#include "fighters/Player.h"
-#include "flow/GameManager.h"
-#include "match/GamePlayManager.h"
-#include "match/PlayModeDefault.h"
-#include "platform/services/local_services.h"
+#include "bench_game.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/scene/log.h"
-#include "platform/store/memory_settings_store.h"
-#include "platform/physics/physics.h"
-#include "platform/scene/resources.h"
-#include "platform/scene/scene.h"
-#include "platform/services/wall_clock.h"
-#include "ui/UIManager.h"
 
 // Every heap allocation of the program is counted.
 static std::atomic<uint64_t> g_allocations{0};
 void* operator new(std::size_t n) {
-  ++g_allocations;
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -41,93 +45,169 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::Game;
+using Clock = std::chrono::steady_clock;
 
-// One game, headless, with everything a match needs.
-class Game {
+// A plain Bullet world with the same collision objects as the game's (shapes shared).
+class BulletOnly {
  public:
-  explicit Game(int fighters)
-      : data_(std::filesystem::temp_directory_path() / "brawler_bench"),
-        local_(store_, clock_, data_),
-        resources_(BRAWLER_ASSETS_DIR),
-        scene_(42),
-        scope_(&scene_),
-        fighters_(fighters) {
-    scene_.SetServices(&local_.services());
-    scene_.SetResources(&resources_);
-    physics_.Attach(scene_);
-    app::RegisterComponents();
-    scene_.Instantiate("Scenes/Game");
-    while (!ui::UIManager::instance()->lobbyShown) scene_.Frame(kFrame);
-    StartMatch();
-  }
+  BulletOnly()
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {}
+  ~BulletOnly() { Clear(); }
+  void SetGravity(const btVector3& g) { world_.setGravity(g); }
+  size_t size() const { return copies_.size(); }
 
-  void StartMatch() {
-    flow::GameManager::instance()->StartGame(core::GameMode::normal);
-    auto* play = match::GamePlayManager::instance();
-    play->GetPlayerMy()->SetAI();
-    // The stress case: more computer fighters than a stage has start places, in a ring.
-    auto* mode = static_cast<match::PlayModeDefault*>(play->GetCurrentPlayMode());
-    for (int k = static_cast<int>(play->playerActiveList.size()); k < fighters_; ++k) {
-      plat::GameObject* o = play->AllocEnemy();
-      o->SetActive(true);
-      auto* p = o->GetComponent<fighters::Player>();
-      const float a = 6.2832f * k / fighters_;
-      match::PlayerInfo info{1, "Stress", 1, 1};
-      p->Init(k + 1, info, {4.5f * std::cos(a), 1, 4.5f * std::sin(a)});
-      p->ResetPlayer();
-      p->Ready(true);
-      p->SetAI();
-      p->team = k;
-      mode->allocPlayerList.push_back(p);
-      mode->playerDic[k + 1] = p;
-      play->AddPlayer(p);
-    }
-    mode->totalPlayerNum = static_cast<int>(mode->playerDic.size());
-    for (int i = 0; i < 30; ++i) scene_.Frame(kFrame);  // past the first frames of a match
+  // Rebuilt when the game's set of objects changed (outside the measured steps).
+  void Follow(plat::PhysicsWorld::Impl& game) { Follow(game, false); }
+  // After the game frame: shapes of objects the frame removed may be gone.
+  void Refollow(plat::PhysicsWorld::Impl& game) { Follow(game, true); }
+  void Step(uint64_t steps, float dt) {
+    for (uint64_t i = 0; i < steps; ++i) world_.stepSimulation(dt, 0);
   }
-
-  // A match that is decided is left and a new one started (outside the measured frames).
-  bool NeedsRestart() const { return !match::GamePlayManager::instance()->IsGameStart(); }
-  void Restart() {
-    match::GamePlayManager::instance()->EndGame();
-    scene_.Frame(kFrame);
-    StartMatch();
-  }
-  void Frame() { scene_.Frame(kFrame); }
 
  private:
-  std::filesystem::path data_;
-  plat::MemorySettingsStore store_;
-  plat::FixedWallClock clock_;
-  plat::LocalServices local_;
-  plat::Resources resources_;
-  plat::PhysicsWorld physics_;
-  plat::Scene scene_;
-  core::GameSceneScope scope_;
-  int fighters_;
+  void Follow(plat::PhysicsWorld::Impl& game, bool onlyIfChanged) {
+    sources_.clear();
+    ids_.clear();
+    for (auto* list : {&game.bodies, &game.pieces})
+      for (auto& o : *list)
+        if (o->inWorld) {
+          sources_.push_back(o.get());
+          ids_.push_back(o->id);  // ids are never reused, addresses may be
+        }
+    if (ids_ != builtIds_) Build();
+    else if (onlyIfChanged) return;
+    for (size_t i = 0; i < built_.size(); ++i) {
+      const btRigidBody& from = *built_[i]->rb;
+      btRigidBody& to = *copies_[i];
+      to.setWorldTransform(from.getWorldTransform());
+      to.setInterpolationWorldTransform(from.getWorldTransform());
+      to.setLinearVelocity(from.getLinearVelocity());
+      to.setAngularVelocity(from.getAngularVelocity());
+      to.setActivationState(from.getActivationState());
+    }
+  }
+  void Clear() {
+    for (auto& c : copies_) world_.removeRigidBody(c.get());
+    copies_.clear();
+  }
+  void Build() {
+    Clear();
+    built_ = sources_;
+    builtIds_ = ids_;
+    for (plat::PhysObject* o : built_) {
+      const btRigidBody& from = *o->rb;
+      btRigidBody::btRigidBodyConstructionInfo info(from.getMass(), nullptr,
+                                                    const_cast<btCollisionShape*>(from.getCollisionShape()),
+                                                    from.getLocalInertia());
+      auto copy = std::make_unique<btRigidBody>(info);
+      copy->setCollisionFlags(from.getCollisionFlags());
+      copy->setFlags(from.getFlags());
+      copy->setDamping(from.getLinearDamping(), from.getAngularDamping());
+      copy->setLinearFactor(from.getLinearFactor());
+      copy->setAngularFactor(from.getAngularFactor());
+      copy->setWorldTransform(from.getWorldTransform());
+      world_.addRigidBody(copy.get(), o->group, o->mask);
+      copy->setGravity(from.getGravity());
+      copies_.push_back(std::move(copy));
+    }
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  std::vector<plat::PhysObject*> sources_, built_;
+  std::vector<int32_t> ids_, builtIds_;
+  std::vector<std::unique_ptr<btRigidBody>> copies_;
 };
 
-void MatchFrame(benchmark::State& state) {
-  plat::SetLogLevel("off");
-  Game game(static_cast<int>(state.range(0)));
-  uint64_t allocations = 0, frames = 0;
-  for (auto _ : state) {
-    if (game.NeedsRestart()) {
-      state.PauseTiming();
-      game.Restart();
-      state.ResumeTiming();
-    }
-    const uint64_t before = g_allocations.load(std::memory_order_relaxed);
-    game.Frame();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+struct Figures {
+  double minFrame, medianFrame, minBullet, medianBullet, medianRatio, allocsPerFrame, alive, bodies;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
-BENCHMARK(MatchFrame)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
+// Frames in batches of 250: a batch's mean is one sample; min and median over the batches.
+Figures Measure(int fighters, int frames) {
+  Game game(fighters);
+  BulletOnly bullet;
+  bullet.SetGravity(plat::ToBt(game.physics().gravity()));
+  constexpr int kBatch = 250;
+  std::vector<double> frameMeans, bulletMeans, ratios;
+  double frameSum = 0, bulletSum = 0, aliveSum = 0, bodySum = 0;
+  uint64_t allocations = 0;
+  int measured = 0, inBatch = 0;
+  for (int i = 0; i < 120; ++i) game.Frame();  // warm-up: pools and lists reach their size
+  while (measured < frames) {
+    if (game.NeedsRestart()) game.Restart();
+    bullet.Follow(game.physics().impl());
+    const uint64_t stepsBefore = game.physics().stepCount();
+    const uint64_t allocsBefore = g_allocations.load(std::memory_order_relaxed);
+    const auto t0 = Clock::now();
+    game.Frame();
+    const auto t1 = Clock::now();
+    allocations += g_allocations.load(std::memory_order_relaxed) - allocsBefore;
+    bullet.Refollow(game.physics().impl());  // only if the frame added or removed objects
+    const auto t2 = Clock::now();
+    bullet.Step(game.physics().stepCount() - stepsBefore, 0.02f);
+    const auto t3 = Clock::now();
+    frameSum += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    bulletSum += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    aliveSum += game.KeepEveryoneInPlay();
+    bodySum += static_cast<double>(bullet.size());
+    ++measured;
+    if (++inBatch == kBatch) {
+      frameMeans.push_back(frameSum / kBatch);
+      bulletMeans.push_back(bulletSum / kBatch);
+      ratios.push_back(frameSum / bulletSum);
+      frameSum = bulletSum = 0;
+      inBatch = 0;
+    }
+  }
+  return {*std::min_element(frameMeans.begin(), frameMeans.end()), Median(frameMeans),
+          *std::min_element(bulletMeans.begin(), bulletMeans.end()), Median(bulletMeans), Median(ratios),
+          static_cast<double>(allocations) / measured, aliveSum / measured, bodySum / measured};
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<int> counts;
+  int frames = 3000;
+  int cpu = -1;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(250, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--cpu") && i + 1 < argc) cpu = std::atoi(argv[++i]);
+    else if (std::atoi(argv[i]) > 0) counts.push_back(std::atoi(argv[i]));
+    else {
+      std::fprintf(stderr, "usage: %s [FIGHTERS ...] [--frames N] [--cpu K]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (counts.empty()) counts = {10, 30, 100};
+  if (cpu >= 0) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0) std::fprintf(stderr, "could not pin to cpu %d\n", cpu);
+  }
+  plat::SetLogLevel("off");
+  std::printf("%8s %7s %7s %11s %11s %11s %11s %7s %12s\n", "fighters", "alive", "bodies", "frame min",
+              "frame med", "bullet min", "bullet med", "ratio", "allocs/frame");
+  double firstPerFighter = 0;
+  for (int n : counts) {
+    const Figures f = Measure(n, frames);
+    std::printf("%8d %7.1f %7.1f %9.1fus %9.1fus %9.1fus %9.1fus %6.2fx %12.3f\n", n, f.alive, f.bodies, f.minFrame,
+                f.medianFrame, f.minBullet, f.medianBullet, f.medianRatio, f.allocsPerFrame);
+    const double perFighter = f.medianFrame / n;
+    if (firstPerFighter == 0) firstPerFighter = perFighter;
+    else std::printf("         cost per fighter %.2fx that at %d fighters\n", perFighter / firstPerFighter, counts[0]);
+    std::fflush(stdout);
+  }
+  return 0;
+}

@@ -14,6 +14,7 @@
 #include "match/GamePlayManager.h"
 #include "platform/scene/camera.h"
 #include "platform/desktop/data_folder.h"
+#include "platform/desktop/sdl_audio.h"
 #include "platform/services/local_services.h"
 #include "platform/scene/log.h"
 #include "platform/physics/physics.h"
@@ -156,6 +157,8 @@ int Run(const Options& o) {
     }
   }
   if (!window) plat::Info("headless run, seed {}", o.seed);
+  const std::unique_ptr<plat::AudioDevice> audio = plat::OpenAudioOutput(window != nullptr);
+  local.services().audio = audio.get();
   const bool screenshot = !o.screenshotPath.empty();
   if (screenshot && !window) {
     plat::Error("a screenshot needs a window: no display could be opened");

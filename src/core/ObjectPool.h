@@ -12,7 +12,11 @@ namespace core {
 template <class T>
 class ObjectPool {
  public:
-  ObjectPool(int16_t count, std::function<T()> fn) : count_(count), create_fn(std::move(fn)) { Fill(); }
+  // A batch is at least one object, so that a pop always has something to hand out.
+  ObjectPool(int16_t count, std::function<T()> fn)
+      : count_(count < 1 ? int16_t{1} : count), create_fn(std::move(fn)) {
+    Fill();
+  }
 
   // Hands out the top object; an empty pool first creates another batch of `count`.
   T pop() {

@@ -21,18 +21,23 @@ int SecondsSinceEpoch(double t) { return static_cast<int>(std::floor(t - kClockE
 
 void TimeManager::Awake() {
   SceneSingleton::Awake();
-  gameTime = time().unscaledDeltaTime;
+  gameTimeSum_ = time().unscaledDeltaTime;
+  gameTime = static_cast<float>(gameTimeSum_);
 }
 
 void TimeManager::Update() {
-  gameTime += time().unscaledDeltaTime;
-  scaledGameTime += time().deltaTime;
+  gameTimeSum_ += time().unscaledDeltaTime;
+  scaledGameTimeSum_ += time().deltaTime;
+  gameTime = static_cast<float>(gameTimeSum_);
+  scaledGameTime = static_cast<float>(scaledGameTimeSum_);
 }
 
 void TimeManager::OnApplicationPause(bool paused) {
   if (paused) pauseTime = GetCurrentTime();
   else pausedTime = GetCurrentTime() - pauseTime;
 }
+
+double TimeManager::GetCurrentTimeExact() { return Clock().LocalNow() - kClockEpoch; }
 
 int TimeManager::GetCurrentTime() { return SecondsSinceEpoch(Clock().LocalNow()); }
 int TimeManager::GetCurrentDay() { return GetCurrentTime() / 86400; }

@@ -21,6 +21,8 @@ class TimeManager : public SceneSingleton<TimeManager> {
   void OnApplicationPause(bool paused) override;
 
   static int GetCurrentTime();
+  // The same moment with the fraction of a second kept.
+  static double GetCurrentTimeExact();
   static int GetCurrentDay();
   static int GetCurrentDayUTC();
   // 0 Sunday … 6 Saturday, local.
@@ -30,6 +32,11 @@ class TimeManager : public SceneSingleton<TimeManager> {
   float GetGameTime() const { return gameTime; }
   float GetScaledGameTime() const { return scaledGameTime; }
   double GetPausedTime() const { return pausedTime; }
+
+ private:
+  // The sums are kept in double: a float sum stops growing by a frame's length after days.
+  double gameTimeSum_ = 0;
+  double scaledGameTimeSum_ = 0;
 };
 
 }  // namespace core

@@ -1,5 +1,6 @@
 // The screens' broadcast bus: small integer messages with up to four integer parameters.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -49,7 +50,9 @@ class UIMessageProcess : public Immortal<UIMessageProcess> {
   // Calls every listener in the order of registration with the same message; a listener added
   // during the delivery is called in it too.
   void ProcessMessage(const UIMessage& message);
-  size_t listenerCount() const { return listenerList.size(); }
+  size_t listenerCount() const {
+    return static_cast<size_t>(std::count_if(listenerList.begin(), listenerList.end(), [](const Listener& l) { return bool(l.func); }));
+  }
 
  private:
   using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -68,9 +71,12 @@ class UIMessageProcess : public Immortal<UIMessageProcess> {
   }
   ListenerToken Add(OnMessage f, const void* obj, MethodKey key);
   void RemoveKeyed(const void* obj, const MethodKey& key);
+  template <class Match>
+  void Remove(Match match);
 
   std::vector<Listener> listenerList;
   uint64_t nextToken_ = 1;
+  int delivering_ = 0;  // nesting depth of ProcessMessage
 };
 
 }  // namespace core

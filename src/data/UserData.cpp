@@ -11,77 +11,19 @@ bool operator==(const UserShowAdsInfo& a, const UserShowAdsInfo& b) {
 }
 bool operator==(const UserData& a, const UserData& b) { return a.ToJson() == b.ToJson(); }
 
-namespace {
-
-OrderedJson IntsJson(const std::vector<UserDataInt>& list) {
-  OrderedJson a = OrderedJson::array();
-  for (const auto& d : list) a.push_back(OrderedJson{{"value", d.value}, {"randValue", d.randValue}});
-  return a;
-}
-
-}  // namespace
-
-OrderedJson UserData::ToJson() const {
-  OrderedJson j = OrderedJson::object();
-  j["UserKey"] = UserKey;
-  j["nickName"] = nickName;
-  j["grade"] = grade;
-  j["exp"] = exp;
-  j["currentStageNo"] = currentStageNo;
-  j["goldList"] = IntsJson(goldList);
-  j["gemList"] = IntsJson(gemList);
-  OrderedJson ads = OrderedJson::array();
-  for (const auto& s : showAdsList)
-    ads.push_back(OrderedJson{{"itemType", s.itemType}, {"itemNo", s.itemNo}, {"count", s.count}});
-  j["showAdsList"] = std::move(ads);
-  OrderedJson chars = OrderedJson::array();
-  for (const auto& c : characterList) chars.push_back(OrderedJson{{"characterNo", c.characterNo}});
-  j["characterList"] = std::move(chars);
-  j["selectCharacterNo"] = selectCharacterNo;
-  j["attackLv"] = attackLv;
-  j["defenceLv"] = defenceLv;
-  j["currentTournamentRound"] = currentTournamentRound;
-  j["startTournamentTime"] = startTournamentTime;
-  j["tournamentRewardStep"] = tournamentRewardStep;
-  return j;
-}
+OrderedJson UserData::ToJson() const { return WriteRecord(*this); }
 
 std::optional<std::string> UserData::ToJsonText() const { return DumpProfileJson(ToJson()); }
 
 std::optional<UserData> UserData::FromJsonText(std::string_view text, std::string* why) {
-  std::optional<OrderedJson> j = ParseProfileJson(text, why);
-  if (!j) return std::nullopt;
-  UserData d;
-  StrictReader r(*j, "UserData");
-  std::string rangeFault;
-  auto masked = [&](StrictReader& e, UserDataInt& v) {
-    e.Int("value", v.value).Int("randValue", v.randValue);
-    if (e.ok() && !UserDataInt::SumFits(v.value, v.randValue) && rangeFault.empty())
-      rangeFault = "a currency amount is out of range";
-  };
-  r.Text("UserKey", d.UserKey)
-      .Text("nickName", d.nickName)
-      .Int("grade", d.grade)
-      .Int("exp", d.exp)
-      .Int("currentStageNo", d.currentStageNo)
-      .List("goldList", d.goldList, masked)
-      .List("gemList", d.gemList, masked)
-      .List("showAdsList", d.showAdsList,
-            [](StrictReader& e, UserShowAdsInfo& s) {
-              e.Int("itemType", s.itemType).Int("itemNo", s.itemNo).Int("count", s.count);
-            })
-      .List("characterList", d.characterList,
-            [](StrictReader& e, UserCharacterInfo& c) { e.Int("characterNo", c.characterNo); })
-      .Int("selectCharacterNo", d.selectCharacterNo)
-      .Int("attackLv", d.attackLv)
-      .Int("defenceLv", d.defenceLv)
-      .Int("currentTournamentRound", d.currentTournamentRound)
-      .Int("startTournamentTime", d.startTournamentTime)
-      .Int("tournamentRewardStep", d.tournamentRewardStep);
-  if (!r.ok() || !rangeFault.empty()) {
-    if (why) *why = r.ok() ? rangeFault : r.error();
-    return std::nullopt;
-  }
+  std::optional<UserData> d = ReadRecord<UserData>(text, "UserData", why);
+  if (!d) return std::nullopt;
+  for (const auto* list : {&d->goldList, &d->gemList})
+    for (const UserDataInt& v : *list)
+      if (!UserDataInt::SumFits(v.value, v.randValue)) {
+        if (why) *why = "a currency amount is out of range";
+        return std::nullopt;
+      }
   return d;
 }
 

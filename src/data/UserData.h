@@ -47,6 +47,10 @@ struct UserData {
   int startTournamentTime = 0;    // clock seconds when the tournament started
   int tournamentRewardStep = 0;   // next reward step to collect
 
+  // Every saved field once, in the saved order, for the writer and the reader alike.
+  template <class Self, class V>
+  static void Fields(Self& d, V& v);
+
   OrderedJson ToJson() const;
   // Compact JSON; nullopt when a text field is not valid UTF-8.
   std::optional<std::string> ToJsonText() const;
@@ -59,6 +63,27 @@ struct UserData {
   // Reverses Encrypt: Base64, cipher and JSON must all read, else nullopt (reason in *why).
   static std::optional<UserData> Decrypt(std::string_view text, std::string_view key, std::string* why = nullptr);
 };
+
+template <class Self, class V>
+void UserData::Fields(Self& d, V& v) {
+  auto masked = [](auto& e, auto& x) { e.Int("value", x.value).Int("randValue", x.randValue); };
+  v.Text("UserKey", d.UserKey)
+      .Text("nickName", d.nickName)
+      .Int("grade", d.grade)
+      .Int("exp", d.exp)
+      .Int("currentStageNo", d.currentStageNo)
+      .List("goldList", d.goldList, masked)
+      .List("gemList", d.gemList, masked)
+      .List("showAdsList", d.showAdsList,
+            [](auto& e, auto& s) { e.Int("itemType", s.itemType).Int("itemNo", s.itemNo).Int("count", s.count); })
+      .List("characterList", d.characterList, [](auto& e, auto& c) { e.Int("characterNo", c.characterNo); })
+      .Int("selectCharacterNo", d.selectCharacterNo)
+      .Int("attackLv", d.attackLv)
+      .Int("defenceLv", d.defenceLv)
+      .Int("currentTournamentRound", d.currentTournamentRound)
+      .Int("startTournamentTime", d.startTournamentTime)
+      .Int("tournamentRewardStep", d.tournamentRewardStep);
+}
 
 bool operator==(const UserDataInt& a, const UserDataInt& b);
 bool operator==(const UserCharacterInfo& a, const UserCharacterInfo& b);

@@ -14,7 +14,7 @@ constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
 
 UserDataInt UserDataInt::CreateMasked(plat::Random& random) {
   UserDataInt d;
-  const int r = random.Range(100, 9999);
+  const int r = random.Range(100, 10000);  // 100 to 9999: the upper bound is exclusive
   d.randValue = r;
   d.value = -r;
   return d;

@@ -19,6 +19,35 @@ std::optional<OrderedJson> ParseProfileJson(std::string_view text, std::string* 
 // valid UTF-8.
 std::optional<std::string> DumpProfileJson(const OrderedJson& j);
 
+// Writes the fields of one JSON object in the order they are visited. A record lists its fields
+// once, in a template that both this writer and StrictReader walk (see UserData::Fields).
+class JsonWriter {
+ public:
+  JsonWriter& Int(const char* key, int v) { return Put(key, v); }
+  JsonWriter& Int64(const char* key, int64_t v) { return Put(key, v); }
+  JsonWriter& Text(const char* key, const std::string& v) { return Put(key, v); }
+  template <class T, class F>
+  JsonWriter& List(const char* key, const std::vector<T>& list, F write) {
+    OrderedJson a = OrderedJson::array();
+    for (const T& item : list) {
+      JsonWriter sub;
+      write(sub, item);
+      a.push_back(std::move(sub.j_));
+    }
+    j_[key] = std::move(a);
+    return *this;
+  }
+  OrderedJson Take() { return std::move(j_); }
+
+ private:
+  template <class V>
+  JsonWriter& Put(const char* key, const V& v) {
+    j_[key] = v;
+    return *this;
+  }
+  OrderedJson j_ = OrderedJson::object();
+};
+
 // Reads the fields of one JSON object, stopping at the first fault.
 class StrictReader {
  public:
@@ -64,6 +93,30 @@ StrictReader& StrictReader::List(const char* key, std::vector<T>& out, F read) {
   }
   if (ok()) out = std::move(items);
   return *this;
+}
+
+// A record with a static Fields(record, visitor) template, written as a JSON object.
+template <class R>
+OrderedJson WriteRecord(const R& record) {
+  JsonWriter w;
+  R::Fields(record, w);
+  return w.Take();
+}
+
+// A record read strictly from a whole text; nullopt (reason in *why) on any fault. `where` names
+// the record in error texts.
+template <class R>
+std::optional<R> ReadRecord(std::string_view text, const char* where, std::string* why) {
+  std::optional<OrderedJson> j = ParseProfileJson(text, why);
+  if (!j) return std::nullopt;
+  R record;
+  StrictReader r(*j, where);
+  R::Fields(record, r);
+  if (!r.ok()) {
+    if (why) *why = r.error();
+    return std::nullopt;
+  }
+  return record;
 }
 
 }  // namespace data

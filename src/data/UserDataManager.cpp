@@ -174,16 +174,27 @@ void UserDataManager::ResetData() {
   Write(kEtcEntry, "");
 }
 
-std::optional<std::string> UserDataManager::KeepAside(const char* entry, const std::string& text) {
+std::optional<std::string> UserDataManager::KeepAside(const char* entry) {
   plat::SettingsStore* store = Store();
   if (!store) return std::nullopt;
   for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
     std::string name = std::string(entry) + kUnreadableSuffix + std::to_string(n);
     if (store->HasKey(name)) continue;
-    if (!store->SetString(name, text)) return std::nullopt;
+    // Moved whole, whatever it holds (a text, a number or other data), so nothing of it is lost.
+    if (!store->RenameKey(entry, name)) return std::nullopt;
     return name;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> UserDataManager::ReadEntry(const char* entry, std::string* why) const {
+  plat::SettingsStore* store = Store();
+  if (!store || !store->HasKey(entry)) return std::string();
+  if (!store->IsText(entry)) {
+    *why = "the stored value is not text";
+    return std::nullopt;
+  }
+  return store->GetString(entry);
 }
 
 void UserDataManager::AddNotice(const std::string& text) {
@@ -227,16 +238,16 @@ void UserDataManager::Load() {
   plat::SettingsStore* store = Store();
   if (!store) plat::Error("UserDataManager: no settings store; the profile lives in memory only");
 
-  const std::string text = store ? store->GetString(kProfileEntry) : "";
-  if (text.empty()) {
+  std::string why;
+  const std::optional<std::string> text = ReadEntry(kProfileEntry, &why);
+  if (text && text->empty()) {
     CreateFirstProfile();
   } else {
-    std::string why;
-    std::optional<UserData> loaded = UserData::Decrypt(text, storeKey_, &why);
+    std::optional<UserData> loaded = text ? UserData::Decrypt(*text, storeKey_, &why) : std::nullopt;
     if (loaded) {
       userData = std::move(*loaded);
     } else {
-      std::optional<std::string> aside = KeepAside(kProfileEntry, text);
+      std::optional<std::string> aside = KeepAside(kProfileEntry);
       if (aside) {
         plat::Error("UserDataManager: the saved profile cannot be read ({}); it is kept as {} and a new profile is started",
                     why, *aside);
@@ -262,14 +273,13 @@ void UserDataManager::Load() {
   }
   if (EnsureCurrencies()) Save();
 
-  const std::string etc = store ? store->GetString(kEtcEntry) : "";
-  if (!etc.empty()) {
-    std::string why;
-    std::optional<UserEtcInfo> info = UserEtcInfo::FromJsonText(etc, &why);
+  const std::optional<std::string> etc = ReadEntry(kEtcEntry, &why);
+  if (!etc || !etc->empty()) {
+    std::optional<UserEtcInfo> info = etc ? UserEtcInfo::FromJsonText(*etc, &why) : std::nullopt;
     if (info) {
       userEtcInfo = *info;
     } else {
-      std::optional<std::string> aside = KeepAside(kEtcEntry, etc);
+      std::optional<std::string> aside = KeepAside(kEtcEntry);
       if (aside) {
         plat::Error("UserDataManager: the saved settings cannot be read ({}); they are kept as {} and reset", why, *aside);
         SaveEtcInfo();

@@ -140,7 +140,10 @@ class UserDataManager : public core::Immortal<UserDataManager> {
   bool Write(const char* entry, const std::string& text);
   void CreateFirstProfile();
   bool EnsureCurrencies();
-  std::optional<std::string> KeepAside(const char* entry, const std::string& text);
+  // Moves an unreadable entry to a free "…unreadable N" key; its name, or nullopt when it stays.
+  std::optional<std::string> KeepAside(const char* entry);
+  // The text of a stored entry ("" when absent); nullopt (reason in *why) when it holds no text.
+  std::optional<std::string> ReadEntry(const char* entry, std::string* why) const;
   void AddNotice(const std::string& text);
 
   std::string storeKey_ = kDefaultStoreKey;

@@ -22,6 +22,22 @@ struct UserEtcInfo {
   int vibState = 0;             // 0: vibration on
   int gameCount = 0;            // finished games
 
+  // Every saved field once, in the saved order, for the writer and the reader alike.
+  template <class Self, class V>
+  static void Fields(Self& e, V& v) {
+    v.Int("soundState", e.soundState)
+        .Int("notificationState", e.notificationState)
+        .Int("languageType", e.languageType)
+        .Int("reviewState", e.reviewState)
+        .Int("battleCount", e.battleCount)
+        .Int("changeNickNameCount", e.changeNickNameCount)
+        .Int("enemyIndex", e.enemyIndex)
+        .Int("loginCount", e.loginCount)
+        .Int("loginDay", e.loginDay)
+        .Int("vibState", e.vibState)
+        .Int("gameCount", e.gameCount);
+  }
+
   OrderedJson ToJson() const;
   std::string ToJsonText() const;
   // Strict read; absent fields stay 0. nullopt (reason in *why) on any fault.

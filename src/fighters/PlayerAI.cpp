@@ -42,11 +42,11 @@ plat::Routine Player::AIRoutine(bool towerDefence) {
   auto* config = core::GameConfig::instance();
   plat::Random& rnd = scene()->random();
   glm::vec3 dir(0);
-  float checkTime = clock->GetGameTime();
+  float checkTime = clock->GetScaledGameTime();
   float moveWaitTime = 0, attackWaitTime = 0;
   while (true) {
     co_await plat::WaitForSeconds{0.016666f};
-    const float now = clock->GetGameTime();
+    const float now = clock->GetScaledGameTime();
     const float elapsed = now - checkTime;
     checkTime = now;
     moveWaitTime += elapsed;

@@ -9,6 +9,8 @@ namespace fighters {
 using core::AnimIndex;
 using core::EffectType;
 using core::ItemType;
+using presentation::EffectSoundType;
+using presentation::SoundManager;
 
 using namespace player_detail;
 
@@ -19,6 +21,7 @@ void Player::Attack() {
     items::Item* item = currentItem.get();
     if (!item) return;
     const float t = item->Attack(this);
+    SoundManager::PlayItem(item->itemType);
     isAttackItem = false;
     currentItem.Reset();
     if (item->itemType != ItemType::boomerang) {
@@ -101,6 +104,7 @@ void Player::BodyBump(Player* other, const plat::Collision& c) {
     force.y += ability->pushUpForce * attackPowerRatio;
     if (Holds(ItemType::rocket)) force += dir * 300.0f + glm::vec3(0, 300, 0);
     PlayEffect(EffectType::Collision, point);
+    if (playerIndex == 1 || other->playerIndex == 1) SoundManager::Play(EffectSoundType::bump);
     other->Push(playerIndex, force, false, attackPower >= 1, true);
   }
   const bool known = std::any_of(collisionList.begin(), collisionList.end(),
@@ -148,6 +152,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
       if (currentHP <= 0) StartRoutine(flow::GameManager::ShowWait(1.0f, [this] { Die(); }));
     }
     ReturnAttackEffect();
+    SoundManager::Play(powerMax ? EffectSoundType::hitFull : EffectSoundType::hit);
     if (plat::GameObject* e =
             presentation::EffectManager::instance()->GetEffect(powerMax ? EffectType::PowerAttacked : EffectType::Attacked)) {
       attackEffect = e;
@@ -222,6 +227,9 @@ bool Player::SetItem(items::Item* item) {
     case ItemType::jump:
       break;
   }
+  // An attack item sounds when it is used; the others start working as they are picked up.
+  if (!isAttackItem) SoundManager::PlayItem(type);
+  if (playerIndex == 1) SoundManager::Play(EffectSoundType::pickup);
   return true;
 }
 

@@ -9,6 +9,8 @@ namespace fighters {
 using core::AnimIndex;
 using core::EffectType;
 using core::ItemType;
+using presentation::EffectSoundType;
+using presentation::SoundManager;
 
 using namespace player_detail;
 
@@ -33,6 +35,7 @@ void Player::Jump() {
   }
   const glm::vec3 p = gameObject()->position();
   PlayEffect(EffectType::Jump, {p.x, 0, p.z});
+  if (playerIndex == 1) SoundManager::Play(EffectSoundType::hop);
   if (attackTime <= 0) PlayAnim(AnimIndex::jumpup);
   if (Holds(ItemType::mine))
     if (currentItem->InstallMine()) currentItem.Reset();
@@ -115,6 +118,7 @@ void Player::Update() {
   const float dt = time().deltaTime;
   const glm::vec3 p = gameObject()->position();
   if (p.y < kDeathHeight) {
+    SoundManager::Play(EffectSoundType::splash);
     Die();
     return;
   }

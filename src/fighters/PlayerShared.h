@@ -29,6 +29,7 @@
 #include "platform/services/services.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectManager.h"
+#include "presentation/SoundManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"

@@ -65,6 +65,7 @@ void GameManager::OnTablesLoaded() {
   // without a model or a stage that cannot be built would play wrong without a word.
   auto problem = fighters::CheckFighterData();
   if (!problem) problem = arena::CheckStageData();
+  if (!problem) problem = CheckRefreshHours(core::GameConfig::instance()->tournamentRefreshTime);
   if (problem) {
     OnTablesFailed(*problem);
     return;
@@ -194,6 +195,18 @@ int FirstIndexAfter(const std::vector<int>& hours, int secondsOfDay) {
 }
 }  // namespace
 
+std::optional<std::string> GameManager::CheckRefreshHours(const std::vector<int>& hours) {
+  if (hours.empty()) return std::string("the tournament refresh hours (tournamentRefreshTime) are empty");
+  for (size_t e = 0; e < hours.size(); ++e) {
+    if (hours[e] < 0 || hours[e] > 24)
+      return fmt::format("tournament refresh hour {} is {}: hours run from 0 to 24", e, hours[e]);
+    if (e > 0 && hours[e] <= hours[e - 1])
+      return fmt::format("the tournament refresh hours are not in ascending order at entry {} ({} after {})", e,
+                         hours[e], hours[e - 1]);
+  }
+  return std::nullopt;
+}
+
 void GameManager::OpenNewTournament() {
   openTournament = true;
   auto* user = data::UserDataManager::instance();
@@ -265,6 +278,9 @@ void GameManager::StartTournamentCountdown(float seconds) {
 }
 
 plat::Routine GameManager::TournamentCountdown(float seconds) {
+  // The countdown aims at a moment of the wall clock, so it cannot drift from the refresh hour
+  // however the frames ran (or how long the game sat in the background).
+  const double target = core::TimeManager::GetCurrentTimeExact() + seconds;
   float remain = seconds;
   tournamentRemainTime = seconds;
   auto* uim = ui::UIManager::instance();
@@ -275,14 +291,10 @@ plat::Routine GameManager::TournamentCountdown(float seconds) {
   msg.param1 = shown;
   bus->ProcessMessage(msg);
   if (auto* m = uim->Main()) m->SetTournamentEnable(false);
-  auto* clock = core::TimeManager::instance();
-  float last = clock->GetGameTime();
   while (shown > 0) {
-    co_await plat::WaitForSecondsRealtime{0.0166666f};
-    const float now = clock->GetGameTime();
-    remain -= now - last;  // real time: a paused match does not stop the countdown
-    last = now;
-    const int whole = static_cast<int>(remain);
+    co_await plat::WaitForSecondsRealtime{0.0166666f};  // real time: a paused match does not stop it
+    remain = static_cast<float>(target - core::TimeManager::GetCurrentTimeExact());
+    const int whole = static_cast<int>(std::floor(remain));
     if (whole != shown) {
       shown = whole;
       tournamentRemainTime = remain;

@@ -2,7 +2,9 @@
 // rule, newly unlocked modes, the return from the background, reminders and the tournament clock.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/GameTypes.h"
 #include "core/singleton.h"
@@ -54,6 +56,8 @@ class GameManager : public core::SceneSingleton<GameManager> {
   void RefreshTournament();
   void FinishTournament();
   void CheckTournamentTime();
+  // The refresh hours must be ascending whole hours from 0 to 24: the fault, or nullopt.
+  static std::optional<std::string> CheckRefreshHours(const std::vector<int>& hours);
 
   // Start-up state: tables and profile loaded; or the error that stopped start-up.
   bool startupFinished() const { return startupFinished_; }

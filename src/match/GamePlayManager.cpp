@@ -252,20 +252,28 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
       if (result) result(0);
       return;
     }
-    if (auto* pm = GetCurrentPlayMode()) pm->ContinueGame();
-    if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
-    if (auto* g = uim->Global()) g->StartPlay();
-    if (auto* me = myPlayer.get()) {
-      me->ResetPlayer();
-      me->Ready(false);
-    }
-    gameStart = true;
-    if (controllerMain) controllerMain->SetActive(true);
-    fighters::CameraController::instance()->run = true;
+    auto* pm = GetCurrentPlayMode();
+    if (pm) pm->ContinueGame();
+    // A continue that found nothing left to play decided the match itself: its result comes,
+    // so play does not resume under it.
+    if (!pm || !pm->GameDecided()) ResumeAfterContinue();
     flow::GameManager::instance()->SetShowRewardAds();
     if (result) result(1);
     social->LogAppEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
   });
+}
+
+void GamePlayManager::ResumeAfterContinue() {
+  auto* uim = ui::UIManager::instance();
+  if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
+  if (auto* g = uim->Global()) g->StartPlay();
+  if (auto* me = myPlayer.get()) {
+    me->ResetPlayer();
+    me->Ready(false);
+  }
+  gameStart = true;
+  if (controllerMain) controllerMain->SetActive(true);
+  fighters::CameraController::instance()->run = true;
 }
 
 void GamePlayManager::RestartGame() {

@@ -75,6 +75,8 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void NextStage();
   void EndGame();
   void ContinueGame(std::function<void(int)> result);
+  // Play goes on after a paid continue: controls, the human's fighter, the camera.
+  void ResumeAfterContinue();
   void RestartGame();
 
   void AddMine(plat::GameObject* mine) { mineList.emplace_back(mine); }

@@ -13,6 +13,8 @@ class PlayMode : public plat::Component {
   virtual void ContinueGame() {}
   virtual void DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) {}
   virtual void Clear() {}
+  // The mode has decided the match (a continue that ends it leaves nothing to resume).
+  virtual bool GameDecided() const { return false; }
 };
 
 }  // namespace match

@@ -152,7 +152,8 @@ void PlayModeDefault::EndTheGame() {
   GamePlayManager::instance()->GameEnd();
   services::SocialSdkInit::instance()->LogAppEvent(InTournament() ? "EndTounamentMode" : "EndSurvivalMode",
                                                    {{"Rank", std::to_string(myRank)}});
-  StartRoutine(GamePlayManager::ShowWait(3.0f, [this] {
+  StopRoutine(resultCo_);
+  resultCo_ = StartRoutine(GamePlayManager::ShowWait(3.0f, [this] {
     if (auto* me = GamePlayManager::instance()->GetPlayerMy()) me->Stop();
     ShowResult();
   }));
@@ -199,6 +200,7 @@ void PlayModeDefault::ShowResult() {
 }
 
 void PlayModeDefault::Clear() {
+  StopRoutine(resultCo_);  // a match left before its result shows leaves no result behind
   auto* play = GamePlayManager::instance();
   for (auto* p : allocPlayerList) {
     p->Stop();

@@ -7,6 +7,7 @@
 
 #include "match/GameResultInfoSurvival.h"
 #include "match/PlayMode.h"
+#include "platform/scene/routine.h"
 
 namespace match {
 
@@ -35,6 +36,7 @@ class PlayModeDefault : public PlayMode {
   void ShowResult();
 
  private:
+  plat::RoutineHandle resultCo_;
   void SetUpOpponents();
   void EndTheGame();
   void StopStage();

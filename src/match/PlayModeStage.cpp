@@ -22,28 +22,15 @@ bool PlayModeStage::HasWave(int wave) const {
   return data::TableManager::instance()->GetStageModeWaveInfo(stageNo, wave) != nullptr;
 }
 
-void PlayModeStage::Update() {
-  if (!waveStart || waveNextWait) return;
-  waveStartTime += time().deltaTime;
-  if (waveStartTime <= kWaveTime) return;
-  waveStart = false;
-  waveNextWait = true;
-  if (HasWave(currentWaveNo + 1)) {
-    // The enemies still on the floor stay; the next wave comes on top of them.
-    ++currentWaveNo;
-    StartWaveReady();
-  } else {
-    // The last wave has no time limit.
-    waveNextWait = false;
-  }
-}
+// The enemies still on the floor stay when the next wave comes; the last wave has no limit.
+void PlayModeStage::Update() { TickWaveTimer(kWaveTime, true); }
 
 void PlayModeStage::InitPlay() {
   auto* tables = data::TableManager::instance();
   stageNo = std::min(data::UserDataManager::instance()->GetStageNo(), tables->MaxStageNo());
   stageNo = std::max(stageNo, 1);
   // Enemies left over from the stage before (forgotten waves) leave with it.
-  ReleaseAll();
+  Clear();
   createPlayerIndex = 1;
   currentWaveNo = continueWaveNo = 1;
   canContinue = true;
@@ -79,21 +66,7 @@ void PlayModeStage::InitPlay() {
 }
 
 void PlayModeStage::LoadWave() {
-  // Enemies of earlier waves still on the floor fight on but no longer count.
-  playerDic.clear();
-  const auto* row = data::TableManager::instance()->GetStageModeWaveInfo(stageNo, currentWaveNo);
-  if (!row) return;
-  currentWaveInfo = *row;
-  PlayerInfo info;
-  info.grade = 1;
-  info.userName = kEnemyName;
-  info.attackLv = row->EnemyAttackLv;
-  info.defenceLv = row->EnemyDefenceLv;
-  const std::vector<glm::vec3> positions = EnemyStartPositions();
-  for (int i = 0; i < row->EnemyAmount && i + 1 < static_cast<int>(positions.size()); ++i) {
-    SpawnWaveEnemy(info, createPlayerIndex + 1, positions[static_cast<size_t>(i) + 1]);
-    ++createPlayerIndex;
-  }
+  LoadWaveRow(data::TableManager::instance()->GetStageModeWaveInfo(stageNo, currentWaveNo), currentWaveInfo, kEnemyName);
 }
 
 void PlayModeStage::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerIndex*/) {
@@ -103,23 +76,22 @@ void PlayModeStage::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerInd
     if (!gameEnd) GameEnd(false);
     return;
   }
-  auto it = playerDic.find(diePlayer->playerIndex);
-  if (it == playerDic.end() || it->second != diePlayer) return;  // an enemy of an earlier wave
-  playerDic.erase(it);
+  if (!RemoveWaveEnemy(diePlayer)) return;
   std::erase(allocPlayerList, diePlayer);
   play->ReleaseEnemy(diePlayer->gameObject());
 
   if (gameEnd) {
-    // The human is down: what the continue resumes depends on what is left of the wave.
+    // The human is down: what the continue resumes depends on what is left of the wave. The
+    // leftovers of a wave whose timer ran out falling now beat nothing: the continue counts in
+    // the wave that was coming.
     continueWaveNo = currentWaveNo;
     std::erase(aliveEnemy, diePlayer);
-    if (playerDic.empty() && !WaveCountdown()) continueWaveNo = currentWaveNo + 1;
+    if (WaveCleared()) continueWaveNo = currentWaveNo + 1;
     return;
   }
-  if (!playerDic.empty() || WaveCountdown()) return;
+  if (!WaveCleared()) return;
 
   // The wave is cleared within its time.
-  waveStart = false;
   if (currentWaveInfo) {
     getGold += currentWaveInfo->RewardGold;
     getExp += currentWaveInfo->RewardExp;
@@ -127,12 +99,7 @@ void PlayModeStage::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerInd
   continueWaveNo = currentWaveNo + 1;
   const int waves = data::TableManager::instance()->GetStageModeWaveLength(stageNo);
   if (auto* hud = Hud()) hud->SetStageProgress(waves > 0 ? static_cast<float>(currentWaveNo) / waves : 1.0f);
-  if (!HasWave(currentWaveNo + 1)) {
-    GameEnd(true);
-  } else {
-    ++currentWaveNo;
-    StartWaveReady();
-  }
+  if (!NextWave()) GameEnd(true);
 }
 
 void PlayModeStage::GameEnd(bool clear) {
@@ -147,14 +114,11 @@ void PlayModeStage::GameEnd(bool clear) {
       aliveEnemy.push_back(enemy);
     }
   }
-  gameEnd = true;
-  StopWaveReady();
-  waveStart = false;
+  Decide();
   gameResult.clear = clear;
   play->GameEnd();
   if (auto* me = play->GetPlayerMy()) me->Stop();
-  StopRoutine(resultCo_);
-  resultCo_ = StartRoutine(GamePlayManager::ShowWait(kResultDelay, [this] { ShowResult(); }));
+  ShowResultAfter(kResultDelay);
   services::SocialSdkInit::instance()->LogAppEvent(
       "EndStageMode", {{"Level", std::to_string(stageNo)}, {"Result", clear ? "Success" : "Fail"}});
   if (clear) {
@@ -207,24 +171,9 @@ void PlayModeStage::ContinueGame() {
   }
 }
 
-void PlayModeStage::ReleaseAll() {
-  auto* play = GamePlayManager::instance();
-  for (auto* p : allocPlayerList) {
-    p->Stop();
-    p->ResetPlayer();
-    std::erase(play->playerActiveList, p);  // no target for the computer fighters any more
-    play->ReleaseEnemy(p->gameObject());
-  }
-  allocPlayerList.clear();
-  playerDic.clear();
-  aliveEnemy.clear();
-}
-
 void PlayModeStage::Clear() {
-  ReleaseAll();
-  StopWaveReady();
-  StopRoutine(resultCo_);
-  waveStart = false;
+  ClearWaves();
+  aliveEnemy.clear();
 }
 
 }  // namespace match

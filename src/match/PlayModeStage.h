@@ -24,9 +24,7 @@ class PlayModeStage : public WavePlayMode {
   int stageNo = 0;
   int continueWaveNo = 0;  // the wave a continue checks for
   std::optional<data::TableStageModeWaveInfo> currentWaveInfo;
-  bool gameEnd = false;
   std::vector<fighters::Player*> aliveEnemy;  // frozen when the human fell, resumed by a continue
-  int createPlayerIndex = 1;                  // the last player index given to an enemy
   GameResultInfoStage gameResult;
   bool canContinue = false;
   int getGold = 0;
@@ -37,14 +35,13 @@ class PlayModeStage : public WavePlayMode {
   void ContinueGame() override;
   void DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) override;
   void Clear() override;
-  void ShowResult();
-  // The countdown before a wave is running.
+  void ShowResult() override;
 
  private:
-  plat::RoutineHandle resultCo_;
   void LoadWave() override;
+  // Here the counter holds the last index given, so the next enemy gets one more.
+  int NextEnemyIndex() const override { return createPlayerIndex + 1; }
   void GameEnd(bool clear);
-  void ReleaseAll();
   bool HasWave(int wave) const override;
 };
 

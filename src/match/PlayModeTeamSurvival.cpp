@@ -34,23 +34,10 @@ bool PlayModeTeamSurvival::Standing(const fighters::Player* p) const {
   return std::find(myPlayerTeamList.begin(), myPlayerTeamList.end(), p) != myPlayerTeamList.end();
 }
 
-void PlayModeTeamSurvival::Update() { TickWaveTimer(kWaveTime); }
-
 void PlayModeTeamSurvival::InitPlay() {
-  createPlayerIndex = 4;
-  currentWaveNo = 1;
-  waveStart = waveNextWait = gameEnd = false;
-  waveStartTime = 0;
-  gameResult = GameResultInfoTeamTower{};
+  SetUpGame(core::GameMode::teamSurvival, 4);
   currentWaveInfo.reset();
-  playerDic.clear();
-  arena::StageManager::instance()->SelectStage(core::GameMode::teamSurvival);
-  myPlayerTeamList.clear();
-  teamMembers_.clear();
-  if (auto* me = GamePlayManager::instance()->GetPlayerMy()) {
-    myPlayerTeamList.push_back(me);
-    teamMembers_.push_back(me);
-  }
+  teamMembers_ = myPlayerTeamList;
   SetUpTeamMates();
   StopWaveReady();
   StopRespawns();
@@ -71,8 +58,8 @@ void PlayModeTeamSurvival::SetUpTeamMates() {
   for (int k = 0; k < kTeamMateCount; ++k) {
     fighters::Player* mate = play->GetPlayerTeam(k);
     if (!mate) {
-      // The scene places no team mate here: a fighter from the pool stands in, so the side is
-      // complete all the same.
+      // The scene data places no team mate here (broken data): a fighter from the pool stands
+      // in, so the side is complete all the same.
       plat::Warn("team survival: no team mate {} in the scene; one from the fighter pool stands in", k + 1);
       mate = play->AllocEnemy()->GetComponent<fighters::Player>();
       poolTeamList.push_back(mate);
@@ -96,42 +83,15 @@ void PlayModeTeamSurvival::StopRespawns() {
 }
 
 void PlayModeTeamSurvival::LoadWave() {
-  playerDic.clear();  // enemies of earlier waves fight on but no longer count
-  const auto* row = data::TableManager::instance()->GetTeamSurvivalWaveInfo(currentWaveNo);
-  if (!row) return;
-  currentWaveInfo = *row;
-  PlayerInfo info;
-  info.grade = 1;
-  info.attackLv = row->EnemyAttackLv;
-  info.defenceLv = row->EnemyDefenceLv;
-  const std::vector<glm::vec3> positions = EnemyStartPositions();
-  for (int i = 0; i < row->EnemyAmount && i + 1 < static_cast<int>(positions.size()); ++i) {
-    SpawnWaveEnemy(info, createPlayerIndex, positions[static_cast<size_t>(i) + 1]);
-    ++createPlayerIndex;
-  }
+  LoadWaveRow(data::TableManager::instance()->GetTeamSurvivalWaveInfo(currentWaveNo), currentWaveInfo, "");
 }
 
 void PlayModeTeamSurvival::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerIndex*/) {
-  if (!diePlayer) return;
-  auto it = playerDic.find(diePlayer->playerIndex);
-  if (it != playerDic.end() && it->second == diePlayer) {
-    // Dead enemies stay out of the pool until the match is left.
-    playerDic.erase(it);
-    // While the next wave is being counted down the old one no longer counts. After the last
-    // wave's timer has run out there is no next wave: clearing the floor still ends the game,
-    // or a side that outlasts every enemy would be left on an empty floor with no way to win.
-    if (!playerDic.empty() || WaveCountdown() || gameEnd) return;
-    waveStart = false;
-    if (HasWave(currentWaveNo + 1)) {
-      ++currentWaveNo;
-      StartWaveReady();
-    } else {
-      GameEnd();
-    }
-    return;
-  }
+  if (!diePlayer || EnemyDown(diePlayer)) return;
   if (!Standing(diePlayer)) return;
   std::erase(myPlayerTeamList, diePlayer);
+  // A member falling after the decision stays down: no respawn runs over the result.
+  if (gameEnd) return;
   if (myPlayerTeamList.empty()) {
     GameEnd();
     return;
@@ -184,36 +144,13 @@ plat::Routine PlayModeTeamSurvival::RespawnCountdown(fighters::Player* member) {
 
 void PlayModeTeamSurvival::GameEnd() {
   if (gameEnd) return;
-  gameEnd = true;
-  waveStart = false;
-  StopWaveReady();
   StopRespawns();
-  PayTeamTowerResult(gameResult, currentWaveNo, kRewardExp, kRewardGold);
-  auto* play = GamePlayManager::instance();
-  play->GameEnd();
-  StopRoutine(resultCo_);
-  resultCo_ = StartRoutine(GamePlayManager::ShowWait(kResultDelay, [this] {
-    if (auto* me = GamePlayManager::instance()->GetPlayerMy()) me->Stop();
-    ShowResult();
-  }));
-}
-
-void PlayModeTeamSurvival::ShowResult() {
-  if (auto* hud = Hud()) hud->SetGameResultModeTeamTower(gameResult);
-  data::UserDataManager::instance()->SetGameCount();
+  TeamTowerPlayMode::GameEnd();
 }
 
 void PlayModeTeamSurvival::Clear() {
+  ClearWaves();
   auto* play = GamePlayManager::instance();
-  for (auto* p : allocPlayerList) {
-    // Stopped and reset so that their name labels go back to the display.
-    p->Stop();
-    p->ResetPlayer();
-    std::erase(play->playerActiveList, p);
-    play->ReleaseEnemy(p->gameObject());
-  }
-  allocPlayerList.clear();
-  playerDic.clear();
   // The team mates leave the floor with the match instead of hopping on in the lobby.
   for (auto* mate : teamMembers_) {
     if (mate == play->GetPlayerMy()) continue;
@@ -228,10 +165,7 @@ void PlayModeTeamSurvival::Clear() {
   poolTeamList.clear();
   teamMembers_.clear();
   myPlayerTeamList.clear();
-  StopWaveReady();
   StopRespawns();
-  StopRoutine(resultCo_);
-  waveStart = false;
 }
 
 }  // namespace match

@@ -1,9 +1,13 @@
 #include "match/WavePlayMode.h"
 
+#include <algorithm>
+
 #include "arena/StageManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
+#include "match/GameResultInfoTeamTower.h"
+#include "presentation/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace match {
@@ -27,9 +31,11 @@ plat::Routine WavePlayMode::WaveReady() {
   }
   for (const char* count : {"3", "2", "1"}) {
     if (hud) hud->SetWaveTimeCount(count);
+    presentation::SoundManager::Play(presentation::EffectSoundType::countdown);
     co_await plat::WaitForSeconds{1.0f};
   }
   if (hud) hud->SetWaveTimeCount("Fight!!");
+  presentation::SoundManager::Play(presentation::EffectSoundType::fight);
   co_await plat::WaitForSeconds{0.5f};
   if (hud) hud->SetWaveTimeCount("");
   countdown_ = false;
@@ -39,36 +45,89 @@ plat::Routine WavePlayMode::WaveReady() {
   waveStartTime = 0;
 }
 
-void WavePlayMode::TickWaveTimer(float waveTime) {
+void WavePlayMode::TickWaveTimer(float waveTime, bool lastWaveOpenEnded) {
   if (!waveStart || waveNextWait) return;
   waveStartTime += time().deltaTime;
   if (waveStartTime <= waveTime) return;
+  if (lastWaveOpenEnded) waveStart = false;
   waveNextWait = true;
   if (HasWave(currentWaveNo + 1)) {
     ++currentWaveNo;
     StartWaveReady();
+  } else if (lastWaveOpenEnded) {
+    waveNextWait = false;
   }
 }
 
-std::vector<glm::vec3> WavePlayMode::EnemyStartPositions() {
+void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hitPoints) {
+  playerDic.clear();
   auto* stage = arena::StageManager::instance()->GetCurrentStage();
-  return stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
+  const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
+  auto* play = GamePlayManager::instance();
+  for (int i = 0; i < amount && i + 1 < static_cast<int>(positions.size()); ++i) {
+    plat::GameObject* obj = play->AllocEnemy();
+    obj->SetActive(true);
+    auto* enemy = obj->GetComponent<fighters::Player>();
+    allocPlayerList.push_back(enemy);
+    enemy->Init(NextEnemyIndex(), info, positions[static_cast<size_t>(i) + 1]);
+    enemy->ResetPlayer();
+    enemy->Ready(true);
+    enemy->SetAI();
+    enemy->team = 1;
+    if (hitPoints > 0) enemy->SetHP(hitPoints);
+    playerDic[enemy->playerIndex] = enemy;
+    ++createPlayerIndex;
+    play->AddPlayer(enemy);
+  }
 }
 
-fighters::Player* WavePlayMode::SpawnWaveEnemy(const PlayerInfo& info, int playerIndex, const glm::vec3& pos) {
+bool WavePlayMode::RemoveWaveEnemy(fighters::Player* p) {
+  auto it = playerDic.find(p->playerIndex);
+  if (it == playerDic.end() || it->second != p) return false;  // an enemy of an earlier wave
+  playerDic.erase(it);
+  return true;
+}
+
+bool WavePlayMode::NextWave() {
+  waveStart = false;
+  if (!HasWave(currentWaveNo + 1)) return false;
+  ++currentWaveNo;
+  StartWaveReady();
+  return true;
+}
+
+bool WavePlayMode::Decide() {
+  if (gameEnd) return false;
+  gameEnd = true;
+  StopWaveReady();
+  waveStart = false;
+  return true;
+}
+
+void WavePlayMode::ShowResultAfter(float delay) {
+  StopRoutine(resultCo_);
+  resultCo_ = StartRoutine(GamePlayManager::ShowWait(delay, [this] {
+    if (auto* me = GamePlayManager::instance()->GetPlayerMy()) me->Stop();
+    ShowResult();
+  }));
+}
+
+void WavePlayMode::ClearWaves() {
   auto* play = GamePlayManager::instance();
-  plat::GameObject* obj = play->AllocEnemy();
-  obj->SetActive(true);
-  auto* enemy = obj->GetComponent<fighters::Player>();
-  allocPlayerList.push_back(enemy);
-  enemy->Init(playerIndex, info, pos);
-  enemy->ResetPlayer();
-  enemy->Ready(true);
-  enemy->SetAI();
-  enemy->team = 1;
-  playerDic[enemy->playerIndex] = enemy;
-  play->AddPlayer(enemy);
-  return enemy;
+  for (auto* p : allocPlayerList) {
+    // Stopped and reset so that their labels and health bars go back to the display and a
+    // fighter drawn from the pool later no longer counts hit points.
+    p->Stop();
+    p->ResetPlayer();
+    p->useHPMode = false;
+    std::erase(play->playerActiveList, p);  // no target for the computer fighters any more
+    play->ReleaseEnemy(p->gameObject());
+  }
+  allocPlayerList.clear();
+  playerDic.clear();
+  StopWaveReady();
+  StopRoutine(resultCo_);
+  waveStart = false;
 }
 
 void WavePlayMode::PayTeamTowerResult(GameResultInfoTeamTower& result, int wave, int exp, int gold) {

@@ -11,6 +11,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
+#include "presentation/SoundManager.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_HPInfo.h"
 
@@ -52,6 +53,9 @@ void UIPlay::Awake() {
   if (auto* b = continueButton.get()) b->onClick.AddListener([this] { OnGameContinue(); });
   if (auto* b = homeButton.get()) b->onClick.AddListener([this] { OnHome(); });
   if (auto* b = nextButton.get()) b->onClick.AddListener([this] { OnNext(); });
+  plat::Button* pause = Button_GamePause ? Button_GamePause->GetComponent<plat::Button>() : nullptr;
+  for (plat::Button* b : {pause, continueButton.get(), homeButton.get(), nextButton.get()})
+    if (b) b->onClick.AddListener(presentation::SoundManager::PlayTap);
   // A tap anywhere on the result's backdrop leaves it too, once it has been up for a moment.
   if (GameEndBG)
     if (auto* b = GameEndBG->GetComponent<plat::Button>())

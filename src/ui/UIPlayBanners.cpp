@@ -7,10 +7,14 @@
 #include "match/GameResultInfoSurvival.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
+#include "presentation/SoundManager.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
 
 namespace ui {
+
+using presentation::EffectSoundType;
+using presentation::SoundManager;
 
 namespace {
 void Show(plat::GameObject* o, bool on) {
@@ -94,6 +98,7 @@ void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) 
   const int r = result.myRank;
   const int gold = r >= 1 && r <= static_cast<int>(rewards.size()) ? rewards[static_cast<size_t>(r - 1)].gold : 0;
   const std::string of = " / " + std::to_string(result.totalPlayerNum);
+  SoundManager::PlayResult(r == 1 ? EffectSoundType::win : EffectSoundType::lose, gold);
   ShowResultPanel(r == 1 ? "WINNER!  RANK 1" + of : "RANK " + std::to_string(r) + of,
                   "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(gold) + " GOLD");
 }

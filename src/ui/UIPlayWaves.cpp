@@ -8,9 +8,13 @@
 #include "match/GameResultInfoStage.h"
 #include "match/GameResultInfoTeamTower.h"
 #include "platform/scene/log.h"
+#include "presentation/SoundManager.h"
 #include "ui/UIPlay.h"
 
 namespace ui {
+
+using presentation::EffectSoundType;
+using presentation::SoundManager;
 
 void UIPlay::ShowWaveInfo() {
   ++waveInfoShownCount;
@@ -83,6 +87,7 @@ void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
   plat::Info("stage result: {} at wave {}{}, +{} exp, +{} gold", result.clear ? "cleared" : "failed",
              result.currentWave, !result.clear && result.canContinue ? " (continue offered)" : "", result.addExp,
              result.getGold);
+  SoundManager::PlayResult(result.clear ? EffectSoundType::win : EffectSoundType::lose, result.getGold);
   ShowResultPanel(result.clear ? "STAGE " + std::to_string(currentStageNo) + " CLEAR!"
                                : "STAGE FAILED AT WAVE " + std::to_string(result.currentWave),
                   "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
@@ -96,6 +101,7 @@ void UIPlay::SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& re
   waveProgressShown = false;
   respawnInfoShown = false;
   plat::Info("result: wave {} reached, +{} exp, +{} gold", result.currentWave, result.addExp, result.getGold);
+  SoundManager::PlayResult(EffectSoundType::gameend, result.getGold);
   ShowResultPanel("WAVE " + std::to_string(result.currentWave) + " REACHED",
                   "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
   RefreshWaveTexts();

@@ -1,6 +1,6 @@
 // Scenes for the arena tests: the real game scene on real physics (stages, match controller,
 // in-match display, fighters from the pool), and a bare scene on real physics for cubes and
-// props. Both capture error lines.
+// props (tests/support). Error lines are captured.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "support/fake_services.h"
+#include "support/bare_scene.h"
 #include "support/game_fixture.h"
 
 namespace arena_test {
@@ -38,11 +39,7 @@ struct ErrorLines {
 
 class ArenaGame : public testing_support::GameFixture {
  protected:
-  plat::PhysicsWorld world;
   ErrorLines errors;
-
-  ArenaGame() { world.Attach(scene); }
-  ~ArenaGame() override { world.Detach(); }
 
   arena::StageManager* sm() { return arena::StageManager::instance(); }
 
@@ -57,29 +54,6 @@ class ArenaGame : public testing_support::GameFixture {
   }
 };
 
-class BareScene : public ::testing::Test {
- protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-  plat::PhysicsWorld world;  // outlives the scene
-  fakes::FakeServices fake;
-  plat::Resources resources{BRAWLER_ASSETS_DIR};
-  plat::Scene scene{5};
-  core::GameSceneScope scope{&scene};
-
-  BareScene() {
-    scene.SetServices(fake.get());
-    scene.SetResources(&resources);
-    world.Attach(scene);
-  }
-  ~BareScene() override { world.Detach(); }
-
-  plat::GameObject* Build(const std::string& json) {
-    plat::TemplateNode t{plat::Json::parse(json), "test"};
-    return scene.Instantiate(t);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.Frame(kFrame);
-  }
-};
+using testing_support::BareScene;
 
 }  // namespace arena_test

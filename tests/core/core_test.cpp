@@ -107,6 +107,22 @@ TEST_F(CoreTest, MessageBusDeliversInOrderAndRemovesByIdentity) {
   EXPECT_EQ(s.n, 3);
 }
 
+TEST_F(CoreTest, AListenerLeavingDuringADeliveryDoesNotMakeTheNextOneMissIt) {
+  auto* bus = core::UIMessageProcess::instance();
+  std::vector<std::string> got;
+  core::ListenerToken self;
+  self = bus->AddListener([&](const core::UIMessage&) {
+    got.push_back("once");
+    bus->RemoveListener(self);
+  });
+  bus->AddListener([&](const core::UIMessage&) { got.push_back("next"); });
+  bus->ProcessMessage({});
+  EXPECT_EQ(got, (std::vector<std::string>{"once", "next"}));
+  bus->ProcessMessage({});
+  EXPECT_EQ(got, (std::vector<std::string>{"once", "next", "next"}));
+  EXPECT_EQ(bus->listenerCount(), 1u);
+}
+
 TEST(ObjectPool, ExhaustedPoolCreatesABatch) {
   int made = 0;
   core::ObjectPool<int> pool(3, [&] { return ++made; });
@@ -116,6 +132,16 @@ TEST(ObjectPool, ExhaustedPoolCreatesABatch) {
   pool.pop();
   EXPECT_EQ(made, 6);
   EXPECT_EQ(pool.size(), 2u);
+}
+
+TEST(ObjectPool, ABatchOfNoneOrLessStillHandsOutObjects) {
+  for (int16_t batch : {int16_t{0}, int16_t{-3}}) {
+    int made = 0;
+    core::ObjectPool<int> pool(batch, [&] { return ++made; });
+    EXPECT_EQ(pool.pop(), 1) << batch;
+    EXPECT_EQ(pool.pop(), 2) << batch;
+    EXPECT_EQ(made, 2);
+  }
 }
 
 TEST(ObjectPoolDictionary, FindRemoveAndRefineNull) {
@@ -177,6 +203,11 @@ TEST_F(ClockTest, GameTimeIgnoresTimeScaleAndPauseMeasuresTheBackground) {
   for (int i = 0; i < 60; ++i) scene.Frame(1 / 60.f);
   EXPECT_NEAR(tm->GetGameTime(), 2.0, 0.02);
   EXPECT_NEAR(tm->GetScaledGameTime(), 1.0, 0.02);
+  // After three days of uptime a frame still moves the clock on.
+  scene.Frame(3 * 86400.0f);
+  const float before = tm->GetGameTime();
+  for (int i = 0; i < 60; ++i) scene.Frame(1 / 60.f);
+  EXPECT_NEAR(tm->GetGameTime() - before, 1.0, 0.05);
   clock.SetLocal(kMidnightLocal);
   scene.SendApplicationPause(true);
   clock.Advance(125);

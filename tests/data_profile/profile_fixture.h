@@ -33,7 +33,12 @@ class RecordingStore final : public plat::SettingsStore {
     ++writes[k];
     return inner_.SetString(k, v);
   }
+  bool IsText(const std::string& k) const override { return inner_.IsText(k); }
   bool DeleteKey(const std::string& k) override { return inner_.DeleteKey(k); }
+  bool RenameKey(const std::string& from, const std::string& to) override {
+    if (refuseAll || (!refusePrefix.empty() && to.rfind(refusePrefix, 0) == 0)) return false;
+    return inner_.RenameKey(from, to);
+  }
   bool Flush() override { return inner_.Flush(); }
 
   std::map<std::string, int> writes;

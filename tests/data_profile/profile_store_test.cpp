@@ -172,6 +172,25 @@ TEST_F(ProfileFixture, UnreadableSettingsAreKeptAsideAndReset) {
   }
 }
 
+// A record stored as a number instead of text is unreadable, not missing: it is moved aside as it
+// is, the player is told, and only then is a fresh record written in its place.
+TEST_F(ProfileFixture, ARecordThatIsNoTextIsKeptAsideNotOverwritten) {
+  for (const char* entry : {UserDataManager::kProfileEntry, UserDataManager::kEtcEntry}) {
+    SCOPED_TRACE(entry);
+    const std::string aside = std::string(entry) + ".unreadable.1";
+    memory.DeleteKey(aside);
+    memory.SetInt(entry, 12345);
+    auto& m = Manager();
+    m.Load();
+    EXPECT_TRUE(m.loadComplete);
+    EXPECT_TRUE(m.profileRecovered()) << "the player is told";
+    EXPECT_FALSE(memory.IsText(aside));
+    EXPECT_EQ(memory.GetInt(aside), 12345) << "the stored number is kept as it was";
+    EXPECT_TRUE(memory.IsText(entry)) << "a fresh record is in place";
+    m.ClearProfileRecoveredMessage();
+  }
+}
+
 TEST_F(ProfileFixture, SaveThenLoadGivesTheSameRecords) {
   auto& m = Manager();
   m.Load();

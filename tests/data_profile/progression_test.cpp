@@ -1,8 +1,11 @@
 // Currencies, grade, characters, counters and the login-day count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
+#include "data/UserDataInt.h"
+#include "platform/scene/random.h"
 #include "profile_fixture.h"
 
 namespace profile_test {
@@ -42,6 +45,21 @@ TEST_F(Progression, SpendingAtTheLimit) {
   EXPECT_FALSE(m.UseGem(4));
   EXPECT_TRUE(m.UseGem(3));
   EXPECT_EQ(m.GetGem(), 0);
+}
+
+TEST(CurrencyMask, DrawsEveryMaskFrom100To9999) {
+  plat::Random random(11);
+  int low = 1 << 30, high = 0;
+  for (int i = 0; i < 200000 && (low > 100 || high < 9999); ++i) {
+    const data::UserDataInt d = data::UserDataInt::CreateMasked(random);
+    ASSERT_GE(d.randValue, 100);
+    ASSERT_LE(d.randValue, 9999);
+    ASSERT_EQ(d.value + d.randValue, 0) << "a fresh amount is zero";
+    low = std::min(low, d.randValue);
+    high = std::max(high, d.randValue);
+  }
+  EXPECT_EQ(low, 100);
+  EXPECT_EQ(high, 9999);
 }
 
 TEST_F(Progression, AmountsStopAtTheIntRange) {

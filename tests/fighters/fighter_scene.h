@@ -13,29 +13,18 @@
 #include "platform/scene/resources.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene.h"
-#include "support/fake_services.h"
+#include "support/bare_scene.h"
 
 namespace fighter_test {
 
-class FighterScene : public ::testing::Test {
+class FighterScene : public testing_support::BareScene {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
-  plat::PhysicsWorld world;  // outlives the scene
-  fakes::FakeServices fake;
-  plat::Resources resources{BRAWLER_ASSETS_DIR};
-  plat::Scene scene{7};
-  core::GameSceneScope scope{&scene};
   plat::GameObject* parts = nullptr;
 
-  FighterScene() {
-    scene.SetServices(fake.get());
-    scene.SetResources(&resources);
-    world.Attach(scene);
+  FighterScene() : BareScene(7) {
     parts = scene.Instantiate("Scenes/Pieces/Fighters");
     data::UserDataManager::instance()->userEtcInfo.gameCount = 10;
   }
-  ~FighterScene() override { world.Detach(); }
 
   plat::GameObject* Floor(const glm::vec3& at = glm::vec3(0)) {
     plat::GameObject* f = scene.Instantiate("Prefabs/Test/FlatFloor");
@@ -58,11 +47,6 @@ class FighterScene : public ::testing::Test {
     return p;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.Frame(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-  float Now() const { return static_cast<float>(scene.time().realtimeSinceStartup); }
 };
 
 }  // namespace fighter_test

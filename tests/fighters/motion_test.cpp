@@ -179,6 +179,50 @@ TEST_F(FighterScene, SteeringJustAfterAPushedFallBeginsRampsUpFromZero) {
   EXPECT_EQ(v.x, 0) << "a falling fighter drifts only by steering";
 }
 
+// Staying on the floor throws a fighter up again once the hop guard is over (a fighter that slid
+// onto a floor, or landed while the guard was set, never stops hopping); during the guard, on
+// anything but the floor, or for a fighter that is out, the staying contact does nothing.
+TEST_F(FighterScene, AStayingFloorContactReHopsOnlyAfterTheGuard) {
+  plat::GameObject* floor = Floor();
+  plat::GameObject* crate = scene.CreateObject("Crate");
+  struct Case {
+    const char* what;
+    bool guard;
+    bool onFloor;
+    bool dead;
+    bool hops;
+  } cases[] = {
+      {"guard over, on the floor", false, true, false, true},
+      {"guard still set", true, true, false, false},
+      {"on something else", false, false, false, false},
+      {"out of the match", false, true, true, false},
+  };
+  int index = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Player* p = Fighter(index++, 1, {0, 0.5f, 0});
+    p->collisionSkip = c.guard;
+    p->collisionTime = c.guard ? 0.05f : 0;
+    p->isDie = c.dead;
+    plat::Collision stay;
+    stay.gameObject = c.onFloor ? floor : crate;
+    p->OnCollisionStay(stay);
+    EXPECT_EQ(p->collisionSkip, c.hops || c.guard);
+    EXPECT_FLOAT_EQ(p->collisionTime, c.hops ? 0.1f : (c.guard ? 0.05f : 0));
+    p->gameObject()->SetActive(false);
+  }
+}
+
+TEST(FighterLevels, ALevelOutsideAnArrayReadsTheNeutralOne) {
+  const std::vector<float> values = {3, 5, 7};
+  struct Case {
+    int lv;
+    float expected;
+  } cases[] = {{1, 3}, {3, 7}, {0, 1}, {-3, 1}, {4, 1}};
+  for (auto c : cases) EXPECT_EQ(fighters::CharacterAbilityTable::Lookup(values, c.lv), c.expected) << c.lv;
+  EXPECT_EQ(fighters::CharacterAbilityTable::Lookup({}, 1), 1);
+}
+
 TEST_F(FighterScene, TwoFightersStackedOnTheSameSpotStayFinite) {
   Floor();
   Player* a = Fighter(2, 1, {0, 0.5f, 0});

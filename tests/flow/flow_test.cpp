@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/GameConfig.h"
 #include "core/TimeManager.h"
+#include "core/UIMessage.h"
+#include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
@@ -199,6 +202,109 @@ TEST_F(FlowTest, ReturnFromTheBackgroundRunsTheDayLoginCheck) {
   scene.SendApplicationPause(true);
   scene.SendApplicationPause(false);
   EXPECT_EQ(user()->GetLoginDayCount(), days + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The tournament schedule on a fixed wall clock, with refresh hours 0, 12 and 24. Times are local
+// seconds of one day (10 March 2026) counted from its midnight.
+constexpr double kDayLocal = 1773100800.0;  // 2026-03-10 00:00 local (the fake clock's zone is UTC)
+constexpr int kHour = 3600;
+
+struct TournamentClockTest : FlowTest {
+  std::vector<int> sent;  // the countdown's messages, seconds left
+  core::ListenerToken listener;
+
+  void SetUp() override {
+    fake.clock.SetLocal(kDayLocal + 9 * kHour);
+    Build();
+    core::GameConfig::instance()->tournamentRefreshTime = {0, 12, 24};
+    ASSERT_TRUE(RunUntil([] { return ui::UIManager::instance()->lobbyShown; }, 10));
+    listener = core::UIMessageProcess::instance()->AddListener([this](const core::UIMessage& m) {
+      if (m.messageID == core::UIMessageDefine::UpdateTounamentTime) sent.push_back(m.param1);
+    });
+  }
+  // Seconds since 1 January 2019 of a local time on the test day (days later with `day`).
+  static int ClockAt(double secondsOfDay, int day = 0) {
+    return static_cast<int>(kDayLocal + day * 86400 + secondsOfDay - core::kClockEpoch);
+  }
+  void At(double secondsOfDay, int day = 0) { fake.clock.SetLocal(kDayLocal + day * 86400 + secondsOfDay); }
+};
+
+TEST_F(TournamentClockTest, StartUpChecksOpenKeepOrCountDown) {
+  const int rounds = data::TableManager::instance()->GetMaxTournamentRound();
+  struct Case {
+    const char* what;
+    double started;  // local time of day the running tournament was opened or closed
+    int round;
+    double now;
+    int nowDay;
+    bool open;
+    int roundAfter;
+    int countdown;  // first message, or -1 for none
+  } cases[] = {
+      {"refresh hour passed since it opened", 11 * kHour, 3, 13 * kHour, 0, true, 1, -1},
+      {"a later day", 11 * kHour, 2, 9 * kHour, 1, true, 1, -1},
+      {"every round won, reward waiting", 11 * kHour, rounds + 1, 11.5 * kHour, 0, false, rounds + 1, -1},
+      {"lost at 10:00, checked at once", 10 * kHour, 0, 10 * kHour, 0, false, 0, 2 * kHour},
+      {"lost at 13:00, checked at 23:00", 13 * kHour, 0, 23 * kHour, 0, false, 0, kHour},
+      {"still running before the refresh hour", 11 * kHour, 2, 11.5 * kHour, 0, true, 2, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sent.clear();
+    user()->SetStartTournamentTime(ClockAt(c.started));
+    user()->SetCurrentTournamentRound(c.round);
+    At(c.now, c.nowDay);
+    gm()->CheckTournamentTime();
+    EXPECT_EQ(gm()->IsOpenTournament(), c.open);
+    EXPECT_EQ(user()->GetCurrentTournamentRound(), c.roundAfter);
+    if (c.countdown < 0) {
+      EXPECT_TRUE(sent.empty());
+    } else {
+      ASSERT_FALSE(sent.empty());
+      EXPECT_EQ(sent.front(), c.countdown);
+    }
+    if (c.open && c.roundAfter == 1) {
+      EXPECT_EQ(user()->GetStartTournamentTime(), ClockAt(c.now, c.nowDay));
+    }
+  }
+}
+
+TEST_F(TournamentClockTest, ALossAtTenCountsDownEverySecondToNoonAndOpensThere) {
+  At(10 * kHour);
+  gm()->FinishTournament();
+  EXPECT_FALSE(gm()->IsOpenTournament());
+  for (int s = 0; s < 3; ++s) {
+    fake.clock.Advance(1);
+    Frames(2);
+  }
+  EXPECT_EQ(sent, (std::vector<int>{7200, 7199, 7198, 7197}));
+  // The game sat in the background for most of two hours: the countdown aims at noon itself.
+  At(12 * kHour - 30.5);
+  Frames(1);
+  EXPECT_EQ(sent.back(), 30);
+  EXPECT_FALSE(gm()->IsOpenTournament());
+  At(12 * kHour);
+  Frames(1);
+  EXPECT_EQ(sent.back(), 0);
+  EXPECT_TRUE(gm()->IsOpenTournament());
+  EXPECT_EQ(user()->GetCurrentTournamentRound(), 1);
+  EXPECT_EQ(user()->GetStartTournamentTime(), ClockAt(12 * kHour));
+}
+
+TEST(TournamentRefreshHours, TheListIsCheckedAtStartUp) {
+  struct Case {
+    std::vector<int> hours;
+    bool ok;
+  } cases[] = {{{0, 6, 12, 18, 24}, true}, {{24}, true}, {{}, false}, {{0, 12, 12, 24}, false},
+               {{12, 6, 24}, false},       {{0, 25}, false}, {{-1, 24}, false}};
+  for (const auto& c : cases) {
+    const auto fault = flow::GameManager::CheckRefreshHours(c.hours);
+    EXPECT_EQ(!fault.has_value(), c.ok) << (fault ? *fault : "accepted");
+  }
 }
 
 }  // namespace

@@ -169,13 +169,33 @@ TEST_F(LastOneStandingTest, TournamentRoundMovesUpOnAWinAndIsLostOtherwise) {
     }
     Seconds(3.1f);
     EXPECT_EQ(user()->GetCurrentTournamentRound(), c.roundAfter);
-    EXPECT_EQ(gm->IsOpenTournament(), c.win || gm->IsOpenTournament());
+    EXPECT_EQ(gm->IsOpenTournament(), c.win) << "a lost round closes the tournament";
     play()->EndGame();
   }
   user()->SetCurrentTournamentRound(2);
   gm->StartGame(GameMode::tournament);
   play()->EndGame();  // left before the result
   EXPECT_EQ(user()->GetCurrentTournamentRound(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The match is left in the 3 seconds between the decision and the result: no result comes up in
+// the lobby afterwards and the game is not counted twice.
+TEST_F(LastOneStandingTest, LeavingBeforeTheResultShowsNoResultInTheLobby) {
+  Start(3);
+  Kill(2, 1);
+  Kill(3, 1);
+  ASSERT_TRUE(mode()->gameEnd);
+  const int games = user()->GetGameCount();
+  play()->EndGame();
+  ASSERT_TRUE(ui::UIManager::instance()->lobbyShown);
+  Seconds(3.5f);
+  EXPECT_FALSE(mode()->showGameResult);
+  EXPECT_FALSE(ui::UIManager::instance()->Play()->resultShown);
+  EXPECT_EQ(user()->GetGameCount(), games);
 }
 
 }  // namespace

@@ -156,3 +156,30 @@ TEST_F(MatchTest, LobbyPlacesTheHumanFighterAtTheOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+// Computer control counts game time: after a long pause the computer fighters do not all steer
+// (and strike) in the first step, as they would if the pause's real time had counted.
+TEST_F(MatchTest, AfterAPauseTheComputerFightersDoNotAllActInTheFirstStep) {
+  StartToLobby();
+  flow::GameManager::instance()->StartGame(GameMode::normal);
+  Seconds(5);
+  auto* hud = ui::UIManager::instance()->Play();
+  hud->OnGamePause();
+  ASSERT_EQ(scene.time().timeScale, 0);
+  Frames(600);  // ten seconds of real frames go by; game time stands still
+  hud->OnGameContinue();
+  std::vector<fighters::Player*> others;
+  for (auto* p : play()->playerActiveList)
+    if (p != play()->GetPlayerMy() && p->gameObject()->activeInHierarchy()) others.push_back(p);
+  ASSERT_GE(others.size(), 4u);
+  Frames(1);
+  // A fighter that steered in this step has its glide freshly set to (nearly) its full length.
+  int steered = 0;
+  for (auto* p : others)
+    if (p->currentMovetime > 0 && p->currentMovetime > p->moveTime - 2.0f / 60) ++steered;
+  EXPECT_LE(steered, 2) << "of " << others.size() << " computer fighters";
+}
+
+}  // namespace

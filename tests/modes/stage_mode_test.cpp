@@ -233,3 +233,64 @@ TEST_F(StageModeTest, LeavingAFailedStageThroughTheNextButtonPlaysItAgainWithThe
 }
 
 }  // namespace
+
+namespace {
+
+struct StageContinueTest : StageModeTest {
+  int Continue() {
+    int answer = -1;
+    play()->ContinueGame([&](int r) { answer = r; });
+    EXPECT_TRUE(RunUntil([&] { return answer >= 0; }, 5));
+    return answer;
+  }
+};
+
+// Wave 2 runs out of time, the human falls in the countdown of the last wave and the leftovers of
+// wave 2 fall while it is down: the last wave never came, so the continue counts it in.
+TEST_F(StageContinueTest, AfterAnOverrunWaveTheContinueBringsTheLastWaveInsteadOfClearing) {
+  StartStage(9);
+  WatchVideos();
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 2));
+  Seconds(17.2f);
+  ASSERT_EQ(m->currentWaveNo, 3);
+  ASSERT_TRUE(m->WaveCountdown());
+  play()->Die(me(), 0);
+  KillWave(m);  // wave 2's leftovers
+  Seconds(1.1f);
+  ASSERT_TRUE(hud()->resultShown);
+  ASSERT_EQ(Continue(), 1);
+  EXPECT_FALSE(m->gameEnd);
+  EXPECT_FALSE(m->gameResult.clear);
+  EXPECT_EQ(user()->GetStageNo(), 9) << "the stage is not cleared";
+  EXPECT_TRUE(m->WaveCountdown());
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
+  EXPECT_FALSE(m->playerDic.empty());
+}
+
+// The last wave runs past its time (no limit), the human falls and the rest of the wave falls
+// while it is down: the continue finds nothing left and clears the stage, and play does not
+// resume under that result.
+TEST_F(StageContinueTest, AContinueThatClearsTheStageLeavesTheControlsDown) {
+  StartStage(9);
+  WatchVideos();
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 2));
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
+  Seconds(17.2f);
+  play()->Die(me(), 0);
+  KillWave(m);
+  Seconds(1.1f);
+  ASSERT_EQ(Continue(), 1);
+  EXPECT_TRUE(m->gameEnd);
+  EXPECT_TRUE(m->gameResult.clear);
+  EXPECT_EQ(user()->GetStageNo(), 10);
+  EXPECT_FALSE(play()->IsGameStart());
+  EXPECT_FALSE(play()->controllerMain->activeSelf()) << "no controls under the result";
+  Seconds(1.1f);
+  EXPECT_TRUE(hud()->resultShown);
+}
+
+}  // namespace

@@ -58,7 +58,10 @@ TEST_F(TeamSurvivalTest, TheSideIsTheHumanAndTwoMatesAgainstWavesOfTeamOne) {
     EXPECT_EQ(Mate(k)->playerIndex, k + 2);
     EXPECT_EQ(Mate(k)->team, 0);
     EXPECT_TRUE(Mate(k)->gameObject()->activeSelf());
+    EXPECT_EQ(Mate(k), play()->GetPlayerTeam(k)) << "the mates are the scene's, not borrowed from the pool";
   }
+  EXPECT_TRUE(m->poolTeamList.empty());
+  EXPECT_EQ(play()->enemyPoolList.size(), 30u);
   const glm::vec3 d = Mate(1)->gameObject()->position() - Mate(0)->gameObject()->position();
   EXPECT_NEAR(d.x, 2, 0.5f) << "mates stand 2 and 4 units along x from the first start place";
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
@@ -167,6 +170,26 @@ TEST_F(TeamSurvivalTest, ClearingTheLastWaveEndsEarlyAndLeavingHidesTheMates) {
   Seconds(35);
   EXPECT_FALSE(m->waveStart);
   EXPECT_TRUE(m->myPlayerTeamList.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TeamSurvivalTest, AMateFallingAfterTheDecisionStartsNoRespawn) {
+  StartToLobby();
+  auto& list = tables()->teamSurvivalWaveList;
+  std::vector<std::pair<int, data::TableTeamSurvivalWaveInfo>> keep(list.begin(), std::next(list.begin(), 1));
+  list.clear();
+  for (auto& [k, v] : keep) list.Add(k, v);
+  Start(GameMode::teamSurvival);
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  ASSERT_TRUE(m->gameEnd);
+  play()->Die(Mate(0), 4);
+  EXPECT_TRUE(m->playerRespawnCo.empty());
+  Seconds(31);
+  EXPECT_FALSE(Standing(Mate(0))) << "nobody comes back over the result";
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(TowerDefenceTest, ClearingTheLastWaveEndsTheGameAndFallenTowersDoNot) {
   EXPECT_EQ(m->gameResult.currentWave, 3);
 }
 
-TEST_F(TowerDefenceTest, AnOverrunWaveStaysWhileTheNextComesAndALateLastClearStillEnds) {
+TEST_F(TowerDefenceTest, AnOverrunWaveStaysWhileTheNextComesAndALateLastClearWinsNothing) {
   StartTD(2);
   auto* m = mode();
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
@@ -100,7 +100,11 @@ TEST_F(TowerDefenceTest, AnOverrunWaveStaysWhileTheNextComesAndALateLastClearSti
   EXPECT_TRUE(m->waveNextWait);
   EXPECT_FALSE(m->gameEnd);
   KillWave(m);
-  EXPECT_TRUE(m->gameEnd) << "the human outlasted every wave";
+  EXPECT_FALSE(m->gameEnd) << "after the last wave's timer, clearing the floor does not end the game";
+  play()->Die(me(), 0);  // only falling ends it now, with the same reward
+  EXPECT_TRUE(m->gameEnd);
+  EXPECT_EQ(m->gameResult.currentWave, 2);
+  EXPECT_EQ(m->gameResult.getGold, 5);
 }
 
 TEST_F(TowerDefenceTest, LeavingMidWaveReturnsTheEnemiesWithoutTheirHitPoints) {

@@ -77,6 +77,23 @@ TEST_P(AnyStore, KeepsIntsAndStringsApartWithDefaults) {
   EXPECT_TRUE(s.Flush());
 }
 
+TEST_P(AnyStore, RenamingMovesAnEntryWhateverItHoldsAndNeverOntoATakenKey) {
+  SettingsStore& s = *store_;
+  ASSERT_TRUE(s.SetInt("number", 42));
+  ASSERT_TRUE(s.SetString("text", "abc"));
+  EXPECT_FALSE(s.IsText("number"));
+  EXPECT_TRUE(s.IsText("text"));
+  EXPECT_FALSE(s.IsText("absent"));
+  EXPECT_TRUE(s.RenameKey("number", "moved"));
+  EXPECT_FALSE(s.HasKey("number"));
+  EXPECT_EQ(s.GetInt("moved"), 42);
+  EXPECT_FALSE(s.RenameKey("text", "moved")) << "a taken key is not overwritten";
+  EXPECT_EQ(s.GetString("text"), "abc");
+  EXPECT_EQ(s.GetInt("moved"), 42);
+  EXPECT_FALSE(s.RenameKey("absent", "other"));
+  EXPECT_FALSE(s.HasKey("other"));
+}
+
 TEST_P(AnyStore, KeysAndValuesAreTakenLiterally) {
   SettingsStore& s = *store_;
   const std::string nul("a\0b", 3);

@@ -166,6 +166,7 @@ FakeServices::FakeServices() {
   services.haptics = &haptics;
   services.dialog = &dialog;
   services.externalPage = &externalPage;
+  services.audio = &audio;
 }
 
 }  // namespace fakes

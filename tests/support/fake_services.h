@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/store/memory_settings_store.h"
+#include "platform/audio/recording_audio.h"
 #include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
 
@@ -198,6 +199,7 @@ struct FakeServices {
   FakeHaptics haptics;
   FakeDialog dialog;
   FakeExternalPage externalPage;
+  plat::RecordingAudioDevice audio;
 
   plat::Services services;
   plat::Services* get() { return &services; }

@@ -7,6 +7,7 @@ namespace testing_support {
 
 GameFixture::GameFixture(uint64_t seed) : resources(BRAWLER_ASSETS_DIR), scene(seed), scope(&scene) {
   scene.SetServices(fake.get());
+  fake.audio.SetClock([this] { return scene.time().realtimeSinceStartup; });
   scene.SetResources(&resources);
   physics.Attach(scene);
 }

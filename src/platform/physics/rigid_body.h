@@ -13,7 +13,7 @@ namespace plat {
 
 struct PhysObject;
 
-class RigidBody : public Component {
+class RigidBody final : public Component {
   BRAWLER_COMPONENT(RigidBody)
  public:
   ~RigidBody() override;

@@ -62,7 +62,7 @@ struct AnimationState {
   void SetNormalizedTime(float t) { time = t * length; }
 };
 
-class Animation : public Component {
+class Animation final : public Component {
   BRAWLER_COMPONENT(Animation)
  public:
   std::vector<AnimationClip> clips;

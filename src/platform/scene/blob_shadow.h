@@ -8,7 +8,7 @@
 
 namespace plat {
 
-class BlobShadow : public Component {
+class BlobShadow final : public Component {
   BRAWLER_COMPONENT(BlobShadow)
  public:
   float radius = 0.5f;                  // world units at scale 1

@@ -15,7 +15,7 @@ struct Ray {
   glm::vec3 GetPoint(float d) const { return origin + direction * d; }
 };
 
-class Camera : public Component {
+class Camera final : public Component {
   BRAWLER_COMPONENT(Camera)
  public:
   bool orthographic = false;

@@ -3,6 +3,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/object.h"
@@ -59,9 +60,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A component that keeps one of these three empty is dropped from that pass the first time the
+  // scene calls it, so a frame only walks the components that do something in it.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
@@ -81,6 +84,9 @@ class Component : public Object {
   friend class Scene;
   friend class GameObject;
   GameObject* owner_ = nullptr;
+  int typeIndex_ = -1;          // ComponentTypeIndex of its type name
+  uint8_t wantsPasses_ = 0x7;   // bit per frame pass (Scene::Pass) whose callback is not the empty one
+  uint8_t inPasses_ = 0;        // bit per frame pass whose list holds it now
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

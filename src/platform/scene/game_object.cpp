@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstring>
+
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -10,16 +12,26 @@ namespace plat {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (Scene* s = scene())
+    for (auto& c : components_)
+      if (!c->destroyed_) s->RefreshPasses(c.get());
+  for (auto* ch : children_) ch->RefreshActiveInHierarchy();
+}
+
+void GameObject::SetActiveSelfSilently(bool on) {
+  activeSelf_ = on;
+  RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = on;
+  RefreshActiveInHierarchy();
   if (parentActive) OnHierarchyActiveChanged(on);
 }
 
@@ -58,6 +70,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) p->children_.push_back(this);
+  RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -96,23 +109,45 @@ std::string GameObject::Path() const {
   return parent_ ? parent_->Path() + "/" + name : name;
 }
 
-glm::mat4 GameObject::localToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                glm::scale(glm::mat4(1), localScale);
-  return parent_ ? parent_->localToWorld() * m : m;
+namespace {
+uint64_t g_worldStamp = 0;  // one counter for every object: a stamp names one worked-out result
+
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
+
+const GameObject::World& GameObject::world() const {
+  World& w = world_;
+  const World* up = parent_ ? &parent_->world() : nullptr;
+  const uint64_t upStamp = parent_ ? parent_->worldStamp_ : 0;
+  if (worldStamp_ != 0 && w.parent == parent_ && w.parentStamp == upStamp &&
+      SameBits(w.localPosition, localPosition) && SameBits(w.localRotation, localRotation) &&
+      SameBits(w.localScale, localScale))
+    return w;
+  w.localPosition = localPosition;
+  w.localRotation = localRotation;
+  w.localScale = localScale;
+  w.parent = parent_;
+  w.parentStamp = upStamp;
+  const glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                      glm::scale(glm::mat4(1), localScale);
+  w.matrix = up ? up->matrix * m : m;
+  w.position = up ? glm::vec3(up->matrix * glm::vec4(localPosition, 1)) : localPosition;
+  w.rotation = up ? up->rotation * localRotation : localRotation;
+  w.lossyScale = up ? up->lossyScale * localScale : localScale;
+  worldStamp_ = ++g_worldStamp;
+  return w;
 }
 
-glm::vec3 GameObject::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition, 1)) : localPosition;
-}
+const glm::mat4& GameObject::localToWorld() const { return world().matrix; }
 
-glm::quat GameObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
+glm::vec3 GameObject::position() const { return world().position; }
 
-glm::vec3 GameObject::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale : localScale;
-}
+glm::quat GameObject::rotation() const { return world().rotation; }
+
+glm::vec3 GameObject::lossyScale() const { return world().lossyScale; }
 
 void GameObject::SetPosition(const glm::vec3& world) {
   localPosition = parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1)) : world;

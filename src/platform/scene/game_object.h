@@ -5,13 +5,20 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace plat {
+
+// A component type the scene finds by its type number instead of a cast: a final type (nothing
+// derives from it, so "is a T" is "is exactly T") with a registered name.
+template <class T>
+concept IndexedComponent = std::is_final_v<T> && requires { T::kTypeName; };
 
 class GameObject : public Object {
  public:
@@ -23,10 +30,11 @@ class GameObject : public Object {
 
   // Active flags: an object is active in the hierarchy when it and all its parents are active.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date whenever this object or a parent changes, not recomputed on each question.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   // Sets the flag without any callback; only for building a tree that is not yet awake.
-  void SetActiveSelfSilently(bool on) { activeSelf_ = on; }
+  void SetActiveSelfSilently(bool on);
 
   // Survives scene loads (there is one scene; the flag is kept for the game's record).
   bool dontDestroyOnLoad = false;
@@ -41,14 +49,16 @@ class GameObject : public Object {
   // Path from the root of the tree ("Root/Child").
   std::string Path() const;
 
-  // Transform. Local values are relative to the parent.
+  // Transform. Local values are relative to the parent. The world values are kept from one
+  // question to the next and worked out again only when a local value here or up the parents
+  // changed (game code may write the local values directly).
   glm::vec3 localPosition{0};
   glm::quat localRotation{1, 0, 0, 0};
   glm::vec3 localScale{1};
   glm::vec3 position() const;
   glm::quat rotation() const;
   glm::vec3 lossyScale() const;
-  glm::mat4 localToWorld() const;
+  const glm::mat4& localToWorld() const;
   void SetPosition(const glm::vec3& world);
   void SetRotation(const glm::quat& world);
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -74,9 +84,27 @@ class GameObject : public Object {
   friend class Component;
   Component* Attach(std::unique_ptr<Component> c);
   void OnHierarchyActiveChanged(bool nowActive);
+  // Brings activeInHierarchy_ (and the scene's pass lists) in line after a flag or parent change.
+  void RefreshActiveInHierarchy();
+  // The world cache, refreshed when stale.
+  struct World {
+    glm::vec3 localPosition{0};
+    glm::quat localRotation{1, 0, 0, 0};
+    glm::vec3 localScale{1};
+    const GameObject* parent = nullptr;
+    uint64_t parentStamp = 0;
+    glm::mat4 matrix{1};
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 lossyScale{1};
+  };
+  const World& world() const;
 
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  mutable World world_;
+  mutable uint64_t worldStamp_ = 0;  // 0: never worked out; else changes with each new result
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -90,6 +118,12 @@ T* GameObject::AddComponent(A&&... a) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  if constexpr (IndexedComponent<T>) {
+    const int type = TypeIndexOf<T>();
+    for (auto& c : components_)
+      if (!c->destroyed_ && c->typeIndex_ == type) return static_cast<T*>(c.get());
+    return nullptr;
+  }
   for (auto& c : components_)
     if (!c->destroyed_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -109,8 +143,13 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (auto& c : components_)
-    if (!c->destroyed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (!c->destroyed_) {
+      if constexpr (IndexedComponent<T>) {
+        if (c->typeIndex_ == TypeIndexOf<T>()) out.push_back(static_cast<T*>(c.get()));
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        out.push_back(t);
+      }
+    }
   for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
 }
 

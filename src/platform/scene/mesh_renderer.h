@@ -19,7 +19,7 @@ class AnimatedColor {
 
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane };
 
-class MeshRenderer : public Component, public AnimatedColor {
+class MeshRenderer final : public Component, public AnimatedColor {
   BRAWLER_COMPONENT(MeshRenderer)
  public:
   MeshShape shape = MeshShape::Box;

@@ -12,7 +12,7 @@
 
 namespace plat {
 
-class ParticleEmitter : public Component {
+class ParticleEmitter final : public Component {
   BRAWLER_COMPONENT(ParticleEmitter)
  public:
   int count = 12;                  // particles per play (a burst)

@@ -23,6 +23,13 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   return it == Table().end() ? nullptr : it->second();
 }
 
+int ComponentTypeIndex(std::string_view name) {
+  static std::map<std::string, int, std::less<>> indices;
+  auto it = indices.find(name);
+  if (it == indices.end()) it = indices.emplace(std::string(name), static_cast<int>(indices.size())).first;
+  return it->second;
+}
+
 bool ComponentRegistry::Has(std::string_view name) { return Table().find(name) != Table().end(); }
 
 }  // namespace plat

@@ -17,6 +17,15 @@ class ComponentRegistry {
   static bool Has(std::string_view name);
 };
 
+// A small number per component type name, the same for the whole run, so the scene can keep
+// its components by type without comparing names or casting on a frame.
+int ComponentTypeIndex(std::string_view name);
+template <class T>
+int TypeIndexOf() {
+  static const int index = ComponentTypeIndex(T::kTypeName);
+  return index;
+}
+
 template <class T>
 std::unique_ptr<Component> MakeComponent() {
   return std::make_unique<T>();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/scene/log.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/template.h"
@@ -72,6 +73,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    o->RefreshActiveInHierarchy();
   }
   return o;
 }
@@ -79,7 +81,77 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::ComponentAdded(Component* c) {
   Register(c);
   componentList_.push_back(c);
+  c->typeIndex_ = ComponentTypeIndex(c->TypeName());
+  if (byType_.size() <= static_cast<size_t>(c->typeIndex_)) byType_.resize(c->typeIndex_ + 1);
+  byType_[c->typeIndex_].push_back(c);
+  RefreshPasses(c);
   if (c->owner_->activeInHierarchy()) Awaken(c);
+}
+
+const std::vector<Component*>& Scene::ComponentsOfType(int typeIndex) const {
+  static const std::vector<Component*> none;
+  return typeIndex >= 0 && static_cast<size_t>(typeIndex) < byType_.size() ? byType_[typeIndex] : none;
+}
+
+namespace {
+auto ByCreation(std::vector<Component*>& v, const Component* c) {
+  return std::lower_bound(v.begin(), v.end(), c->InstanceID(),
+                          [](const Component* a, int32_t id) { return a->InstanceID() < id; });
+}
+}  // namespace
+
+void Scene::RefreshPasses(Component* c) {
+  const bool active = c->isActiveAndEnabled();
+  for (int p = 0; p < kPassCount; ++p) {
+    const uint8_t bit = static_cast<uint8_t>(1u << p);
+    const bool want = active && (c->wantsPasses_ & bit);
+    if (want == static_cast<bool>(c->inPasses_ & bit)) continue;
+    PassList& list = passes_[p];
+    auto at = ByCreation(list.items, c);
+    if (want) list.items.insert(at, c);
+    else list.items.erase(at);
+    c->inPasses_ ^= bit;
+    ++list.changes;
+  }
+}
+
+void Scene::DropFromPass(Component* c, Pass pass) {
+  c->wantsPasses_ &= static_cast<uint8_t>(~(1u << pass));
+  RefreshPasses(c);
+}
+
+template <class F>
+void Scene::RunPass(Pass pass, F&& call) {
+  PassList& list = passes_[pass];
+  const int32_t newest = nextInstanceId_ - 1;  // what is created during the pass waits
+  uint64_t seen = list.changes;
+  size_t i = 0;
+  int32_t last = 0;
+  for (;;) {
+    if (list.changes != seen) {  // a callback enabled, disabled or destroyed something
+      seen = list.changes;
+      i = std::upper_bound(list.items.begin(), list.items.end(), last,
+                           [](int32_t id, const Component* a) { return id < a->InstanceID(); }) -
+          list.items.begin();
+    }
+    if (i >= list.items.size()) break;
+    Component* c = list.items[i++];
+    if (c->InstanceID() > newest) break;
+    last = c->InstanceID();
+    call(c);
+  }
+}
+
+void Component::FixedUpdate() {
+  if (Scene* s = scene()) s->DropFromPass(this, Scene::kFixedPass);
+}
+
+void Component::Update() {
+  if (Scene* s = scene()) s->DropFromPass(this, Scene::kUpdatePass);
+}
+
+void Component::LateUpdate() {
+  if (Scene* s = scene()) s->DropFromPass(this, Scene::kLatePass);
 }
 
 void Scene::Awaken(Component* c) {
@@ -105,6 +177,7 @@ void Scene::Disable(Component* c) {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (Scene* s = scene()) s->RefreshPasses(this);
   if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
   if (on) scene()->Enable(this);
   else if (enabledCalled_) {
@@ -114,7 +187,7 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy_;
 }
 
 const Time& Component::time() const { return scene()->time(); }
@@ -148,6 +221,9 @@ void Scene::DestroyComponentNow(Component* c) {
   if (c->owner_->activeInHierarchy()) Disable(c);
   else routines_->StopAll(c);
   c->destroyed_ = true;
+  RefreshPasses(c);
+  std::vector<Component*>& same = byType_[c->typeIndex_];
+  same.erase(std::find(same.begin(), same.end(), c));
   if (c->awoken_) c->OnDestroy();
   Unregister(c);
   std::replace(componentList_.begin(), componentList_.end(), c, static_cast<Component*>(nullptr));
@@ -167,6 +243,7 @@ void Scene::DestroyNow(GameObject* obj) {
   }
   if (obj->parent_) std::erase(obj->parent_->children_, obj);
   obj->parent_ = nullptr;
+  obj->RefreshActiveInHierarchy();
   Unregister(obj);
   std::erase(pendingDestroy_, obj);
   std::erase(objectList_, obj);
@@ -249,39 +326,28 @@ void Scene::Frame(float unscaledDt) {
     fixedAccumulator_ -= step;
     time_.fixedTime += step;
     time_.deltaTime = time_.fixedDeltaTime;  // FixedUpdate reads the step length
-    const size_t n = componentList_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = componentList_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunPass(kFixedPass, [](Component* c) {
+      if (c->started_) c->FixedUpdate();
+    });
     time_.deltaTime = savedDelta;
     if (physics_) physics_->Step(time_.fixedDeltaTime);
   }
 
   // Per-frame pass.
-  {
-    const size_t n = componentList_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = componentList_[i];
-      if (!c || !c->isActiveAndEnabled()) continue;
-      if (!c->started_) {
-        c->started_ = true;
-        c->Start();
-        if (!c->isActiveAndEnabled()) continue;
-      }
-      c->Update();
+  RunPass(kUpdatePass, [](Component* c) {
+    if (!c->started_) {
+      c->started_ = true;
+      c->Start();
+      if (!c->isActiveAndEnabled()) return;
     }
-  }
+    c->Update();
+  });
 
   routines_->ResumeDue();
 
-  {
-    const size_t n = componentList_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = componentList_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
-  }
+  RunPass(kLatePass, [](Component* c) {
+    if (c->started_) c->LateUpdate();
+  });
 
   FlushDestroyed();
   CompactComponents();

@@ -111,6 +111,9 @@ class Scene {
   // Handle resolution.
   Object* Resolve(uint32_t slot, uint32_t generation) const;
 
+  // The live components of one type (ComponentTypeIndex), in creation order, active or not.
+  const std::vector<Component*>& ComponentsOfType(int typeIndex) const;
+
  private:
   friend class GameObject;
   friend class Component;
@@ -129,6 +132,20 @@ class Scene {
   void FlushDestroyed();
   void CompactComponents();
 
+  // The three passes of a frame keep a list each of the components that are active and enabled
+  // and whose callback for that pass is not the empty one, in creation order (instance ids
+  // rise with creation), kept up to date as components enable, disable and go.
+  enum Pass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+  struct PassList {
+    std::vector<Component*> items;
+    uint64_t changes = 0;  // counts edits, so a pass in progress finds its place again
+  };
+  void RefreshPasses(Component* c);
+  void DropFromPass(Component* c, Pass pass);
+  // Calls `call` on each component of the list, in order, the way a walk over all components in
+  // creation order would: one taking part when the walk reaches it, none created since it began.
+  template <class F> void RunPass(Pass pass, F&& call);
+
   Time time_;
   double fixedAccumulator_ = 0;
   Random random_;
@@ -140,6 +157,8 @@ class Scene {
   std::vector<GameObject*> objectList_;             // creation order, same content as owned_
   std::vector<Component*> componentList_;           // creation order; nulls compacted each frame
   bool componentListDirty_ = false;
+  PassList passes_[kPassCount];
+  std::vector<std::vector<Component*>> byType_;  // by ComponentTypeIndex
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<std::string> layerNames_;
@@ -155,6 +174,11 @@ class Scene {
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
+  if constexpr (IndexedComponent<T>) {
+    for (Component* c : ComponentsOfType(TypeIndexOf<T>()))
+      if (includeInactive || c->gameObject()->activeInHierarchy()) return static_cast<T*>(c);
+    return nullptr;
+  }
   for (auto* c : componentList_) {
     if (!c || c->destroyed_) continue;
     if (auto* t = dynamic_cast<T*>(c))
@@ -165,6 +189,11 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  if constexpr (IndexedComponent<T>) {
+    for (Component* c : ComponentsOfType(TypeIndexOf<T>()))
+      if (includeInactive || c->gameObject()->activeInHierarchy()) out.push_back(static_cast<T*>(c));
+    return;
+  }
   for (auto* c : componentList_) {
     if (!c || c->destroyed_) continue;
     if (auto* t = dynamic_cast<T*>(c))

@@ -8,7 +8,7 @@
 
 namespace plat {
 
-class Water : public Component {
+class Water final : public Component {
   BRAWLER_COMPONENT(Water)
  public:
   glm::vec4 color{0.16f, 0.52f, 0.82f, 1};      // seen at a grazing angle

@@ -12,6 +12,7 @@
 
 namespace plat {
 
+class AudioDevice;
 class SettingsStore;
 class WallClock;
 
@@ -134,6 +135,7 @@ class Services {
   Haptics* haptics = nullptr;
   NativeDialog* dialog = nullptr;
   ExternalPage* externalPage = nullptr;
+  AudioDevice* audio = nullptr;  // the sound output (platform/audio)
 
   // Delivers the answers that wait for the frame loop (adverts, dialog); call once per frame.
   void Pump(double realTime) {

@@ -18,6 +18,20 @@ std::string MemorySettingsStore::GetString(const std::string& key, const std::st
 
 bool MemorySettingsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+bool MemorySettingsStore::IsText(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
+bool MemorySettingsStore::RenameKey(const std::string& from, const std::string& to) {
+  auto it = values_.find(from);
+  if (it == values_.end() || values_.count(to)) return false;
+  auto value = std::move(it->second);
+  values_.erase(it);
+  values_.emplace(to, std::move(value));
+  return true;
+}
+
 bool MemorySettingsStore::SetInt(const std::string& key, int value) {
   values_[key] = value;
   return true;

@@ -11,10 +11,15 @@ class SettingsStore {
   virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
   virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
   virtual bool HasKey(const std::string& key) const = 0;
+  // Whether the entry holds text (false when it is absent or holds a number or other data).
+  virtual bool IsText(const std::string& key) const = 0;
   // A write that returned true survives a crash of the process.
   virtual bool SetInt(const std::string& key, int value) = 0;
   virtual bool SetString(const std::string& key, const std::string& value) = 0;
   virtual bool DeleteKey(const std::string& key) = 0;
+  // Moves an entry, whatever it holds, to a key not yet used; false when `to` is taken, `from`
+  // is absent or the write fails (then nothing has moved).
+  virtual bool RenameKey(const std::string& from, const std::string& to) = 0;
   virtual bool Flush() = 0;
 };
 

@@ -127,6 +127,27 @@ bool SqliteSettingsStore::HasKey(const std::string& key) const {
   return rc == SQLITE_ROW;
 }
 
+bool SqliteSettingsStore::IsText(const std::string& key) const {
+  StmtReset reset{get_};
+  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(get_) == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_TEXT;
+}
+
+bool SqliteSettingsStore::RenameKey(const std::string& from, const std::string& to) {
+  // One statement, so one transaction: the entry is under one key or the other, never lost.
+  // The key column is unique, so a taken `to` makes the update fail and nothing moves.
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db_, "UPDATE kv SET key = ?2 WHERE key = ?1", -1, &s, nullptr) != SQLITE_OK) {
+    Error("settings store: renaming \"{}\" failed: {}", from, sqlite3_errmsg(db_));
+    return false;
+  }
+  sqlite3_bind_text(s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 2, to.data(), static_cast<int>(to.size()), SQLITE_TRANSIENT);
+  const bool ok = RunWrite(s, from, "renaming") && sqlite3_changes(db_) == 1;
+  sqlite3_finalize(s);
+  return ok;
+}
+
 bool SqliteSettingsStore::RunWrite(sqlite3_stmt* stmt, const std::string& key, const char* what) {
   // Outside an explicit transaction each statement is its own transaction: it is committed (and
   // synced) when the step reaches SQLITE_DONE.

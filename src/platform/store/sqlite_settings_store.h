@@ -30,9 +30,11 @@ class SqliteSettingsStore final : public SettingsStore {
   int GetInt(const std::string& key, int defaultValue = 0) const override;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
   bool HasKey(const std::string& key) const override;
+  bool IsText(const std::string& key) const override;
   bool SetInt(const std::string& key, int value) override;
   bool SetString(const std::string& key, const std::string& value) override;
   bool DeleteKey(const std::string& key) override;
+  bool RenameKey(const std::string& from, const std::string& to) override;
   // Writes are already durable when they return; this folds the write-ahead log back into the
   // main file.
   bool Flush() override;

@@ -113,7 +113,7 @@ class ITextInputHandler : public virtual IEventHandler {
   virtual bool WantsTextInput() const = 0;
 };
 
-class EventSystem : public Component {
+class EventSystem final : public Component {
   BRAWLER_COMPONENT(EventSystem)
  public:
   float pixelDragThreshold = 10;

@@ -35,7 +35,7 @@ struct Rect {
   Rect Intersect(const Rect& o) const;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
   BRAWLER_COMPONENT(RectTransform)
  public:
   glm::vec2 anchorMin{0.5f, 0.5f};
@@ -75,7 +75,7 @@ class RectTransform : public Component {
 };
 
 // The root of an interface tree: the screen size in pixels and the scale factor.
-class Canvas : public Component {
+class Canvas final : public Component {
   BRAWLER_COMPONENT(Canvas)
  public:
   glm::vec2 screenSize{1280, 720};  // set from the input layer every frame
@@ -99,7 +99,7 @@ class Canvas : public Component {
 };
 
 // Clips its subtree to its own rectangle: parts outside are neither drawn nor hit by pointers.
-class RectMask : public Component {
+class RectMask final : public Component {
   BRAWLER_COMPONENT(RectMask)
 };
 

@@ -1,0 +1,141 @@
+// The game as the benches run it: the real game scene from the shipped assets with in-memory
+// settings, a fixed wall clock and local services, stepped in fixed 1/60 s frames.
+#pragma once
+#include <cmath>
+#include <filesystem>
+
+#include "app/Components.h"
+#include "core/game_scene.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "match/PlayModeDefault.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/services/local_services.h"
+#include "platform/services/wall_clock.h"
+#include "platform/store/memory_settings_store.h"
+#include "ui/UIManager.h"
+
+namespace bench {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kRestartFrames = 20 * 60;
+constexpr float kStageRadius = 4.0f;  // fighters start and come back inside this disc
+
+// The engine and the services of one game, before the game scene is built.
+class Engine {
+ public:
+  explicit Engine(uint64_t seed)
+      : data_(std::filesystem::temp_directory_path() / "brawler_bench"),
+        local_(store_, clock_, data_),
+        resources_(BRAWLER_ASSETS_DIR),
+        scene_(seed),
+        scope_(&scene_) {
+    scene_.SetServices(&local_.services());
+    scene_.SetResources(&resources_);
+    physics_.Attach(scene_);
+    app::RegisterComponents();
+  }
+  // Builds the game scene and runs frames until the lobby is up; answers the frames it took.
+  int StartToLobby() {
+    scene_.Instantiate("Scenes/Game");
+    int frames = 0;
+    while (!ui::UIManager::instance()->lobbyShown) {
+      scene_.Frame(kFrame);
+      ++frames;
+    }
+    return frames;
+  }
+  plat::Scene& scene() { return scene_; }
+  plat::PhysicsWorld& physics() { return physics_; }
+
+ private:
+  std::filesystem::path data_;
+  plat::MemorySettingsStore store_;
+  plat::FixedWallClock clock_;
+  plat::LocalServices local_;
+  plat::Resources resources_;
+  plat::PhysicsWorld physics_;  // before the scene: it must outlive it
+  plat::Scene scene_;
+  core::GameSceneScope scope_;
+};
+
+// One game, headless, with everything a match needs.
+// A normal match of `fighters` computer-controlled fighters that all stay in play.
+class Game : public Engine {
+ public:
+  explicit Game(int fighters, plat::FrameDrawer* drawer = nullptr) : Engine(42), fighters_(fighters) {
+    scene().SetDrawer(drawer);
+    StartToLobby();
+    StartMatch();
+  }
+
+  // A place inside the stage's disc for fighter k of n (a sunflower spread: no two coincide).
+  glm::vec3 Spot(int k, float height) const {
+    const float r = kStageRadius * std::sqrt((k + 0.5f) / fighters_);
+    const float a = 2.39996f * k;
+    return {r * std::cos(a), height, r * std::sin(a)};
+  }
+
+  void StartMatch() {
+    flow::GameManager::instance()->StartGame(core::GameMode::normal);
+    auto* play = match::GamePlayManager::instance();
+    play->GetPlayerMy()->SetAI();
+    // More computer fighters than a stage has start places.
+    auto* mode = static_cast<match::PlayModeDefault*>(play->GetCurrentPlayMode());
+    for (int k = static_cast<int>(play->playerActiveList.size()); k < fighters_; ++k) {
+      plat::GameObject* o = play->AllocEnemy();
+      o->SetActive(true);
+      auto* p = o->GetComponent<fighters::Player>();
+      match::PlayerInfo info{1, "Stress", 1, 1};
+      p->Init(k + 1, info, Spot(k, 1));
+      p->ResetPlayer();
+      p->Ready(true);
+      p->SetAI();
+      p->team = k;
+      mode->allocPlayerList.push_back(p);
+      mode->playerDic[k + 1] = p;
+      play->AddPlayer(p);
+    }
+    mode->totalPlayerNum = static_cast<int>(mode->playerDic.size());
+    for (int i = 0; i < 30; ++i) scene().Frame(kFrame);  // past the first frames of a match
+    framesInMatch_ = 0;
+  }
+
+  bool NeedsRestart() const {
+    return framesInMatch_ >= kRestartFrames || !match::GamePlayManager::instance()->IsGameStart();
+  }
+  void Restart() {
+    match::GamePlayManager::instance()->EndGame();
+    scene().Frame(kFrame);
+    StartMatch();
+  }
+  void Frame() {
+    scene().Frame(kFrame);
+    ++framesInMatch_;
+  }
+
+  // Puts fighters that fell off back above the stage; answers how many are alive.
+  int KeepEveryoneInPlay() {
+    int alive = 0, k = 0;
+    for (fighters::Player* p : match::GamePlayManager::instance()->playerActiveList) {
+      ++k;
+      if (p->isDie || !p->gameObject()->activeInHierarchy()) continue;
+      ++alive;
+      if (p->gameObject()->position().y > -3) continue;
+      p->gameObject()->SetPosition(Spot(k * 7 % fighters_, 2));
+      if (plat::RigidBody* rb = p->body()) rb->SetVelocity(glm::vec3(0));
+    }
+    return alive;
+  }
+
+
+ private:
+  int fighters_;
+  int framesInMatch_ = 0;
+};
+
+}  // namespace bench

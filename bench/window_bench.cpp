@@ -1,0 +1,49 @@
+// The windowed frame: a normal match of 10 computer-controlled fighters drawn at 1280x720, each
+// frame's time from the start of its step to the end of its present, over 1200 frames after a
+// warm-up. Prints the median and the 95th percentile. Needs a display:
+//
+//   LIBGL_ALWAYS_SOFTWARE=true xvfb-run -a -s "-screen 0 1280x720x24" build/window_bench
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_game.h"
+#include "platform/desktop/window.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/log.h"
+
+int main(int argc, char** argv) {
+  const int fighters = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  plat::SetLogLevel("off");
+  std::string error;
+  auto window = plat::Window::Open("Brawler bench", 1280, 720, &error);
+  if (!window) {
+    std::fprintf(stderr, "no window: %s\n", error.c_str());
+    return 2;
+  }
+  auto renderer = plat::Renderer::Create(*window, &error);
+  if (!renderer) {
+    std::fprintf(stderr, "no renderer: %s\n", error.c_str());
+    return 2;
+  }
+  bench::Game game(fighters, renderer.get());
+  std::vector<double> ms;
+  for (int i = 0; i < 1320; ++i) {
+    if (game.NeedsRestart()) game.Restart();
+    const auto t0 = std::chrono::steady_clock::now();
+    window->PumpEvents(game.scene());
+    game.Frame();  // draws at its end
+    window->Present();
+    const auto t1 = std::chrono::steady_clock::now();
+    game.KeepEveryoneInPlay();
+    if (i >= 120) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  const glm::ivec2 size = window->drawableSize();
+  std::printf("%dx%d, %d fighters, %zu frames: median %.2f ms, 95th percentile %.2f ms, max %.2f ms\n", size.x,
+              size.y, fighters, ms.size(), ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
+  return 0;
+}

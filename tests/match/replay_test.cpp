@@ -1,0 +1,76 @@
+// Seeded matches of every mode replay exactly: the fighters' places, frame by frame, and the
+// random draws they led to, folded into one fingerprint per seed and mode. The expected values
+// were taken from the game as it plays; a change of the frame order, of the order components
+// are called in, or of what a frame computes shows up here as a different fingerprint.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using testing_support::GameFixture;
+
+struct ReplayCase {
+  core::GameMode mode;
+  uint64_t seed;
+  uint64_t fingerprint;
+};
+
+class Replay : public GameFixture {
+ public:
+  explicit Replay(uint64_t seed) : GameFixture(seed) {}
+  void TestBody() override {}
+
+  // Plays 40 s of the mode with computer control on every fighter and folds in, every tenth of
+  // a second, each fighter's index, life and exact place.
+  uint64_t Play(core::GameMode mode) {
+    StartToLobby();
+    flow::GameManager::instance()->StartGame(mode);
+    if (auto* me = match::GamePlayManager::instance()->GetPlayerMy()) me->SetAI();
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) {
+      h ^= v;
+      h *= 1099511628211ull;
+    };
+    std::vector<fighters::Player*> fighters;
+    for (int frame = 0; frame < 40 * 60; ++frame) {
+      scene.Frame(kFrame);
+      if (frame % 6) continue;
+      fighters.clear();
+      scene.FindObjectsOfType(fighters, true);
+      for (auto* p : fighters) {
+        const glm::vec3 at = p->gameObject()->position();
+        mix(static_cast<uint64_t>(p->PlayerIndex()));
+        mix(p->gameObject()->activeInHierarchy() * 2 + p->isDie);
+        mix(std::bit_cast<uint32_t>(at.x));
+        mix(std::bit_cast<uint32_t>(at.y));
+        mix(std::bit_cast<uint32_t>(at.z));
+      }
+    }
+    mix(static_cast<uint64_t>(scene.random().Range(0, 1 << 30)));
+    return h;
+  }
+};
+
+TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
+  const ReplayCase cases[] = {
+      {core::GameMode::normal, 3, 0xc2246ddceb43664eull},       {core::GameMode::normal, 7, 0xdbad4a565f8a5dfeull},
+      {core::GameMode::tournament, 3, 0xc2246ddceb43664eull},   {core::GameMode::stage, 3, 0x73fbfa02d733e70cull},
+      {core::GameMode::towerDefence, 3, 0xedb60f5175f50522ull}, {core::GameMode::teamSurvival, 3, 0xbb42f65f5ac0145full},
+  };
+  for (const auto& c : cases) {
+    Replay r(c.seed);
+    const uint64_t got = r.Play(c.mode);
+    EXPECT_EQ(got, c.fingerprint) << "mode " << static_cast<int>(c.mode) << " seed " << c.seed
+                                  << ": 0x" << std::hex << got;
+  }
+}
+
+}  // namespace
