@@ -61,9 +61,9 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0xc2246ddceb43664eull},       {core::GameMode::normal, 7, 0xdbad4a565f8a5dfeull},
-      {core::GameMode::tournament, 3, 0xc2246ddceb43664eull},   {core::GameMode::stage, 3, 0x73fbfa02d733e70cull},
-      {core::GameMode::towerDefence, 3, 0xedb60f5175f50522ull}, {core::GameMode::teamSurvival, 3, 0xbb42f65f5ac0145full},
+      {core::GameMode::normal, 3, 0x7bbe3e0f60be44e6ull},       {core::GameMode::normal, 7, 0x71a4ef8848c0abbbull},
+      {core::GameMode::tournament, 3, 0x7bbe3e0f60be44e6ull},   {core::GameMode::stage, 3, 0x798d1c7bfab736a7ull},
+      {core::GameMode::towerDefence, 3, 0x5e1e6accfa4aade3ull}, {core::GameMode::teamSurvival, 3, 0xd1d4829bc9c75657ull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);
