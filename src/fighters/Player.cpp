@@ -113,6 +113,7 @@ void Player::ResetPlayer() {
   moveTime = moveSpeed = currentMovetime = 0;
   attackCount = 0;
   floorCheck = isAttackItem = attackLock = false;
+  lastPushItem = -1;
   moveDir = glm::vec3(0);
   jumpDir = 0;
   SetMaxPowerEffect(false);
@@ -217,6 +218,7 @@ void Player::Die() {
   }
   isReady = false;
   isDie = true;
+  if (lastPushItem >= 0) items::ItemTally::KnockOut(static_cast<ItemType>(lastPushItem));
   if (auto* gpm = MatchController()) gpm->Die(this, attackEnemyIndex);
   if (directionGuide) directionGuide->SetActive(false);
   // The hit effect hangs under the fighter: back to its pool before the fighter goes inactive.
@@ -234,6 +236,8 @@ void Player::Respawn() {
   }
   isReady = true;
   isDie = false;
+  // The unlock of an item action is a routine on the fighter, lost when it died mid-action.
+  attackLock = false;
   if (!playerInfoUI)
     if (auto* hud = Hud()) {
       playerInfoUI = hud->AllocPlayerInfoUI();

@@ -89,6 +89,7 @@ class Player : public plat::Component, public items::ICollider {
   plat::Ref<plat::GameObject> attackEffect;
   plat::Ref<items::Item> currentItem;
   bool isAttackItem = false;
+  int lastPushItem = -1;  // the item kind whose hit was the last push taken; -1 for any other push
   std::map<core::ItemType, plat::Ref<plat::GameObject>> itemList;
   glm::vec3 namePosAdd{0, -0.3f, 0};
   bool useHPMode = false;
@@ -151,6 +152,8 @@ class Player : public plat::Component, public items::ICollider {
 
   // The item in hand is of this type.
   bool Holds(core::ItemType type) const;
+  // Items that put the bare hand and its hit zone away while they are held.
+  static bool HidesHand(core::ItemType type);
   plat::RigidBody* body() const;
 
  private:

@@ -22,16 +22,21 @@ void Player::Attack() {
     if (!item) return;
     const float t = item->Attack(this);
     SoundManager::PlayItem(item->itemType);
+    items::ItemTally::Use(item->itemType, playerIndex);
     isAttackItem = false;
     currentItem.Reset();
     if (item->itemType != ItemType::boomerang) {
       attackLock = true;
       plat::Ref<items::Item> used(item);
       StartRoutine(flow::GameManager::ShowWait(t, [this, used] {
-        attackLock = false;
-        if (used) used->gameObject()->SetActive(false);
-        ShowDefaultWeapon(true);
-        SetAttackColliderActive(true);
+        // An item picked up during the action keeps what it set: the same item taken again
+        // stays out, a rocket keeps attacks locked, an item held in hand keeps the bare hand away.
+        attackLock = Holds(ItemType::rocket);
+        if (used && used != currentItem) used->gameObject()->SetActive(false);
+        if (!currentItem || !HidesHand(currentItem->itemType)) {
+          ShowDefaultWeapon(true);
+          SetAttackColliderActive(true);
+        }
       }));
     }
     return;
@@ -143,6 +148,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
   }
   if (rb) rb->AddForce(force);
   lastPushForce = force;
+  lastPushItem = -1;  // an item hit names itself once the push is taken
   pushedTime = now;
   attackEnemyIndex = enemyIndex;
   if (attack) {
@@ -181,6 +187,20 @@ void Player::SetAttackSuccess() {
 
 // ---- Items ----
 
+bool Player::HidesHand(ItemType type) {
+  switch (type) {
+    case ItemType::bat:
+    case ItemType::glove:
+    case ItemType::missile:
+    case ItemType::palm:
+    case ItemType::fireball:
+    case ItemType::rocket:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool Player::SetItem(items::Item* item) {
   if (!isReady || !item) return false;
   auto it = itemList.find(item->itemType);
@@ -191,40 +211,47 @@ bool Player::SetItem(items::Item* item) {
   }
   isAttackItem = false;
   plat::GameObject* own = it->second.get();
+  // An instance still busy with its last use (a boomerang in flight, a bat mid-swing) starts over.
+  if (own->activeSelf()) own->SetActive(false);
   own->SetActive(true);
   items::Item* mine = own->GetComponent<items::Item>();
   currentItem = mine;
   const ItemType type = item->itemType;
+  if (HidesHand(type)) {
+    ShowDefaultWeapon(false);
+    SetAttackColliderActive(false);
+  }
+  // A finish empties the hand only while its item is still the one in it.
+  plat::Ref<items::Item> taken(mine);
+  auto finish = [this, taken] {
+    if (currentItem == taken) FinishItem();
+  };
   switch (type) {
     case ItemType::bat:
     case ItemType::glove:
     case ItemType::missile:
     case ItemType::palm:
     case ItemType::fireball:
-      ShowDefaultWeapon(false);
-      SetAttackColliderActive(false);
-      isAttackItem = true;
-      break;
     case ItemType::boomerang:
       isAttackItem = true;
       break;
     case ItemType::wing:
     case ItemType::shield:
-      mine->Run(this, [this] { FinishItem(); });
+    case ItemType::jump:
+      items::ItemTally::Use(type, playerIndex);
+      mine->Run(this, finish);
       break;
     case ItemType::rocket:
-      ShowDefaultWeapon(false);
-      SetAttackColliderActive(false);
+      items::ItemTally::Use(type, playerIndex);
       attackLock = true;
       PlayAnim(AnimIndex::jumpup);
-      mine->Run(this, [this] {
-        FinishItem();
+      mine->Run(this, [this, finish] {
+        finish();
         attackLock = false;
         if (isReady) ShowDefaultWeapon(true);
       });
       break;
     case ItemType::mine:
-    case ItemType::jump:
       break;
   }
   // An attack item sounds when it is used; the others start working as they are picked up.

@@ -17,6 +17,7 @@
 #include "flow/GameManager.h"
 #include "items/Item.h"
 #include "items/ItemCollider.h"
+#include "items/ItemTally.h"
 #include "items/ItemtDefault.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/camera.h"

@@ -46,6 +46,13 @@ class Item : public plat::Component {
   virtual float DropSpeedDown() const { return 1; }
   virtual void Move(fighters::Player* owner, const glm::vec3& dir) {}
   virtual void StopMove() {}
+
+ protected:
+  // Plays the item's default clip (its Animation) at `speed` from the start, or from the end when
+  // backwards; answers the clip's length (0 without one).
+  float PlayClip(float speed);
+  // The fighter holding this instance, if any.
+  fighters::Player* holder() const { return player.get(); }
 };
 
 }  // namespace items

@@ -4,6 +4,7 @@
 #include "arena/StageManager.h"
 #include "fighters/Player.h"
 #include "items/Item.h"
+#include "items/ItemTally.h"
 #include "match/GamePlayManager.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
@@ -56,6 +57,7 @@ void ItemBox::OnTriggerEnter(plat::Collider* other) {
   }
   Item* item = itemList[static_cast<size_t>(line)].item.get();
   if (!item || !fighter->SetItem(item)) return;  // the box stays for the next visitor
+  ItemTally::Pickup(item->itemType);
   taken_ = true;
   RemoveFromMatch(true);
 }

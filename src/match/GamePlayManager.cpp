@@ -299,13 +299,22 @@ void GamePlayManager::Removetem(plat::GameObject* itemBox) {
     }
 }
 
+void GamePlayManager::AddThrow(plat::GameObject* thrown) {
+  std::erase_if(throwList, [](const plat::Ref<plat::GameObject>& t) { return !t; });
+  throwList.emplace_back(thrown);
+}
+
 void GamePlayManager::ClearItem() {
-  for (auto& m : mineList)
-    if (m) scene()->Destroy(m.get());
-  for (auto& i : itemList)
-    if (i) scene()->Destroy(i.get());
-  mineList.clear();
-  itemList.clear();
+  // Out of play at once (no contact of this frame's remaining steps reaches them), gone at the
+  // end of the frame.
+  for (auto* list : {&mineList, &itemList, &throwList}) {
+    for (auto& o : *list)
+      if (o) {
+        o->SetActive(false);
+        scene()->Destroy(o.get());
+      }
+    list->clear();
+  }
 }
 
 plat::Routine GamePlayManager::ShowWait(float time, std::function<void()> callback) {

@@ -46,6 +46,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   plat::RoutineHandle lobbyCameraCo, attackInfoCo;
   std::vector<plat::Ref<plat::GameObject>> itemList;  // item boxes on the floor
   std::vector<plat::Ref<plat::GameObject>> mineList;  // mines on the floor
+  std::vector<plat::Ref<plat::GameObject>> throwList;  // palms, missiles and fireballs under way
   plat::Ref<fighters::Player> myAttackEnemy;
   std::map<core::GameMode, PlayMode*> playModeList;
   std::vector<plat::GameObject*> enemyPoolList;
@@ -80,6 +81,8 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void RestartGame();
 
   void AddMine(plat::GameObject* mine) { mineList.emplace_back(mine); }
+  // A thrown object leaves with the match; the list forgets the ones already gone.
+  void AddThrow(plat::GameObject* thrown);
   void RemoveMine(plat::GameObject* mine);
   void AddItem(plat::GameObject* itemBox) { itemList.emplace_back(itemBox); }
   void Removetem(plat::GameObject* itemBox);

@@ -108,7 +108,9 @@ TEST_F(ItemTest, AnAttackItemIsUsedByTheNextAttackAndDropped) {
   EXPECT_FALSE(p->isAttackItem);
   EXPECT_EQ(p->currentItem.get(), nullptr);
   EXPECT_TRUE(p->attackLock);
-  Frames(2);  // the base item's action lasts 0 s
+  Seconds(0.2f);
+  EXPECT_TRUE(p->attackLock) << "locked while the punch plays";
+  Seconds(0.2f);  // the punch lasts 0.3 s
   EXPECT_FALSE(p->attackLock);
   EXPECT_FALSE(p->itemList.at(ItemType::glove)->activeSelf());
   EXPECT_TRUE(p->defaultWeapon->activeSelf()) << "the bare hand is back";

@@ -1,7 +1,8 @@
 // Seeded matches of every mode replay exactly: the fighters' places, frame by frame, and the
 // random draws they led to, folded into one fingerprint per seed and mode. The expected values
 // were taken from the game as it plays; a change of the frame order, of the order components
-// are called in, or of what a frame computes shows up here as a different fingerprint.
+// are called in, or of what a frame computes shows up here as a different fingerprint. A change
+// meant to alter play (tuning, items) takes the new values, in a commit of its own that says so.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -61,9 +62,9 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0x7bbe3e0f60be44e6ull},       {core::GameMode::normal, 7, 0x71a4ef8848c0abbbull},
-      {core::GameMode::tournament, 3, 0x7bbe3e0f60be44e6ull},   {core::GameMode::stage, 3, 0x798d1c7bfab736a7ull},
-      {core::GameMode::towerDefence, 3, 0x5e1e6accfa4aade3ull}, {core::GameMode::teamSurvival, 3, 0xd1d4829bc9c75657ull},
+      {core::GameMode::normal, 3, 0x568e4ae868f40f70ull},       {core::GameMode::normal, 7, 0x66664f21d65ff157ull},
+      {core::GameMode::tournament, 3, 0x568e4ae868f40f70ull},   {core::GameMode::stage, 3, 0x0fc1a79add388772ull},
+      {core::GameMode::towerDefence, 3, 0x5e1e6accfa4aade3ull}, {core::GameMode::teamSurvival, 3, 0x4c61503512e3d23full},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);

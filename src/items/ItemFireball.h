@@ -1,0 +1,25 @@
+// The fireball: the next attack throws a bouncing fireball the way the holder faces.
+#pragma once
+#include <string>
+
+#include "items/Item.h"
+
+namespace items {
+
+class ItemFireball : public Item {
+  BRAWLER_COMPONENT(ItemFireball)
+ public:
+  std::string fireball;  // the template of the ball
+  float force = 0;
+  float upforce = 0;
+  float velocity = 0;
+  float height = 2;
+
+  void Serialize(plat::Fields& f) override {
+    Item::Serialize(f);
+    f("fireball", fireball)("force", force)("upforce", upforce)("velocity", velocity)("height", height);
+  }
+  float Attack(fighters::Player* owner) override;
+};
+
+}  // namespace items

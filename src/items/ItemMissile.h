@@ -1,0 +1,25 @@
+// The missile launcher: the next attack launches a missile the way the holder faces.
+#pragma once
+#include <string>
+
+#include "items/Item.h"
+
+namespace items {
+
+class ItemMissile : public Item {
+  BRAWLER_COMPONENT(ItemMissile)
+ public:
+  std::string missile;  // the template of the flying missile
+  float force = 0;
+  float upforce = 0;
+  float velocity = 0;
+  float height = 2;
+
+  void Serialize(plat::Fields& f) override {
+    Item::Serialize(f);
+    f("missile", missile)("force", force)("upforce", upforce)("velocity", velocity)("height", height);
+  }
+  float Attack(fighters::Player* owner) override;
+};
+
+}  // namespace items

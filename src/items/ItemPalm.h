@@ -1,0 +1,24 @@
+// The palm item: the next attack sends a palm sliding the way the holder faces; the holder is
+// free again at once.
+#pragma once
+#include <string>
+
+#include "items/Item.h"
+
+namespace items {
+
+class ItemPalm : public Item {
+  BRAWLER_COMPONENT(ItemPalm)
+ public:
+  std::string palm;  // the template of the sliding palm
+  float velocity = 0;
+  float height = 2;
+
+  void Serialize(plat::Fields& f) override {
+    Item::Serialize(f);
+    f("palm", palm)("velocity", velocity)("height", height);
+  }
+  float Attack(fighters::Player* owner) override;
+};
+
+}  // namespace items

@@ -1,0 +1,21 @@
+// The shield: while it is the item in hand every push on the holder is refused; it goes after
+// its duration. A fighter that comes back into a match gets it at once.
+#pragma once
+#include "items/Item.h"
+
+namespace items {
+
+class ItemShield : public Item {
+  BRAWLER_COMPONENT(ItemShield)
+ public:
+  float duration = 0;
+
+  void Serialize(plat::Fields& f) override {
+    Item::Serialize(f);
+    f("duration", duration);
+  }
+  // The timer runs on the shield: replacing the shield (deactivating it) ends it.
+  void Run(fighters::Player* owner, std::function<void()> finish) override;
+};
+
+}  // namespace items
