@@ -183,7 +183,8 @@ int Run(const Options& o) {
 
   RunScript script(o, scene);
   bool shotWritten = false;
-  if (window) window->onBackKey = [] { ui::UIManager::instance()->GoToBack(); };
+  // The back key (Escape) reaches the screens through the input queue, which the screen manager
+  // reads each frame; the window's own callback is left unset so one press is one step.
   while (!scene.quitRequested()) {
     if (window) {
       if (!window->PumpEvents(scene)) break;

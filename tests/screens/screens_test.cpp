@@ -11,6 +11,7 @@
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
+#include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
@@ -380,6 +381,36 @@ TEST_F(Screens, TheLobbyAndTheMatchDisplayFitTallAndShortWindowsAndNoticesLeaveT
     EXPECT_GE(g.x, 0) << where << ": the power bar runs off the left";
     EXPECT_LE(g.x + g.width, size.x) << where << ": the power bar runs off the right";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, TheLobbyCameraLoopsInTheLobbyAndRestsDuringAMatch) {
+  StartToLobby();
+  auto* play = match::GamePlayManager::instance();
+  // A slow sway of the rig, as a scene's clip gives it.
+  auto* anim = play->cameraBase->AddComponent<plat::Animation>();
+  anim->playAutomatically = false;
+  plat::AnimationClip clip;
+  clip.name = match::GamePlayManager::kLobbyCameraClip;
+  plat::AnimationTrack track;
+  track.property = plat::AnimationTrack::Property::Rotation;
+  track.curves = {plat::AnimationCurve::Linear(0, 0, 4, 0), plat::AnimationCurve::Linear(0, 0, 4, 8),
+                  plat::AnimationCurve::Linear(0, 0, 4, 0)};
+  clip.tracks.push_back(track);
+  anim->AddClip(clip, clip.name);
+  play->PlayLobbyCameraAnim();
+  EXPECT_TRUE(anim->IsPlaying(match::GamePlayManager::kLobbyCameraClip));
+  Seconds(3);
+  EXPECT_NE(play->cameraBase->localRotation, glm::quat(1, 0, 0, 0)) << "the rig sways";
+  flow::GameManager::instance()->StartGame(GameMode::normal);
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_EQ(play->cameraBase->localRotation, glm::quat(1, 0, 0, 0)) << "at rest for the match";
+  play->EndGame();
+  Frames(2);
+  EXPECT_TRUE(anim->IsPlaying(match::GamePlayManager::kLobbyCameraClip)) << "again in the lobby";
 }
 
 }  // namespace
