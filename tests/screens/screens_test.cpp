@@ -233,6 +233,23 @@ TEST_F(Screens, GradeIconsPoolByGradeAndTheBarFillsAcrossGrades) {
   EXPECT_EQ(bar()->gradeIcon->children().size(), 1u);
 }
 
+TEST_F(Screens, BackInTheLobbyTheBarRunsToTheGoldAndExperienceTheGameBrought) {
+  StartToLobby();
+  const int gold = user()->GetGold(), exp = user()->GetExp();
+  flow::GameManager::instance()->StartGame(GameMode::normal);
+  Frames(2);
+  user()->AddGold(250);
+  user()->AddExp(40);
+  match::GamePlayManager::instance()->EndGame();
+  Frames(1);
+  EXPECT_EQ(bar()->goldAddAmount->text, "+250");
+  EXPECT_TRUE(bar()->progressRunning()) << "the experience bar fills";
+  Seconds(3.5f);
+  EXPECT_EQ(goldText()->text, std::to_string(gold + 250));
+  EXPECT_EQ(bar()->shownExp(), exp + 40);
+  EXPECT_EQ(bar()->gradeText->text, std::to_string(user()->GetGrade()));
+}
+
 TEST_F(Screens, UpgradePanelsShowPricesAdvertsAndMax) {
   StartToLobby();
   auto* tables = data::TableManager::instance();
