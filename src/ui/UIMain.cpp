@@ -349,6 +349,8 @@ void UIMain::SetNewModeUnlock(core::GameMode mode) {
   plat::Info("lobby: new mode unlocked: {}", core::GameModeName(mode));
 }
 
+int UIMain::UnlockGrade(core::GameMode mode) { return UI_SelectGameMode::UnlockGradeOf(mode); }
+
 std::string UIMain::FormatRemainTime(int seconds) {
   if (seconds < 0) seconds = 0;
   char buf[32];
