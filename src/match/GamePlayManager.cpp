@@ -15,6 +15,7 @@
 #include "platform/services/services.h"
 #include "platform/scene/template.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsReporter.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
 
@@ -188,7 +189,7 @@ void GamePlayManager::StartGame() {
   cam->ResetState();
   if (controllerMain) controllerMain->SetActive(true);
   if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(true);
-  services::SocialSdkInit::instance()->LogAppEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
+  services::SocialSdkInit::instance()->LogEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
@@ -274,7 +275,7 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
     return;
   }
   auto* social = services::SocialSdkInit::instance();
-  social->LogAppEvent("ShowAds", {{"AdsType", "ContinueGame"}});
+  social->LogEvent("ShowAds", {{"AdsType", "ContinueGame"}});
   uim->ShowLoadingUI(true);
   services::AdManager::instance()->ShowRewardVideo([this, result, uim, social](int code) {
     uim->ShowLoadingUI(false);
@@ -289,7 +290,7 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
     if (!pm || !pm->GameDecided()) ResumeAfterContinue();
     flow::GameManager::instance()->SetShowRewardAds();
     if (result) result(1);
-    social->LogAppEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
+    social->LogEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
   });
 }
 

@@ -226,7 +226,7 @@ void UIMain::UpgradeByAds(bool isAttack) {
     return;
   }
   const std::string adsType = isAttack ? "UpgradeAttack" : "UpgradeDefence";
-  services::SocialSdkInit::instance()->LogAppEvent("ShowAds", {{"AdsType", adsType}});
+  services::SocialSdkInit::instance()->LogEvent("ShowAds", {{"AdsType", adsType}});
   uim->ShowLoadingUI(true);
   plat::Ref<UIMain> self(this);
   services::AdManager::instance()->ShowRewardVideo([self, isAttack, adsType](int result) {
@@ -245,7 +245,7 @@ void UIMain::UpgradeByAds(bool isAttack) {
     main->SetAbilityInfo();
     main->PlayUpgradeEffect(isAttack);
     flow::GameManager::instance()->SetShowRewardAds();
-    services::SocialSdkInit::instance()->LogAppEvent("ShowAdsFinish", {{"AdsType", adsType}});
+    services::SocialSdkInit::instance()->LogEvent("ShowAdsFinish", {{"AdsType", adsType}});
   });
 }
 

@@ -270,13 +270,12 @@ TEST_F(Screens, UpgradePanelsShowPricesAdvertsAndMax) {
   fake.reachability.reachable = false;
   lobby()->OnUpgradeAttackByAds();
   EXPECT_EQ(uim()->lastNotice, ui::UIManager::kNoNetwork);
-  EXPECT_EQ(fake.adverts.rewardRequests, 0);
+  EXPECT_EQ(fake.adverts.LoadCount(plat::AdPlacement::RewardVideo), 0);
   fake.reachability.reachable = true;
+  fake.adverts.autoReward = 1;  // the video loads and is watched to its reward
   lobby()->OnUpgradeAttackByAds();
   EXPECT_TRUE(uim()->loadingShown());
-  ASSERT_TRUE(fake.adverts.DeliverReward(1));
-  Frames(1);
-  EXPECT_FALSE(uim()->loadingShown());
+  ASSERT_TRUE(RunUntil([&] { return !uim()->loadingShown(); }, 5));
   EXPECT_EQ(user()->GetAttackLv(), 5);
   EXPECT_EQ(fake.appEvents.Count("ShowAdsFinish"), 1);
 
@@ -284,8 +283,7 @@ TEST_F(Screens, UpgradePanelsShowPricesAdvertsAndMax) {
   while (tables->GetAbilityInfo(maxLv + 1)) ++maxLv;
   lobby()->OnUpgradeDefenceByAds();
   user()->SetDefenceLv(maxLv);  // reached meanwhile
-  ASSERT_TRUE(fake.adverts.DeliverReward(1));
-  Frames(1);
+  ASSERT_TRUE(RunUntil([&] { return !uim()->loadingShown(); }, 5));
   EXPECT_EQ(user()->GetDefenceLv(), maxLv) << "no level past the last";
   lobby()->SetAbilityInfo();
   EXPECT_EQ(lobby()->defence.lv->text, "Max");
