@@ -19,6 +19,7 @@
 #include "services/AdManager.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
+#include "ui/UI_PopupRate.h"
 
 namespace flow {
 
@@ -141,6 +142,7 @@ void GameManager::EndGame() {
     uim->EndPlay();
     match::GamePlayManager::instance()->InitLoadStage();
     if (currentGameMode == GameMode::tournament) uim->OnOpenPopupTournament();
+    if (currentGameMode == GameMode::stage) ui::UI_PopupRate::CheckRate();
     if (openTournament && data::UserDataManager::instance()->GetCurrentTournamentRound() == 1)
       if (auto* m = uim->Main()) m->SetTournamentEnable(true);
     fighters::CameraController::instance()->ChangeCameraPosition(core::CameraPage::lobby);

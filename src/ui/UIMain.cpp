@@ -72,6 +72,8 @@ void UIMain::Awake() {
   OnClick(upgradeDefenceAdsButton.get(), [this] { OnUpgradeDefenceByAds(); });
   OnClick(skinButton.get(), [this] { OnOpenPopupSkin(); });
   OnClick(tournamentButton.get(), [this] { OnOpenPopupTournament(); });
+  if (plat::GameObject* o = ButtonSetting.get())
+    OnClick(o->GetComponent<plat::Button>(), [] { UIManager::instance()->OnOpenPopupSetting(); });
 }
 
 void UIMain::OnDestroy() {
@@ -83,7 +85,6 @@ void UIMain::InitUI() {
   SetTournamentInfo();
   SetAbilityInfo();
   Show(skinNotify.get(), false);
-  Show(ButtonSetting.get(), false);
 }
 
 void UIMain::OnActive() {
