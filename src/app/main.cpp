@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
   cli.add_option("--mode", mode, "start this mode from the lobby once start-up has finished")
       ->check(CLI::IsMember({"normal", "tournament", "stage", "towerDefence", "teamSurvival"}));
   cli.add_flag("--autoplay", o.autoplay, "computer control steers your fighter; prints the ranking and leaves the result");
+  cli.add_option("--popup", o.popup, "open this popup once the lobby is up")
+      ->check(CLI::IsMember({"tournament", "settings", "rate"}));
   cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}));
   auto* shot = cli.add_option("--screenshot", o.screenshotPath, "draw one frame into this PNG file, then quit");
