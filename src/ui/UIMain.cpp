@@ -85,6 +85,8 @@ void UIMain::InitUI() {
   SetTournamentInfo();
   SetAbilityInfo();
   Show(skinNotify.get(), false);
+  // The skin button leads to the skin list: without one in the scene it is not offered.
+  if (skinButton) Show(skinButton->gameObject(), UIManager::instance()->Popup_Skin.get() != nullptr);
 }
 
 void UIMain::OnActive() {

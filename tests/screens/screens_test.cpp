@@ -337,3 +337,49 @@ TEST_F(Screens, TheLoadingOverlayHidesItselfAndNoticesKeepTheirFirstTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every node of a tree that is on screen: its rectangle inside the screen.
+void ExpectInside(plat::GameObject* o, glm::vec2 screen, const std::string& where) {
+  if (!o->activeInHierarchy()) return;
+  if (auto* rt = o->GetComponent<plat::RectTransform>(); rt && (o->GetComponent<plat::Image>() || o->GetComponent<plat::Text>())) {
+    // Inside a scrolled list only the list's own rectangle counts.
+    bool inList = false;
+    for (plat::GameObject* p = o->parent(); p; p = p->parent()) inList = inList || p->GetComponent<plat::RectMask>();
+    const plat::Rect r = rt->WorldRect();
+    if (!inList) {
+      EXPECT_GE(r.x, -0.5f) << where << " " << o->Path();
+      EXPECT_GE(r.y, -0.5f) << where << " " << o->Path();
+      EXPECT_LE(r.x + r.width, screen.x + 0.5f) << where << " " << o->Path();
+      EXPECT_LE(r.y + r.height, screen.y + 0.5f) << where << " " << o->Path();
+    }
+    if (auto* t = o->GetComponent<plat::Text>(); t && !t->text.empty())
+      EXPECT_GE(static_cast<float>(t->fontSize) * rt->WorldScale().y, 10.0f) << where << " readable " << o->Path();
+  }
+  for (plat::GameObject* c : o->children()) ExpectInside(c, screen, where);
+}
+
+TEST_F(Screens, TheLobbyAndTheMatchDisplayFitTallAndShortWindowsAndNoticesLeaveTheTitleFree) {
+  StartToLobby();
+  const glm::vec2 sizes[] = {{1280, 720}, {405, 720}, {720, 1280}, {1280, 300}, {2560, 1080}};
+  for (glm::vec2 size : sizes) {
+    const std::string where = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+    q().screenSize = size;
+    uim()->ShowNotice("INTERNET CONNECTION REQUIRED.");
+    Frames(1);
+    ExpectInside(lobby()->gameObject(), size, where);
+    ExpectInside(bar()->gameObject(), size, where);
+    const plat::Rect title = lobby()->gameObject()->Find("Title")->GetComponent<plat::RectTransform>()->WorldRect();
+    const plat::Rect notice = uim()->Popup_Notice->GetComponent<plat::RectTransform>()->WorldRect();
+    EXPECT_EQ(title.Intersect(notice).width, 0) << where << ": the notice covers the title";
+    ExpectInside(uim()->Popup_Notice.get(), size, where);
+    // The match display's gauge, on its own.
+    plat::GameObject* gauge = uim()->Play()->powerGaugeBase.get();
+    const plat::Rect g = gauge->GetComponent<plat::RectTransform>()->WorldRect();
+    EXPECT_GE(g.x, 0) << where << ": the power bar runs off the left";
+    EXPECT_LE(g.x + g.width, size.x) << where << ": the power bar runs off the right";
+  }
+}
+
+}  // namespace
