@@ -309,8 +309,11 @@ TEST_F(Popups, SettingsSwitchesShowAndFlipTheStoredStates) {
   EXPECT_EQ(uim()->TopPopup(), nullptr);
   user()->SetVibState(1);
   Tap(uim()->Main()->ButtonSetting.get());
-  for (auto* s : switches)
-    if (s->kind == static_cast<int>(ui::UI_SettingSwitch::Kind::vibration)) EXPECT_TRUE(s->lookOff->activeSelf());
+  for (auto* s : switches) {
+    if (s->kind == static_cast<int>(ui::UI_SettingSwitch::Kind::vibration)) {
+      EXPECT_TRUE(s->lookOff->activeSelf());
+    }
+  }
 }
 
 TEST(RatingRule, StageTwoThenEveryFifthFromSix) {
