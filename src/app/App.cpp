@@ -70,6 +70,12 @@ class CommandLineRun {
       if (o_.autoplay)
         if (auto* me = play->GetPlayerMy()) me->SetAI();
     }
+    if (!o_.popup.empty() && !popupOpened_ && gm->startupFinished() && uim->lobbyShown) {
+      popupOpened_ = true;
+      if (o_.popup == "tournament") uim->OnOpenPopupTournament();
+      else if (o_.popup == "settings") uim->OnOpenPopupSetting();
+      else if (o_.popup == "rate") uim->OpenRatePopup();
+    }
     if (modeStarted_ && o_.autoplay && !resultLeft_ && uim->Play() && uim->Play()->resultShown) {
       if (resultAt_ < 0) resultAt_ = scene_.time().time;
       // The others fight on after the human is out: wait until the match is decided.
@@ -140,6 +146,7 @@ class CommandLineRun {
   const Options& o_;
   plat::Scene& scene_;
   bool modeStarted_ = false;
+  bool popupOpened_ = false;
   bool leaving_ = false;
   bool resultLeft_ = false;
   double resultAt_ = -1;

@@ -19,6 +19,7 @@ struct Options {
   std::optional<core::GameMode> mode;
   bool unlockAll = false; // --mode may start a mode the profile's grade has not unlocked yet
   bool autoplay = false;  // computer control steers the human fighter; the result is printed and left
+  std::string popup;      // "tournament", "settings" or "rate": opened once the lobby is up
   std::string logLevel = "info";
   // Windowed runs: draw the frame at game time `screenshotAt` into this PNG, then quit. Such a
   // run steps its clock by 1/60 s a frame, so a seeded run always gives the same picture.

@@ -22,6 +22,7 @@
 #include "services/AnalyticsReporter.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
+#include "ui/UI_PopupRate.h"
 
 namespace flow {
 
@@ -165,6 +166,7 @@ void GameManager::EndGame() {
     uim->EndPlay();
     match::GamePlayManager::instance()->InitLoadStage();
     if (currentGameMode == GameMode::tournament) uim->OnOpenPopupTournament();
+    if (currentGameMode == GameMode::stage) ui::UI_PopupRate::CheckRate();
     if (openTournament && data::UserDataManager::instance()->GetCurrentTournamentRound() == 1)
       if (auto* m = uim->Main()) m->SetTournamentEnable(true);
     fighters::CameraController::instance()->ChangeCameraPosition(core::CameraPage::lobby);

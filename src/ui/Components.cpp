@@ -13,6 +13,11 @@
 #include "ui/UI_HPInfo.h"
 #include "ui/UI_Popup.h"
 #include "ui/UI_PopupConfirm.h"
+#include "ui/UI_PopupRate.h"
+#include "ui/UI_PopupSetting.h"
+#include "ui/UI_PopupTournament.h"
+#include "ui/UITournamentStep.h"
+#include "ui/UI_SettingSwitch.h"
 #include "ui/UI_Shape.h"
 #include "ui/UI_StickView.h"
 #include "ui/UI_TextShadow.h"
@@ -35,7 +40,12 @@ void RegisterComponents() {
   plat::RegisterComponent<UI_MenuStageInfo>();
   plat::RegisterComponent<UI_Popup>();
   plat::RegisterComponent<UI_PopupConfirm>();
+  plat::RegisterComponent<UI_PopupRate>();
+  plat::RegisterComponent<UI_PopupSetting>();
+  plat::RegisterComponent<UI_PopupTournament>();
+  plat::RegisterComponent<UITournamentStep>();
   plat::RegisterComponent<UI_SelectGameMode>();
+  plat::RegisterComponent<UI_SettingSwitch>();
   plat::RegisterComponent<UI_Shape>();
   plat::RegisterComponent<UI_StickView>();
   plat::RegisterComponent<UI_TextShadow>();

@@ -76,6 +76,8 @@ void UIMain::Awake() {
   OnClick(upgradeDefenceAdsButton.get(), [this] { OnUpgradeDefenceByAds(); });
   OnClick(skinButton.get(), [this] { OnOpenPopupSkin(); });
   OnClick(tournamentButton.get(), [this] { OnOpenPopupTournament(); });
+  if (plat::GameObject* o = ButtonSetting.get())
+    OnClick(o->GetComponent<plat::Button>(), [] { UIManager::instance()->OnOpenPopupSetting(); });
 }
 
 void UIMain::OnDestroy() {
@@ -87,7 +89,6 @@ void UIMain::InitUI() {
   SetTournamentInfo();
   SetAbilityInfo();
   Show(skinNotify.get(), false);
-  Show(ButtonSetting.get(), false);
   // The skin button leads to the skin list: without one in the scene it is not offered.
   if (skinButton) Show(skinButton->gameObject(), UIManager::instance()->Popup_Skin.get() != nullptr);
 }

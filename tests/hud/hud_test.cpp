@@ -315,13 +315,13 @@ TEST_F(Hud, LobbyModeTilesStartTheirModesOnceUnlocked) {
     play()->EndGame();
     Frames(2);
   }
-  // Without a tournament popup in the scene, the tournament tile plays an open round at once.
+  // The tournament tile opens the tournament popup, where its rounds are played.
   user->SetCurrentTournamentRound(1);
   flow::GameManager::instance()->openTournament = true;
   bringToMiddle(list->Tile(GameMode::tournament));
   Tap(list->Tile(GameMode::tournament)->gameObject());
-  EXPECT_EQ(flow::GameManager::instance()->GetCurrentGameMode(), GameMode::tournament);
-  EXPECT_FALSE(uim()->lobbyShown);
+  EXPECT_EQ(uim()->TopPopup(), uim()->Popup_Tournament.get());
+  EXPECT_TRUE(uim()->lobbyShown);
 }
 
 }  // namespace

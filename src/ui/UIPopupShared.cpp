@@ -1,0 +1,70 @@
+#include "ui/UIPopupShared.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/GameTypes.h"
+#include "fighters/Character.h"
+#include "flow/GameManager.h"
+#include "platform/scene/animation.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
+#include "services/AdManager.h"
+#include "services/SocialSdkInit.h"
+#include "ui/UIManager.h"
+
+namespace ui {
+
+namespace {
+void SetLayer(plat::GameObject* o, int layer) {
+  o->layer = layer;
+  for (plat::GameObject* c : o->children()) SetLayer(c, layer);
+}
+}  // namespace
+
+// Not Character::Play: its random pick would draw from the match's seeded generator.
+void PlayUIStand(plat::GameObject* model) {
+  auto* c = model ? model->GetComponent<fighters::Character>() : nullptr;
+  const auto index = static_cast<size_t>(core::AnimIndex::ui_stand);
+  if (!c || index >= c->animation.size() || c->animation[index].animation.empty()) return;
+  plat::Animation* anim = c->player();
+  if (!anim || !anim->GetClip(c->animation[index].animation.front().name)) return;
+  anim->Stop();
+  anim->Play(c->animation[index].animation.front().name);
+}
+
+plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, plat::GameObject* anchor) {
+  if (!anchor || prefab.empty()) return nullptr;
+  plat::GameObject* model = scene.Instantiate(prefab, anchor);
+  if (!model) return nullptr;
+  model->SetActive(true);
+  model->localPosition = glm::vec3(0);
+  model->localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+  model->localScale = glm::vec3(1);
+  model->MarkTransformChanged();
+  SetLayer(model, scene.LayerIndex("UI"));
+  PlayUIStand(model);
+  if (auto* c = model->GetComponent<fighters::Character>())
+    if (plat::GameObject* w = c->defaultWeapon.get()) w->SetActive(false);
+  return model;
+}
+
+void ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded) {
+  auto* uim = UIManager::instance();
+  auto* reach = from.services().reachability;
+  if (!reach || !reach->IsReachable()) {
+    uim->ShowNotice(UIManager::kNoNetwork);
+    return;
+  }
+  services::SocialSdkInit::instance()->LogEvent("ShowAds", {{"AdsType", adsType}});
+  uim->ShowLoadingUI(true);
+  services::AdManager::instance()->ShowRewardVideo([adsType, rewarded = std::move(rewarded)](int result) {
+    UIManager::instance()->ShowLoadingUI(false);
+    if (result != 1) return;
+    if (rewarded) rewarded();
+    flow::GameManager::instance()->SetShowRewardAds();
+    services::SocialSdkInit::instance()->LogEvent("ShowAdsFinish", {{"AdsType", adsType}});
+  });
+}
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+// Pieces the popups share: a character model shown inside the interface, and the rewarded
+// advert asked for by a popup button.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace plat {
+class Component;
+class GameObject;
+class Scene;
+}  // namespace plat
+
+namespace ui {
+
+// Makes the model of a character template under `anchor` (facing the camera, on the "UI"
+// layer, standing, its default weapon hidden); none when the template or anchor is missing.
+plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, plat::GameObject* anchor);
+// The model plays its first "ui_stand" clip (once it is awake).
+void PlayUIStand(plat::GameObject* model);
+
+// A rewarded advert for `adsType`: without network a notice and nothing else; otherwise the
+// "ShowAds" event, the loading overlay and the advert. When it was watched to the end
+// (result 1), `rewarded` runs, the flow is told a rewarded advert was shown and "ShowAdsFinish"
+// is logged. `rewarded` must not assume its caller still exists.
+void ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded);
+
+}  // namespace ui

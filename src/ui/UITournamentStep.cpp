@@ -1,0 +1,56 @@
+#include "ui/UITournamentStep.h"
+
+#include "data/UserDataManager.h"
+#include "flow/GameManager.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/template.h"
+#include "ui/UIMain.h"
+
+namespace ui {
+
+namespace {
+void Show(plat::GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+}  // namespace
+
+void UITournamentStep::Serialize(plat::Fields& f) {
+  f("buttonEnable", buttonEnable)("buttonPassed", buttonPassed)("buttonLocked", buttonLocked)("remainTime", remainTime)(
+      "roundText", roundText)("step", step);
+}
+
+void UITournamentStep::Awake() {
+  if (plat::GameObject* o = buttonEnable.get())
+    if (auto* b = o->GetComponent<plat::Button>()) b->onClick.AddListener([this] { OnStartGame(); });
+}
+
+void UITournamentStep::SetInfo(int s) {
+  step = s;
+  Show(buttonEnable.get(), false);
+  Show(buttonPassed.get(), false);
+  Show(buttonLocked.get(), false);
+  if (roundText) roundText->text = "ROUND " + std::to_string(step);
+  if (remainTime) remainTime->text.clear();
+  auto* gm = flow::GameManager::instance();
+  if (gm->IsOpenTournament()) {
+    const int current = data::UserDataManager::instance()->GetCurrentTournamentRound();
+    Show(step < current ? buttonPassed.get() : step == current ? buttonEnable.get() : buttonLocked.get(), true);
+    return;
+  }
+  Show(buttonLocked.get(), true);
+  if (step == 1) SetRemainTime(static_cast<int>(gm->GetTournamentRemainTime()));
+}
+
+void UITournamentStep::SetRemainTime(int seconds) {
+  if (remainTime) remainTime->text = UIMain::FormatRemainTime(seconds);
+}
+
+void UITournamentStep::OnStartGame() {
+  auto* gm = flow::GameManager::instance();
+  // Only the playable round starts (a stale tap after the look changed does nothing).
+  if (!gm->IsOpenTournament() || data::UserDataManager::instance()->GetCurrentTournamentRound() != step) return;
+  gm->StartGame(core::GameMode::tournament);
+  if (step == 1) gm->StartTournament();
+}
+
+}  // namespace ui
