@@ -202,6 +202,7 @@ void GamePlayManager::NextStage() {
     auto* uim = ui::UIManager::instance();
     if (auto* p = uim->Play()) p->InitPlay();
     arena::StageManager::instance()->NextStage([this, uim] {
+      ClearItem();  // a new stage is a new match: nothing thrown or laid in the last one stays
       if (auto* pm = GetCurrentPlayMode()) pm->InitPlay();
       if (auto* g = uim->Global()) g->StartPlay();
       arena::StageManager::instance()->StartGame();
