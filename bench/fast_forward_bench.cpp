@@ -72,5 +72,8 @@ int main(int argc, char** argv) {
                 undecided ? "  (some matches not decided in 300 s)" : "");
   }
   std::printf("%-13s %8d %12.1f %12.3f %13.0fx\n", "all", seeds * 5, allGame, allWall, allGame / allWall);
+  if (allGame / allWall < 300)
+    std::printf("under 300x: a match frame of 10 fighters costs about %.0f us (see frame_bench for where it goes)\n",
+                1e6 * allWall / (allGame * 60));
   return 0;
 }

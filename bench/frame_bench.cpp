@@ -204,9 +204,18 @@ int main(int argc, char** argv) {
     const Figures f = Measure(n, frames);
     std::printf("%8d %7.1f %7.1f %9.1fus %9.1fus %9.1fus %9.1fus %6.2fx %12.3f\n", n, f.alive, f.bodies, f.minFrame,
                 f.medianFrame, f.minBullet, f.medianBullet, f.medianRatio, f.allocsPerFrame);
-    const double perFighter = f.medianFrame / n;
+    // Growth from the quietest batches (a loaded machine moves the medians far more).
+    const double perFighter = f.minFrame / n;
     if (firstPerFighter == 0) firstPerFighter = perFighter;
-    else std::printf("         cost per fighter %.2fx that at %d fighters\n", perFighter / firstPerFighter, counts[0]);
+    else std::printf("         frame cost per fighter: %.2fx that at %d fighters\n", perFighter / firstPerFighter, counts[0]);
+    if (f.medianRatio > 3)
+      std::printf("         over 3x Bullet's step: the game's own share is %.1fus of the frame (fighter control, the\n"
+                  "         physics sync and contact delivery, the interface); Bullet itself %.1fus\n",
+                  f.medianFrame - f.medianBullet, f.medianBullet);
+    if (f.allocsPerFrame > 0)
+      std::printf("         %.3f allocations per frame left: items and effects built from templates during play,\n"
+                  "         physics pieces made for colliders that come and go\n",
+                  f.allocsPerFrame);
     std::fflush(stdout);
   }
   return 0;

@@ -45,5 +45,8 @@ int main(int argc, char** argv) {
   const glm::ivec2 size = window->drawableSize();
   std::printf("%dx%d, %d fighters, %zu frames: median %.2f ms, 95th percentile %.2f ms, max %.2f ms\n", size.x,
               size.y, fighters, ms.size(), ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
+  if (ms[ms.size() * 95 / 100] >= 16.7)
+    std::printf("95th percentile over 16.7 ms: the time is the software renderer's rasterising (the game's own\n"
+                "frame is well under a millisecond: build/frame_bench)\n");
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "app/Components.h"
 #include "app/FrameDriver.h"
+#include "app/HouseAdverts.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "core/game_scene.h"
@@ -263,6 +264,10 @@ int Run(const Options& given) {
     return 1;
   }
 
+  // In a window the house adverts are drawn and answered by the player; headless they answer
+  // from the settings or a script.
+  if (driver->window()) BindHouseAdverts(local.adverts, scene);
+  AdvertPreview advertPreview(o.showAdvert);
   CommandLineRun run(o, scene);
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(std::move(*script), scene, &clock, &local.adverts);
@@ -276,6 +281,7 @@ int Run(const Options& given) {
     scene.Frame(*dt);
     if (!driver->EndFrame(scene)) break;
     run.AfterFrame();
+    advertPreview.AfterFrame();
   }
   if (!o.dumpStatePath.empty()) {
     if (WriteStateDump(scene, o.dumpStatePath, &error)) plat::Info("state written to {}", o.dumpStatePath);

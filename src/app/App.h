@@ -31,6 +31,8 @@ struct Options {
   bool plainStart = false;
   // Start-up's checks of every table and template only, on a throwaway profile; nothing is played.
   bool checkOnly = false;
+  // "interstitial" or "reward": ask for that house advert once the lobby is up.
+  std::string showAdvert;
 };
 
 // Runs the game; returns the process exit code.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/App.h"
+#include "app/EventsCommand.h"
 #include "app/Tables.h"
 #include "platform/scene/log.h"
 
@@ -71,10 +72,13 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 86400.0))
       ->needs(shot);
   cli.get_option("--headless")->excludes(shot);
+  cli.add_option("--show-advert", o.showAdvert, "once the lobby is up, ask for a house advert to look at it")
+      ->check(CLI::IsMember({"interstitial", "reward"}));
 
   // The subcommand that was chosen sets this; without one the game runs.
   std::function<int()> action;
   app::AddTablesCommand(cli, action);
+  app::AddEventsCommand(cli, action);
 
   CLI11_PARSE(cli, argc, argv);
   if (action) return action();

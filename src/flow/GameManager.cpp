@@ -18,6 +18,8 @@
 #include "platform/scene/template.h"
 #include "presentation/SoundManager.h"
 #include "services/AdManager.h"
+#include "services/AdNetworkClient.h"
+#include "services/AnalyticsReporter.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
 

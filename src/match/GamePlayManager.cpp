@@ -14,6 +14,7 @@
 #include "platform/services/services.h"
 #include "platform/scene/template.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsReporter.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
 
@@ -159,7 +160,7 @@ void GamePlayManager::StartGame() {
   cam->ResetState();
   if (controllerMain) controllerMain->SetActive(true);
   if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(true);
-  services::SocialSdkInit::instance()->LogAppEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
+  services::SocialSdkInit::instance()->LogEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
@@ -245,7 +246,7 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
     return;
   }
   auto* social = services::SocialSdkInit::instance();
-  social->LogAppEvent("ShowAds", {{"AdsType", "ContinueGame"}});
+  social->LogEvent("ShowAds", {{"AdsType", "ContinueGame"}});
   uim->ShowLoadingUI(true);
   services::AdManager::instance()->ShowRewardVideo([this, result, uim, social](int code) {
     uim->ShowLoadingUI(false);
@@ -260,7 +261,7 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
     if (!pm || !pm->GameDecided()) ResumeAfterContinue();
     flow::GameManager::instance()->SetShowRewardAds();
     if (result) result(1);
-    social->LogAppEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
+    social->LogEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
   });
 }
 

@@ -150,7 +150,7 @@ void PlayModeDefault::DiePlayer(fighters::Player* diePlayer, int attackPlayerInd
 void PlayModeDefault::EndTheGame() {
   gameEnd = true;
   GamePlayManager::instance()->GameEnd();
-  services::SocialSdkInit::instance()->LogAppEvent(InTournament() ? "EndTounamentMode" : "EndSurvivalMode",
+  services::SocialSdkInit::instance()->LogEvent(InTournament() ? "EndTounamentMode" : "EndSurvivalMode",
                                                    {{"Rank", std::to_string(myRank)}});
   StopRoutine(resultCo_);
   resultCo_ = StartRoutine(GamePlayManager::ShowWait(3.0f, [this] {

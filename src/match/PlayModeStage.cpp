@@ -119,7 +119,7 @@ void PlayModeStage::GameEnd(bool clear) {
   play->GameEnd();
   if (auto* me = play->GetPlayerMy()) me->Stop();
   ShowResultAfter(kResultDelay);
-  services::SocialSdkInit::instance()->LogAppEvent(
+  services::SocialSdkInit::instance()->LogEvent(
       "EndStageMode", {{"Level", std::to_string(stageNo)}, {"Result", clear ? "Success" : "Fail"}});
   if (clear) {
     ++stageNo;

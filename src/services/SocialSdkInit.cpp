@@ -1,18 +1,32 @@
 #include "services/SocialSdkInit.h"
 
+#include "platform/scene/log.h"
 
 namespace services {
 
 void SocialSdkInit::InitSocialSdk() {
-  if (auto* e = services().appEvents) e->Init();
+  auto* e = services().appEvents;
+  if (!e) return;
+  if (e->IsInitialized()) {
+    e->ActivateApp();
+    return;
+  }
+  e->Init([this] { InitCallback(); }, [this](bool shown) { OnHideGame(shown); });
 }
 
-void SocialSdkInit::LogAppEvent(const std::string& name, const plat::EventParams& params) {
-  if (auto* e = services().appEvents) e->LogAppEvent(name, params);
+void SocialSdkInit::InitCallback() {
+  auto* e = services().appEvents;
+  if (e && e->IsInitialized())
+    e->ActivateApp();
+  else
+    plat::Info("Failed to Initialize the social SDK");
 }
 
-void AnalyticsReporter::CustomEvent(const std::string& name, const plat::EventParams& params) {
-  if (auto* a = services().analytics) a->CustomEvent(name, params);
+void SocialSdkInit::LogEvent(const std::string& logEvent, std::optional<double> valueToSum,
+                             const plat::EventParams& parameters) {
+  auto* e = services().appEvents;
+  if (!e || !e->IsInitialized()) return;  // not sent, not queued
+  e->LogAppEvent(logEvent, parameters, valueToSum);
 }
 
 }  // namespace services

@@ -1,5 +1,7 @@
-// The social SDK's start-up and app-event log, and the engine's analytics custom events.
+// The social SDK's start-up and its app-event log: the channel through which every gameplay and
+// advert event of the game is logged. Events logged before the SDK has started are dropped.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/singleton.h"
@@ -11,14 +13,12 @@ class SocialSdkInit : public core::SceneSingleton<SocialSdkInit> {
   BRAWLER_COMPONENT(SocialSdkInit)
  public:
   void InitSocialSdk();
-  void LogAppEvent(const std::string& name, const plat::EventParams& params = {});
-};
-
-class AnalyticsReporter : public core::SceneSingleton<AnalyticsReporter> {
-  BRAWLER_COMPONENT(AnalyticsReporter)
- public:
-  // The engine's analytics custom event.
-  void CustomEvent(const std::string& name, const plat::EventParams& params = {});
+  void InitCallback();
+  void OnHideGame(bool isGameShown) {}
+  void LogEvent(const std::string& logEvent, std::optional<double> valueToSum, const plat::EventParams& parameters);
+  void LogEvent(const std::string& logEvent, const plat::EventParams& parameters = {}) {
+    LogEvent(logEvent, std::nullopt, parameters);
+  }
 };
 
 }  // namespace services

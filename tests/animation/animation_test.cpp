@@ -173,6 +173,22 @@ TEST_F(ClipTest, LoopWrapsAndClampForeverHoldsTheLastFrame) {
   EXPECT_TRUE(anim->isPlaying());
 }
 
+TEST_F(ClipTest, AHeldPoseDoesNotCountAsAMove) {
+  // ClampForever past the end keeps posing the last key: the same values, so no move is counted
+  // (a moved object is re-synced to physics and still scenery turns into a moving body).
+  anim->State("jumpup")->wrapMode = WrapMode::ClampForever;
+  anim->Play("jumpup");
+  Frames(5);
+  const uint64_t held = arm->transformVersion();
+  Frames(3);
+  EXPECT_NEAR(arm->localPosition.y, 2, 1e-5f);
+  EXPECT_EQ(arm->transformVersion(), held);
+  anim->Stop();
+  anim->State("jumpup")->wrapMode = WrapMode::Once;
+  anim->Play("jumpup");
+  EXPECT_GT(arm->transformVersion(), held) << "a pose that changes the place is a move";
+}
+
 TEST_F(ClipTest, SpeedTwoHalvesTheTimeAndNegativeSpeedPlaysBackwards) {
   AnimationState* s = anim->State("jumpup");
   s->speed = 2;

@@ -21,6 +21,7 @@ namespace {
 
 using core::GameMode;
 using testing_support::GameFixture;
+constexpr auto kInterstitial = plat::AdPlacement::Interstitial;
 
 struct FlowTest : GameFixture {
   flow::GameManager* gm() { return flow::GameManager::instance(); }
@@ -88,14 +89,16 @@ TEST_F(FlowTest, InterstitialRule) {
     fake.reachability.reachable = c.online;
     gm()->adsShowFlag = c.due;
     gm()->adsRewardShowFlag = c.rewardWatched;
-    const int before = fake.adverts.interstitialRequests;
+    fake.adverts.DeliverLoad(kInterstitial, true);  // an interstitial is ready to show
+    const int before = fake.adverts.ShowCount(kInterstitial);
     bool finished = false;
     gm()->ShowInterstitialAds([&] { finished = true; });
-    EXPECT_EQ(fake.adverts.interstitialRequests - before, c.shown ? 1 : 0);
+    EXPECT_EQ(fake.adverts.ShowCount(kInterstitial) - before, c.shown ? 1 : 0);
     if (c.shown) {
       EXPECT_FALSE(finished) << "the flow waits for the advert's answer";
-      fake.adverts.DeliverInterstitial(0);
-      EXPECT_TRUE(finished) << "any answer continues the flow";
+      fake.adverts.DeliverClose(kInterstitial, 1);
+      Seconds(0.35f);
+      EXPECT_TRUE(finished) << "the closed advert continues the flow";
       EXPECT_FALSE(gm()->adsShowFlag);
     } else {
       EXPECT_TRUE(finished);
@@ -110,10 +113,11 @@ TEST_F(FlowTest, RewardedVideoSkipsOnlyTheNextOccasion) {
   for (int i = 0; i < 5; ++i) user()->SetGameCount();
   gm()->adsShowFlag = true;
   gm()->SetShowRewardAds();
+  fake.adverts.DeliverLoad(kInterstitial, true);
   gm()->ShowInterstitialAds({});
-  EXPECT_EQ(fake.adverts.interstitialRequests, 0);
+  EXPECT_EQ(fake.adverts.ShowCount(kInterstitial), 0);
   gm()->ShowInterstitialAds({});
-  EXPECT_EQ(fake.adverts.interstitialRequests, 1);
+  EXPECT_EQ(fake.adverts.ShowCount(kInterstitial), 1);
 }
 
 TEST_F(FlowTest, InterstitialIsDueAfter31SecondsOfGameTimeAndPauseDoesNotCount) {

@@ -119,7 +119,7 @@ TEST_F(MatchTest, ContinueWithoutNetworkIsRefusedWithoutTheLoadingPopup) {
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(ui::UIManager::instance()->loadingShown());
   EXPECT_EQ(ui::UIManager::instance()->textNotice, "INTERNET CONNECTION REQUIRED.");
-  EXPECT_EQ(fake.adverts.rewardRequests, 0);
+  EXPECT_EQ(fake.adverts.LoadCount(plat::AdPlacement::RewardVideo), 0);
   EXPECT_FALSE(play()->IsGameStart());
 }
 
@@ -131,8 +131,9 @@ TEST_F(MatchTest, PaidContinueResumesOnlyWhenTheVideoWasWatched) {
     int result = -1;
     play()->ContinueGame([&](int r) { result = r; });
     EXPECT_TRUE(ui::UIManager::instance()->loadingShown());
-    fake.adverts.DeliverRewardReady(1);
-    fake.adverts.DeliverReward(code);
+    ASSERT_TRUE(fake.adverts.DeliverLoad(plat::AdPlacement::RewardVideo, true));
+    ASSERT_TRUE(fake.adverts.DeliverClose(plat::AdPlacement::RewardVideo, code));
+    Seconds(0.35f);  // a watched video answers 0.3 s after it closed
     EXPECT_FALSE(ui::UIManager::instance()->loadingShown());
     EXPECT_EQ(result, code);
     EXPECT_EQ(play()->IsGameStart(), code == 1);

@@ -1,7 +1,9 @@
 // The scene's object model: life-cycle order, active cascade, destruction, handles, find.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/registry.h"
@@ -143,3 +145,88 @@ TEST_F(SceneTest, FixedStepsFollowScaledTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Logs its frame callbacks; its Update may run a scripted change of the scene once.
+class Actor : public plat::Component {
+  BRAWLER_COMPONENT(Actor)
+ public:
+  std::string id;
+  std::function<void()> onUpdate;
+  void Start() override { Log("Start"); }
+  void Update() override {
+    Log("Update");
+    if (auto f = std::exchange(onUpdate, nullptr)) f();
+  }
+  void Log(const char* what) {
+    if (g_log) g_log->push_back(id + ":" + what);
+  }
+};
+
+// Has a Start and none of the frame callbacks.
+class StartOnly : public plat::Component {
+  BRAWLER_COMPONENT(StartOnly)
+ public:
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, FramePassesKeepCreationOrderWhileCallbacksChangeWhoTakesPart) {
+  Actor* a[4];
+  plat::GameObject* o[4];
+  for (int i = 0; i < 4; ++i) {
+    o[i] = scene.CreateObject("O" + std::to_string(i));
+    a[i] = o[i]->AddComponent<Actor>();
+    a[i]->id = "a" + std::to_string(i);
+  }
+  o[2]->SetActive(false);
+  auto* quiet = o[3]->AddComponent<StartOnly>();
+  scene.Frame(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a0:Start", "a0:Update", "a1:Start", "a1:Update", "a3:Start",
+                                           "a3:Update"}));
+  log.clear();
+  Actor* late = nullptr;
+  a[0]->onUpdate = [&] {
+    o[2]->SetActive(true);    // later in the walk: it starts and updates this frame
+    a[1]->SetEnabled(false);  // later in the walk: skipped
+    late = scene.CreateObject("Late")->AddComponent<Actor>();  // created during the walk: next frame
+    late->id = "late";
+  };
+  scene.Frame(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a0:Update", "a2:Start", "a2:Update", "a3:Update"}));
+  log.clear();
+  a[3]->onUpdate = [&] { a[0]->SetEnabled(false); };  // earlier in the walk: nothing more this frame
+  scene.Frame(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a0:Update", "a2:Update", "a3:Update", "late:Start", "late:Update"}));
+  log.clear();
+  a[1]->SetEnabled(true);
+  o[0]->SetActive(false);
+  a[0]->SetEnabled(true);  // its object is inactive: still out
+  scene.Frame(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1:Update", "a2:Update", "a3:Update", "late:Update"}));
+  EXPECT_EQ(quiet->starts, 1) << "a component with no frame callbacks still starts, once";
+}
+
+TEST_F(SceneTest, KeptHierarchyStateFollowsDirectWritesAndReparenting) {
+  auto* a = scene.CreateObject("A");
+  auto* b = scene.CreateObject("B", a);
+  auto* c = scene.CreateObject("C", b);
+  c->localPosition = {0, 0, 1};
+  EXPECT_NEAR(c->position().z, 1, 1e-6);
+  a->localPosition = {3, 0, 0};  // a direct write up the parents, no call
+  EXPECT_NEAR(c->position().x, 3, 1e-6);
+  b->localScale = {2, 2, 2};
+  EXPECT_NEAR(c->position().z, 2, 1e-6);
+  EXPECT_NEAR(c->lossyScale().x, 2, 1e-6);
+
+  auto* off = scene.CreateObject("Off");
+  off->SetActive(false);
+  b->SetParent(off);
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_NEAR(c->position().x, 3, 1e-5) << "the world place stays on re-parenting";
+  off->SetActiveSelfSilently(true);
+  EXPECT_TRUE(c->activeInHierarchy());
+}

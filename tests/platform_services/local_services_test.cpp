@@ -154,108 +154,176 @@ TEST(StoredNotifications, UnreadableStoredListIsKeptAsideNotLost) {
   EXPECT_EQ(p[0].message, "ok");
 }
 
-// ---------------------------------------------------------------------------------------------
-// The house advert
-
-struct Answers {
-  std::vector<std::string> log;  // "ready 1", "done 0", ... in order
-  std::function<void(int)> Ready() {
-    return [this](int c) { log.push_back("ready " + std::to_string(c)); };
+TEST(EventsLog, RotatesAtItsSizeLimitKeepingOneOlderFileAndEveryLineWhole) {
+  TempDir dir;
+  plat::FixedWallClock clock(100.0);
+  const auto file = dir.path() / "events.log";
+  const auto older = dir.path() / "events.log.1";
+  std::vector<std::string> names;
+  {
+    plat::JsonLinesLog log(file, clock, /*maxBytes=*/300);
+    for (int i = 0; i < 12; ++i) {
+      names.push_back("Event" + std::to_string(i));
+      ASSERT_TRUE(log.Append("appEvent", names.back(), {{"AdsType", "RefreshTournament"}}));
+      EXPECT_LE(std::filesystem::file_size(file), 300u) << "line " << i;
+    }
   }
-  std::function<void(int)> Done() {
-    return [this](int c) { log.push_back("done " + std::to_string(c)); };
+  ASSERT_TRUE(std::filesystem::exists(older));
+  EXPECT_LE(std::filesystem::file_size(older), 300u);
+  // The two files hold the newest lines, each whole, in order, with nothing missing between them.
+  std::vector<std::string> kept;
+  for (const auto& f : {older, file})
+    for (const auto& l : ReadLines(f)) {
+      const json j = json::parse(l, nullptr, false);
+      ASSERT_TRUE(j.is_object()) << l;
+      kept.push_back(j["name"]);
+    }
+  ASSERT_GE(kept.size(), 2u);
+  const std::vector<std::string> newest(names.end() - static_cast<std::ptrdiff_t>(kept.size()), names.end());
+  EXPECT_EQ(kept, newest);
+  EXPECT_LT(kept.size(), names.size()) << "only one older file is kept";
+
+  // A later run appends to the current file and rotates on the size it finds there.
+  const auto before = ReadLines(file).size();
+  {
+    plat::JsonLinesLog log(file, clock, 300);
+    log.Append("appEvent", "Later", json::object());
+  }
+  const auto after = ReadLines(file);
+  EXPECT_TRUE(after.size() == before + 1 || after.size() == 1u);
+  EXPECT_EQ(json::parse(after.back())["name"], "Later");
+
+  // A line longer than the limit still gets written whole into a file of its own.
+  {
+    plat::JsonLinesLog log(file, clock, 50);
+    ASSERT_TRUE(log.Append("appEvent", std::string(120, 'x'), json::object()));
+  }
+  ASSERT_EQ(ReadLines(file).size(), 1u);
+  EXPECT_EQ(json::parse(ReadLines(file)[0])["name"], std::string(120, 'x'));
+
+  // When the full file cannot be moved aside, the lines still go into it: nothing is lost.
+  std::filesystem::remove(older);
+  std::filesystem::create_directories(older / "in the way");
+  {
+    plat::JsonLinesLog log(file, clock, 50);
+    EXPECT_TRUE(log.Append("appEvent", "Kept1", json::object()));
+    EXPECT_TRUE(log.Append("appEvent", "Kept2", json::object()));
+  }
+  const auto grown = ReadLines(file);
+  ASSERT_EQ(grown.size(), 3u);
+  EXPECT_EQ(json::parse(grown[2])["name"], "Kept2");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The house advertising SDK
+
+using plat::AdEventKind;
+using plat::AdPlacement;
+using Log = std::vector<std::string>;
+
+const char* PlacementName(AdPlacement p) {
+  switch (p) {
+    case AdPlacement::Banner: return "banner";
+    case AdPlacement::Interstitial: return "interstitial";
+    case AdPlacement::RewardVideo: return "video";
+    case AdPlacement::Native: return "native";
+  }
+  return "?";
+}
+
+const char* KindName(AdEventKind k) {
+  switch (k) {
+    case AdEventKind::Loaded: return "Loaded";
+    case AdEventKind::FailedToLoad: return "FailedToLoad";
+    case AdEventKind::Opening: return "Opening";
+    case AdEventKind::Started: return "Started";
+    case AdEventKind::Rewarded: return "Rewarded";
+    case AdEventKind::Closed: return "Closed";
+    case AdEventKind::LeftApplication: return "LeftApplication";
+  }
+  return "?";
+}
+
+// Records every event as "placement Kind".
+struct EventLog {
+  Log log;
+  void Listen(plat::Adverts& ads) {
+    ads.SetListener([this](const plat::AdEvent& e) { log.push_back(std::string(PlacementName(e.placement)) + " " + KindName(e.kind)); });
   }
 };
 
-using Log = std::vector<std::string>;
-
 struct HeadlessCase {
   const char* name;
-  plat::AdvertKind kind;
+  AdPlacement placement;
   int configured;
-  bool withReady;
-  Log atLoad;      // after the "load" delay
-  Log afterPlay;   // after a further delay
+  Log afterLoad;   // events after the load delay
+  Log afterPlay;   // events once shown and played
 };
 
 class HouseAdvertHeadless : public ::testing::TestWithParam<HeadlessCase> {};
 
-TEST_P(HouseAdvertHeadless, AnswersFromPumpAfterTheDelay) {
+TEST_P(HouseAdvertHeadless, LoadsAndPlaysOnPumpAfterTheDelay) {
   const HeadlessCase& c = GetParam();
   plat::HouseAdvertConfig cfg;
   cfg.interstitialResult = c.configured;
   cfg.rewardResult = c.configured;
   cfg.delaySeconds = 0.5;
   plat::LocalAdverts ads(cfg);
-  Answers a;
-  if (c.kind == plat::AdvertKind::Interstitial)
-    ads.ShowInterstitial(a.Done());
-  else
-    ads.ShowRewardVideo(a.Done(), c.withReady ? a.Ready() : nullptr);
-  EXPECT_TRUE(a.log.empty()) << "answered inside the call";
+  EventLog ev;
+  ev.Listen(ads);
+  ads.Load(c.placement, {"unit", "device"});
+  EXPECT_EQ(ads.lastRequest(c.placement).testDevice, "device");
+  EXPECT_TRUE(ev.log.empty()) << "answered inside the call";
   ads.Pump(10.0);
   ads.Pump(10.4);
-  EXPECT_TRUE(a.log.empty()) << "answered before the delay";
+  EXPECT_TRUE(ev.log.empty()) << "answered before the delay";
   ads.Pump(10.5);
-  EXPECT_EQ(a.log, c.atLoad);
-  ads.Pump(11.1);
-  EXPECT_EQ(a.log, c.afterPlay);
-  EXPECT_EQ(ads.pendingCount(), 0u);
+  EXPECT_EQ(ev.log, c.afterLoad);
+  ads.Show(c.placement);
+  for (double t = 10.6; t < 12; t += 0.1) ads.Pump(t);
+  EXPECT_EQ(ev.log, c.afterPlay);
+  EXPECT_FALSE(ads.IsLoaded(c.placement)) << "an advert is shown once";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HouseAdvertHeadless,
     ::testing::Values(
-        HeadlessCase{"InterstitialShown", plat::AdvertKind::Interstitial, 1, false, {"done 1"}, {"done 1"}},
-        HeadlessCase{"InterstitialNone", plat::AdvertKind::Interstitial, 0, false, {"done 0"}, {"done 0"}},
-        HeadlessCase{"RewardWatched", plat::AdvertKind::RewardVideo, 1, true, {"ready 1"}, {"ready 1", "done 1"}},
-        HeadlessCase{"RewardClosedEarly", plat::AdvertKind::RewardVideo, 0, true, {"ready 1"}, {"ready 1", "done 0"}},
-        HeadlessCase{"RewardNoReadyHook", plat::AdvertKind::RewardVideo, 1, false, {}, {"done 1"}},
-        HeadlessCase{"RewardLoadFails", plat::AdvertKind::RewardVideo, -1, true, {"ready 0"}, {"ready 0"}},
-        HeadlessCase{"RewardLoadFailsNoHook", plat::AdvertKind::RewardVideo, -1, false, {"done 0"}, {"done 0"}}),
+        HeadlessCase{"InterstitialShown", AdPlacement::Interstitial, 1, {"interstitial Loaded"},
+                     {"interstitial Loaded", "interstitial Opening", "interstitial Closed"}},
+        HeadlessCase{"InterstitialNone", AdPlacement::Interstitial, 0, {"interstitial FailedToLoad"}, {"interstitial FailedToLoad"}},
+        HeadlessCase{"RewardWatched", AdPlacement::RewardVideo, 1, {"video Loaded"},
+                     {"video Loaded", "video Opening", "video Started", "video Rewarded", "video Closed"}},
+        HeadlessCase{"RewardClosedEarly", AdPlacement::RewardVideo, 0, {"video Loaded"},
+                     {"video Loaded", "video Opening", "video Started", "video Closed"}},
+        HeadlessCase{"RewardLoadFails", AdPlacement::RewardVideo, -1, {"video FailedToLoad"}, {"video FailedToLoad"}},
+        HeadlessCase{"RewardNeverAnswers", AdPlacement::RewardVideo, -2, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HouseAdvert, CancelWhileLoadingSilencesAndASecondRequestTakesOverTheLoad) {
+TEST(HouseAdvert, DestroyOrANewerLoadDropsTheOlderAnswerAndTheNativeAdvertComesWithItsPictures) {
   plat::LocalAdverts ads;
-  Answers first, second;
-  ads.ShowRewardVideo(first.Done(), first.Ready());
+  EventLog ev;
+  ev.Listen(ads);
+  ads.Load(AdPlacement::Interstitial, {});
   ads.Pump(0);
-  ads.CancelRewardVideo();
-  ads.Pump(5);
-  ads.Pump(10);
-  EXPECT_TRUE(first.log.empty());
-  EXPECT_EQ(ads.pendingCount(), 0u);
+  ads.Destroy(AdPlacement::Interstitial);
+  ads.Load(AdPlacement::RewardVideo, {});
+  ads.Pump(0.2);
+  ads.Load(AdPlacement::RewardVideo, {});  // replaces the first
+  ads.Pump(0.6);  // the replaced load would have answered here
+  EXPECT_TRUE(ev.log.empty());
+  ads.Pump(1.1);
+  EXPECT_EQ(ev.log, (Log{"video Loaded"}));
+  EXPECT_FALSE(ads.IsLoaded(AdPlacement::Interstitial));
 
-  ads.ShowRewardVideo(first.Done(), first.Ready());
-  ads.Pump(20);
-  ads.ShowRewardVideo(second.Done(), second.Ready());  // while the first still loads
-  ads.Pump(20.6);
-  ads.Pump(21.2);
-  EXPECT_TRUE(first.log.empty());
-  EXPECT_EQ(second.log, (Log{"ready 1", "done 1"}));
-
-  // Cancelling from inside the ready hook: the video is not shown, nothing more arrives.
-  Answers third;
-  ads.ShowRewardVideo(third.Done(), [&](int c) {
-    third.log.push_back("ready " + std::to_string(c));
-    ads.CancelRewardVideo();
-  });
-  ads.Pump(30);
-  ads.Pump(31);
-  ads.Pump(32);
-  EXPECT_EQ(third.log, (Log{"ready 1"}));
-}
-
-TEST(HouseAdvert, RequestsAreServedInTurnAndCallbacksMayAskAgain) {
-  plat::LocalAdverts ads;
-  Log log;
-  ads.ShowInterstitial([&](int c) {
-    log.push_back("inter " + std::to_string(c));
-    ads.ShowInterstitial([&](int c2) { log.push_back("again " + std::to_string(c2)); });
-  });
-  ads.ShowRewardVideo([&](int c) { log.push_back("reward " + std::to_string(c)); });
-  for (double t = 0; t <= 3.0; t += 0.25) ads.Pump(t);
-  EXPECT_EQ(log, (Log{"inter 1", "reward 1", "again 1"}));
+  plat::NativeAdvert got;
+  ads.SetListener([&](const plat::AdEvent& e) { got = e.native; });
+  ads.Load(AdPlacement::Native, {});
+  ads.Pump(2);
+  ads.Pump(3);
+  ASSERT_EQ(got.images.size(), 1u);
+  EXPECT_EQ(got.images[0].width, 1200);
+  EXPECT_EQ(got.images[0].height, 628);
+  EXPECT_FALSE(got.headline.empty());
 }
 
 class ScriptedPresenter : public plat::HouseAdvertPresenter {
@@ -270,40 +338,41 @@ class ScriptedPresenter : public plat::HouseAdvertPresenter {
   bool banner = false;
 };
 
-TEST(HouseAdvert, PresenterShowsAfterReadyAndItsCloseIsDeliveredOnPump) {
+TEST(HouseAdvert, WithAPresenterTheAdvertStaysUpUntilThePlayerClosesIt) {
   plat::LocalAdverts ads;
   ScriptedPresenter overlay;
-  ads.SetBanner(true);
+  EventLog ev;
+  ev.Listen(ads);
+  ads.Show(AdPlacement::Banner);
+  EXPECT_FALSE(ads.BannerShown()) << "no banner before one has loaded";
+  ads.Load(AdPlacement::Banner, {});
+  ads.Pump(0);
+  ads.Pump(1);
+  ads.Show(AdPlacement::Banner);
   ads.SetPresenter(&overlay);
   EXPECT_TRUE(overlay.banner);  // a presenter set later still learns the banner state
-  ads.SetBanner(false);
+  ads.Hide(AdPlacement::Banner);
   EXPECT_FALSE(overlay.banner);
   EXPECT_FALSE(ads.BannerShown());
 
-  Answers a;
-  ads.ShowRewardVideo(a.Done(), [&](int c) {
-    a.log.push_back("ready " + std::to_string(c));
-    EXPECT_TRUE(overlay.shown.empty()) << "ready must come before the video is shown";
-  });
-  ads.Pump(0);
-  ads.Pump(0.5);
-  ASSERT_EQ(overlay.shown.size(), 1u);
-  EXPECT_EQ(overlay.shown[0], plat::AdvertKind::RewardVideo);
-  ads.Pump(100);  // the overlay is up as long as the player keeps it
-  EXPECT_EQ(a.log, (Log{"ready 1"}));
-  overlay.close(0);  // closed before the reward
-  EXPECT_EQ(a.log, (Log{"ready 1"})) << "delivered inside the overlay's close";
-  ads.Pump(100.02);
-  EXPECT_EQ(a.log, (Log{"ready 1", "done 0"}));
-
-  Answers b;
-  ads.ShowInterstitial(b.Done());
-  ads.Pump(200);
-  ads.Pump(201);
-  ASSERT_EQ(overlay.shown.size(), 2u);
-  overlay.close(1);
-  ads.Pump(201.1);
-  EXPECT_EQ(b.log, (Log{"done 1"}));
+  for (int code : {0, 1}) {
+    ev.log.clear();
+    ads.Load(AdPlacement::RewardVideo, {});
+    ads.Pump(10);
+    ads.Pump(11);
+    ads.Show(AdPlacement::RewardVideo);
+    ASSERT_FALSE(overlay.shown.empty());
+    EXPECT_EQ(overlay.shown.back(), plat::AdvertKind::RewardVideo);
+    ads.Pump(100);  // the overlay is up as long as the player keeps it
+    EXPECT_EQ(ev.log, (Log{"video Loaded", "video Opening", "video Started"}));
+    overlay.close(code);
+    EXPECT_EQ(ev.log.size(), 3u) << "delivered inside the overlay's close";
+    ads.Pump(100.02);
+    if (code == 1)
+      EXPECT_EQ(ev.log, (Log{"video Loaded", "video Opening", "video Started", "video Rewarded", "video Closed"}));
+    else
+      EXPECT_EQ(ev.log, (Log{"video Loaded", "video Opening", "video Started", "video Closed"}));
+  }
 }
 
 TEST(HouseAdvert, ConfigComesFromSettings) {
@@ -315,8 +384,6 @@ TEST(HouseAdvert, ConfigComesFromSettings) {
   const auto c = plat::HouseAdvertConfig::FromSettings(s);
   EXPECT_EQ(c.interstitialResult, 0);
   EXPECT_EQ(c.rewardResult, -1);
-  plat::LocalAdverts ads(c);
-  EXPECT_FALSE(ads.IsRewardVideoReady());
 }
 
 TEST(ScriptedDialog, AnswersTheConfiguredChoiceOnPumpOnly) {
@@ -344,22 +411,23 @@ TEST(FakeServices, AdvertsAnswerWhenTheTestSaysSo) {
   ASSERT_EQ(f.get()->adverts, &f.adverts);
   ASSERT_EQ(f.get()->settings, &f.settings);
   ASSERT_EQ(f.get()->clock, &f.clock);
-  Answers a;
-  f.get()->adverts->ShowRewardVideo(a.Done(), a.Ready());
+  EventLog ev;
+  ev.Listen(f.adverts);
+  f.adverts.Load(AdPlacement::RewardVideo, {"u", ""});
   f.get()->Pump(1);
-  EXPECT_TRUE(a.log.empty());
-  EXPECT_TRUE(f.adverts.DeliverReward(1));
-  EXPECT_EQ(a.log, (Log{"ready 1", "done 1"}));
-  EXPECT_FALSE(f.adverts.DeliverReward(1));
+  EXPECT_TRUE(ev.log.empty());
+  EXPECT_TRUE(f.adverts.DeliverLoad(AdPlacement::RewardVideo, true));
+  f.adverts.Show(AdPlacement::RewardVideo);
+  EXPECT_TRUE(f.adverts.DeliverClose(AdPlacement::RewardVideo, 1));
+  EXPECT_EQ(ev.log, (Log{"video Loaded", "video Opening", "video Started", "video Rewarded", "video Closed"}));
+  EXPECT_FALSE(f.adverts.DeliverClose(AdPlacement::RewardVideo, 1));
 
   f.adverts.autoInterstitial = 0;
-  Answers b;
-  f.adverts.ShowInterstitial(b.Done());
-  f.adverts.ShowInterstitial(b.Done());
-  EXPECT_TRUE(b.log.empty());
+  ev.log.clear();
+  f.adverts.Load(AdPlacement::Interstitial, {});
   f.get()->Pump(2);
-  EXPECT_EQ(b.log, (Log{"done 0", "done 0"}));
-  EXPECT_EQ(f.adverts.interstitialRequests, 2);
+  EXPECT_EQ(ev.log, (Log{"interstitial FailedToLoad"}));
+  EXPECT_EQ(f.adverts.LoadCount(AdPlacement::Interstitial), 1);
 
   f.dialog.autoAnswer = true;
   bool answered = false;

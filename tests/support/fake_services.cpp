@@ -1,83 +1,112 @@
 #include "support/fake_services.h"
 
+#include "platform/services/local_services.h"
+
 namespace fakes {
 
-void FakeAdverts::SetBanner(bool show) {
-  ++bannerCalls;
-  banner = show;
+FakeAdverts::FakeAdverts() : native(plat::HouseAdvertConfig::DefaultNative()) {}
+
+void FakeAdverts::Init(std::function<void()> onComplete) {
+  ++initCalls;
+  initWaiting_.push_back(std::move(onComplete));
 }
 
-void FakeAdverts::ShowInterstitial(std::function<void(int)> done) {
-  ++interstitialRequests;
-  interstitials_.push_back(std::move(done));
+bool FakeAdverts::CompleteInit() {
+  if (initWaiting_.empty()) return false;
+  auto waiting = std::move(initWaiting_);
+  initWaiting_.clear();
+  for (auto& cb : waiting)
+    if (cb) cb();
+  return true;
 }
 
-void FakeAdverts::ShowRewardVideo(std::function<void(int)> done, std::function<void(int)> ready) {
-  ++rewardRequests;
-  // Like the real service: a request while one is loading takes over its callbacks.
-  if (reward_ && !reward_->readySent) {
-    reward_->done = std::move(done);
-    reward_->ready = std::move(ready);
+void FakeAdverts::Load(P p, const plat::AdRequest& request) {
+  loads.emplace_back(p, request);
+  Slot& s = at(p);
+  s.loading = true;
+  s.loaded = false;
+}
+
+int FakeAdverts::LoadCount(P p) const {
+  int n = 0;
+  for (const auto& l : loads) n += l.first == p;
+  return n;
+}
+
+void FakeAdverts::Show(P p) {
+  Slot& s = at(p);
+  ++s.shows;
+  if (p == P::Banner) {
+    if (s.loaded) banner = true;
     return;
   }
-  reward_ = RewardRequest{std::move(done), std::move(ready), false};
+  if (!s.loaded || p == P::Native) return;
+  s.loaded = false;
+  s.showing = true;
+  s.opened = false;
 }
 
-void FakeAdverts::CancelRewardVideo() {
-  ++rewardCancels;
-  reward_.reset();
+void FakeAdverts::Hide(P p) {
+  if (p == P::Banner) banner = false;
+}
+
+void FakeAdverts::Destroy(P p) { at(p) = Slot{false, false, false, false, at(p).shows}; }
+
+void FakeAdverts::Emit(const plat::AdEvent& e) {
+  if (listener_) listener_(e);
+}
+
+bool FakeAdverts::DeliverLoad(P p, bool ok) {
+  Slot& s = at(p);
+  if (!s.loading) return false;
+  s.loading = false;
+  s.loaded = ok;
+  plat::AdEvent e;
+  e.placement = p;
+  e.kind = ok ? plat::AdEventKind::Loaded : plat::AdEventKind::FailedToLoad;
+  if (!ok) e.message = "no fill";
+  if (ok && p == P::Native) e.native = native;
+  Emit(e);
+  return true;
+}
+
+bool FakeAdverts::DeliverOpen(P p) {
+  Slot& s = at(p);
+  if (!s.showing || s.opened) return false;
+  s.opened = true;
+  Emit({p, plat::AdEventKind::Opening});
+  if (p == P::RewardVideo) Emit({p, plat::AdEventKind::Started});
+  return true;
+}
+
+bool FakeAdverts::DeliverClose(P p, int code) {
+  Slot& s = at(p);
+  if (!s.showing) return false;
+  DeliverOpen(p);
+  s.showing = false;
+  if (p == P::RewardVideo && code == 1) {
+    plat::AdEvent e{p, plat::AdEventKind::Rewarded};
+    e.rewardType = "coins";
+    e.rewardAmount = 1;
+    Emit(e);
+  }
+  Emit({p, plat::AdEventKind::Closed});
+  return true;
 }
 
 void FakeAdverts::Pump(double realTime) {
   ++pumpCount;
   lastPumpTime = realTime;
-  if (autoInterstitial) {
-    // Only the requests waiting now; ones asked from a callback wait for the next Pump.
-    for (size_t n = interstitials_.size(); n > 0; --n) DeliverInterstitial(*autoInterstitial);
+  if (autoInit) CompleteInit();
+  // Shown adverts first, so a video shown from its load answer waits for the next Pump.
+  if (autoInterstitial && IsShowing(P::Interstitial)) DeliverClose(P::Interstitial, 1);
+  if (autoReward && IsShowing(P::RewardVideo)) DeliverClose(P::RewardVideo, *autoReward);
+  if (autoInterstitial && IsLoading(P::Interstitial)) DeliverLoad(P::Interstitial, *autoInterstitial == 1);
+  if (autoReward && IsLoading(P::RewardVideo)) DeliverLoad(P::RewardVideo, *autoReward >= 0);
+  if (autoLoadBanner) {
+    if (IsLoading(P::Banner)) DeliverLoad(P::Banner, true);
+    if (IsLoading(P::Native)) DeliverLoad(P::Native, true);
   }
-  if (autoReward && reward_) {
-    if (*autoReward < 0)
-      DeliverRewardReady(0);
-    else
-      DeliverReward(*autoReward);
-  }
-}
-
-bool FakeAdverts::DeliverInterstitial(int code) {
-  if (interstitials_.empty()) return false;
-  auto done = std::move(interstitials_.front());
-  interstitials_.pop_front();
-  if (done) done(code);
-  return true;
-}
-
-bool FakeAdverts::DeliverRewardReady(int code) {
-  if (!reward_ || reward_->readySent) return false;
-  if (code != 0) {
-    reward_->readySent = true;
-    auto ready = reward_->ready;  // the hook may cancel or replace the request
-    if (ready) ready(code);
-    return true;
-  }
-  RewardRequest r = std::move(*reward_);
-  reward_.reset();
-  if (r.ready)
-    r.ready(0);
-  else if (r.done)
-    r.done(0);
-  return true;
-}
-
-bool FakeAdverts::DeliverReward(int code) {
-  if (!reward_) return false;
-  if (!reward_->readySent) {
-    DeliverRewardReady(1);
-    if (!reward_) return true;  // cancelled from the ready hook
-  }
-  RewardRequest r = std::move(*reward_);
-  reward_.reset();
-  if (r.done) r.done(code);
-  return true;
 }
 
 void FakeAnalytics::CheckDependencies(std::function<void(const std::string&)> answer) {
@@ -110,7 +139,7 @@ std::string FakeAppEvents::Event::Param(const std::string& key) const {
   return {};
 }
 
-void FakeAppEvents::Init(std::function<void()> onInitComplete) {
+void FakeAppEvents::Init(std::function<void()> onInitComplete, std::function<void(bool)> onVisibility) {
   ++initCalls;
   waiting_.push_back(std::move(onInitComplete));
   if (autoInit) CompleteInit(true);

@@ -21,52 +21,65 @@ class FakeReachability final : public plat::Reachability {
   bool IsReachable() const override { return reachable; }
 };
 
-// Adverts answer only when the test delivers, or on Pump when an automatic answer is set.
+// The advertising SDK, answering only when the test delivers (events reach the listener inside
+// the Deliver call, as if from the frame loop), or on Pump where an automatic answer is set.
 class FakeAdverts final : public plat::Adverts {
  public:
-  struct RewardRequest {
-    std::function<void(int)> done;
-    std::function<void(int)> ready;
-    bool readySent = false;
-  };
-
+  using P = plat::AdPlacement;
   int initCalls = 0;
-  bool banner = false;
-  int bannerCalls = 0;
-  int interstitialRequests = 0;
-  int rewardRequests = 0;
-  int rewardCancels = 0;
-  int pumpCount = 0;
-  double lastPumpTime = 0;
-  bool rewardReady = true;  // what IsRewardVideoReady answers
-  // When set, Pump answers every waiting request with this code (for a reward video: -1 means
-  // it failed to load, otherwise ready(1) then done(code)).
+  bool autoInit = true;     // a waiting Init completes on the next Pump
+  bool autoLoadBanner = true;  // banner and native loads succeed on the next Pump
+  // When set, Pump answers the waiting interstitial or video: for the interstitial 1 loads it and
+  // closes a shown one, 0 fails its load; for the video 1 loads it and watches a shown one to its
+  // reward, 0 closes it early, -1 fails its load.
   std::optional<int> autoInterstitial;
   std::optional<int> autoReward;
+  plat::NativeAdvert native;  // what a native load offers
+  bool banner = false;
+  int pumpCount = 0;
+  double lastPumpTime = 0;
+  std::vector<std::pair<P, plat::AdRequest>> loads;
+  std::vector<std::string> clickAreas;
 
-  void Init() override { ++initCalls; }
-  void SetBanner(bool show) override;
+  FakeAdverts();
+  void Init(std::function<void()> onComplete) override;
+  void SetListener(std::function<void(const plat::AdEvent&)> listener) override { listener_ = std::move(listener); }
+  void Load(P p, const plat::AdRequest& request) override;
+  bool IsLoaded(P p) const override { return at(p).loaded; }
+  void Show(P p) override;
+  void Hide(P p) override;
+  void Destroy(P p) override;
   bool BannerShown() const override { return banner; }
-  void ShowInterstitial(std::function<void(int)> done) override;
-  using plat::Adverts::ShowRewardVideo;
-  void ShowRewardVideo(std::function<void(int)> done, std::function<void(int)> ready) override;
-  void CancelRewardVideo() override;
-  bool IsRewardVideoReady() const override { return rewardReady; }
+  void RegisterNativeClickArea(const std::string& objectName) override { clickAreas.push_back(objectName); }
   void Pump(double realTime) override;
 
-  size_t pendingInterstitials() const { return interstitials_.size(); }
-  bool HasPendingReward() const { return reward_.has_value(); }
-  // Answers the oldest waiting interstitial; false when none waits.
-  bool DeliverInterstitial(int code);
-  // The waiting video has loaded (ready(1)) or failed to (ready(0); without a ready hook,
-  // done(0)). After a failure the request is over.
-  bool DeliverRewardReady(int code);
-  // The waiting video closed: sends ready(1) first if it was not sent, then done(code).
-  bool DeliverReward(int code);
+  int LoadCount(P p) const;
+  int ShowCount(P p) const { return at(p).shows; }
+  bool IsLoading(P p) const { return at(p).loading; }
+  bool IsShowing(P p) const { return at(p).showing; }
+  bool initWaiting() const { return !initWaiting_.empty(); }
+  // Finishes a waiting Init; false when none waits.
+  bool CompleteInit();
+  // Sends an event to the listener as the SDK would.
+  void Emit(const plat::AdEvent& e);
+  // Answers the placement's waiting load: Loaded or FailedToLoad; false when none waits.
+  bool DeliverLoad(P p, bool ok);
+  // The shown advert opens (Opening; a video also Started); false when none is showing.
+  bool DeliverOpen(P p);
+  // The shown advert closes: opens it first if it had not, a video watched to the end (code 1)
+  // is rewarded, then Closed; false when none is showing.
+  bool DeliverClose(P p, int code);
 
  private:
-  std::deque<std::function<void(int)>> interstitials_;
-  std::optional<RewardRequest> reward_;
+  struct Slot {
+    bool loading = false, loaded = false, showing = false, opened = false;
+    int shows = 0;
+  };
+  Slot& at(P p) { return slots_[static_cast<int>(p)]; }
+  const Slot& at(P p) const { return slots_[static_cast<int>(p)]; }
+  std::function<void(const plat::AdEvent&)> listener_;
+  std::vector<std::function<void()>> initWaiting_;
+  Slot slots_[4];
 };
 
 class FakeAnalytics final : public plat::Analytics {
@@ -110,6 +123,7 @@ class FakeAppEvents final : public plat::AppEvents {
   struct Event {
     std::string name;
     plat::EventParams params;
+    std::optional<double> valueToSum;
     // The value of a parameter, or empty when it is missing.
     std::string Param(const std::string& key) const;
   };
@@ -119,11 +133,12 @@ class FakeAppEvents final : public plat::AppEvents {
   bool autoInit = false;  // finish Init inside the call
   std::vector<Event> events;
 
-  void Init(std::function<void()> onInitComplete = {}) override;
+  void Init(std::function<void()> onInitComplete = {}, std::function<void(bool)> onVisibility = {}) override;
   bool IsInitialized() const override { return initialized; }
   void ActivateApp() override { ++activations; }
-  void LogAppEvent(const std::string& name, const plat::EventParams& params = {}) override {
-    events.push_back({name, params});
+  void LogAppEvent(const std::string& name, const plat::EventParams& params = {},
+                   std::optional<double> valueToSum = std::nullopt) override {
+    events.push_back({name, params, valueToSum});
   }
   // Finishes a waiting Init: sets initialized to ok and calls the callbacks.
   void CompleteInit(bool ok = true);

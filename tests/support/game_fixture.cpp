@@ -6,6 +6,7 @@
 namespace testing_support {
 
 GameFixture::GameFixture(uint64_t seed) : resources(BRAWLER_ASSETS_DIR), scene(seed), scope(&scene) {
+  fake.appEvents.autoInit = true;  // the social SDK starts as soon as it is asked
   scene.SetServices(fake.get());
   fake.audio.SetClock([this] { return scene.time().realtimeSinceStartup; });
   scene.SetResources(&resources);

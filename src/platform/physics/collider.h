@@ -58,6 +58,7 @@ class Collider : public Component {
   glm::vec3 builtCenter_{0};
   int builtKind_ = -1;
   uint64_t seenVersion_ = ~0ull;
+  bool refreshWanted_ = false;  // its body came or went: the next sync looks at it again
   btCollisionShape* BuildShape(const glm::vec3& scale);
 };
 

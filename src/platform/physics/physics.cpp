@@ -55,7 +55,12 @@ void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
     o->rb->setAngularVelocity(ToBt(rb->angularVelocity_));
   }
   bodies.push_back(std::move(o));
-  structureDirty = true;
+  WantRefresh(rb);
+}
+
+void PhysicsWorld::Impl::WantRefresh(const RigidBody* rb) {
+  for (Collider* c : colliders)
+    if (c->attachedRigidbody() == rb) c->refreshWanted_ = true;
 }
 
 void PhysicsWorld::Impl::RemoveBody(RigidBody* rb) {
@@ -74,15 +79,14 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody* rb) {
   rb->body_ = nullptr;
   auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b.get() == o; });
   if (it != bodies.end()) bodies.erase(it);
-  structureDirty = true;
+  WantRefresh(rb);
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider* c) {
   if (c->world_) return;
   c->world_ = this;
-  c->seenVersion_ = ~0ull;
+  c->seenVersion_ = ~0ull;  // looked at in the next sync
   colliders.push_back(c);
-  structureDirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
@@ -93,7 +97,6 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
   c->shape_.reset();
   c->builtKind_ = -1;
   c->world_ = nullptr;
-  structureDirty = true;
 }
 
 void PhysicsWorld::Impl::ReleaseAll() {
@@ -372,8 +375,9 @@ void PhysicsWorld::Impl::Sync() {
     const bool moved = v != c->seenVersion_;
     const bool changed = !c->shape_ || c->isTrigger != c->builtTrigger_ || c->center != c->builtCenter_ ||
                          static_cast<int>(c->shapeKind()) != c->builtKind_ || c->dimensions() != c->builtDims_;
-    if (all || moved || changed) RefreshCollider(c, moved);
+    if (all || moved || changed || c->refreshWanted_) RefreshCollider(c, moved);
     c->seenVersion_ = v;
+    c->refreshWanted_ = false;
   }
 
   // Bodies and pieces: layer filters, and places that game code set.

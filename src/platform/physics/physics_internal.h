@@ -89,7 +89,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<PhysObject>> pieces;  // collider pieces, in creation order
   std::vector<Collider*> colliders;                 // active colliders, in enable order
   int32_t nextId = 1;
-  bool structureDirty = true;
+  bool structureDirty = true;  // the first sync looks at every collider
   bool filtersDirty = false;
   // Pairs touching during the last step, sorted by key. The step's scratch lists keep their
   // capacity, so a running match collects contacts without touching the heap.
@@ -103,6 +103,8 @@ struct PhysicsWorld::Impl {
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
 
+  // Marks the colliders that belong to the body for the next sync.
+  void WantRefresh(const RigidBody* rb);
   // Brings the Bullet world in line with the scene (before a step or a query).
   void Sync();
   void WriteBack();

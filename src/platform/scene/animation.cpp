@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -133,18 +134,23 @@ void AnimationTrack::Apply(GameObject* root, float time) const {
   if (!target || curves.empty()) return;
   const size_t n = std::min<size_t>(curves.size(), ComponentCount(property));
   switch (property) {
+    // A value the curves leave as it is is not written: the object does not count as moved.
     case Property::Position:
-      for (size_t i = 0; i < n; ++i) target->localPosition[i] = curves[i].Evaluate(time);
+    case Property::Scale: {
+      glm::vec3& field = property == Property::Position ? target->localPosition : target->localScale;
+      glm::vec3 v = field;
+      for (size_t i = 0; i < n; ++i) v[i] = curves[i].Evaluate(time);
+      if (std::memcmp(&v, &field, sizeof v) == 0) break;
+      field = v;
       target->MarkTransformChanged();
       break;
-    case Property::Scale:
-      for (size_t i = 0; i < n; ++i) target->localScale[i] = curves[i].Evaluate(time);
-      target->MarkTransformChanged();
-      break;
+    }
     case Property::Rotation: {
       glm::vec3 e = n < 3 ? glm::degrees(glm::eulerAngles(target->localRotation)) : glm::vec3(0);
       for (size_t i = 0; i < n; ++i) e[i] = curves[i].Evaluate(time);
-      target->localRotation = glm::quat(glm::radians(e));
+      const glm::quat q(glm::radians(e));
+      if (std::memcmp(&q, &target->localRotation, sizeof q) == 0) break;
+      target->localRotation = q;
       target->MarkTransformChanged();
       break;
     }

@@ -112,9 +112,20 @@ std::string GameObject::Path() const {
 namespace {
 uint64_t g_worldStamp = 0;  // one counter for every object: a stamp names one worked-out result
 
-template <class V>
-bool SameBits(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
+using LocalBits = LocalTransformBits;
+static_assert(sizeof(glm::vec3) * 2 + sizeof(glm::quat) == sizeof(LocalBits));
+
+LocalBits ReadLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+  LocalBits b;
+  auto* out = reinterpret_cast<unsigned char*>(b.w);
+  std::memcpy(out, &position, sizeof position);
+  std::memcpy(out + sizeof position, &rotation, sizeof rotation);
+  std::memcpy(out + sizeof position + sizeof rotation, &scale, sizeof scale);
+  return b;
+}
+
+bool Same(const LocalBits& a, const LocalBits& b) {
+  return ((a.w[0] ^ b.w[0]) | (a.w[1] ^ b.w[1]) | (a.w[2] ^ b.w[2]) | (a.w[3] ^ b.w[3]) | (a.w[4] ^ b.w[4])) == 0;
 }
 }  // namespace
 
@@ -122,13 +133,9 @@ const GameObject::World& GameObject::world() const {
   World& w = world_;
   const World* up = parent_ ? &parent_->world() : nullptr;
   const uint64_t upStamp = parent_ ? parent_->worldStamp_ : 0;
-  if (worldStamp_ != 0 && w.parent == parent_ && w.parentStamp == upStamp &&
-      SameBits(w.localPosition, localPosition) && SameBits(w.localRotation, localRotation) &&
-      SameBits(w.localScale, localScale))
-    return w;
-  w.localPosition = localPosition;
-  w.localRotation = localRotation;
-  w.localScale = localScale;
+  const LocalBits local = ReadLocal(localPosition, localRotation, localScale);
+  if (worldStamp_ != 0 && w.parent == parent_ && w.parentStamp == upStamp && Same(w.local, local)) return w;
+  w.local = local;
   w.parent = parent_;
   w.parentStamp = upStamp;
   const glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *

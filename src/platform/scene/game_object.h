@@ -20,6 +20,11 @@ namespace plat {
 template <class T>
 concept IndexedComponent = std::is_final_v<T> && requires { T::kTypeName; };
 
+// The bits of an object's three local transform values (40 bytes), compared as five words.
+struct LocalTransformBits {
+  uint64_t w[5] = {};
+};
+
 class GameObject : public Object {
  public:
   ~GameObject() override;
@@ -88,9 +93,7 @@ class GameObject : public Object {
   void RefreshActiveInHierarchy();
   // The world cache, refreshed when stale.
   struct World {
-    glm::vec3 localPosition{0};
-    glm::quat localRotation{1, 0, 0, 0};
-    glm::vec3 localScale{1};
+    LocalTransformBits local;  // what it was worked out from
     const GameObject* parent = nullptr;
     uint64_t parentStamp = 0;
     glm::mat4 matrix{1};

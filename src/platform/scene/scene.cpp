@@ -104,7 +104,8 @@ void Scene::RefreshPasses(Component* c) {
   const bool active = c->isActiveAndEnabled();
   for (int p = 0; p < kPassCount; ++p) {
     const uint8_t bit = static_cast<uint8_t>(1u << p);
-    const bool want = active && (c->wantsPasses_ & bit);
+    // One not yet started stays in the per-frame pass, where its Start comes.
+    const bool want = active && ((c->wantsPasses_ & bit) || (p == kUpdatePass && !c->started_));
     if (want == static_cast<bool>(c->inPasses_ & bit)) continue;
     PassList& list = passes_[p];
     auto at = ByCreation(list.items, c);
@@ -334,10 +335,11 @@ void Scene::Frame(float unscaledDt) {
   }
 
   // Per-frame pass.
-  RunPass(kUpdatePass, [](Component* c) {
+  RunPass(kUpdatePass, [this](Component* c) {
     if (!c->started_) {
       c->started_ = true;
       c->Start();
+      if (!(c->wantsPasses_ & (1u << kUpdatePass))) RefreshPasses(c);
       if (!c->isActiveAndEnabled()) return;
     }
     c->Update();

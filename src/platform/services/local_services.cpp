@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <system_error>
 
 #include "platform/scene/log.h"
@@ -28,8 +29,6 @@ json ToJson(const TypedEventParams& params) {
   return o;
 }
 
-const char* KindName(AdvertKind kind) { return kind == AdvertKind::Interstitial ? "interstitial" : "reward video"; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -42,161 +41,223 @@ HouseAdvertConfig HouseAdvertConfig::FromSettings(const SettingsStore& settings)
   return c;
 }
 
+NativeAdvert HouseAdvertConfig::DefaultNative() {
+  NativeAdvert n;
+  n.images.push_back({"Adverts/NativeTournament", 1200, 628});
+  n.icon = {"Adverts/NativeIcon", 128, 128};
+  n.headline = "Weekend Tournament";
+  n.body = "Push them all off the stage: four rounds, one crown.";
+  n.advertiser = "Brawler House";
+  n.callToAction = "PLAY NOW";
+  n.price = "FREE";
+  n.starRating = 4.6;
+  n.store = "House";
+  return n;
+}
+
+static const char* KindName(AdPlacement p) {
+  switch (p) {
+    case AdPlacement::Banner: return "banner";
+    case AdPlacement::Interstitial: return "interstitial";
+    case AdPlacement::RewardVideo: return "reward video";
+    case AdPlacement::Native: return "native advert";
+  }
+  return "advert";
+}
+
 void LocalAdverts::SetPresenter(HouseAdvertPresenter* presenter) {
   presenter_ = presenter;
-  if (presenter_) presenter_->SetBanner(banner_);
+  if (presenter_) presenter_->SetBanner(bannerShown_);
 }
 
-void LocalAdverts::Init() {
-  // The house advert needs nothing loaded from outside: it is ready as soon as it is asked for.
-  initialised_ = true;
-  Info("house adverts ready");
+void LocalAdverts::After(double delay, std::function<void()> action) {
+  timed_.push_back({delay, -1, std::move(action)});
 }
 
-void LocalAdverts::SetBanner(bool show) {
-  if (show != banner_) Info("house banner {}", show ? "shown" : "hidden");
-  banner_ = show;
-  if (presenter_) presenter_->SetBanner(show);
+void LocalAdverts::Deliver(const AdEvent& e) {
+  if (listener_) listener_(e);
 }
 
-void LocalAdverts::ShowInterstitial(std::function<void(int)> done) {
-  Request r;
-  r.id = nextId_++;
-  r.kind = AdvertKind::Interstitial;
-  r.done = std::move(done);
-  queue_.push_back(std::move(r));
+void LocalAdverts::Emit(AdEvent e) {
+  After(0, [this, e = std::move(e)] { Deliver(e); });
 }
 
-void LocalAdverts::ShowRewardVideo(std::function<void(int)> done, std::function<void(int)> ready) {
-  // A request made while another video is still loading takes over that load.
-  for (auto& r : queue_) {
-    if (r.kind == AdvertKind::RewardVideo && r.stage == Stage::Loading) {
-      r.done = std::move(done);
-      r.ready = std::move(ready);
-      return;
-    }
+void LocalAdverts::Emit(AdPlacement p, AdEventKind kind, std::string message) {
+  AdEvent e;
+  e.placement = p;
+  e.kind = kind;
+  e.message = std::move(message);
+  Emit(std::move(e));
+}
+
+void LocalAdverts::Init(std::function<void()> onComplete) {
+  // The house advert needs nothing from outside: it has started by the next frame.
+  After(0, [onComplete = std::move(onComplete)] {
+    Info("house adverts ready");
+    if (onComplete) onComplete();
+  });
+}
+
+void LocalAdverts::Load(AdPlacement p, const AdRequest& request) {
+  Slot& s = slot(p);
+  s.loaded = false;
+  s.request = request;
+  const uint64_t generation = ++s.generation;
+  After(config_.delaySeconds, [this, p, generation] {
+    if (slot(p).generation == generation) FinishLoad(p);
+  });
+}
+
+void LocalAdverts::FinishLoad(AdPlacement p) {
+  bool ok = true;
+  std::string why;
+  switch (p) {
+    case AdPlacement::Banner: break;
+    case AdPlacement::Interstitial:
+      ok = config_.interstitialResult == 1;
+      why = "no house interstitial to show";
+      break;
+    case AdPlacement::RewardVideo:
+      if (config_.rewardResult == -2) return;  // a load that never answers
+      ok = config_.rewardResult >= 0;
+      why = "no house video to show";
+      break;
+    case AdPlacement::Native:
+      ok = !config_.native.images.empty();
+      why = "no house native advert";
+      break;
   }
-  Request r;
-  r.id = nextId_++;
-  r.kind = AdvertKind::RewardVideo;
-  r.done = std::move(done);
-  r.ready = std::move(ready);
-  queue_.push_back(std::move(r));
+  slot(p).loaded = ok;
+  AdEvent e;
+  e.placement = p;
+  e.kind = ok ? AdEventKind::Loaded : AdEventKind::FailedToLoad;
+  if (!ok) e.message = why;
+  if (ok && p == AdPlacement::Native) e.native = config_.native;
+  Deliver(e);
 }
 
-void LocalAdverts::CancelRewardVideo() {
-  for (auto it = queue_.begin(); it != queue_.end();) {
-    if (it->kind != AdvertKind::RewardVideo) {
-      ++it;
-      continue;
-    }
-    if (it->stage == Stage::Showing && presenter_) {
-      // The overlay is already up; it closes as usual but nobody hears of it.
-      it->done = nullptr;
-      it->ready = nullptr;
-      ++it;
-    } else {
-      it = queue_.erase(it);
-    }
+void LocalAdverts::Show(AdPlacement p) {
+  Slot& s = slot(p);
+  if (p == AdPlacement::Banner) {
+    if (!s.loaded) return;
+    if (!bannerShown_) Info("house banner shown");
+    bannerShown_ = true;
+    if (presenter_) presenter_->SetBanner(true);
+    return;
   }
-}
-
-bool LocalAdverts::IsRewardVideoReady() const { return presenter_ != nullptr || config_.rewardResult >= 0; }
-
-LocalAdverts::Request* LocalAdverts::Find(uint64_t id) {
-  for (auto& r : queue_)
-    if (r.id == id) return &r;
-  return nullptr;
-}
-
-void LocalAdverts::OnPresenterClosed(uint64_t id, int code) {
-  Request* r = Find(id);
-  if (!r || r->stage != Stage::Showing) return;
-  r->result = code == 1 ? 1 : 0;
-  r->stage = Stage::Closed;  // delivered by the next step of Pump
-}
-
-void LocalAdverts::Pump(double realTime) {
-  while (!queue_.empty() && Step(realTime)) {
+  if (p == AdPlacement::Native) return;  // the game draws it in its own panel
+  if (!s.loaded) {
+    Warn("house {}: nothing loaded to show", KindName(p));
+    return;
   }
-}
-
-bool LocalAdverts::Step(double t) {
-  Request& r = queue_.front();
-  const uint64_t id = r.id;
-
-  if (r.stage == Stage::Closed) {
-    auto done = std::move(r.done);
-    const int result = r.result;
-    const AdvertKind kind = r.kind;
-    queue_.pop_front();
-    Info("house {} closed with {}", KindName(kind), result);
-    if (done) done(result);
-    return true;
+  s.loaded = false;  // an advert is shown once
+  const uint64_t generation = ++s.generation;
+  if (!presenter_ && p == AdPlacement::Interstitial && config_.interstitialResult != 1) {
+    // Told since it loaded that there is none: it fails to show, and nothing more is heard.
+    Warn("house interstitial failed to show");
+    return;
   }
-  if (r.stage == Stage::Showing && presenter_ && r.due < 0) return false;  // the overlay answers
-  if (r.due < 0) r.due = t + config_.delaySeconds;
-  if (t < r.due) return false;
-
-  if (r.stage == Stage::Showing) {
-    // A headless video has played to its end.
-    r.result = config_.rewardResult == 1 ? 1 : 0;
-    r.stage = Stage::Closed;
-    return true;
-  }
-
-  // Loading has finished.
-  if (r.kind == AdvertKind::Interstitial) {
-    if (presenter_) {
-      r.stage = Stage::Showing;
-      r.due = -1;
-      presenter_->Show(AdvertKind::Interstitial, [this, id](int code) { OnPresenterClosed(id, code); });
-    } else {
-      r.result = config_.interstitialResult == 1 ? 1 : 0;
-      r.stage = Stage::Closed;
-    }
-    return true;
-  }
-
-  if (!presenter_ && config_.rewardResult < 0) {
-    // The video failed to load: the caller with a ready hook moves on; one without hears 0.
-    auto ready = std::move(r.ready);
-    auto done = std::move(r.done);
-    queue_.pop_front();
-    Info("house reward video failed to load");
-    if (ready)
-      ready(0);
-    else if (done)
-      done(0);
-    return true;
-  }
-
-  // Loaded: tell the caller, then show it.
-  auto ready = std::move(r.ready);
-  r.ready = nullptr;
-  r.stage = Stage::Showing;
-  r.due = presenter_ ? -1 : t + config_.delaySeconds;
-  if (ready) ready(1);
-  Request* q = Find(id);  // the hook may have cancelled the request
-  if (!q) return true;
+  Emit(p, AdEventKind::Opening);
+  if (p == AdPlacement::RewardVideo) Emit(p, AdEventKind::Started);
+  auto end = [this, p, generation](int code) {
+    if (slot(p).generation == generation) EndFullScreen(p, code);
+  };
   if (presenter_) {
-    q->due = -1;
-    presenter_->Show(AdvertKind::RewardVideo, [this, id](int code) { OnPresenterClosed(id, code); });
+    // The player's close is heard on the next frame.
+    presenter_->Show(p == AdPlacement::Interstitial ? AdvertKind::Interstitial : AdvertKind::RewardVideo,
+                     [this, end](int code) { After(0, [end, code] { end(code); }); });
+  } else {
+    const int code = p == AdPlacement::RewardVideo ? config_.rewardResult : 1;
+    After(config_.delaySeconds, [end, code] { end(code); });
   }
-  return true;
+}
+
+void LocalAdverts::EndFullScreen(AdPlacement p, int code) {
+  Info("house {} closed{}", KindName(p), code == 1 ? " at its end" : " early");
+  if (p == AdPlacement::RewardVideo && code == 1) {
+    AdEvent e;
+    e.placement = p;
+    e.kind = AdEventKind::Rewarded;
+    e.rewardType = "coins";
+    e.rewardAmount = 1;
+    Deliver(e);
+  }
+  Deliver({p, AdEventKind::Closed});
+}
+
+void LocalAdverts::Hide(AdPlacement p) {
+  if (p != AdPlacement::Banner) return;
+  if (bannerShown_) Info("house banner hidden");
+  bannerShown_ = false;
+  if (presenter_) presenter_->SetBanner(false);
+}
+
+void LocalAdverts::Destroy(AdPlacement p) {
+  Slot& s = slot(p);
+  s.loaded = false;
+  ++s.generation;
+}
+
+void LocalAdverts::RegisterNativeClickArea(const std::string& objectName) {
+  Info("house native advert: clickable area {}", objectName);
+}
+
+void LocalAdverts::Pump(double t) {
+  // Only the steps waiting now: ones added while delivering wait for the next frame.
+  const size_t n = timed_.size();
+  std::vector<std::function<void()>> due;
+  std::deque<Timed> keep;
+  for (size_t i = 0; i < n; ++i) {
+    Timed& step = timed_[i];
+    if (step.due < 0) step.due = t + step.delay;
+    if (step.due <= t)
+      due.push_back(std::move(step.action));
+    else
+      keep.push_back(std::move(step));
+  }
+  for (size_t i = n; i < timed_.size(); ++i) keep.push_back(std::move(timed_[i]));
+  timed_ = std::move(keep);
+  for (auto& action : due) action();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Events log
 
-JsonLinesLog::JsonLinesLog(std::filesystem::path file, const WallClock& clock) : file_(std::move(file)), clock_(clock) {
+JsonLinesLog::JsonLinesLog(std::filesystem::path file, const WallClock& clock, uintmax_t maxBytes)
+    : file_(std::move(file)), clock_(clock), maxBytes_(maxBytes) {
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   out_.open(file_, std::ios::out | std::ios::app | std::ios::binary);
   if (!out_.is_open()) {
     Warn("cannot open the events log {}; events are not recorded", file_.string());
     warned_ = true;
+    return;
   }
+  const uintmax_t size = std::filesystem::file_size(file_, ec);
+  size_ = ec ? 0 : size;
+}
+
+std::filesystem::path JsonLinesLog::olderFile() const {
+  std::filesystem::path older = file_;
+  older += ".1";
+  return older;
+}
+
+bool JsonLinesLog::Rotate() {
+  out_.close();
+  std::error_code ec;
+  std::filesystem::rename(file_, olderFile(), ec);  // replaces the older file
+  if (ec) {
+    // Keep writing to the full file rather than lose events; stop trying on every line.
+    Warn("the events log {} could not be moved aside ({}); it keeps growing", file_.string(), ec.message());
+    maxBytes_ = std::numeric_limits<uintmax_t>::max();
+  }
+  out_.clear();
+  out_.open(file_, std::ios::out | std::ios::app | std::ios::binary);
+  if (!out_.is_open()) return false;
+  const uintmax_t size = std::filesystem::file_size(file_, ec);
+  size_ = ec ? 0 : size;
+  return true;
 }
 
 bool JsonLinesLog::Append(const std::string& kind, const std::string& name, const json& params) {
@@ -209,17 +270,34 @@ bool JsonLinesLog::Append(const std::string& kind, const std::string& name, cons
                      {"kind", kind},
                      {"name", name},
                      {"params", params.is_null() ? json::object() : params}};
-  out_ << Dump(line) << '\n';
+  const std::string text = Dump(line) + '\n';
+  // The whole line goes into one file: a full file is moved aside before the line is written.
+  if (size_ > 0 && size_ + text.size() > maxBytes_ && !Rotate()) {
+    Warn("the events log {} could not be reopened; events are not recorded", file_.string());
+    warned_ = true;
+    return false;
+  }
+  out_ << text;
   out_.flush();
-  return out_.good();
+  if (!out_.good()) return false;
+  size_ += text.size();
+  return true;
 }
 
 void JsonLinesAnalytics::CustomEvent(const std::string& name, const EventParams& params) {
   log_.Append("analytics", name, ToJson(params));
 }
 
+JsonLinesAnalytics::~JsonLinesAnalytics() {
+  if (checker_.joinable()) checker_.join();
+}
+
 void JsonLinesAnalytics::CheckDependencies(std::function<void(const std::string&)> answer) {
-  if (answer) answer("available");
+  if (checker_.joinable()) checker_.join();
+  // The local service needs nothing: it answers from its own thread, as the real one may.
+  checker_ = std::thread([answer = std::move(answer)] {
+    if (answer) answer("available");
+  });
 }
 
 void JsonLinesAnalytics::LogEvent(const std::string& name, const TypedEventParams& params) {
@@ -230,15 +308,18 @@ void JsonLinesAnalytics::SetUserProperty(const std::string& name, const std::str
   log_.Append("userProperty", name, json{{"value", value}});
 }
 
-void JsonLinesAppEvents::Init(std::function<void()> onInitComplete) {
+void JsonLinesAppEvents::Init(std::function<void()> onInitComplete, std::function<void(bool)> onVisibility) {
   initialised_ = true;
   if (onInitComplete) onInitComplete();
 }
 
 void JsonLinesAppEvents::ActivateApp() { log_.Append("appActivated", "", json::object()); }
 
-void JsonLinesAppEvents::LogAppEvent(const std::string& name, const EventParams& params) {
-  log_.Append("appEvent", name, ToJson(params));
+void JsonLinesAppEvents::LogAppEvent(const std::string& name, const EventParams& params,
+                                     std::optional<double> valueToSum) {
+  json p = ToJson(params);
+  if (valueToSum) p["valueToSum"] = *valueToSum;
+  log_.Append("appEvent", name, p);
 }
 
 // ---------------------------------------------------------------------------------------------

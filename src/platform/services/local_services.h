@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -34,8 +35,10 @@ class LocalReachability final : public Reachability {
 
 enum class AdvertKind { Interstitial, RewardVideo };
 
-// Draws the house advert in the window: a full-screen overlay with a countdown and a close
-// button. The window layer implements it and hands it to LocalAdverts.
+// Draws the house advert in the window: the banner strip and the full-screen overlays (an
+// interstitial with a close button, a rewarded video with a countdown and skip/close). The game
+// builds it from its interface toolkit and the program hands it to LocalAdverts when it has a
+// window.
 class HouseAdvertPresenter {
  public:
   virtual ~HouseAdvertPresenter() = default;
@@ -45,90 +48,114 @@ class HouseAdvertPresenter {
   virtual void SetBanner(bool show) {}
 };
 
-// How the house advert answers when no presenter draws it (headless runs).
+// How the house advert answers when no presenter draws it (headless runs), and what it offers.
 struct HouseAdvertConfig {
-  // 1: the interstitial is shown and closed; 0: none can be shown.
+  // 1: an interstitial loads, is shown and closed; 0: none loads (one loaded before fails to show).
   int interstitialResult = 1;
-  // 1: the video is watched to its reward; 0: closed early; -1: it fails to load.
+  // 1: the video loads and is watched to its reward; 0: it is closed early; -1: it fails to load;
+  // -2: the load never answers (to try a stuck advert network).
   int rewardResult = 1;
-  // Time to "load" an advert, and for a headless video also the time it "plays".
+  // Time to "load" an advert, and for a headless advert also the time it "plays".
   double delaySeconds = 0.5;
+  // The house native advert (its pictures are interface sprites under assets/).
+  NativeAdvert native = DefaultNative();
 
   // Reads the keys "HouseAdvertInterstitialResult", "HouseAdvertRewardResult" (ints, default 1),
   // so a headless run can be set up through its settings.
   static HouseAdvertConfig FromSettings(const SettingsStore& settings);
+  static NativeAdvert DefaultNative();
 };
 
-// The house advert. Answers are always delivered from Pump, never inside the call that asked.
-// Requests are served one at a time in the order asked.
+// The house advertising SDK. Loads take delaySeconds; every event is delivered from Pump, in the
+// order it happened. With a presenter the full-screen adverts stay up until the player closes
+// them; without one they "play" for delaySeconds and end as the config says.
 class LocalAdverts final : public Adverts {
  public:
-  explicit LocalAdverts(HouseAdvertConfig config = {}) : config_(config) {}
+  explicit LocalAdverts(HouseAdvertConfig config = {}) : config_(std::move(config)) {}
 
   void SetConfig(const HouseAdvertConfig& config) { config_ = config; }
   const HouseAdvertConfig& config() const { return config_; }
   // The window layer's overlay (not owned; null to answer by the config, as headless).
   void SetPresenter(HouseAdvertPresenter* presenter);
 
-  void Init() override;
-  void SetBanner(bool show) override;
-  bool BannerShown() const override { return banner_; }
-  void ShowInterstitial(std::function<void(int)> done) override;
-  using Adverts::ShowRewardVideo;
-  void ShowRewardVideo(std::function<void(int)> done, std::function<void(int)> ready) override;
-  void CancelRewardVideo() override;
-  bool IsRewardVideoReady() const override;
+  void Init(std::function<void()> onComplete) override;
+  void SetListener(std::function<void(const AdEvent&)> listener) override { listener_ = std::move(listener); }
+  void Load(AdPlacement placement, const AdRequest& request) override;
+  bool IsLoaded(AdPlacement placement) const override { return slot(placement).loaded; }
+  void Show(AdPlacement placement) override;
+  void Hide(AdPlacement placement) override;
+  void Destroy(AdPlacement placement) override;
+  bool BannerShown() const override { return bannerShown_; }
+  void RegisterNativeClickArea(const std::string& objectName) override;
   void Pump(double realTime) override;
 
-  // Requests not yet answered (loading, showing, or waiting for their turn).
-  size_t pendingCount() const { return queue_.size(); }
+  // Steps waiting for their time (loads, plays, events to deliver).
+  size_t pendingCount() const { return timed_.size(); }
+  // The last request of a placement (its unit and test device).
+  const AdRequest& lastRequest(AdPlacement placement) const { return slot(placement).request; }
 
  private:
-  enum class Stage { Loading, Showing, Closed };
-  struct Request {
-    uint64_t id = 0;
-    AdvertKind kind = AdvertKind::Interstitial;
-    std::function<void(int)> done;
-    std::function<void(int)> ready;
-    Stage stage = Stage::Loading;
-    double due = -1;  // real time of the next step; set by the first Pump that sees it
-    int result = 0;
+  struct Slot {
+    bool loaded = false;
+    uint64_t generation = 0;  // a newer load or a destroy makes older steps stale
+    AdRequest request;
   };
-  Request* Find(uint64_t id);
-  void OnPresenterClosed(uint64_t id, int code);
-  // Advances the first request by one step; false when it has to wait.
-  bool Step(double realTime);
+  struct Timed {
+    double delay = 0;
+    double due = -1;  // set by the first Pump that sees the step
+    std::function<void()> action;
+  };
+  Slot& slot(AdPlacement p) { return slots_[static_cast<int>(p)]; }
+  const Slot& slot(AdPlacement p) const { return slots_[static_cast<int>(p)]; }
+  void After(double delay, std::function<void()> action);
+  // Emit: an event of a call, delivered on the next Pump; Deliver: at once, from a step of Pump.
+  void Emit(AdEvent e);
+  void Emit(AdPlacement p, AdEventKind kind, std::string message = {});
+  void Deliver(const AdEvent& e);
+  void FinishLoad(AdPlacement p);
+  void EndFullScreen(AdPlacement p, int code);
 
   HouseAdvertConfig config_;
   HouseAdvertPresenter* presenter_ = nullptr;
-  bool banner_ = false;
-  bool initialised_ = false;
-  uint64_t nextId_ = 1;
-  std::deque<Request> queue_;
+  std::function<void(const AdEvent&)> listener_;
+  Slot slots_[4];
+  bool bannerShown_ = false;
+  std::deque<Timed> timed_;
 };
 
 // A log file of one JSON object per line: {"time", "kind", "name", "params"}. Each line is
 // flushed as it is written. Texts that are not valid UTF-8 are written with replacement marks.
+// When a line would take the file past maxBytes, the file becomes "<name>.1" (replacing the older
+// one) and the line starts a fresh file, so a line is never split or lost across the change.
 class JsonLinesLog {
  public:
-  JsonLinesLog(std::filesystem::path file, const WallClock& clock);
+  static constexpr uintmax_t kDefaultMaxBytes = 4u << 20;
+  JsonLinesLog(std::filesystem::path file, const WallClock& clock, uintmax_t maxBytes = kDefaultMaxBytes);
   bool Append(const std::string& kind, const std::string& name, const nlohmann::json& params);
   const std::filesystem::path& file() const { return file_; }
+  // The older file kept by the last rotation: "<name>.1".
+  std::filesystem::path olderFile() const;
   bool IsOpen() const { return out_.is_open() && out_.good(); }
 
  private:
+  // Moves the full file aside and opens a fresh one; false (logged) when it could not.
+  bool Rotate();
+
   std::filesystem::path file_;
   const WallClock& clock_;
+  uintmax_t maxBytes_;
+  uintmax_t size_ = 0;
   std::ofstream out_;
   bool warned_ = false;
 };
 
 // The engine's analytics and the typed analytics service, written to the events log with the
 // kinds "analytics", "analyticsEvent" and "userProperty". The dependency check answers
-// "available" at once (inside the call).
+// "available" from a thread of its own, as the real service may.
 class JsonLinesAnalytics final : public Analytics {
  public:
   explicit JsonLinesAnalytics(JsonLinesLog& log) : log_(log) {}
+  ~JsonLinesAnalytics() override;
   void CustomEvent(const std::string& name, const EventParams& params = {}) override;
   void CheckDependencies(std::function<void(const std::string& status)> answer) override;
   void LogEvent(const std::string& name, const TypedEventParams& params = {}) override;
@@ -136,6 +163,7 @@ class JsonLinesAnalytics final : public Analytics {
 
  private:
   JsonLinesLog& log_;
+  std::thread checker_;
 };
 
 // The social SDK's app events, written to the events log with the kind "appEvent" (and
@@ -143,10 +171,11 @@ class JsonLinesAnalytics final : public Analytics {
 class JsonLinesAppEvents final : public AppEvents {
  public:
   explicit JsonLinesAppEvents(JsonLinesLog& log) : log_(log) {}
-  void Init(std::function<void()> onInitComplete = {}) override;
+  void Init(std::function<void()> onInitComplete = {}, std::function<void(bool)> onVisibility = {}) override;
   bool IsInitialized() const override { return initialised_; }
   void ActivateApp() override;
-  void LogAppEvent(const std::string& name, const EventParams& params = {}) override;
+  void LogAppEvent(const std::string& name, const EventParams& params = {},
+                   std::optional<double> valueToSum = std::nullopt) override;
 
  private:
   JsonLinesLog& log_;

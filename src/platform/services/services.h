@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -23,28 +24,64 @@ class Reachability {
   virtual bool IsReachable() const = 0;
 };
 
-// Adverts. Result codes: 1 when the advert was shown (a rewarded video: watched to its reward),
-// 0 otherwise. Callbacks arrive on the main thread, from the frame loop, never inside the call.
+// The advertising SDK: a banner, an interstitial, a rewarded video and a native advert, each
+// loaded from a unit identifier and reporting what happens to it as events. Events arrive on the
+// main thread from Pump (the frame loop), never inside the call that caused them.
+enum class AdPlacement { Banner, Interstitial, RewardVideo, Native };
+enum class AdEventKind { Loaded, FailedToLoad, Opening, Started, Rewarded, Closed, LeftApplication };
+
+// A picture of an advert: a resource name the interface can draw, and its size in pixels.
+struct AdTexture {
+  std::string sprite;
+  int width = 0;
+  int height = 0;
+  bool empty() const { return sprite.empty() || width <= 0 || height <= 0; }
+};
+
+// What a loaded native advert offers the game's own panel.
+struct NativeAdvert {
+  std::vector<AdTexture> images;
+  AdTexture icon;
+  std::string headline, body, advertiser, callToAction, price, store;
+  double starRating = 0;
+};
+
+struct AdEvent {
+  AdPlacement placement = AdPlacement::Banner;
+  AdEventKind kind = AdEventKind::Loaded;
+  std::string message;       // FailedToLoad: why
+  std::string rewardType;    // Rewarded: what and how much
+  double rewardAmount = 0;
+  NativeAdvert native;       // Loaded of a native advert
+};
+
+// One load request: the unit identifier and, when not empty, the test device it marks.
+struct AdRequest {
+  std::string unitId;
+  std::string testDevice;
+};
+
 class Adverts {
  public:
   virtual ~Adverts() = default;
-  virtual void Init() = 0;
-  virtual void SetBanner(bool show) = 0;
+  // Starts the SDK; onComplete comes (from Pump) once it has started.
+  virtual void Init(std::function<void()> onComplete) = 0;
+  // The one listener of every advert event (empty to stop listening).
+  virtual void SetListener(std::function<void(const AdEvent&)> listener) = 0;
+  // Loads an advert of the placement; a new load replaces one not yet shown.
+  virtual void Load(AdPlacement placement, const AdRequest& request) = 0;
+  virtual bool IsLoaded(AdPlacement placement) const = 0;
+  // The banner: shows it at the bottom of the screen. Interstitial and rewarded video: shows the
+  // loaded advert full screen (nothing happens when none is loaded). Native: not shown by the SDK.
+  virtual void Show(AdPlacement placement) = 0;
+  // The banner: hides it.
+  virtual void Hide(AdPlacement placement) = 0;
+  // Drops the loaded or loading advert of the placement.
+  virtual void Destroy(AdPlacement placement) = 0;
   virtual bool BannerShown() const = 0;
-  // done(1) once an interstitial was shown and closed; done(0) when none could be shown.
-  virtual void ShowInterstitial(std::function<void(int)> done) = 0;
-  // Loads a rewarded video and shows it as soon as it has loaded. ready(1) comes when it has
-  // loaded, just before it is shown; then done(1) when it was watched to its reward, done(0) when
-  // it was closed early. A video that fails to load answers ready(0) and nothing more when a
-  // `ready` was given (the caller moves on to another source), done(0) when none was given.
-  // A second request while one is loading replaces its callbacks and shares the load.
-  virtual void ShowRewardVideo(std::function<void(int)> done, std::function<void(int)> ready) = 0;
-  // (Implementations say `using Adverts::ShowRewardVideo;` so this form stays visible.)
-  void ShowRewardVideo(std::function<void(int)> done) { ShowRewardVideo(std::move(done), {}); }
-  // Forgets the request that is loading: its video is not shown and no callback of it comes.
-  virtual void CancelRewardVideo() = 0;
-  virtual bool IsRewardVideoReady() const = 0;
-  // Called once per frame by the app so pending results are delivered on the main thread.
+  // The native advert's clickable area: the object that shows its main image (a name, for logs).
+  virtual void RegisterNativeClickArea(const std::string& objectName) {}
+  // Called once per frame so events are delivered on the main thread.
   virtual void Pump(double realTime) = 0;
 };
 
@@ -72,12 +109,14 @@ class AppEvents {
  public:
   virtual ~AppEvents() = default;
   // Starts the SDK; onInitComplete is called once it has finished (IsInitialized() then tells
-  // whether it succeeded).
-  virtual void Init(std::function<void()> onInitComplete = {}) = 0;
+  // whether it succeeded); onVisibility when the SDK hides or shows the game (true: shown).
+  virtual void Init(std::function<void()> onInitComplete = {}, std::function<void(bool)> onVisibility = {}) = 0;
   virtual bool IsInitialized() const = 0;
   // Reports the application as activated (opened or brought back).
   virtual void ActivateApp() = 0;
-  virtual void LogAppEvent(const std::string& name, const EventParams& params = {}) = 0;
+  // valueToSum: an optional number the SDK adds up over events of that name.
+  virtual void LogAppEvent(const std::string& name, const EventParams& params = {},
+                           std::optional<double> valueToSum = std::nullopt) = 0;
 };
 
 struct Notification {
