@@ -177,7 +177,8 @@ std::unique_ptr<FrameDriver> OpenDriver(const Options& o, plat::Scene& scene, bo
   } else {
     plat::Warn("nothing will be drawn: {}", error);
   }
-  window->onBackKey = [] { ui::UIManager::instance()->GoToBack(); };
+  // The back key (Escape) reaches the screens through the input queue, which the screen manager
+  // reads each frame; the window's own callback stays unset so one press is one step back.
   return std::make_unique<WindowDriver>(std::move(window), std::move(renderer), o.screenshotPath, o.screenshotAt);
 }
 

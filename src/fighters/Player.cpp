@@ -86,7 +86,10 @@ void Player::Init(int index, const match::PlayerInfo& info, const glm::vec3& pos
   ResetPlayer();
   if (!playerInfoUI)
     if (auto* hud = Hud()) playerInfoUI = hud->AllocPlayerInfoUI();
-  if (auto* label = playerInfoUI.get()) label->SetInfo(info);
+  if (auto* label = playerInfoUI.get()) {
+    label->SetInfo(info);
+    label->SetMine(index == 1);
+  }
   if (character) PlayAnim(AnimIndex::ui_stand);
   ShowDefaultWeapon(false);
 }
@@ -242,6 +245,7 @@ void Player::Respawn() {
     if (auto* hud = Hud()) {
       playerInfoUI = hud->AllocPlayerInfoUI();
       playerInfoUI->SetInfo(playerInfo);
+      playerInfoUI->SetMine(playerIndex == 1);
     }
   if (directionGuide) directionGuide->SetActive(true);
   gameObject()->SetActive(true);

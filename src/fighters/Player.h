@@ -67,6 +67,16 @@ class Player : public plat::Component, public items::ICollider {
   float currentMoveSpeed = 0;
   float pushedTime = 0;
   glm::vec3 lastPushForce{0};
+  // What the last accepted push was, for the match statistics (the simulator's knock-out kinds):
+  // the pusher, whether it was an attack and whether defence skipped it (bumps and items), and
+  // the attack's charge in seconds (negative for anything but a fighter's own attack).
+  struct PushRecord {
+    int from = 0;
+    bool attack = false;
+    bool isItem = false;
+    float charge = -1;
+  };
+  PushRecord lastPush;
   glm::vec3 moveDir{0};
   int jumpDir = 0;  // 0 rising or resting, 1 falling
   bool isReady = false;

@@ -86,6 +86,7 @@ void Player::OnCollisionAttack(Player* enemy) {
   force.y = r * (ability->GetAttackUpForceMin(lv) + ability->GetAttackUpForce(lv) * p);
   PlayEffect(EffectType::Attack, them + SafeNormalize(me - them));
   const bool accepted = enemy->Push(playerIndex, force, true, p >= 1, false);
+  if (accepted) enemy->lastPush.charge = p;
   if (playerIndex == 1) {
     LightTap(*this);
     if (accepted)
@@ -151,6 +152,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
   lastPushItem = -1;  // an item hit names itself once the push is taken
   pushedTime = now;
   attackEnemyIndex = enemyIndex;
+  lastPush = {enemyIndex, attack, isItem, -1};
   if (attack) {
     if (useHPMode) {
       currentHP -= kHitPointsPerAttack;

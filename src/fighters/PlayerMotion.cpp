@@ -235,6 +235,9 @@ void Player::LateUpdate() {
   PlaceLabels();
 }
 
+// Below this height a fighter has left the floor for good (the rescue hop's threshold).
+constexpr float kLabelHideBelow = -0.5f;
+
 void Player::PlaceLabels() {
   if (!playerInfoUI && !hpUI) return;
   auto* gpm = MatchController();
@@ -244,6 +247,12 @@ void Player::PlaceLabels() {
   if (auto* label = playerInfoUI.get()) {
     const glm::vec3 anchor = (shawdow ? shawdow->position() : gameObject()->position()) + namePosAdd;
     glm::vec3 vp = cam->WorldToViewportPoint(anchor);
+    // A computer fighter off screen or gone below the floor would only add its label to a pile
+    // at the screen's edge: its label hides until the fighter is back in view. The human's own
+    // label stays, at the edge, pointing to where it went.
+    const bool inView = vp.z > 0 && vp.x > 0 && vp.x < 1 && vp.y > 0 && vp.y < 1;
+    const bool shown = playerIndex == 1 || (inView && gameObject()->position().y >= kLabelHideBelow);
+    if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
     if (vp.x <= 0) vp.x = 0.05f;
     if (vp.x >= 1) vp.x = 0.94f;
     if (vp.y <= 0) vp.y = 0.06f;

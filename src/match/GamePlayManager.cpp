@@ -9,6 +9,7 @@
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/PlayModes.h"
+#include "platform/scene/animation.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
@@ -116,7 +117,34 @@ static match::PlayerInfo ProfileInfo(bool withLevels) {
   return info;
 }
 
+void GamePlayManager::PlayLobbyCameraAnim() {
+  StopRoutine(lobbyCameraCo);
+  lobbyCameraCo = StartRoutine(LobbyCameraLoop());
+}
+
+plat::Routine GamePlayManager::LobbyCameraLoop() {
+  auto* anim = cameraBase ? cameraBase->GetComponent<plat::Animation>() : nullptr;
+  const plat::AnimationClip* clip = anim ? anim->GetClip(kLobbyCameraClip) : nullptr;
+  if (!clip) co_return;
+  for (;;) {
+    anim->Stop();
+    anim->Play(kLobbyCameraClip);
+    co_await plat::WaitForSeconds{clip->Length() + scene()->random().Range(3.0f, 7.0f)};
+  }
+}
+
+void GamePlayManager::StopLobbyCameraAnim() {
+  StopRoutine(lobbyCameraCo);
+  plat::GameObject* rig = cameraBase.get();
+  if (!rig) return;
+  if (auto* anim = rig->GetComponent<plat::Animation>()) anim->Stop();
+  rig->localPosition = glm::vec3(0);
+  rig->localRotation = glm::quat(1, 0, 0, 0);
+  rig->MarkTransformChanged();
+}
+
 void GamePlayManager::InitLoadStage() {
+  PlayLobbyCameraAnim();
   fighters::Player* me = myPlayer.get();
   if (!me) return;
   me->ResetPlayer();
@@ -129,6 +157,7 @@ void GamePlayManager::SetMyCharacter(int characterNo) {
 }
 
 void GamePlayManager::StartGame() {
+  StopLobbyCameraAnim();
   gameStart = true;
   ClearItem();
   auto* cam = fighters::CameraController::instance();

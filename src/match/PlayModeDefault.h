@@ -3,11 +3,16 @@
 // decides the experience and gold paid.
 #pragma once
 #include <map>
+#include <string>
 #include <vector>
 
 #include "match/GameResultInfoSurvival.h"
 #include "match/PlayMode.h"
 #include "platform/scene/routine.h"
+
+namespace data {
+class TableManager;
+}
 
 namespace match {
 
@@ -38,6 +43,7 @@ class PlayModeDefault : public PlayMode {
  private:
   plat::RoutineHandle resultCo_;
   void SetUpOpponents();
+  std::string UnusedNickName(const data::TableManager& tables) const;
   void EndTheGame();
   void StopStage();
   fighters::Player* Alive(int index) const;

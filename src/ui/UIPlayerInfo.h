@@ -24,6 +24,14 @@ class UIPlayerInfo : public plat::Component {
     f("gradeImage", gradeImage)("gradeText", gradeText)("userNameText", userNameText);
   }
   void SetInfo(const match::PlayerInfo& info);
+  // The human's own label stands out (gold, a size larger); any other keeps the template's look.
+  // Labels are pooled, so every taker sets it.
+  void SetMine(bool mine);
+
+ private:
+  bool lookTaken_ = false;
+  glm::vec4 baseColor_{1};
+  int baseSize_ = 0;
 };
 
 }  // namespace ui

@@ -253,6 +253,43 @@ TEST_F(MatchFighterTest, ANameLabelFarOffScreenStaysAtTheEdge) {
   EXPECT_FLOAT_EQ(labelX(), 0.94f * 1280);
 }
 
+TEST_F(MatchFighterTest, OnlyLabelsOfFightersInViewShowAndTheHumansStandsOut) {
+  StartRecordedGame();
+  plat::GameObject* o = play()->AllocEnemy();
+  o->SetActive(true);
+  auto* e = o->GetComponent<Player>();
+  e->Init(2, match::PlayerInfo{}, {0, 1, 0});
+  e->Ready(true);
+  e->body()->SetKinematic(true);
+  Player* me = play()->GetPlayerMy();
+  ASSERT_NE(e->playerInfoUI.get(), nullptr);
+  ASSERT_NE(me->playerInfoUI.get(), nullptr);
+  plat::GameObject* cam = play()->GetCamera()->gameObject();
+  const auto shown = [](Player* p) { return p->playerInfoUI->gameObject()->activeSelf(); };
+  struct Case {
+    const char* where;
+    glm::vec3 at;
+    bool shown;
+  } cases[] = {
+      {"in view", cam->position() + cam->forward() * 12.0f, true},
+      {"far off to the left", cam->position() + cam->forward() * 12.0f - cam->right() * 200.0f, false},
+      {"behind the camera", cam->position() - cam->forward() * 12.0f, false},
+      {"below the floor, in view", cam->position() + cam->forward() * 12.0f + glm::vec3(0, -3, 0), false},
+      {"back in view", cam->position() + cam->forward() * 12.0f, true},
+  };
+  for (const Case& c : cases) {
+    e->gameObject()->SetPosition(c.at);
+    Frames(1);
+    EXPECT_EQ(shown(e), c.shown) << c.where;
+  }
+  me->gameObject()->SetPosition(cam->position() + cam->forward() * 12.0f - cam->right() * 200.0f);
+  Frames(1);
+  EXPECT_TRUE(shown(me)) << "the human's label stays at the edge";
+  const glm::vec4 mine = me->playerInfoUI->userNameText->color, theirs = e->playerInfoUI->userNameText->color;
+  EXPECT_NE(mine, theirs) << "the human's label has its own colour";
+  EXPECT_GT(me->playerInfoUI->userNameText->fontSize, e->playerInfoUI->userNameText->fontSize);
+}
+
 TEST_F(MatchFighterTest, APickedUpBoxLeavesTheMatchAndTheStageLists) {
   StartRecordedGame();
   arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();

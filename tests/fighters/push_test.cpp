@@ -226,7 +226,16 @@ TEST_F(ThrowTest, AnUnchargedAttackNudges) {
   EXPECT_LT(d, 3.5f);
 }
 
-TEST_F(ThrowTest, AFullChargeThrowsOffAMidSizeStage) { EXPECT_GT(Throw(1, 1, 1), 9.0f); }
+// A second of charge throws clearly further than a nudge, about a third of a mid-size floor to the
+// first landing; the whole gauge of three seconds, which only a hit on a fighter touched just
+// before gets, throws from the middle of the smallest floor (7 units) and beyond.
+TEST_F(ThrowTest, ASecondOfChargeThrowsAThirdOfAFloor) {
+  const float d = Throw(1, 1, 1);
+  EXPECT_GT(d, 3.5f);
+  EXPECT_LT(d, 9.0f);
+}
+
+TEST_F(ThrowTest, TheWholeGaugeThrowsOffTheSmallestFloor) { EXPECT_GT(Throw(3, 1, 1), 7.0f); }
 
 TEST_F(ThrowTest, EachDefenceLevelIsFelt) {
   float previous = Throw(1, 5, 1);

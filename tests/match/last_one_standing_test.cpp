@@ -65,6 +65,22 @@ TEST_F(LastOneStandingTest, SixStartPositionsGiveFiveOpponentsOnTeamsOfTheirOwn)
   EXPECT_EQ(play()->enemyPoolList.size(), 30u) << "leaving returns every opponent to the pool";
 }
 
+TEST_F(LastOneStandingTest, NoTwoFightersOfAMatchShareANickname) {
+  StartToLobby();
+  // Six names for five opponents: drawn blindly, a repeat is all but certain.
+  data::TableManager::instance()->UserNickNameList = {"Ann", "Bo", "Cy", "Di", "Ed", "Flo"};
+  arena::StageManager::instance()->normalStageList = {"Prefabs/Test/Stage_Starts6"};
+  for (int game = 0; game < 4; ++game) {
+    flow::GameManager::instance()->StartGame(GameMode::normal);
+    Calm();
+    std::set<std::string> names;
+    for (auto& [index, p] : mode()->playerDic) names.insert(p->GetPlayerInfo().userName);
+    EXPECT_EQ(names.size(), mode()->playerDic.size()) << "game " << game;
+    play()->EndGame();
+    Frames(2);
+  }
+}
+
 TEST_F(LastOneStandingTest, OpponentGradesStayWithinTheDrawnRange) {
   StartToLobby();
   const int maxGrade = data::TableManager::instance()->MaxGradeLv();

@@ -62,9 +62,9 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0x568e4ae868f40f70ull},       {core::GameMode::normal, 7, 0x66664f21d65ff157ull},
-      {core::GameMode::tournament, 3, 0x568e4ae868f40f70ull},   {core::GameMode::stage, 3, 0x0fc1a79add388772ull},
-      {core::GameMode::towerDefence, 3, 0x5e1e6accfa4aade3ull}, {core::GameMode::teamSurvival, 3, 0x4c61503512e3d23full},
+      {core::GameMode::normal, 3, 0x769d11e42bb31343ull},       {core::GameMode::normal, 7, 0x5ed4f919b8116167ull},
+      {core::GameMode::tournament, 3, 0x769d11e42bb31343ull},   {core::GameMode::stage, 3, 0x427fa2c6f41d6d8dull},
+      {core::GameMode::towerDefence, 3, 0xe8a12c4403122204ull}, {core::GameMode::teamSurvival, 3, 0xc4c3d671bdbbe3a0ull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);

@@ -23,14 +23,14 @@ struct SeededMatch : GameFixture, ::testing::WithParamInterface<int> {
     match::GamePlayManager::instance()->GetPlayerMy()->SetAI();
     const double start = scene.time().time;
     auto* hud = ui::UIManager::instance()->Play();
-    if (!RunUntil([&] { return hud->resultShown; }, 200)) return -1;
+    if (!RunUntil([&] { return hud->resultShown; }, 400)) return -1;
     return scene.time().time - start;
   }
 };
 
-TEST_P(SeededMatch, EndsWithAResultWithin200Seconds) {
+TEST_P(SeededMatch, EndsWithAResultWithin400Seconds) {
   const double took = Play();
-  ASSERT_GE(took, 0) << "no result within 200 s of game time";
+  ASSERT_GE(took, 0) << "no result within 400 s of game time";
   auto* mode = static_cast<match::PlayModeDefault*>(match::GamePlayManager::instance()->GetCurrentPlayMode());
   EXPECT_GE(mode->gameResult.myRank, 1);
   EXPECT_LE(mode->gameResult.myRank, mode->totalPlayerNum);

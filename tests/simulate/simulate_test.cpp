@@ -1,0 +1,111 @@
+// The match simulator as a designer runs it: its CSV has the columns the report promises, one row
+// per seed, and a seed gives the same row whether it runs alone, in a batch or on one core.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+RunResult Simulate(const std::string& args) {
+  const std::string cmd = std::string(BRAWLER_TEST_BIN_DIR) + "/simulate --quiet " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream s(line);
+  for (std::string c; std::getline(s, c, ',');) cells.push_back(c);
+  if (!line.empty() && line.back() == ',') cells.emplace_back();
+  return cells;
+}
+
+struct SimulateTest : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("brawler_simulate_test_" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(SimulateTest, TheCsvHasOneRowPerSeedAndASeedAlwaysGivesTheSameRow) {
+  const fs::path batch = dir / "batch.csv", serial = dir / "serial.csv", alone = dir / "alone.csv";
+  RunResult r = Simulate("--mode normal --policy novice --played 0-2 --matches 4 --seed 5 --jobs 4 --csv " +
+                         batch.string() + " --svg " + (dir / "report.svg").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("4 matches"), std::string::npos) << r.output;
+  ASSERT_EQ(Simulate("--mode normal --policy novice --played 0-2 --matches 4 --seed 5 --jobs 1 --csv " + serial.string()).exitCode, 0);
+  ASSERT_EQ(Simulate("--mode normal --policy novice --played 0-2 --matches 1 --seed 7 --csv " + alone.string()).exitCode, 0);
+
+  const auto rows = Lines(batch);
+  ASSERT_EQ(rows.size(), 5u);
+  const auto header = Split(rows[0]);
+  for (const char* column : {"seed", "mode", "policy", "played", "fighters", "decided", "length_s", "first_ko_s",
+                             "human_survival_s", "human_rank", "human_won", "ko_uncharged", "ko_charged", "ko_full",
+                             "ko_bump", "ko_item"})
+    EXPECT_NE(std::find(header.begin(), header.end(), column), header.end()) << "no column " << column;
+  const auto col = [&](const char* name) { return std::find(header.begin(), header.end(), name) - header.begin(); };
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const auto cells = Split(rows[i]);
+    ASSERT_EQ(cells.size(), header.size()) << rows[i];
+    EXPECT_EQ(cells[col("seed")], std::to_string(4 + i));
+    EXPECT_EQ(cells[col("mode")], "normal");
+    EXPECT_EQ(cells[col("played")], std::to_string((4 + i) % 3));  // the range is taken in turn by seed
+    EXPECT_EQ(cells[col("fighters")], "10");
+    EXPECT_EQ(cells[col("decided")], "1");
+    EXPECT_GT(std::stod(cells[col("length_s")]), 0);
+    const int rank = std::stoi(cells[col("human_rank")]);
+    EXPECT_TRUE(rank >= 1 && rank <= 10) << rows[i];
+  }
+  EXPECT_EQ(Lines(serial), rows) << "the number of jobs changed the rows";
+  const auto single = Lines(alone);
+  ASSERT_EQ(single.size(), 2u);
+  EXPECT_EQ(single[1], rows[3]) << "seed 7 alone differs from seed 7 in the batch";
+  EXPECT_TRUE(fs::file_size(dir / "report.svg") > 0);
+}
+
+TEST_F(SimulateTest, AWaveModeEndsWithAWaveReached) {
+  const fs::path csv = dir / "team.csv";
+  RunResult r = Simulate("--mode teamSurvival --policy ai --matches 2 --csv " + csv.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto rows = Lines(csv);
+  ASSERT_EQ(rows.size(), 3u);
+  const auto header = Split(rows[0]);
+  const auto wave = std::find(header.begin(), header.end(), "wave") - header.begin();
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_GE(std::stoi(Split(rows[i])[wave]), 1) << rows[i];
+}
+
+TEST_F(SimulateTest, BadOptionsAreRefusedWithTheirReason) {
+  for (const char* args : {"--policy sleepy", "--mode tournament", "--mode nowhere", "--played 3-1", "--played x"}) {
+    RunResult r = Simulate(args);
+    EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find("simulate:"), std::string::npos) << args << "\n" << r.output;
+  }
+}
+
+}  // namespace

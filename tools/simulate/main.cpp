@@ -1,0 +1,172 @@
+// The match simulator: plays N seeded headless matches of a mode with a chosen policy for the
+// human fighter, prints the figures a designer tunes by, and writes a CSV of every match and an
+// SVG report. Every match runs in its own process (the game's managers are process-wide), as
+// many at once as --jobs allows; a match depends only on its seed, so the rows are the same
+// whatever the number of jobs.
+//
+//   build/simulate --mode normal --matches 200 --policy novice --played 0-2 --csv n.csv --svg n.svg
+#include <CLI/CLI.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "report.h"
+#include "sim.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Running {
+  uint64_t seed;
+  fs::path out;
+};
+
+// Runs one match in a child process that writes its record to `out`; returns the child's id.
+using Runner = sim::MatchRecord (*)(uint64_t, const sim::MatchOptions&);
+
+pid_t Spawn(Runner run, uint64_t seed, const sim::MatchOptions& o, const fs::path& out) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  int rc = 1;
+  {
+    const sim::MatchRecord r = run(seed, o);
+    std::ofstream f(out);
+    sim::Write(f, r);
+    if (f) rc = 0;
+  }
+  fs::remove_all(fs::temp_directory_path() / ("brawler_simulate_" + std::to_string(getpid())));
+  _exit(rc);
+}
+
+// Plays the seeds first … first + count - 1, `jobs` at a time; the records come back in seed order.
+std::optional<std::vector<sim::MatchRecord>> RunAll(Runner run, uint64_t first, int count, int jobs, const sim::MatchOptions& o,
+                                                    bool progress) {
+  std::error_code ec;
+  const fs::path dir = fs::temp_directory_path() / ("brawler_simulate_run_" + std::to_string(getpid()));
+  fs::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "simulate: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+    return std::nullopt;
+  }
+  std::map<pid_t, Running> running;
+  std::vector<std::optional<sim::MatchRecord>> results(static_cast<size_t>(count));
+  int next = 0, done = 0, failed = 0;
+  while (done < count) {
+    while (next < count && static_cast<int>(running.size()) < jobs) {
+      const uint64_t seed = first + static_cast<uint64_t>(next);
+      const fs::path out = dir / (std::to_string(seed) + ".txt");
+      const pid_t pid = Spawn(run, seed, o, out);
+      if (pid < 0) {
+        std::perror("simulate: fork");
+        return std::nullopt;
+      }
+      running[pid] = {seed, out};
+      ++next;
+    }
+    int status = 0;
+    const pid_t pid = wait(&status);
+    if (pid < 0) break;
+    auto it = running.find(pid);
+    if (it == running.end()) continue;
+    const Running r = it->second;
+    running.erase(it);
+    ++done;
+    std::ifstream in(r.out);
+    auto record = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? sim::Read(in) : std::nullopt;
+    if (!record || record->fighters.empty()) {
+      ++failed;
+      std::fprintf(stderr, "\nsimulate: the match of seed %llu failed\n", static_cast<unsigned long long>(r.seed));
+    } else {
+      results[r.seed - first] = std::move(record);
+    }
+    if (progress) std::fprintf(stderr, "\r%d / %d matches", done, count);
+  }
+  if (progress) std::fprintf(stderr, "\n");
+  fs::remove_all(dir, ec);
+  if (failed) return std::nullopt;
+  std::vector<sim::MatchRecord> out;
+  for (auto& r : results) out.push_back(std::move(*r));
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Plays seeded headless matches and reports how they went"};
+  std::string mode = "normal", policy = "ai", played = "3", csv, svg;
+  uint64_t seed = 1;
+  int matches = 200;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  sim::MatchOptions o;
+  cli.add_option("--mode", mode, "normal, stage, towerDefence or teamSurvival")->capture_default_str();
+  cli.add_option("--matches,-n", matches, "how many matches")->capture_default_str()->check(CLI::Range(1, 100000));
+  cli.add_option("--seed", seed, "the first match's seed; match k plays seed + k")->capture_default_str();
+  cli.add_option("--policy", policy, "the human: ai (computer control), passive or novice")->capture_default_str();
+  cli.add_option("--played", played, "the human's games played before the match, or a range such as 0-2 "
+                                     "(taken in turn by seed); below 3 are the beginner games")
+      ->capture_default_str();
+  cli.add_option("--jobs,-j", jobs, "matches run at once (default: the number of cores)")->check(CLI::Range(1, 1024));
+  cli.add_option("--limit", o.limit, "game seconds after which a match counts as undecided")->capture_default_str();
+  cli.add_option("--csv", csv, "write one row per match to this file");
+  cli.add_option("--svg", svg, "write the report's charts to this file");
+  bool quiet = false, throws = false, drag = false;
+  cli.add_flag("--quiet,-q", quiet, "no progress line");
+  cli.add_flag("--throws", throws, "print how far one hit throws, by attack and defence level and charge");
+  cli.add_flag("--quick-drag", drag, "check that a quick drag and release keeps the human on the floor "
+                                     "(one match per seed, eight directions in turn)");
+  CLI11_PARSE(cli, argc, argv);
+
+  const auto m = core::GameModeFromName(mode);
+  if (!m || *m == core::GameMode::tournament) {
+    std::fprintf(stderr, "simulate: unknown mode \"%s\" (normal, stage, towerDefence, teamSurvival)\n", mode.c_str());
+    return 2;
+  }
+  o.mode = *m;
+  const auto p = sim::PolicyFromName(policy);
+  if (!p) {
+    std::fprintf(stderr, "simulate: unknown policy \"%s\" (ai, passive, novice)\n", policy.c_str());
+    return 2;
+  }
+  o.policy = *p;
+  const int parts = std::sscanf(played.c_str(), "%d-%d", &o.playedFrom, &o.playedTo);
+  if (parts == 1) o.playedTo = o.playedFrom;
+  if (parts < 1 || o.playedFrom < 0 || o.playedTo < o.playedFrom) {
+    std::fprintf(stderr, "simulate: --played wants a count or a range from-to, not \"%s\"\n", played.c_str());
+    return 2;
+  }
+
+  if (throws) {
+    std::cout << sim::ThrowTable();
+    return 0;
+  }
+  const auto records = RunAll(drag ? sim::RunQuickDrag : sim::RunMatch, seed, matches, jobs, o, !quiet && matches > 1);
+  if (!records) return 1;
+  if (drag) {
+    const auto stayed = std::count_if(records->begin(), records->end(), [](const sim::MatchRecord& r) { return r.humanWon; });
+    std::cout << "quick drag of 0.25 s and release from the start place: stayed on the floor in " << stayed << " of "
+              << records->size() << " starts\n";
+    for (const auto& r : *records)
+      if (!r.humanWon) std::cout << "  fell: seed " << r.seed << ", direction " << (r.seed % 8) * 45 << " degrees\n";
+  } else {
+    std::cout << sim::Summary(*records, o);
+  }
+  if (!csv.empty() && !sim::WriteCsv(csv, *records, o)) {
+    std::fprintf(stderr, "simulate: cannot write %s\n", csv.c_str());
+    return 1;
+  }
+  if (!svg.empty() && !sim::WriteSvg(svg, *records, o)) {
+    std::fprintf(stderr, "simulate: cannot write %s\n", svg.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,353 @@
+// One seeded headless match: the game scene built from the shipped assets, the mode started from
+// the lobby as a player does, the human played by the chosen policy, every fighter's life watched
+// frame by frame until the match is decided.
+#include <algorithm>
+#include <filesystem>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/Components.h"
+#include "core/game_scene.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "items/ItemTally.h"
+#include "match/GamePlayManager.h"
+#include "match/PlayModeDefault.h"
+#include "match/PlayModeStage.h"
+#include "match/WavePlayMode.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/log.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/services/local_services.h"
+#include "platform/services/wall_clock.h"
+#include "platform/store/memory_settings_store.h"
+#include "sim.h"
+#include "ui/UIManager.h"
+
+namespace sim {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Plays the human like a first-time player: rests a little, drags in a random direction for a
+// random time (the stick steers every frame of the drag), lets go (which attacks), and now and
+// then just taps. Its own generator, seeded from the match seed, keeps runs repeatable.
+class NovicePlayer {
+ public:
+  explicit NovicePlayer(uint64_t seed) : rng_(static_cast<uint32_t>(seed * 2654435761u + 17)) { Rest(); }
+
+  void Frame(match::GamePlayManager& play) {
+    left_ -= kFrame;
+    if (dragging_) {
+      play.OnControllerAim(dir_);
+      if (left_ <= 0) {
+        play.OnControllerAimFinish(dir_);
+        Rest();
+      }
+    } else if (left_ <= 0) {
+      if (Uniform(0, 1) < 0.15f) {  // a tap: attack in place
+        play.OnControllerAimFinish(glm::vec3(0));
+        Rest();
+        return;
+      }
+      const float a = Uniform(0, 6.2832f);
+      const float reach = Uniform(0.3f, 1.0f);
+      dir_ = glm::vec3(std::sin(a) * reach, 0, std::cos(a) * reach);
+      dragging_ = true;
+      left_ = Uniform(0.1f, 0.8f);
+    }
+  }
+
+ private:
+  void Rest() {
+    dragging_ = false;
+    left_ = Uniform(0.3f, 2.0f);
+  }
+  float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+
+  std::mt19937 rng_;
+  bool dragging_ = false;
+  float left_ = 0;
+  glm::vec3 dir_{0};
+};
+
+KoKind Classify(const fighters::Player::PushRecord& push) {
+  if (push.from == 0) return KoKind::tower;
+  if (push.isItem) return push.attack ? KoKind::item : KoKind::bump;
+  if (push.charge >= 1) return KoKind::full;
+  return push.charge >= kUnchargedBelow ? KoKind::charged : KoKind::uncharged;
+}
+
+// A fighter that dies this long after its last push has walked off by itself.
+constexpr double kPushForgotten = 3;
+
+// The lives of every fighter of the match, found in the match controller's list each frame.
+class LifeWatch {
+ public:
+  explicit LifeWatch(MatchRecord& r) : r_(r) {}
+
+  void Frame(const match::GamePlayManager& play, double now) {
+    for (fighters::Player* p : play.playerActiveList) {
+      auto it = open_.find(p);
+      if (it == open_.end()) {
+        if (p->isDie || !p->isReady) continue;
+        FighterRecord f;
+        f.index = p->playerIndex;
+        f.team = p->team;
+        const auto& info = p->GetPlayerInfo();
+        f.grade = info.grade;
+        f.attackLv = info.attackLv;
+        f.defenceLv = info.defenceLv;
+        f.joinedAt = now;
+        it = open_.emplace(p, Life{r_.fighters.size(), p->attackCount, p->pushedTime}).first;
+        r_.fighters.push_back(f);
+      }
+      Life& life = it->second;
+      if (p->pushedTime != life.pushedAt) {
+        life.pushedAt = p->pushedTime;
+        life.pushedNow = now;
+        life.ko = Classify(p->lastPush);
+      }
+      FighterRecord& f = r_.fighters[life.record];
+      f.kos = p->attackCount - life.kosAtStart;
+      if (p->isDie) {
+        f.diedAt = now;
+        f.ko = life.ko == KoKind::none || now - life.pushedNow > kPushForgotten ? KoKind::fall : life.ko;
+        if (r_.firstKo < 0) r_.firstKo = now;
+        open_.erase(it);
+      }
+    }
+  }
+
+ private:
+  struct Life {
+    size_t record;
+    int kosAtStart;
+    float pushedAt;  // real time of the last push seen (from an earlier life at first)
+    KoKind ko = KoKind::none;
+    double pushedNow = 0;  // match time of that push
+  };
+  MatchRecord& r_;
+  std::map<fighters::Player*, Life> open_;
+};
+
+// Last one standing: the survivor is first, the others by how long they lasted.
+void RankByDeath(MatchRecord& r) {
+  std::vector<FighterRecord*> order;
+  for (auto& f : r.fighters) order.push_back(&f);
+  std::stable_sort(order.begin(), order.end(), [](const FighterRecord* a, const FighterRecord* b) {
+    const double da = a->diedAt < 0 ? 1e18 : a->diedAt, db = b->diedAt < 0 ? 1e18 : b->diedAt;
+    return da > db;
+  });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->rank = static_cast<int>(i) + 1;
+}
+
+// The game scene of one match process, headless, from start-up to a running match.
+class HeadlessGame {
+ public:
+  explicit HeadlessGame(uint64_t seed)
+      // Each match process has its own data folder: matches run side by side.
+      : data_(std::filesystem::temp_directory_path() / ("brawler_simulate_" + std::to_string(getpid()))),
+        local_(store_, clock_, data_),
+        resources_(BRAWLER_ASSETS_DIR),
+        scene_(seed),
+        scope_(&scene_) {
+    plat::SetLogLevel("off");
+    app::RegisterComponents();
+    scene_.SetServices(&local_.services());
+    scene_.SetResources(&resources_);
+    physics_.Attach(scene_);
+  }
+
+  // Builds the game, waits for the lobby, sets the profile's played games and starts `mode`;
+  // returns once the fighters are let loose (false when the game never got there).
+  bool Start(core::GameMode mode, int played) {
+    if (!scene_.Instantiate("Scenes/Game")) {
+      plat::Error("the game scene could not be built: {}", resources_.lastError());
+      return false;
+    }
+    if (!RunUntil([] { return ui::UIManager::instance()->lobbyShown; })) return false;
+    for (int i = 0; i < played; ++i) data::UserDataManager::instance()->SetGameCount();
+    flow::GameManager::instance()->StartGame(mode);
+    return RunUntil([] { return match::GamePlayManager::instance()->IsGameStart(); });
+  }
+
+  plat::Scene& scene() { return scene_; }
+  double Now() const { return scene_.time().time; }
+
+ private:
+  template <class F>
+  bool RunUntil(F done) {
+    for (int i = 0; i < 60 * 30 && !done(); ++i) scene_.Frame(kFrame);
+    return done();
+  }
+
+  std::filesystem::path data_;
+  plat::MemorySettingsStore store_;
+  plat::FixedWallClock clock_;
+  plat::LocalServices local_;
+  plat::Resources resources_;
+  plat::PhysicsWorld physics_;  // before the scene: it must outlive it
+  plat::Scene scene_;
+  core::GameSceneScope scope_;
+};
+
+int PlayedFor(uint64_t seed, const MatchOptions& o) {
+  const int span = std::max(1, o.playedTo - o.playedFrom + 1);
+  return o.playedFrom + static_cast<int>(seed % static_cast<uint64_t>(span));
+}
+
+}  // namespace
+
+MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
+  MatchRecord r;
+  r.seed = seed;
+  r.played = PlayedFor(seed, o);
+  HeadlessGame game(seed);
+  if (!game.Start(o.mode, r.played)) return r;
+  plat::Scene& scene = game.scene();
+  auto* play = match::GamePlayManager::instance();
+  if (o.policy == Policy::ai)
+    if (auto* me = play->GetPlayerMy()) me->SetAI();
+  NovicePlayer novice(seed);
+  const double start = game.Now();
+  LifeWatch watch(r);
+  auto* mode = play->GetCurrentPlayMode();
+  auto* lastStanding = dynamic_cast<match::PlayModeDefault*>(mode);
+  double now = 0;
+  while (now < o.limit) {
+    if (o.policy == Policy::novice && play->IsGameStart()) novice.Frame(*play);
+    scene.Frame(kFrame);
+    now = game.Now() - start;
+    watch.Frame(*play, now);
+    // Last one standing is decided when one fighter is left (the others fight on after the
+    // human is out); a wave mode when it ends the game.
+    if (lastStanding ? lastStanding->playerDic.size() <= 1 && !r.fighters.empty() : !play->IsGameStart()) {
+      r.decided = true;
+      break;
+    }
+  }
+  r.length = now;
+  if (auto* tally = items::ItemTally::Find())
+    for (int k = 0; k < kItemKindCount; ++k) {
+      const auto& c = tally->Of(static_cast<core::ItemType>(k));
+      r.items[k] = {c.pickups, c.uses, c.knockOuts};
+    }
+  if (lastStanding) {
+    RankByDeath(r);
+    const FighterRecord* me = r.Human();
+    r.humanWon = me && me->rank == 1;
+  } else if (auto* stage = dynamic_cast<match::PlayModeStage*>(mode)) {
+    r.wave = stage->currentWaveNo;
+    r.humanWon = r.decided && stage->gameResult.clear;
+  } else if (auto* waves = dynamic_cast<match::WavePlayMode*>(mode)) {
+    r.wave = waves->currentWaveNo;
+    r.humanWon = r.decided && waves->playerDic.empty();
+  }
+  return r;
+}
+
+MatchRecord RunQuickDrag(uint64_t seed, const MatchOptions& o) {
+  MatchRecord r;
+  r.seed = seed;
+  r.played = PlayedFor(seed, o);
+  HeadlessGame game(seed);
+  if (!game.Start(core::GameMode::normal, r.played)) return r;
+  auto* play = match::GamePlayManager::instance();
+  for (fighters::Player* p : play->playerActiveList)
+    if (p->playerIndex != 1) p->StopAI();
+  fighters::Player* me = play->GetPlayerMy();
+  FighterRecord f;
+  f.index = 1;
+  r.fighters.push_back(f);
+  const float a = 0.7854f * static_cast<float>(seed % 8);
+  const glm::vec3 dir(std::sin(a), 0, std::cos(a));
+  const double start = game.Now();
+  while (game.Now() - start < 0.25) {
+    play->OnControllerAim(dir);
+    game.scene().Frame(kFrame);
+  }
+  play->OnControllerAimFinish(dir);
+  while (game.Now() - start < 3 && !me->isDie) game.scene().Frame(kFrame);
+  r.length = game.Now() - start;
+  r.decided = true;
+  r.humanWon = !me->isDie && me->gameObject()->position().y > -0.5f;
+  if (!r.humanWon) r.fighters[0].diedAt = r.length;
+  return r;
+}
+
+const FighterRecord* MatchRecord::Human() const {
+  for (const auto& f : fighters)
+    if (f.index == 1) return &f;
+  return nullptr;
+}
+
+double MatchRecord::HumanSurvival() const {
+  const FighterRecord* me = Human();
+  if (!me) return 0;
+  return (me->diedAt < 0 ? length : me->diedAt) - me->joinedAt;
+}
+
+int MatchRecord::KoCount(KoKind k) const {
+  return static_cast<int>(std::count_if(fighters.begin(), fighters.end(), [k](const FighterRecord& f) { return f.ko == k; }));
+}
+
+void Write(std::ostream& out, const MatchRecord& r) {
+  out.precision(17);
+  out << "M " << r.seed << ' ' << r.played << ' ' << r.length << ' ' << r.decided << ' ' << r.firstKo << ' ' << r.wave
+      << ' ' << r.humanWon << ' ' << r.fighters.size() << '\n';
+  out << "I";
+  for (const auto& i : r.items) out << ' ' << i.pickups << ' ' << i.uses << ' ' << i.knockOuts;
+  out << '\n';
+  for (const auto& f : r.fighters)
+    out << "F " << f.index << ' ' << f.team << ' ' << f.grade << ' ' << f.attackLv << ' ' << f.defenceLv << ' '
+        << f.joinedAt << ' ' << f.diedAt << ' ' << f.rank << ' ' << f.kos << ' ' << static_cast<int>(f.ko) << '\n';
+}
+
+std::optional<MatchRecord> Read(std::istream& in) {
+  std::string tag;
+  MatchRecord r;
+  size_t n = 0;
+  if (!(in >> tag) || tag != "M") return std::nullopt;
+  if (!(in >> r.seed >> r.played >> r.length >> r.decided >> r.firstKo >> r.wave >> r.humanWon >> n)) return std::nullopt;
+  if (!(in >> tag) || tag != "I") return std::nullopt;
+  for (auto& i : r.items)
+    if (!(in >> i.pickups >> i.uses >> i.knockOuts)) return std::nullopt;
+  for (size_t i = 0; i < n; ++i) {
+    FighterRecord f;
+    int ko = 0;
+    if (!(in >> tag) || tag != "F") return std::nullopt;
+    if (!(in >> f.index >> f.team >> f.grade >> f.attackLv >> f.defenceLv >> f.joinedAt >> f.diedAt >> f.rank >> f.kos >> ko))
+      return std::nullopt;
+    if (ko < 0 || ko >= kKoKindCount) return std::nullopt;
+    f.ko = static_cast<KoKind>(ko);
+    r.fighters.push_back(f);
+  }
+  return r;
+}
+
+std::optional<Policy> PolicyFromName(const std::string& name) {
+  if (name == "ai") return Policy::ai;
+  if (name == "passive") return Policy::passive;
+  if (name == "novice") return Policy::novice;
+  return std::nullopt;
+}
+
+const char* PolicyName(Policy p) {
+  switch (p) {
+    case Policy::ai: return "ai";
+    case Policy::passive: return "passive";
+    case Policy::novice: return "novice";
+  }
+  return "?";
+}
+
+}  // namespace sim
