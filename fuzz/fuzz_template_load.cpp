@@ -30,7 +30,11 @@ int Depth(const plat::GameObject* o) {
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("fuzz_template_load_" + std::to_string(::getpid()));
+    // In memory when the machine has a memory-backed folder: every input is written out.
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    auto d = base / ("fuzz_template_load_" + std::to_string(::getpid()));
     std::filesystem::create_directories(d / "Prefabs");
     plat::RegisterComponents();
     return d;

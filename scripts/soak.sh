@@ -119,6 +119,7 @@ export -f one_mutation
 trial() {  # label function inputs...
   local label=$1 fn=$2 start=$SECONDS failed
   shift 2
+  if (($# == 0)); then echo "0 0"; return; fi
   printf '%s\n' "$@" | xargs -P "$JOBS" -I{} bash -c "$fn \"\$1\" || true" _ {}
   failed=$(grep -c "^FAIL $label-" "$SOAK_DIR/failures/summary" || true)
   echo "${failed:-0} $((SECONDS - start))"
