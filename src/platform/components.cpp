@@ -10,6 +10,7 @@
 #include "platform/scene/water.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_model_view.h"
 #include "platform/ui/ui_widgets.h"
 #include "platform/scene/registry.h"
 
@@ -26,6 +27,7 @@ void RegisterComponents() {
   plat::RegisterComponent<Slider>();
   plat::RegisterComponent<InputField>();
   plat::RegisterComponent<ScrollView>();
+  plat::RegisterComponent<ModelView>();
   plat::RegisterComponent<Animation>();
   plat::RegisterComponent<BlobShadow>();
   plat::RegisterComponent<Camera>();

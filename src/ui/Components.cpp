@@ -1,11 +1,18 @@
 #include "ui/Components.h"
 
+#include "ui/GradeInfo.h"
+#include "ui/UIButtonEvent.h"
 #include "ui/UIGlobal.h"
+#include "ui/UIGradeList.h"
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
+#include "ui/UINumericChange.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UI_GameModeList.h"
 #include "ui/UI_HPInfo.h"
+#include "ui/UI_Popup.h"
+#include "ui/UI_PopupConfirm.h"
 #include "ui/UI_Shape.h"
 #include "ui/UI_StickView.h"
 #include "ui/UI_TextShadow.h"
@@ -14,12 +21,21 @@
 namespace ui {
 
 void RegisterComponents() {
+  plat::RegisterComponent<GradeInfo>();
+  plat::RegisterComponent<UIButtonEvent>();
   plat::RegisterComponent<UIGlobal>();
+  plat::RegisterComponent<UIGradeList>();
   plat::RegisterComponent<UIMain>();
   plat::RegisterComponent<UIManager>();
+  plat::RegisterComponent<UINumericChange>();
   plat::RegisterComponent<UIPlay>();
   plat::RegisterComponent<UIPlayerInfo>();
+  plat::RegisterComponent<UI_GameModeList>();
   plat::RegisterComponent<UI_HPInfo>();
+  plat::RegisterComponent<UI_MenuStageInfo>();
+  plat::RegisterComponent<UI_Popup>();
+  plat::RegisterComponent<UI_PopupConfirm>();
+  plat::RegisterComponent<UI_SelectGameMode>();
   plat::RegisterComponent<UI_Shape>();
   plat::RegisterComponent<UI_StickView>();
   plat::RegisterComponent<UI_TextShadow>();

@@ -1,95 +1,225 @@
 #include "ui/UIManager.h"
 
-#include "data/UserDataManager.h"
+#include <algorithm>
+
 #include "flow/GameManager.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
-#include "platform/scene/template.h"
+#include "platform/scene/scene.h"
+#include "platform/services/services.h"
+#include "platform/ui/ui_events.h"
+#include "ui/UI_Popup.h"
+#include "ui/UI_PopupConfirm.h"
 
 namespace ui {
 
 namespace {
 plat::Routine WaitThen(float seconds, std::function<void()> then) {
   co_await plat::WaitForSeconds{seconds};
-  then();
+  if (then) then();
+}
+void Show(plat::GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+void Show(plat::Component* c, bool on) {
+  if (c) c->gameObject()->SetActive(on);
 }
 }  // namespace
 
 void UIManager::Serialize(plat::Fields& f) {
-  f("uiMain", uiMain)("uiGlobal", uiGlobal)("uiPlay", uiPlay)("popupLoading", popupLoading)(
-      "popupNotice", popupNotice)("popupTournament", popupTournament)("textNoticeLabel", textNoticeLabel);
+  f("camera", camera)("GlobalUI", GlobalUI)("MainUI", MainUI)("PlayUI", PlayUI)("Popup_Skin", Popup_Skin)(
+      "Popup_GetSkin", Popup_GetSkin)("Popup_Tournament", Popup_Tournament)("Popup_Rate", Popup_Rate)(
+      "Popup_Setting", Popup_Setting)("Popup_Exit", Popup_Exit)("TotalScore", TotalScore)("Tutorial", Tutorial)(
+      "AdsVideoRT", AdsVideoRT)("Popup_Loading", Popup_Loading)("Popup_Notice", Popup_Notice)(
+      "Popup_InitLoading", Popup_InitLoading)("textNotice", textNotice);
 }
 
-void UIManager::SetShown(plat::Component* screen, bool on) {
-  if (screen) screen->gameObject()->SetActive(on);
+void UIManager::Awake() {
+  SceneSingleton::Awake();
+  Show(PlayUI.get(), false);
+  Show(MainUI.get(), true);
+  Show(GlobalUI.get(), true);
+  Show(Popup_Loading.get(), false);
+  Show(Popup_Notice.get(), false);
+  Show(Popup_InitLoading.get(), true);
 }
 
-bool UIManager::loadingShown() const { return popupLoading && popupLoading->activeSelf(); }
+void UIManager::Update() {
+  plat::EventSystem* es = plat::EventSystem::Get(*scene());
+  if (es->keyboard().WentDown(plat::Key::Escape)) OnBackKey();
+}
+
+UI_Popup* UIManager::PopupOf(plat::GameObject* popup) {
+  return popup ? popup->GetComponent<UI_Popup>() : nullptr;
+}
 
 void UIManager::InitUI() {
+  if (auto* m = Main()) m->InitUI();
   if (auto* p = Play()) p->InitUI();
-  SetShown(Main(), false);
-  SetShown(Play(), false);
-  if (popupLoading) popupLoading->SetActive(true);
-  StartRoutine(WaitThen(2.0f, [this] {
-    if (popupLoading) popupLoading->SetActive(false);
-    SetShown(Main(), true);
+  if (auto* g = Global()) g->InitUI();
+  Show(Play(), false);
+  Show(Main(), false);
+  Show(Global(), true);
+  Show(AdsVideoRT.get(), false);
+  StartRoutine(WaitThen(kInitCoverTime, [this] {
+    Show(Popup_InitLoading.get(), false);
+    Show(Main(), true);
     lobbyShown = true;
-    plat::Info("lobby shown");
     initLoadingFinished = true;
+    plat::Info("lobby shown");
     flow::GameManager::instance()->FinishInitLoading();
   }));
+  for (plat::GameObject* p : {Popup_Skin.get(), Popup_GetSkin.get(), Popup_Tournament.get(), Popup_Rate.get(),
+                              Popup_Setting.get(), Popup_Exit.get()})
+    Show(p, false);
+  Show(Popup_Loading.get(), false);
+  Show(Popup_Notice.get(), false);
+  Show(Tutorial.get(), false);
+  if (TotalScore) TotalScore->text = "0";
+  if (UI_Popup* skin = PopupOf(Popup_Skin.get())) skin->Init();
+  if (auto* m = Main()) m->OnActive();
 }
 
 void UIManager::StartPlay() {
-  SetShown(Main(), false);
+  Show(Play(), true);
+  Show(Main(), false);
   lobbyShown = false;
-  SetShown(Play(), true);
-  if (popupTournament) popupTournament->SetActive(false);
-  if (popupNotice) popupNotice->SetActive(false);
+  if (auto* m = Main()) m->StartPlay();
   if (auto* g = Global()) g->StartPlay();
+  while (ClosePopup()) {
+  }
+  Show(Popup_Notice.get(), false);
 }
 
 void UIManager::EndPlay() {
-  if (auto* g = Global()) {
-    auto* user = data::UserDataManager::instance();
-    g->SetGoldAmount(user->GetGold());
-    g->SetGrade(user->GetGrade(), user->GetExp());
-    g->EndPlay();
-  }
-  SetShown(Play(), false);
-  SetShown(Main(), true);
+  if (auto* g = Global()) g->ShowGoldExp();
+  Show(Play(), false);
+  Show(Main(), true);
   lobbyShown = true;
   plat::Info("lobby shown");
+  if (auto* m = Main()) m->OnActive();
 }
+
+// ---- popups ----
+
+void UIManager::OpenPopup(plat::GameObject* popup) {
+  if (!popup) return;
+  if (plat::GameObject* top = TopPopup()) top->SetActive(false);
+  popup->SetActive(true);
+  popupList.emplace_back(popup);
+  if (auto* m = Main()) m->ShowPlayerCharacter(false);
+}
+
+plat::GameObject* UIManager::TopPopup() const { return popupList.empty() ? nullptr : popupList.back().get(); }
+
+bool UIManager::IsPopupOpen(const plat::GameObject* popup) const {
+  return std::any_of(popupList.begin(), popupList.end(), [&](const auto& r) { return r.get() == popup; });
+}
+
+void UIManager::ShowTopOrLobbyCharacter() {
+  if (plat::GameObject* top = TopPopup()) top->SetActive(true);
+  else if (auto* m = Main()) m->ShowPlayerCharacter(true);
+}
+
+bool UIManager::ClosePopup() {
+  if (popupList.empty()) return false;
+  plat::GameObject* top = popupList.back().get();
+  popupList.pop_back();
+  if (top) {
+    top->SetActive(false);
+    if (UI_Popup* p = PopupOf(top)) p->ClosePopup();
+  }
+  ShowTopOrLobbyCharacter();
+  return true;
+}
+
+void UIManager::ClosePopup(plat::GameObject* popup) {
+  if (!popup) return;
+  popup->SetActive(false);
+  auto it = std::find_if(popupList.begin(), popupList.end(), [&](const auto& r) { return r.get() == popup; });
+  const bool wasOnStack = it != popupList.end();
+  if (wasOnStack) popupList.erase(it);
+  if (wasOnStack)
+    if (UI_Popup* p = PopupOf(popup)) p->ClosePopup();
+  ShowTopOrLobbyCharacter();
+}
+
+void UIManager::OpenNamed(plat::GameObject* popup, const char* name) {
+  if (!popup) {
+    plat::Warn("UIManager: the scene has no {} popup", name);
+    return;
+  }
+  OpenPopup(popup);
+  if (UI_Popup* p = PopupOf(popup)) p->Open();
+}
+
+void UIManager::OnOpenPopupSkin() { OpenNamed(Popup_Skin.get(), "skin"); }
+void UIManager::OnOpenPopupTournament() { OpenNamed(Popup_Tournament.get(), "tournament"); }
+void UIManager::OpenRatePopup() { OpenNamed(Popup_Rate.get(), "rating"); }
+void UIManager::OnOpenPopupSetting() { OpenNamed(Popup_Setting.get(), "settings"); }
+
+void UIManager::RefreshTournamentPopup() {
+  plat::GameObject* p = Popup_Tournament.get();
+  if (p && p->activeSelf())
+    if (UI_Popup* popup = PopupOf(p)) popup->Open();
+}
+
+// ---- back key ----
 
 bool UIManager::GoToBack() {
+  // An open exit prompt is answered No by the back key, even over a match.
+  if (plat::GameObject* exit = Popup_Exit.get(); exit && TopPopup() == exit) return ClosePopup();
   if (UIPlay* p = Play(); p && p->gameObject()->activeInHierarchy()) return p->GoToBack();
-  return false;
+  return ClosePopup();
 }
 
-void UIManager::OnOpenPopupTournament() {
-  if (popupTournament) popupTournament->SetActive(true);
+void UIManager::OnBackKey() {
+  if (!GoToBack()) OpenExitPrompt();
 }
 
-void UIManager::RefreshTournamentPopup() {}
+UI_PopupConfirm* UIManager::ExitPrompt() const {
+  return Popup_Exit ? Popup_Exit->GetComponent<UI_PopupConfirm>() : nullptr;
+}
+
+void UIManager::OpenExitPrompt() {
+  plat::Scene* s = scene();
+  auto quit = [s](bool yes) {
+    if (!yes) return;
+    plat::Info("the player left the game");
+    s->RequestQuit();
+  };
+  static constexpr const char* kTitle = "Exit?";
+  static constexpr const char* kMessage = "Do you wants exit game?";
+  if (UI_PopupConfirm* prompt = ExitPrompt()) {
+    if (IsPopupOpen(prompt->gameObject())) return;
+    prompt->Ask(kTitle, kMessage, "Yes", "No", quit);
+    OpenPopup(prompt->gameObject());
+    return;
+  }
+  if (plat::NativeDialog* dialog = services().dialog) dialog->Ask(kTitle, kMessage, "Yes", "No", quit);
+}
+
+// ---- loading and notices ----
+
+bool UIManager::loadingShown() const { return Popup_Loading && Popup_Loading->activeSelf(); }
+bool UIManager::noticeShown() const { return Popup_Notice && Popup_Notice->activeSelf(); }
 
 void UIManager::ShowLoadingUI(bool enable) {
-  StopRoutine(loadingCo_);
-  if (enable)
-    loadingCo_ = StartRoutine(WaitThen(15.0f, [this] {
-      if (popupLoading) popupLoading->SetActive(false);
-    }));
-  if (popupLoading) popupLoading->SetActive(enable);
+  StopRoutine(loadingCo);
+  if (enable) loadingCo = StartRoutine(WaitThen(kLoadingLimit, [this] { Show(Popup_Loading.get(), false); }));
+  Show(Popup_Loading.get(), enable);
 }
 
 void UIManager::ShowNotice(const std::string& notice) {
-  textNotice = notice;
-  if (auto* t = textNoticeLabel.get()) t->text = notice;
+  lastNotice = notice;
   plat::Info("notice: {}", notice);
-  if (popupNotice) popupNotice->SetActive(true);
-  StartRoutine(WaitThen(2.5f, [this] {
-    if (popupNotice) popupNotice->SetActive(false);
-  }));
+  Show(Popup_Notice.get(), true);
+  if (textNotice) textNotice->text = notice;
+  StartRoutine(WaitThen(kNoticeTime, [this] { Show(Popup_Notice.get(), false); }));
+}
+
+void UIManager::ShowWait(float time, std::function<void()> callback) {
+  StartRoutine(WaitThen(time, std::move(callback)));
 }
 
 }  // namespace ui

@@ -1,10 +1,14 @@
-// The screen manager: prepares the screens, switches between the lobby and the match screens,
-// and shows the loading overlay and short notices.
+// The one owner of everything on screen: the global bar, the lobby and the in-match display,
+// the popups on their stack (only the top one shown; the lobby fighter hidden while any is open),
+// the loading overlay (never up longer than 15 s), short notices, the start-up cover, and the
+// back key, read from the input queue each frame: one step back, or the exit prompt.
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/singleton.h"
+#include "platform/scene/camera.h"
 #include "platform/ui/ui_widgets.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIMain.h"
@@ -12,47 +16,86 @@
 
 namespace ui {
 
+class UI_Popup;
+class UI_PopupConfirm;
+
 class UIManager : public core::SceneSingleton<UIManager> {
   BRAWLER_COMPONENT(UIManager)
  public:
-  plat::Ref<UIMain> uiMain;
-  plat::Ref<UIGlobal> uiGlobal;
-  plat::Ref<UIPlay> uiPlay;
-  plat::Ref<plat::GameObject> popupLoading;  // "Popup_Loading"
-  plat::Ref<plat::GameObject> popupNotice;   // "Popup_Notice"
-  plat::Ref<plat::GameObject> popupTournament;
-  std::string textNotice;
-  plat::Ref<plat::Text> textNoticeLabel;  // shows textNotice on the notice overlay
+  static constexpr float kInitCoverTime = 2.0f;
+  static constexpr float kLoadingLimit = 15.0f;
+  static constexpr float kNoticeTime = 2.5f;
+  static constexpr const char* kNoNetwork = "INTERNET CONNECTION REQUIRED.";
+
+  plat::Ref<plat::Camera> camera;  // draws the interface (none: straight in screen pixels)
+  plat::Ref<UIGlobal> GlobalUI;
+  plat::Ref<UIMain> MainUI;
+  plat::Ref<UIPlay> PlayUI;
+  plat::Ref<plat::GameObject> Popup_Skin, Popup_GetSkin, Popup_Tournament, Popup_Rate, Popup_Setting;
+  plat::Ref<plat::GameObject> Popup_Exit;  // our own yes/no prompt (carries UI_PopupConfirm)
+  plat::Ref<plat::Text> TotalScore;
+  plat::Ref<plat::GameObject> Tutorial, AdsVideoRT;
+  plat::Ref<plat::GameObject> Popup_Loading, Popup_Notice, Popup_InitLoading;
+  plat::Ref<plat::Text> textNotice;
+  std::vector<plat::Ref<plat::GameObject>> popupList;  // the last is the top
+
+  std::string lastNotice;  // the notice text shown last
   bool lobbyShown = false;
   bool initLoadingFinished = false;
 
   void Serialize(plat::Fields& f) override;
+  void Awake() override;
+  void Update() override;
 
-  // Prepares the screens; 2 seconds later hides the loading popup, shows the lobby and tells
-  // the flow that loading has finished.
+  plat::Camera* GetUICamera() const { return camera.get(); }
+  UIPlay* GetPlayUI() const { return PlayUI.get(); }
+  UIGlobal* GetGlobalUI() const { return GlobalUI.get(); }
+  UIMain* GetMainUI() const { return MainUI.get(); }
+  UIMain* Main() const { return MainUI.get(); }
+  UIGlobal* Global() const { return GlobalUI.get(); }
+  UIPlay* Play() const { return PlayUI.get(); }
+
+  // Prepares the screens; 2 s later the cover goes, the lobby shows and the flow is told.
   void InitUI();
-  // Shows the match screens, hides the lobby, closes the popups.
   void StartPlay();
-  // Updates the global bar, hides the match screens, shows the lobby.
   void EndPlay();
+
+  // The popup stack.
+  void OpenPopup(plat::GameObject* popup);
+  bool ClosePopup();
+  void ClosePopup(plat::GameObject* popup);
+  plat::GameObject* TopPopup() const;
+  bool IsPopupOpen(const plat::GameObject* popup) const;
+
+  // Named popups: shown on the stack, then their Open. A popup missing from the scene is not
+  // opened (logged).
+  void OnOpenPopupSkin();
   void OnOpenPopupTournament();
   void RefreshTournamentPopup();
-  // The loading overlay never stays up longer than 15 s.
-  void ShowLoadingUI(bool enable);
-  // Shows a notice for 2.5 s.
-  void ShowNotice(const std::string& notice);
-  bool loadingShown() const;
-  // One step back (the back key, Escape on desktop): during a match the in-match display takes
-  // it (pause or continue); in the lobby nothing happens. True when the step was taken.
-  bool GoToBack();
+  void OpenRatePopup();
+  void OnOpenPopupSetting();
 
-  UIMain* Main() const { return uiMain.get(); }
-  UIGlobal* Global() const { return uiGlobal.get(); }
-  UIPlay* Play() const { return uiPlay.get(); }
+  // One back step: the in-match display takes it during a match, else the top popup closes.
+  // False when nothing took it (the caller then offers to leave the game).
+  bool GoToBack();
+  // The back key: GoToBack, else the exit prompt.
+  void OnBackKey();
+  // "Exit?": our prompt when the scene has one, else the platform's dialog; Yes quits.
+  void OpenExitPrompt();
+  UI_PopupConfirm* ExitPrompt() const;
+
+  void ShowLoadingUI(bool enable);
+  bool loadingShown() const;
+  void ShowNotice(const std::string& notice);
+  bool noticeShown() const;
+  // Waits `time` seconds of game time, then calls `callback`.
+  void ShowWait(float time, std::function<void()> callback);
 
  private:
-  void SetShown(plat::Component* screen, bool on);
-  plat::RoutineHandle loadingCo_;
+  void OpenNamed(plat::GameObject* popup, const char* name);
+  static UI_Popup* PopupOf(plat::GameObject* popup);
+  void ShowTopOrLobbyCharacter();
+  plat::RoutineHandle loadingCo;
 };
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include "platform/scene/log.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
+#include "ui/UI_Popup.h"
 
 namespace {
 
@@ -149,9 +150,16 @@ TEST_F(FlowTest, StartGameThenEndGameReturnsToTheLobby) {
 
 TEST_F(FlowTest, TournamentGameReturnsToTheTournamentPopup) {
   StartToLobby();
+  // A tournament popup placed under the interface, as the scene will carry one.
+  auto* uim = ui::UIManager::instance();
+  plat::GameObject* popup = scene.CreateObject("Popup_Tournament", uim->gameObject());
+  popup->AddComponent<ui::UI_Popup>();
+  popup->SetActive(false);
+  uim->Popup_Tournament.Reset(popup);
   gm()->StartGame(GameMode::tournament);
   match::GamePlayManager::instance()->EndGame();
-  EXPECT_TRUE(ui::UIManager::instance()->popupTournament->activeSelf());
+  EXPECT_TRUE(popup->activeSelf());
+  EXPECT_EQ(uim->TopPopup(), popup);
 }
 
 TEST_F(FlowTest, StageModeUnlockIsAnnouncedOnlyWhenReachingItsGrade) {
@@ -162,10 +170,10 @@ TEST_F(FlowTest, StageModeUnlockIsAnnouncedOnlyWhenReachingItsGrade) {
     bool announced;
   } cases[] = {{1, 2, true}, {1, 3, false}, {2, 2, false}, {3, 4, false}};
   for (auto c : cases) {
-    main->newModeUnlock = -1;
+    main->newModeUnlock = false;
     user()->userData.grade = c.now;
     gm()->CheckNewModeUnlock(c.prev);
-    EXPECT_EQ(main->newModeUnlock == static_cast<int>(GameMode::stage), c.announced) << c.prev << "->" << c.now;
+    EXPECT_EQ(main->newModeUnlock && main->lastUnlockMode == GameMode::stage, c.announced) << c.prev << "->" << c.now;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UI_GameModeList.h"
 #include "ui/UI_HPInfo.h"
 #include "ui/UI_Shape.h"
 #include "ui/UI_TextShadow.h"
@@ -134,7 +135,7 @@ TEST_F(Hud, PlayAndEnterStartANormalMatchAndHomeLeavesIt) {
   StartToLobby();
   auto* gm = flow::GameManager::instance();
   gm->currentGameMode = GameMode::stage;  // whatever was played last
-  Tap(uim()->Main()->playButton->gameObject());
+  Tap(uim()->Main()->modeList->Tile(GameMode::normal)->gameObject());
   EXPECT_EQ(gm->GetCurrentGameMode(), GameMode::normal);
   EXPECT_FALSE(uim()->lobbyShown);
   EXPECT_TRUE(play()->IsGameStart());
@@ -279,35 +280,46 @@ TEST_F(Hud, TheStickShowsWhereTheFingerLandsOnlyWhileHeld) {
   EXPECT_TRUE(hint->activeInHierarchy());
 }
 
-TEST_F(Hud, LobbyModeEntriesStartTheirModesOnceUnlocked) {
+TEST_F(Hud, LobbyModeTilesStartTheirModesOnceUnlocked) {
   StartToLobby();
-  auto* main = uim()->Main();
+  auto* list = uim()->Main()->modeList.get();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->gameModeSelectList.size(), 5u);
+  // Slides a tile to the middle of the list, as a swipe and its snap do.
+  auto bringToMiddle = [&](ui::UI_SelectGameMode* tile) {
+    list->StartSnap(Centre(list->gameObject()).x - Centre(tile->gameObject()).x);
+    Seconds(0.6f);
+  };
   auto* user = data::UserDataManager::instance();
   struct Case {
-    plat::Button* button;
     GameMode mode;
     int unlockGrade;
-  } cases[] = {{main->stageButton.get(), GameMode::stage, 2},
-               {main->teamSurvivalButton.get(), GameMode::teamSurvival, 5},
-               {main->towerDefenceButton.get(), GameMode::towerDefence, 10}};
+  } cases[] = {{GameMode::stage, 2}, {GameMode::teamSurvival, 5}, {GameMode::towerDefence, 10}};
   for (const Case& c : cases) {
-    ASSERT_NE(c.button, nullptr);
+    ui::UI_SelectGameMode* tile = list->Tile(c.mode);
+    ASSERT_NE(tile, nullptr) << core::GameModeName(c.mode);
     user->userData.grade = c.unlockGrade - 1;
-    Tap(c.button->gameObject());
-    EXPECT_TRUE(uim()->lobbyShown) << "locked below grade " << c.unlockGrade;
-    EXPECT_NE(uim()->textNotice.find("GRADE " + std::to_string(c.unlockGrade)), std::string::npos);
+    list->Refresh();
+    EXPECT_TRUE(tile->UnLockUI->activeSelf()) << "locked below grade " << c.unlockGrade;
+    EXPECT_EQ(tile->unlockGrade->text, std::to_string(c.unlockGrade));
+    bringToMiddle(tile);
+    EXPECT_EQ(list->selected(), tile);
+    Tap(tile->gameObject());
+    EXPECT_TRUE(uim()->lobbyShown) << "a locked tile starts nothing";
     user->userData.grade = c.unlockGrade;
-    Frames(150);  // the notice goes away
-    Tap(c.button->gameObject());
+    list->Refresh();
+    EXPECT_FALSE(tile->UnLockUI->activeSelf());
+    Tap(tile->gameObject());
     ASSERT_FALSE(uim()->lobbyShown) << core::GameModeName(c.mode);
     EXPECT_EQ(flow::GameManager::instance()->GetCurrentGameMode(), c.mode);
     play()->EndGame();
     Frames(2);
   }
-  // The tournament entry plays an open round at once.
+  // Without a tournament popup in the scene, the tournament tile plays an open round at once.
   user->SetCurrentTournamentRound(1);
   flow::GameManager::instance()->openTournament = true;
-  Tap(main->tournamentButton->gameObject());
+  bringToMiddle(list->Tile(GameMode::tournament));
+  Tap(list->Tile(GameMode::tournament)->gameObject());
   EXPECT_EQ(flow::GameManager::instance()->GetCurrentGameMode(), GameMode::tournament);
   EXPECT_FALSE(uim()->lobbyShown);
 }

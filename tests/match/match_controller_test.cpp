@@ -118,7 +118,7 @@ TEST_F(MatchTest, ContinueWithoutNetworkIsRefusedWithoutTheLoadingPopup) {
   play()->ContinueGame([&](int r) { result = r; });
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(ui::UIManager::instance()->loadingShown());
-  EXPECT_EQ(ui::UIManager::instance()->textNotice, "INTERNET CONNECTION REQUIRED.");
+  EXPECT_EQ(ui::UIManager::instance()->lastNotice, "INTERNET CONNECTION REQUIRED.");
   EXPECT_EQ(fake.adverts.rewardRequests, 0);
   EXPECT_FALSE(play()->IsGameStart());
 }

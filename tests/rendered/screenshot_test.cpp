@@ -37,7 +37,8 @@ class Screenshot : public ::testing::Test {
 };
 
 bool IsWaterLike(glm::vec3 c) { return c.b > c.r + 40 && c.b > c.g; }
-bool IsStageLike(glm::vec3 c) { return c.r > 150 && c.r + 10 >= c.b; }
+// The stages' floors are light (sand, mint, stone): every channel bright, and not sea blue.
+bool IsStageLike(glm::vec3 c) { return std::min({c.r, c.g, c.b}) > 150 && !IsWaterLike(c); }
 
 // A clearly coloured pixel that is not water: a fighter's body or its parts. Greys (the stage,
 // shadows, white panels) are left out, and so are blues, which water cannot be told apart from.

@@ -66,7 +66,8 @@ size_t Utf16Length(const std::string& utf8) {
 
 void Image::Serialize(Fields& f) {
   f("color", color)("raycastTarget", raycastTarget)("sprite", sprite)("visible", visible)("imageType", type)(
-      "fillMethod", fillMethod)("fillOrigin", fillOrigin)("fillAmount", fillAmount);
+      "fillMethod", fillMethod)("fillOrigin", fillOrigin)("fillAmount", fillAmount)("shape", shape)(
+      "thickness", thickness)("cornerRadius", cornerRadius);
 }
 
 void Image::SetFillAmount(float amount) {

@@ -4,7 +4,10 @@
 // Drawing order is the tree order of a canvas (children over parents, later siblings over
 // earlier ones). What a renderer reads:
 // - Image: a quad over the node's WorldRect() in `color` (tinted `sprite` when set), drawn when
-//   `visible`; a filled image shows `fillAmount` of it along `fillMethod` from `fillOrigin`.
+//   `visible`; a filled image shows `fillAmount` of it along `fillMethod` from `fillOrigin`. Its
+//   `shape` may round it: an ellipse, a ring (`thickness` a fraction of the radius) or a
+//   rectangle with rounded corners (`cornerRadius` in the node's units), drawn with smooth edges.
+// - ModelView (ui_model_view.h): the 3D models under the node drawn into its rectangle.
 // - Text: `text` (UTF-8) at `fontSize` pixels × the node's scale, in `color`, placed in the node's
 //   rectangle by `alignment`.
 // - Button, Slider, InputField, ScrollView: state only (pressed, hovered, value, focus, offset);
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/mesh_renderer.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
 
@@ -54,12 +58,15 @@ class UiEvent {
   int lastToken_ = 0;
 };
 
-// Something drawn on a node: a colour and whether it catches pointers.
-class Graphic : public Component {
+// Something drawn on a node: a colour (clips and tweens may animate it) and whether it catches
+// pointers.
+class Graphic : public Component, public AnimatedColor {
  public:
   glm::vec4 color{1, 1, 1, 1};
   bool raycastTarget = true;
   virtual bool IsRaycastTarget() const { return raycastTarget; }
+  glm::vec4 animatedColor() const override { return color; }
+  void SetAnimatedColor(const glm::vec4& c) override { color = c; }
 };
 
 class Image : public Graphic {
@@ -67,12 +74,16 @@ class Image : public Graphic {
  public:
   enum class Type { Simple = 0, Filled = 1 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+  enum class Shape { Rectangle = 0, Ellipse = 1, Ring = 2, RoundedRectangle = 3 };
   std::string sprite;  // resource name of the picture; empty: a plain quad in `color`
   bool visible = true;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom
   float fillAmount = 1;
+  Shape shape = Shape::Rectangle;
+  float thickness = 0.2f;   // a ring's width as a fraction of its radius
+  float cornerRadius = 12;  // a rounded rectangle's corners, in the node's units
 
   void Serialize(Fields& f) override;
   bool IsRaycastTarget() const override { return raycastTarget && visible; }
