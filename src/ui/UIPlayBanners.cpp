@@ -103,13 +103,19 @@ void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) 
                   "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(gold) + " GOLD");
 }
 
+void UIPlay::HideMatchElements() {
+  HideDistanceInfo();
+  Show(powerGaugeBase.get(), false);
+  Show(killCountBase.get(), false);
+  if (waveInfoText) Show(waveInfoText->gameObject(), false);
+  if (respawnInfoText) Show(respawnInfoText->gameObject(), false);
+}
+
 void UIPlay::ShowResultPanel(const std::string& headline, const std::string& reward) {
   resultShown = true;
   resultAt_ = time().realtimeSinceStartup;
   resultFrame_ = time().frameCount;
-  HideDistanceInfo();
-  Show(powerGaugeBase.get(), false);
-  Show(killCountBase.get(), false);
+  HideMatchElements();
   SetHideGamePauseButton(false);
   Show(Pop_GamePause.get(), false);
   Show(GameEndBG.get(), true);
