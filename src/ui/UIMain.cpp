@@ -29,6 +29,17 @@ void Show(plat::GameObject* o, bool on) {
 void OnClick(plat::Button* b, std::function<void()> fn) {
   if (b) b->onClick.AddListener(std::move(fn));
 }
+// The lobby model stands in its first "ui_stand" clip. (Not Character::Play: its random pick
+// would draw from the match's seeded generator, and the lobby would change the matches.)
+void PlayStand(plat::GameObject* model) {
+  auto* c = model ? model->GetComponent<fighters::Character>() : nullptr;
+  const auto index = static_cast<size_t>(core::AnimIndex::ui_stand);
+  if (!c || index >= c->animation.size() || c->animation[index].animation.empty()) return;
+  plat::Animation* anim = c->player();
+  if (!anim || !anim->GetClip(c->animation[index].animation.front().name)) return;  // not awake yet
+  anim->Stop();
+  anim->Play(c->animation[index].animation.front().name);
+}
 // Puts every object of a model tree on a layer.
 void SetLayer(plat::GameObject* o, int layer) {
   o->layer = layer;
@@ -73,6 +84,8 @@ void UIMain::InitUI() {
   SetAbilityInfo();
   Show(skinNotify.get(), false);
   Show(ButtonSetting.get(), false);
+  // The skin button leads to the skin list: without one in the scene it is not offered.
+  if (skinButton) Show(skinButton->gameObject(), UIManager::instance()->Popup_Skin.get() != nullptr);
 }
 
 void UIMain::OnActive() {
@@ -105,10 +118,17 @@ void UIMain::StartPlay() {
 }
 
 void UIMain::Update() {
-  if (time().frameCount <= shownFrame_) return;
+  // A model made while the lobby was hidden starts standing once it is awake.
+  if (plat::GameObject* model = character.get())
+    if (auto* c = model->GetComponent<fighters::Character>(); c && c->player() && !c->player()->isPlaying())
+      PlayStand(model);
   plat::EventSystem* es = plat::EventSystem::Get(*scene());
+  // The Enter that ends typing the nickname is no PLAY: the field had the focus until it came.
+  const bool typing = es->WantsTextInput() || typedLastFrame_;
+  typedLastFrame_ = es->WantsTextInput();
+  if (time().frameCount <= shownFrame_) return;
   // Enter plays the middle tile (a keyboard's PLAY), unless a popup or a text field has it.
-  if (es->WantsTextInput() || !es->keyboard().WentDown(plat::Key::Enter)) return;
+  if (typing || !es->keyboard().WentDown(plat::Key::Enter)) return;
   if (UIManager::instance()->TopPopup()) return;
   const UI_SelectGameMode* tile = modeList ? modeList->selected() : nullptr;
   OnStartPlay(tile && !tile->locked() ? tile->GetGameMode() : core::GameMode::normal);
@@ -122,7 +142,7 @@ void UIMain::SetMyCharacter(bool change) {
     character.Reset();
   }
   if (plat::GameObject* model = character.get()) {
-    if (auto* c = model->GetComponent<fighters::Character>()) c->Play(static_cast<int>(core::AnimIndex::ui_stand));
+    PlayStand(model);
     return;
   }
   plat::GameObject* anchor = MyCharacterPos.get();
@@ -136,18 +156,14 @@ void UIMain::SetMyCharacter(bool change) {
   model->localScale = glm::vec3(1);
   model->MarkTransformChanged();
   SetLayer(model, scene()->LayerIndex("UI"));
-  if (auto* c = model->GetComponent<fighters::Character>()) {
-    c->Play(static_cast<int>(core::AnimIndex::ui_stand));
-    Show(c->defaultWeapon.get(), false);
-  }
+  PlayStand(model);
+  if (auto* c = model->GetComponent<fighters::Character>()) Show(c->defaultWeapon.get(), false);
   character.Reset(model);
 }
 
 void UIMain::ShowPlayerCharacter(bool show) {
   Show(MyCharacterPos.get(), show);
-  if (plat::GameObject* model = character.get())
-    if (auto* c = model->GetComponent<fighters::Character>(); c && show)
-      c->Play(static_cast<int>(core::AnimIndex::ui_stand));
+  if (show) PlayStand(character.get());
 }
 
 // ---- upgrades ----

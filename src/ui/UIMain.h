@@ -86,6 +86,7 @@ class UIMain : public plat::Component {
   void StartTournamentStandIn();
   plat::Routine ScrollLater(core::GameMode mode);
   core::ListenerToken messageToken_;
+  bool typedLastFrame_ = false;
   uint64_t shownFrame_ = 0;  // the frame the lobby came up (the Enter that left a result is not a start)
 };
 

@@ -22,7 +22,6 @@
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_GameModeList.h"
 #include "ui/UI_HPInfo.h"
-#include "ui/UI_Shape.h"
 #include "ui/UI_TextShadow.h"
 
 namespace {
@@ -267,12 +266,13 @@ TEST_F(Hud, TheStickShowsWhereTheFingerLandsOnlyWhileHeld) {
   EXPECT_NEAR(at.x, 300, 0.01f);
   EXPECT_NEAR(at.y, 250, 0.01f);
   EXPECT_GT(stick->Knob->position().x, at.x) << "the knob follows the drag";
-  // Base and knob are round: rows of strips, the ring hollow in its middle row.
-  auto* ring = base->Find("Ring")->GetComponent<ui::UI_Shape>();
+  // Base and knob are round: the ring's own image is drawn as a smooth ring, the knob a disc.
+  auto* ring = base->Find("Ring")->GetComponent<plat::Image>();
   ASSERT_NE(ring, nullptr);
-  ASSERT_NE(ring->strips(), nullptr);
-  EXPECT_GT(ring->strips()->children().size(), static_cast<size_t>(ring->rows)) << "two strips on the hollow rows";
-  EXPECT_NE(base->Find("Ring")->GetComponent<plat::Image>()->enabled(), true) << "no square under the ring";
+  EXPECT_EQ(ring->shape, plat::Image::Shape::Ring);
+  EXPECT_GT(ring->thickness, 0);
+  EXPECT_LT(ring->thickness, 1);
+  EXPECT_EQ(stick->Knob->gameObject()->GetComponent<plat::Image>()->shape, plat::Image::Shape::Ellipse);
 
   q().PointerUp(3, {340, 250});
   Frames(1);

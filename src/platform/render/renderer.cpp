@@ -15,6 +15,7 @@
 #include "platform/render/meshes.h"
 #include "platform/render/particle_pass.h"
 #include "platform/render/shaders.h"
+#include "platform/ui/ui_model_view.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "platform/scene/water.h"
@@ -128,7 +129,11 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawMeshes(scene, viewProj, eye);
+  std::vector<MeshRenderer*> meshes;
+  scene.FindObjectsOfType(meshes);
+  const int uiLayer = scene.LayerIndex("UI");
+  std::erase_if(meshes, [uiLayer](const MeshRenderer* m) { return m->gameObject()->layer == uiLayer; });
+  DrawMeshes(meshes, viewProj, eye);
   DrawWater(scene, cam, viewProj, eye);
   DrawShadows(scene, viewProj);
   particles_.Draw(scene, cam, viewProj);
@@ -138,9 +143,7 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::DrawMeshes(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye) {
-  std::vector<MeshRenderer*> meshes;
-  scene.FindObjectsOfType(meshes);
+void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye) {
   lit_.Use();
   lit_.Set("uViewProjection", viewProj);
   lit_.Set("uLightDirection", glm::normalize(lightDirection));
@@ -160,7 +163,7 @@ void Renderer::DrawMeshes(Scene& scene, const glm::mat4& viewProj, const glm::ve
   };
   std::vector<std::pair<float, MeshRenderer*>> translucent;
   for (MeshRenderer* m : meshes) {
-    if (!m->enabled() || !m->visible || m->color.a <= 0) continue;
+    if (!m->enabled() || !m->visible || m->color.a <= 0 || !m->gameObject()->activeInHierarchy()) continue;
     if (m->color.a < 0.999f) {
       const glm::vec3 p = m->gameObject()->position();
       translucent.emplace_back(glm::dot(p - eye, p - eye), m);
@@ -253,7 +256,9 @@ void Renderer::DrawInterface(Scene& scene, glm::ivec2 drawable) {
   if (roots.empty()) return;
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  drawable_ = drawable;
   for (Canvas* c : roots) {
+    interfaceUnits_ = c->screenSize;
     painter_.Begin(drawable, c->screenSize);
     DrawNode(c->gameObject());
     painter_.End();
@@ -283,7 +288,14 @@ void Renderer::DrawNode(GameObject* node) {
             break;
         }
       } else {
-        painter_.FillRect(lo, hi, img->color);
+        switch (img->shape) {
+          case Image::Shape::Ellipse: painter_.FillEllipse(lo, hi, img->color); break;
+          case Image::Shape::Ring: painter_.FillRing(lo, hi, img->thickness, img->color); break;
+          case Image::Shape::RoundedRectangle:
+            painter_.FillRoundedRect(lo, hi, img->cornerRadius * rt->WorldScale().y, img->color);
+            break;
+          default: painter_.FillRect(lo, hi, img->color);
+        }
       }
     }
     if (auto* txt = node->GetComponent<Text>(); txt && txt->enabled() && !txt->text.empty()) {
@@ -292,6 +304,7 @@ void Renderer::DrawNode(GameObject* node) {
                     true, txt->color);
     }
   }
+  if (auto* view = node->GetComponent<ModelView>(); rt && view && view->enabled()) DrawModelView(*view, rt->WorldRect());
   const bool masked = rt && node->GetComponent<RectMask>() && node->GetComponent<RectMask>()->enabled();
   if (masked) {
     const Rect r = rt->WorldRect();
@@ -299,6 +312,34 @@ void Renderer::DrawNode(GameObject* node) {
   }
   for (GameObject* child : node->children()) DrawNode(child);
   if (masked) painter_.PopClip();
+}
+
+// The models below the view's node, drawn into its rectangle over what the interface has drawn so
+// far, with the depth cleared there first; then the interface pass goes on.
+void Renderer::DrawModelView(const ModelView& view, const Rect& rect) {
+  meshScratch_.clear();
+  view.gameObject()->GetComponentsInChildren(meshScratch_);
+  if (meshScratch_.empty() || rect.width <= 0 || rect.height <= 0) return;
+  const glm::vec2 k = glm::vec2(drawable_) / glm::max(interfaceUnits_, glm::vec2(1));
+  const int x = static_cast<int>(std::lround(rect.x * k.x)), y = static_cast<int>(std::lround(rect.y * k.y));
+  const int w = std::max(1, static_cast<int>(std::lround(rect.width * k.x)));
+  const int h = std::max(1, static_cast<int>(std::lround(rect.height * k.y)));
+  painter_.Suspend();
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  DrawMeshes(meshScratch_, view.ViewProjection(static_cast<float>(w) / static_cast<float>(h)), view.Eye());
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  painter_.Resume();
 }
 
 }  // namespace plat

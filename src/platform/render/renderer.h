@@ -1,11 +1,13 @@
 // Draws the scene into the window after each frame: the world through the match camera (the
 // active perspective camera with the lowest depth), then the interface on top.
 //
-// The world pass: every visible MeshRenderer as its primitive shape in its colour, lit by one
+// The world pass: every visible MeshRenderer (but those on the "UI" layer, which only model views
+// show) as its primitive shape in its colour, lit by one
 // directional light with a sky-and-ground ambient (translucent ones after the solid ones, far to
 // near); the Water surfaces with their waves; BlobShadow discs on the floor; ParticleEmitter
 // particles as camera-facing soft discs. The interface pass: each root Canvas in sorting order,
-// its nodes in tree order (see ui_painter.h for the primitives).
+// its nodes in tree order (see ui_painter.h for the primitives); a node with a ModelView draws
+// the models below it into its rectangle with a camera of its own (ui_model_view.h), in turn.
 //
 // The drawable size of the window sets the viewport and every camera's and canvas's screen size
 // each frame, so a resized or high-density window keeps its picture right.
@@ -27,6 +29,9 @@ namespace plat {
 class Camera;
 class Window;
 class GameObject;
+class MeshRenderer;
+class ModelView;
+struct Rect;
 
 class Renderer : public FrameDrawer {
  public:
@@ -53,7 +58,8 @@ class Renderer : public FrameDrawer {
   explicit Renderer(Window& window) : window_(window) {}
   bool Init(std::string* error);
   void DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable);
-  void DrawMeshes(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye);
+  void DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye);
+  void DrawModelView(const ModelView& view, const Rect& rect);
   void DrawWater(Scene& scene, const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye);
   void DrawShadows(Scene& scene, const glm::mat4& viewProj);
   void DrawInterface(Scene& scene, glm::ivec2 drawable);
@@ -67,6 +73,9 @@ class Renderer : public FrameDrawer {
   render::UiPainter painter_;
   const Camera* matchCamera_ = nullptr;
   double clock_ = 0;  // seconds for the waves
+  glm::ivec2 drawable_{1};
+  glm::vec2 interfaceUnits_{1};
+  std::vector<MeshRenderer*> meshScratch_;
 };
 
 }  // namespace plat

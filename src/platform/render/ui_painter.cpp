@@ -61,6 +61,24 @@ void UiPainter::End() {
   glBindVertexArray(0);
 }
 
+void UiPainter::Suspend() { End(); }
+
+void UiPainter::Resume() {
+  glViewport(0, 0, viewport_.x, viewport_.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  program_.Set("uScreen", units_);
+  program_.Set("uAtlas", 0);
+  const uint32_t tex = currentTexture_;
+  currentTexture_ = 0;
+  program_.Set("uTextured", 0);
+  UseTexture(tex);
+  ApplyClip();
+}
+
 void UiPainter::Flush() {
   if (batch_.empty()) return;
   glBindVertexArray(vao_);
@@ -138,6 +156,114 @@ void UiPainter::FillRadial(glm::vec2 min, glm::vec2 max, float amount, const glm
     batch_.insert(batch_.end(), {UiVertex{c, {0, 0}, colour}, UiVertex{prev, {0, 0}, colour}, UiVertex{next, {0, 0}, colour}});
     prev = next;
   }
+}
+
+float UiPainter::PixelInUnits() const { return units_.y / static_cast<float>(viewport_.y); }
+
+int UiPainter::CurveSegments(glm::vec2 radius) const {
+  // About one segment per 3 target pixels of circumference, within sensible bounds.
+  const float px = std::max(radius.x, radius.y) / PixelInUnits();
+  return std::clamp(static_cast<int>(px * 6.2831853f / 3.0f), 16, 160);
+}
+
+void UiPainter::Fringe(glm::vec2 c, const std::vector<glm::vec2>& edge, float outward, const glm::vec4& colour) {
+  const glm::vec4 clear(colour.r, colour.g, colour.b, 0);
+  const size_t n = edge.size();
+  if (n < 3) return;
+  // Each point moves along its own normal (away from the centre), so straight sides and curves
+  // get the same one-pixel fade.
+  auto pushed = [&](size_t i) {
+    const glm::vec2 d = edge[(i + 1) % n] - edge[(i + n - 1) % n];
+    glm::vec2 normal(d.y, -d.x);
+    const float l = glm::length(normal);
+    if (l <= 0) return edge[i];
+    normal /= l;
+    if (glm::dot(normal, edge[i] - c) < 0) normal = -normal;
+    return edge[i] + normal * outward;
+  };
+  glm::vec2 qa = pushed(0);
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = edge[i], b = edge[(i + 1) % n];
+    const glm::vec2 qb = pushed((i + 1) % n);
+    batch_.insert(batch_.end(), {UiVertex{a, {0, 0}, colour}, UiVertex{b, {0, 0}, colour}, UiVertex{qb, {0, 0}, clear},
+                                 UiVertex{a, {0, 0}, colour}, UiVertex{qb, {0, 0}, clear}, UiVertex{qa, {0, 0}, clear}});
+    qa = qb;
+  }
+}
+
+void UiPainter::FillOutline(glm::vec2 c, const std::vector<glm::vec2>& outline, const glm::vec4& colour) {
+  const size_t n = outline.size();
+  for (size_t i = 0; i < n; ++i)
+    batch_.insert(batch_.end(), {UiVertex{c, {0, 0}, colour}, UiVertex{outline[i], {0, 0}, colour},
+                                 UiVertex{outline[(i + 1) % n], {0, 0}, colour}});
+  Fringe(c, outline, PixelInUnits(), colour);
+}
+
+void UiPainter::FillBand(glm::vec2 c, const std::vector<glm::vec2>& outer, const std::vector<glm::vec2>& inner,
+                         const glm::vec4& colour) {
+  const size_t n = outer.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    batch_.insert(batch_.end(), {UiVertex{outer[i], {0, 0}, colour}, UiVertex{outer[j], {0, 0}, colour},
+                                 UiVertex{inner[j], {0, 0}, colour}, UiVertex{outer[i], {0, 0}, colour},
+                                 UiVertex{inner[j], {0, 0}, colour}, UiVertex{inner[i], {0, 0}, colour}});
+  }
+  Fringe(c, outer, PixelInUnits(), colour);
+  Fringe(c, inner, -PixelInUnits(), colour);
+}
+
+namespace {
+// Points round an ellipse of the given radii, `inset` units inside it.
+void EllipsePoints(glm::vec2 c, glm::vec2 r, float inset, int n, std::vector<glm::vec2>& out) {
+  out.clear();
+  const glm::vec2 k = glm::max(r - glm::vec2(inset), glm::vec2(0));
+  for (int i = 0; i < n; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    out.push_back(c + glm::vec2(std::cos(a) * k.x, std::sin(a) * k.y));
+  }
+}
+}  // namespace
+
+void UiPainter::FillEllipse(glm::vec2 min, glm::vec2 max, const glm::vec4& colour) {
+  if (colour.a <= 0 || max.x <= min.x || max.y <= min.y) return;
+  UseTexture(0);
+  const glm::vec2 c = (min + max) * 0.5f, r = (max - min) * 0.5f;
+  // Half a pixel in and the fringe half a pixel out: the edge sits on the box.
+  EllipsePoints(c, r, PixelInUnits() * 0.5f, CurveSegments(r), outline_);
+  FillOutline(c, outline_, colour);
+}
+
+void UiPainter::FillRing(glm::vec2 min, glm::vec2 max, float thickness, const glm::vec4& colour) {
+  if (colour.a <= 0 || max.x <= min.x || max.y <= min.y) return;
+  thickness = std::clamp(thickness, 0.0f, 1.0f);
+  if (thickness >= 1) return FillEllipse(min, max, colour);
+  UseTexture(0);
+  const glm::vec2 c = (min + max) * 0.5f, r = (max - min) * 0.5f;
+  const int n = CurveSegments(r);
+  const float half = PixelInUnits() * 0.5f;
+  EllipsePoints(c, r, half, n, outline_);
+  EllipsePoints(c, r * (1 - thickness), -half, n, inner_);
+  FillBand(c, outline_, inner_, colour);
+}
+
+void UiPainter::FillRoundedRect(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& colour) {
+  if (colour.a <= 0 || max.x <= min.x || max.y <= min.y) return;
+  const float half = PixelInUnits() * 0.5f;
+  radius = std::clamp(radius, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+  if (radius <= half) return FillRect(min, max, colour);
+  UseTexture(0);
+  const glm::vec2 c = (min + max) * 0.5f;
+  const float r = radius - half;
+  const int perCorner = std::max(4, CurveSegments(glm::vec2(radius)) / 4);
+  const glm::vec2 corners[4] = {{max.x - radius, max.y - radius}, {min.x + radius, max.y - radius},
+                                {min.x + radius, min.y + radius}, {max.x - radius, min.y + radius}};
+  outline_.clear();
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= perCorner; ++i) {
+      const float a = 1.5707963f * (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(perCorner));
+      outline_.push_back(corners[k] + glm::vec2(std::cos(a), std::sin(a)) * r);
+    }
+  FillOutline(c, outline_, colour);
 }
 
 void UiPainter::Text(std::string_view utf8, float px, glm::vec2 boxMin, glm::vec2 boxSize, TextAlign align,

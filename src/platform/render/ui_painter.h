@@ -29,6 +29,10 @@ class UiPainter {
   // `units` (the canvas's screen size: the same as the viewport unless they disagree).
   void Begin(glm::ivec2 viewport, glm::vec2 units);
   void End();
+  // Lets other drawing in between (a model view) and picks the pass up again where it was,
+  // clipping included.
+  void Suspend();
+  void Resume();
 
   // A solid rectangle from `min` to `max`.
   void FillRect(glm::vec2 min, glm::vec2 max, const glm::vec4& colour);
@@ -36,6 +40,12 @@ class UiPainter {
   void FillRectHorizontal(glm::vec2 min, glm::vec2 max, float amount, const glm::vec4& colour);
   // A rectangle filled round its centre, clockwise from the bottom, up to `amount` of a turn.
   void FillRadial(glm::vec2 min, glm::vec2 max, float amount, const glm::vec4& colour);
+  // Smooth-edged shapes filling the box from `min` to `max`: their edges fade over one pixel of
+  // the target, so curves and rings show no steps.
+  void FillEllipse(glm::vec2 min, glm::vec2 max, const glm::vec4& colour);
+  // A ring whose width is `thickness` (a fraction of the radius) inside the ellipse of the box.
+  void FillRing(glm::vec2 min, glm::vec2 max, float thickness, const glm::vec4& colour);
+  void FillRoundedRect(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& colour);
   // Text laid out in a box (see Font::LayoutInBox).
   void Text(std::string_view utf8, float pixelSize, glm::vec2 boxMin, glm::vec2 boxSize, TextAlign align,
             TextVAlign valign, bool wrap, const glm::vec4& colour);
@@ -57,6 +67,15 @@ class UiPainter {
   uint32_t AtlasTexture(int atlasSize);
   void ApplyClip();
   void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& colour);
+  // Fills the closed convex outline (ordered round `centre`) and fades a fringe outside it.
+  void FillOutline(glm::vec2 centre, const std::vector<glm::vec2>& outline, const glm::vec4& colour);
+  // A band between two outlines of the same length, with fringes outside both.
+  void FillBand(glm::vec2 centre, const std::vector<glm::vec2>& outer, const std::vector<glm::vec2>& inner,
+                const glm::vec4& colour);
+  void Fringe(glm::vec2 centre, const std::vector<glm::vec2>& edge, float outward, const glm::vec4& colour);
+  float PixelInUnits() const;
+  int CurveSegments(glm::vec2 radius) const;
+  std::vector<glm::vec2> outline_, inner_;
 
   Program program_;
   std::unique_ptr<Font> font_;

@@ -96,7 +96,8 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screen) const {
 }
 
 void Canvas::Serialize(Fields& f) {
-  f("scaleFactor", scaleFactor)("referenceResolution", referenceResolution)("sortingOrder", sortingOrder);
+  f("scaleFactor", scaleFactor)("referenceResolution", referenceResolution)("sortingOrder", sortingOrder)(
+      "fitReference", fitReference)("minScale", minScale);
 }
 
 void Canvas::Awake() {
@@ -111,7 +112,14 @@ bool Canvas::isRoot() const {
 
 float Canvas::effectiveScaleFactor() const {
   float s = scaleFactor;
-  if (referenceResolution.y > 0 && screenSize.y > 0) s = screenSize.y / referenceResolution.y;
+  if (fitReference && referenceResolution.x > 0 && referenceResolution.y > 0 && screenSize.x > 0 && screenSize.y > 0) {
+    const float refLong = std::max(referenceResolution.x, referenceResolution.y);
+    const float refShort = std::min(referenceResolution.x, referenceResolution.y);
+    const float longSide = std::max(screenSize.x, screenSize.y), shortSide = std::min(screenSize.x, screenSize.y);
+    s = std::max(minScale, std::min(longSide / refLong, shortSide / refShort));
+  } else if (referenceResolution.y > 0 && screenSize.y > 0) {
+    s = screenSize.y / referenceResolution.y;
+  }
   return s > 0 ? s : 1.0f;
 }
 

@@ -82,6 +82,12 @@ class Canvas final : public Component {
   float scaleFactor = 1;
   // When its height is above 0, the scale factor follows the screen: screen height ÷ this height.
   glm::vec2 referenceResolution{0, 0};
+  // With fitReference the reference box fits the screen in either orientation (its long side
+  // along the screen's long side): the scale is the smaller of long ÷ long and short ÷ short,
+  // so a layout made for a wide screen keeps every node on a tall or a short one; never below
+  // minScale, so texts stay readable on very short windows.
+  bool fitReference = false;
+  float minScale = 0;
   // Canvases draw and receive pointers in this order (higher on top); ties by creation order.
   int sortingOrder = 0;
 
