@@ -13,6 +13,7 @@
 #include "ui/UI_GameModeList.h"
 #include "ui/UI_GameResult.h"
 #include "ui/UI_GameResultStage.h"
+#include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_HPInfo.h"
 #include "ui/UI_Popup.h"
 #include "ui/UI_PopupConfirm.h"
@@ -37,6 +38,8 @@ void RegisterComponents() {
   plat::RegisterComponent<UI_GameModeList>();
   plat::RegisterComponent<UI_GameResult>();
   plat::RegisterComponent<UI_GameResultStage>();
+  plat::RegisterComponent<UI_GameResultSurvival>();
+  plat::RegisterComponent<UIPlayerResultRank>();
   plat::RegisterComponent<UI_HPInfo>();
   plat::RegisterComponent<UI_MenuStageInfo>();
   plat::RegisterComponent<UI_Popup>();

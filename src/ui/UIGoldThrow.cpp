@@ -25,9 +25,8 @@ int UIGoldThrow::CoinCount(int a) {
 }
 
 plat::GameObject* UIGoldThrow::Copy(plat::GameObject* item) {
-  auto* hud = UIManager::instance()->Play();
-  plat::GameObject* parent = hud ? hud->gameObject() : gameObject();
-  plat::GameObject* copy = scene()->Clone(item, parent);
+  // Under the thrower, which is drawn over the result screens and the global bar.
+  plat::GameObject* copy = scene()->Clone(item, gameObject());
   if (!copy) return nullptr;
   copy->SetActive(true);
   // Same place and size as the icon it came from, whatever its layout was.

@@ -14,6 +14,7 @@
 #include "presentation/SoundManager.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_GameResultStage.h"
+#include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_HPInfo.h"
 
 namespace ui {
@@ -44,7 +45,7 @@ void UIPlay::Serialize(plat::Fields& f) {
       "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
       "GameEndBG", GameEndBG)("GameResultSurvival", GameResultSurvival)("resultRankText", resultRankText)(
-      "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
+      "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
       "respawnInfoText", respawnInfoText);
 }
 
@@ -67,7 +68,8 @@ void UIPlay::Awake() {
 
 // Enter leaves the result the way the next button does (not in the frame the result came up).
 void UIPlay::Update() {
-  if (!resultShown || time().frameCount <= resultFrame_) return;
+  // (The plain panel only: the result screens go on through their own buttons.)
+  if (!resultShown || !Shown(GameEndBG.get()) || time().frameCount <= resultFrame_) return;
   plat::EventSystem* es = plat::EventSystem::Get(*scene());
   if (!es->WantsTextInput() && es->keyboard().WentDown(plat::Key::Enter)) OnNext();
 }
@@ -118,8 +120,7 @@ void UIPlay::InitPlay() {
   resultShown = false;
   survivalResult = nullptr;
   Show(GameEndBG.get(), false);
-  Show(GameResultSurvival.get(), false);
-  if (GameResultStage) Show(GameResultStage->gameObject(), false);
+  HideResultScreens();
   Show(NativeBanner.get(), false);
   Show(Pop_GamePause.get(), false);
   SetHideGamePauseButton(false);
@@ -220,8 +221,7 @@ void UIPlay::LeaveResult(bool home) {
   scene()->time().timeScale = 1;
   flow::GameManager::instance()->SetGamePause(false);
   resultShown = false;
-  Show(GameResultSurvival.get(), false);
-  if (GameResultStage) Show(GameResultStage->gameObject(), false);
+  HideResultScreens();
   Show(GameEndBG.get(), false);
   Show(NativeBanner.get(), false);
   Show(Pop_GamePause.get(), false);
@@ -236,6 +236,12 @@ void UIPlay::LeaveResult(bool home) {
 
 void UIPlay::OnNext() { LeaveResult(false); }
 void UIPlay::OnHome() { LeaveResult(true); }
+
+void UIPlay::HideResultScreens() {
+  Show(GameResultSurvival.get(), false);
+  if (GameResultStage) Show(GameResultStage->gameObject(), false);
+  if (resultSurvival) Show(resultSurvival->gameObject(), false);
+}
 
 void UIPlay::ContinueGame() {
   resultShown = false;

@@ -27,6 +27,7 @@ namespace ui {
 class UIPlayerInfo;
 class UI_HPInfo;
 class UI_GameResultStage;
+class UI_GameResultSurvival;
 
 class UIPlay : public plat::Component {
   BRAWLER_COMPONENT(UIPlay)
@@ -94,6 +95,7 @@ class UIPlay : public plat::Component {
   // The stage result screen (cleared, continue offer, failed) and the native advert panel the
   // result screens may show.
   plat::Ref<UI_GameResultStage> GameResultStage;
+  plat::Ref<UI_GameResultSurvival> resultSurvival;  // the ranking table of last-one-standing games
   plat::Ref<plat::GameObject> NativeBanner;
 
   void Serialize(plat::Fields& f) override;
@@ -147,6 +149,10 @@ class UIPlay : public plat::Component {
   void ShowWait(float time, std::function<void()> callback);
   // Hides the match elements under a result screen.
   void HideMatchElements();
+  // Shows a result screen over the match.
+  void ShowResultScreen(plat::GameObject* screen);
+  // Hides every result screen.
+  void HideResultScreens();
 
   void SetPowerGauge(float gauge);
   void ResetPowerGauge();

@@ -40,14 +40,14 @@ def button(name, label, pos, size=(260, 80), color=(0.16, 0.68, 0.3, 1), extra=(
 
 def coin(name, pos, size=56):
     """A gold coin: a yellow disc with a darker rim."""
-    return node(name, (size, size), pos, comps=[image((1, 0.82, 0.18, 1), False), {"type": "UI_Shape", "rows": 32}],
+    return node(name, (size, size), pos, comps=[image((1, 0.82, 0.18, 1), False), {"type": "UI_Shape"}],
                 children=[node("Rim", stretch=True, comps=[image((0.8, 0.55, 0.05, 1), False),
-                                                          {"type": "UI_Shape", "ring": True, "thickness": 0.14, "rows": 32}])])
+                                                          {"type": "UI_Shape", "ring": True, "thickness": 0.14}])])
 
 
 def exp_icon(name, pos, size=56):
     """The experience icon: a blue disc with "EXP" on it."""
-    return node(name, (size, size), pos, comps=[image((0.25, 0.6, 1, 1), False), {"type": "UI_Shape", "rows": 32}],
+    return node(name, (size, size), pos, comps=[image((0.25, 0.6, 1, 1), False), {"type": "UI_Shape"}],
                 children=[text("Label", "EXP", 18, box=(size, size), shadow=False)])
 
 
