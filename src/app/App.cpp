@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "app/Components.h"
+#include "app/FrameDriver.h"
+#include "app/Script.h"
+#include "app/StateDump.h"
 #include "core/game_scene.h"
 #include "core/GameConfig.h"
 #include "data/UserDataManager.h"
@@ -12,20 +16,19 @@
 #include "flow/GameManager.h"
 #include "match/PlayModeDefault.h"
 #include "match/GamePlayManager.h"
-#include "platform/scene/camera.h"
 #include "platform/desktop/data_folder.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/services/local_services.h"
 #include "platform/scene/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
-#include "platform/render/screenshot.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
+#include "platform/store/memory_settings_store.h"
 #include "platform/store/sqlite_settings_store.h"
-#include "platform/services/wall_clock.h"
 #include "platform/desktop/window.h"
+#include "ui/UIMain.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -34,22 +37,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the command line asks of one run: start a mode once the lobby is up; with autoplay let
-// computer control steer the human fighter, print the ranking and the reward when the match is
-// decided and leave the result the way a player does (the next button); after the given game
-// time leave a running match the way the pause menu's home button does; then quit.
-class RunScript {
+// What the command line asks of one run: start a mode once the lobby is up (refused when the
+// profile's grade has not unlocked it, unless all modes are unlocked); with autoplay let computer
+// control steer the human fighter, print the ranking and the reward when the match is decided and
+// leave the result the way a player does (the next button); after the given game time leave a
+// running match the way the pause menu's home button does; then quit.
+class CommandLineRun {
  public:
   static constexpr double kAutoplayLimit = 600;
-  RunScript(const Options& o, plat::Scene& scene) : o_(o), scene_(scene) {}
+  CommandLineRun(const Options& o, plat::Scene& scene) : o_(o), scene_(scene) {}
+
+  // Non-zero when the run could not do what was asked.
+  int exitCode() const { return exitCode_; }
 
   void AfterFrame() {
     auto* gm = flow::GameManager::instance();
     if (!gm) return;
     auto* uim = ui::UIManager::instance();
     auto* play = match::GamePlayManager::instance();
+    if (o_.checkOnly) {
+      if (gm->startupFinished()) {
+        std::printf("every table and template is sound\n");
+        scene_.RequestQuit();
+      }
+      return;
+    }
     if (o_.mode && !modeStarted_ && gm->startupFinished() && uim->lobbyShown) {
       modeStarted_ = true;
+      if (!ModeUnlocked(*o_.mode)) return;
       gm->StartGame(*o_.mode);
       if (o_.autoplay)
         if (auto* me = play->GetPlayerMy()) me->SetAI();
@@ -85,6 +100,18 @@ class RunScript {
   }
 
  private:
+  // A mode the profile's grade has not unlocked is refused, as the lobby's entry refuses it.
+  bool ModeUnlocked(core::GameMode mode) {
+    const int need = ui::UIMain::UnlockGrade(mode);
+    const int grade = data::UserDataManager::instance()->GetGrade();
+    if (o_.unlockAll || grade >= need) return true;
+    std::fprintf(stderr, "the %s mode unlocks at grade %d and this profile is grade %d; --unlock-all plays it anyway\n",
+                 std::string(core::GameModeName(mode)).c_str(), need, grade);
+    exitCode_ = 1;
+    scene_.RequestQuit();
+    return false;
+  }
+
   static void PrintResult(const match::PlayModeDefault& mode) {
     // Best first: the survivor, then the fallen from the last one out to the first.
     std::vector<const fighters::Player*> order;
@@ -115,26 +142,93 @@ class RunScript {
   bool leaving_ = false;
   bool resultLeft_ = false;
   double resultAt_ = -1;
+  int exitCode_ = 0;
 };
+
+// The window and its renderer, or nothing (headless) when none is wanted or none can be opened.
+// A screenshot run that cannot draw fails: *failed is set.
+std::unique_ptr<FrameDriver> OpenDriver(const Options& o, plat::Scene& scene, bool* failed) {
+  std::string error;
+  std::unique_ptr<plat::Window> window;
+  if (!o.headless) {
+    if (!plat::HasDisplay()) {
+      plat::Info("no display: running headless");
+    } else {
+      window = plat::Window::Open("Brawler", 1280, 720, &error);
+      if (!window) plat::Warn("{}; running headless", error);
+    }
+  }
+  const bool screenshot = !o.screenshotPath.empty();
+  if (!window) {
+    plat::Info("headless run, seed {}", o.seed);
+    if (screenshot) {
+      plat::Error("a screenshot needs a window: no display could be opened");
+      *failed = true;
+    }
+    return std::make_unique<HeadlessDriver>();
+  }
+  std::unique_ptr<plat::Renderer> renderer = plat::Renderer::Create(*window, &error);
+  if (renderer) {
+    scene.SetDrawer(renderer.get());
+  } else if (screenshot) {
+    plat::Error("nothing can be drawn: {}", error);
+    *failed = true;
+  } else {
+    plat::Warn("nothing will be drawn: {}", error);
+  }
+  // The back key (Escape) reaches the screens through the input queue, which the screen manager
+  // reads each frame; the window's own callback stays unset so one press is one step back.
+  return std::make_unique<WindowDriver>(std::move(window), std::move(renderer), o.screenshotPath, o.screenshotAt);
+}
 
 }  // namespace
 
-int Run(const Options& o) {
+std::string AssetsFolder(const std::string& given) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = (exe.parent_path() / BRAWLER_ASSETS_FROM_BIN).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.string();
+  }
+  return BRAWLER_ASSETS_DIR;
+}
+
+int Run(const Options& given) {
   RegisterComponents();
-  const fs::path assets = o.assetsDir.empty() ? fs::path(BRAWLER_ASSETS_DIR) : fs::path(o.assetsDir);
+  Options o = given;
+  // A plain start on a machine without a display shows one match instead of an empty lobby.
+  const bool demo = o.plainStart && !plat::HasDisplay();
+  if (demo) {
+    std::printf("no display: playing one computer-controlled normal match (nothing is saved)\n");
+    std::fflush(stdout);
+    o.headless = o.autoplay = true;
+    o.mode = core::GameMode::normal;
+  }
+  if (o.checkOnly) o.headless = true;
+  const fs::path assets = AssetsFolder(o.assetsDir);
   if (!fs::is_directory(assets)) {
     plat::Error("the game data folder {} is missing", assets.string());
     return 2;
   }
-  const fs::path data = o.dataDir.empty() ? plat::UserDataFolder() : fs::path(o.dataDir);
+  plat::Info("shipped data from {}", assets.string());
+  std::optional<Script> script;
   std::string error;
-  auto store = plat::SqliteSettingsStore::Open(data, &error);
-  if (!store) {
+  if (!o.scriptPath.empty() && !(script = LoadScript(o.scriptPath, &error))) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const fs::path data = o.dataDir.empty() ? plat::UserDataFolder() : fs::path(o.dataDir);
+  // A check or a demonstration keeps its profile in memory: the player's own stays untouched.
+  std::unique_ptr<plat::SettingsStore> store;
+  if (o.checkOnly || demo) {
+    store = std::make_unique<plat::MemorySettingsStore>();
+  } else if (!(store = plat::SqliteSettingsStore::Open(data, &error))) {
     plat::Error("the settings store could not be opened: {}", error);
     return 2;
   }
 
-  plat::SystemWallClock clock;
+  ScriptClock clock;
   plat::LocalServicesOptions serviceOptions;
   serviceOptions.adverts = plat::HouseAdvertConfig::FromSettings(*store);
   plat::LocalServices local(*store, clock, data, serviceOptions);
@@ -147,80 +241,61 @@ int Run(const Options& o) {
   core::GameSceneScope scope(&scene);
   physics.Attach(scene);
 
-  std::unique_ptr<plat::Window> window;
-  if (!o.headless) {
-    if (!plat::HasDisplay()) {
-      plat::Info("no display: running headless");
-    } else {
-      window = plat::Window::Open("Brawler", 1280, 720, &error);
-      if (!window) plat::Warn("{}; running headless", error);
-    }
-  }
-  if (!window) plat::Info("headless run, seed {}", o.seed);
-  const std::unique_ptr<plat::AudioDevice> audio = plat::OpenAudioOutput(window != nullptr);
+  bool driverFailed = false;
+  std::unique_ptr<FrameDriver> driver = OpenDriver(o, scene, &driverFailed);
+  if (driverFailed) return 2;
+  const std::unique_ptr<plat::AudioDevice> audio = plat::OpenAudioOutput(driver->window() != nullptr);
   local.services().audio = audio.get();
-  const bool screenshot = !o.screenshotPath.empty();
-  if (screenshot && !window) {
-    plat::Error("a screenshot needs a window: no display could be opened");
-    return 2;
-  }
-  std::unique_ptr<plat::Renderer> renderer;
-  if (window) {
-    renderer = plat::Renderer::Create(*window, &error);
-    if (renderer) scene.SetDrawer(renderer.get());
-    else if (screenshot) {
-      plat::Error("nothing can be drawn: {}", error);
-      return 2;
-    } else {
-      plat::Warn("nothing will be drawn: {}", error);
-    }
-  }
 
   if (!scene.Instantiate("Scenes/Game")) {
-    plat::Error("the game scene could not be built: {}", resources.lastError());
-    return 2;
+    // Broken templates are start-up faults like any other: each one is named.
+    const std::string why = resources.lastError();
+    const std::vector<std::string> faults = resources.CheckAllTemplates({"Prefabs", "Scenes"});
+    if (faults.empty()) {
+      plat::Error("the game scene could not be built: {}", why);
+      return 2;
+    }
+    std::string all;
+    for (const std::string& fault : faults) {
+      std::fprintf(stderr, "start-up stopped: %s\n", fault.c_str());
+      all += (all.empty() ? "" : "\n") + fault;
+    }
+    if (driver->window()) plat::ShowErrorDialog("Brawler cannot start", all, driver->window());
+    return 1;
   }
 
-  RunScript script(o, scene);
-  bool shotWritten = false;
-  if (window) window->onBackKey = [] { ui::UIManager::instance()->GoToBack(); };
+  CommandLineRun run(o, scene);
+  std::optional<ScriptPlayer> player;
+  if (script) player.emplace(std::move(*script), scene, &clock, &local.adverts);
   while (!scene.quitRequested()) {
-    if (window) {
-      if (!window->PumpEvents(scene)) break;
-      // A screenshot run takes fixed steps as fast as it can draw them.
-      const double dt = screenshot ? 1.0 / 60.0 : window->PaceFrame(scene.time().targetFrameRate);
-      if (!renderer) {
-        auto* cam = scene.FindObjectOfType<plat::Camera>();
-        window->Clear(cam ? cam->backgroundColor : glm::vec4(0.2f, 0.45f, 0.75f, 1));
-      }
-      scene.Frame(static_cast<float>(dt));  // draws the frame at its end
-      if (screenshot && scene.time().time + 1e-9 >= o.screenshotAt) {
-        // The back buffer still holds the frame just drawn.
-        shotWritten = plat::render::SaveScreenshot(o.screenshotPath, window->drawableSize(), &error);
-        if (shotWritten) plat::Info("screenshot of game time {:.3f} s written to {}", scene.time().time, o.screenshotPath);
-        else plat::Error("{}", error);
-        break;
-      }
-      if (screenshot && scene.time().realtimeSinceStartup > o.screenshotAt + 60) {
-        plat::Error("game time stood still: no screenshot at {} s", o.screenshotAt);
-        break;
-      }
-      window->Present();
-    } else {
-      scene.Frame(1.0f / 60.0f);  // headless: fixed frames, as fast as the machine allows
+    const std::optional<float> dt = driver->BeginFrame(scene);
+    if (!dt) break;
+    if (player) {
+      player->BeforeFrame(*dt);
+      if (player->finished()) scene.RequestQuit();
     }
-    script.AfterFrame();
+    scene.Frame(*dt);
+    if (!driver->EndFrame(scene)) break;
+    run.AfterFrame();
+  }
+  if (!o.dumpStatePath.empty()) {
+    if (WriteStateDump(scene, o.dumpStatePath, &error)) plat::Info("state written to {}", o.dumpStatePath);
+    else plat::Error("{}", error);
   }
   auto* gm = flow::GameManager::instance();
   const std::string startupError = gm ? gm->startupError() : std::string();
   scene.SendApplicationQuit();
   if (!startupError.empty()) {
-    std::fprintf(stderr, "start-up stopped: %s\n", startupError.c_str());
-    if (window) plat::ShowErrorDialog("Brawler cannot start", startupError, window.get());
+    for (const std::string& fault : gm->startupFaults()) std::fprintf(stderr, "start-up stopped: %s\n", fault.c_str());
+    if (driver->window()) plat::ShowErrorDialog("Brawler cannot start", startupError, driver->window());
     return 1;
   }
-  if (screenshot && !shotWritten) return 1;
-  return 0;
+  if (player && player->failed()) {
+    std::fprintf(stderr, "script stopped: %s\n", player->error().c_str());
+    return 1;
+  }
+  if (!driver->succeeded()) return 1;
+  return run.exitCode();
 }
 
 }  // namespace app

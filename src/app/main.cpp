@@ -1,31 +1,83 @@
-// The brawler program: the command line, then the game.
+// The brawler program: the command line, then the game. Subcommands (tables, ...) each add
+// themselves to the command line and set the action that runs instead of the game.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "app/App.h"
+#include "app/Tables.h"
 #include "platform/scene/log.h"
+
+namespace {
+
+// A number of seconds: finite and not negative.
+const CLI::Validator kSeconds(
+    [](std::string& s) -> std::string {
+      double v = 0;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v < 0)
+        return "\"" + s + "\" is not a number of seconds (0 or more)";
+      return {};
+    },
+    "SECONDS");
+
+// A seed: a whole number from 0 to 2^64-1, written in decimal digits only.
+const CLI::Validator kSeed(
+    [](std::string& s) -> std::string {
+      uint64_t v = 0;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (s.empty() || s[0] == '+' || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return "\"" + s + "\" is not a seed: a whole number from 0 to 18446744073709551615";
+      return {};
+    },
+    "SEED");
+
+const CLI::Validator kNonEmpty(
+    [](std::string& s) -> std::string { return s.empty() ? std::string("an empty path names nothing") : std::string(); },
+    "PATH");
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::Options o;
+  o.plainStart = argc == 1;
   CLI::App cli{"Brawler: hop, push, be the last one standing."};
   std::string mode;
   cli.add_flag("--headless", o.headless, "run without a window (chosen anyway when there is no display)");
-  cli.add_option("--data-dir", o.dataDir, "folder of the settings store (default: the per-user data folder)");
-  cli.add_option("--assets", o.assetsDir, "folder of the shipped data (default: the one built with the program)");
-  cli.add_option("--seed", o.seed, "seed of the random generator");
-  cli.add_option("--seconds", o.seconds, "run this much game time, then quit");
-  cli.add_option("--mode", mode, "start this mode from the lobby once start-up has finished")
+  cli.add_option("--data-dir", o.dataDir, "folder of the settings store (default: the per-user data folder)")
+      ->check(kNonEmpty);
+  cli.add_option("--assets", o.assetsDir, "folder of the shipped data (default: the one installed or built with the program)")
+      ->check(kNonEmpty);
+  cli.add_option("--seed", o.seed, "seed of the random generator (0 to 2^64-1)")->check(kSeed);
+  cli.add_option("--seconds", o.seconds, "run this much game time, then quit")->check(kSeconds);
+  cli.add_option("--mode", mode,
+                 "start this mode from the lobby once start-up has finished; a mode the profile's grade has not "
+                 "unlocked is refused unless --unlock-all is given")
       ->check(CLI::IsMember({"normal", "tournament", "stage", "towerDefence", "teamSurvival"}));
+  cli.add_flag("--unlock-all", o.unlockAll, "let --mode start a mode that is still locked for the profile");
   cli.add_flag("--autoplay", o.autoplay, "computer control steers your fighter; prints the ranking and leaves the result");
+  cli.add_option("--script", o.scriptPath, "play the steps of this script file (wait, press, tap, key, type, dump...)")
+      ->check(kNonEmpty);
+  cli.add_option("--dump-state", o.dumpStatePath, "write the game's state as JSON to this file when the run ends")
+      ->check(kNonEmpty);
   cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}));
-  auto* shot = cli.add_option("--screenshot", o.screenshotPath, "draw one frame into this PNG file, then quit");
+  auto* shot = cli.add_option("--screenshot", o.screenshotPath, "draw one frame into this PNG file, then quit")
+                   ->check(kNonEmpty);
   cli.add_option("--at-seconds", o.screenshotAt, "game time of the --screenshot frame")
       ->check(CLI::Range(0.0, 86400.0))
       ->needs(shot);
   cli.get_option("--headless")->excludes(shot);
+
+  // The subcommand that was chosen sets this; without one the game runs.
+  std::function<int()> action;
+  app::AddTablesCommand(cli, action);
+
   CLI11_PARSE(cli, argc, argv);
+  if (action) return action();
   if (!mode.empty()) o.mode = core::GameModeFromName(mode);
   plat::SetLogLevel(o.logLevel);
   return app::Run(o);

@@ -107,6 +107,7 @@ void TableManager::LoadGameTable(std::function<void()> finish, FailedCallback fa
   failCount_ = 0;
   loadEnded_ = false;
   lastError_.clear();
+  failures_.clear();
   plat::Info("LoadGameTable {}", s ? s->time().realtimeSinceStartup : 0.0);
 
   loadList.push_back([this] { LoadStageModeWaveTable(); });
@@ -128,13 +129,17 @@ void TableManager::LoadGameTable(std::function<void()> finish, FailedCallback fa
 
 void TableManager::SetTableData(TableData* table) { tableData.Reset(table); }
 
-bool TableManager::ReadTable(const char* file, const std::function<bool(CellReader&)>& store) {
+bool TableManager::ReadTable(const char* file, const std::function<bool(CellReader&)>& store, const char* needed) {
   const std::string name = std::string(file) + ".csv";
   std::string problem;
   std::string readError;
   const bool read = CSVReader::instance()->ReadNew(
       file,
       [&](const CSVRows& rows) {
+        if (rows.empty() && needed) {
+          problem = fmt::format("{}: the table has no rows, and {}", name, needed);
+          return;
+        }
         for (const CSVRow& row : rows) {
           CellReader r(name, row);
           if (!store(r) || !r.ok()) {
@@ -166,6 +171,7 @@ void TableManager::LoaderFinished() {
 void TableManager::LoaderFailed(const std::string& message) {
   plat::Error("{}", message);
   if (failCount_ == 0) lastError_ = message;
+  failures_.push_back(message);
   ++failCount_;
   CheckLoadEnded();
 }
@@ -175,7 +181,7 @@ void TableManager::CheckLoadEnded() {
   if (loadEnded_ || failCount_ == 0 || loadCount > failCount_) return;
   loadEnded_ = true;
   const FailedCallback failed = LoadFailed_;
-  if (failed) failed(lastError_);
+  if (failed) failed(fmt::format("{}", fmt::join(failures_, "\n")));
 }
 
 // ---- The ten loaders ----
@@ -189,7 +195,8 @@ void TableManager::LoadStageModeWaveTable() {
         stageModeWaveList[w.StageNo].push_back(w);
         if (w.StageNo > maxStageNo) maxStageNo = w.StageNo;
         return true;
-      }))
+      },
+                 "the stage mode cannot run without waves"))
     return;
   LoaderFinished();
 }
@@ -202,7 +209,8 @@ void TableManager::LoadTowerDefenceWaveTable() {
         if (!towerDefenceWaveList.Add(w.Wave, w))
           plat::Warn("{} line {}: wave {} is already listed; this row is skipped", r.file(), r.line(), w.Wave);
         return true;
-      }))
+      },
+                 "the tower defence mode cannot run without waves"))
     return;
   LoaderFinished();
 }
@@ -215,7 +223,8 @@ void TableManager::LoadTeamSurvivalWaveTable() {
         if (!teamSurvivalWaveList.Add(w.Wave, w))
           plat::Warn("{} line {}: wave {} is already listed; this row is skipped", r.file(), r.line(), w.Wave);
         return true;
-      }))
+      },
+                 "the team survival mode cannot run without waves"))
     return;
   LoaderFinished();
 }
@@ -230,6 +239,7 @@ void TableManager::LoadCharacterTable() {
         c.Desc = r.Text("Desc");
         c.Prefab = r.Text("Prefab");
         c.UnlockGrade = r.Int("UnlockGrade");
+        c.line = r.line();
         return AddUnique(characterList, c.CharacterNo, std::move(c), r, "CharacterNo");
       }))
     return;
@@ -311,7 +321,8 @@ void TableManager::LoadTournamentTable() {
         t.AttackLv = r.Int("AttackLv");
         t.DefenceLv = r.Int("DefenceLv");
         return AddUnique(tournamentList, t.Round, t, r, "Round");
-      }))
+      },
+                 "the tournament cannot run without rounds"))
     return;
   LoaderFinished();
 }
@@ -324,7 +335,8 @@ void TableManager::LoadTournamentRewardTable() {
         t.RewardItem = r.Int("RewardItem");
         t.RewardAmount = r.Int("RewardAmount");
         return AddUnique(tournamentRewardList, t.Step, std::move(t), r, "Step");
-      }))
+      },
+                 "the tournament cannot pay without reward steps"))
     return;
   LoaderFinished();
 }

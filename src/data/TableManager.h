@@ -6,8 +6,9 @@
 // stored, `finish` is called once. When a table cannot be loaded (a missing file, a row without
 // a column its loader reads, an integer cell that is empty, text or a fraction, a repeated key,
 // no nicknames), one error line names the file, the line and the column, `finish` is never
-// called, and once every loader has ended `failed` is called once with the first such message
-// (also kept in lastError()). Exactly one of the two callbacks is called for a load.
+// called, and once every loader has ended `failed` is called once with every such message, one a
+// line (the first is kept in lastError()). A wave, tournament or reward table with no rows fails
+// too: the mode it feeds could never be decided. Exactly one of the two callbacks is called.
 #pragma once
 #include <deque>
 #include <functional>
@@ -49,6 +50,8 @@ class TableManager : public core::SceneSingleton<TableManager> {
   // True once a load has ended in failure; lastError() is its first message.
   bool loadFailed() const { return failCount_ > 0; }
   const std::string& lastError() const { return lastError_; }
+  // Every failure of the last load, in the order found.
+  const std::vector<std::string>& failures() const { return failures_; }
 
   // Lookups. Records are owned by the tables; a missing key answers nullptr unless noted.
   // The `wave`-th row (1-based, file order) of the stage.
@@ -115,9 +118,10 @@ class TableManager : public core::SceneSingleton<TableManager> {
 
  private:
   // Reads `file` and hands each row to `store`, which answers false at the first bad row;
-  // false (the failure counted and logged) when the table cannot be stored whole.
+  // false (the failure counted and logged) when the table cannot be stored whole, or when it
+  // has no rows and `needed` says what cannot do without them.
   class CellReader;
-  bool ReadTable(const char* file, const std::function<bool(CellReader&)>& store);
+  bool ReadTable(const char* file, const std::function<bool(CellReader&)>& store, const char* needed = nullptr);
   void LoaderFinished();
   void LoaderFailed(const std::string& message);
   void CheckLoadEnded();
@@ -126,6 +130,7 @@ class TableManager : public core::SceneSingleton<TableManager> {
   int failCount_ = 0;
   bool loadEnded_ = false;
   std::string lastError_;
+  std::vector<std::string> failures_;
 };
 
 }  // namespace data

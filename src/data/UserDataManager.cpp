@@ -22,6 +22,9 @@ constexpr const char* kProfileLostNotice =
 constexpr const char* kProfileBlockedNotice =
     "Your saved progress could not be read and could not be set aside, so progress made now "
     "will not be saved. Please restart the game.";
+constexpr const char* kStoreUnwritableNotice =
+    "Your progress cannot be saved: the game's save file cannot be written. You can keep playing, "
+    "but what you win now will be lost when the game closes.";
 constexpr const char* kSettingsLostNotice = "Your saved settings could not be read and have been reset.";
 
 // a + b, stopping at the ends of the int range.
@@ -142,9 +145,22 @@ bool UserDataManager::Write(const char* entry, const std::string& text) {
   }
   if (!store->SetString(entry, text)) {
     plat::Error("UserDataManager: writing {} to the settings store failed", entry);
+    StoreWriteFailed();
     return false;
   }
   return true;
+}
+
+void UserDataManager::StoreWriteFailed() {
+  if (storeWriteFailed_) return;
+  storeWriteFailed_ = true;
+  plat::Error("{}", kStoreUnwritableNotice);
+}
+
+std::optional<std::string> UserDataManager::TakeStoreNotice() {
+  if (!storeWriteFailed_ || storeNoticeTaken_) return std::nullopt;
+  storeNoticeTaken_ = true;
+  return std::string(kStoreUnwritableNotice);
 }
 
 bool UserDataManager::Save() {
@@ -237,6 +253,8 @@ void UserDataManager::Load() {
   }
   plat::SettingsStore* store = Store();
   if (!store) plat::Error("UserDataManager: no settings store; the profile lives in memory only");
+  // A test write: a store that cannot be written is found before the player plays on it.
+  if (store && !(store->SetString(kWriteCheckEntry, "1") && store->DeleteKey(kWriteCheckEntry))) StoreWriteFailed();
 
   std::string why;
   const std::optional<std::string> text = ReadEntry(kProfileEntry, &why);

@@ -65,6 +65,12 @@ class UserDataManager : public core::Immortal<UserDataManager> {
   // Called once the screens have shown the notice.
   void ClearProfileRecoveredMessage() { recoveredMessage_.clear(); }
 
+  // The settings store refused a write (found by a test write when the profile loads, or by any
+  // save during play). The player is told once: TakeStoreNotice() hands the text over one time.
+  static constexpr const char* kWriteCheckEntry = "StoreWriteCheck";
+  bool storeWriteFailed() const { return storeWriteFailed_; }
+  std::optional<std::string> TakeStoreNotice();
+
   // Currencies.
   int GetGold() const;
   int AddGold(int amount);
@@ -138,6 +144,7 @@ class UserDataManager : public core::Immortal<UserDataManager> {
  private:
   plat::SettingsStore* Store() const;
   bool Write(const char* entry, const std::string& text);
+  void StoreWriteFailed();
   void CreateFirstProfile();
   bool EnsureCurrencies();
   // Moves an unreadable entry to a free "…unreadable N" key; its name, or nullopt when it stays.
@@ -154,6 +161,8 @@ class UserDataManager : public core::Immortal<UserDataManager> {
   bool etcWritesBlocked_ = false;
   // While set, Save writes nothing (the caller saves once at the end).
   bool holdSaves_ = false;
+  bool storeWriteFailed_ = false;
+  bool storeNoticeTaken_ = false;
 };
 
 }  // namespace data

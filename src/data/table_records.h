@@ -63,6 +63,7 @@ struct TableCharacterInfo {
   std::string Desc;    // acquire condition shown for tournament characters
   std::string Prefab;  // resource path of the model template
   int32_t UnlockGrade = 0;
+  int line = 0;        // the row's line in the table file, for messages
 };
 
 // Gold prices of one attack and defence level.

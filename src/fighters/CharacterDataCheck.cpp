@@ -58,7 +58,8 @@ std::optional<std::string> CheckFighterData() {
   auto* tables = data::TableManager::instance();
   for (const auto& [no, info] : tables->characterList)
     if (!IsCharacterTemplate(*res, info.Prefab))
-      return "fighter data: character " + std::to_string(no) + " (" + info.Name + ") names \"" + info.Prefab +
+      return std::string(data::TableManager::kCharacterFile) + ".csv line " + std::to_string(info.line) +
+             ", column \"Prefab\": character " + std::to_string(no) + " (" + info.Name + ") names \"" + info.Prefab +
              "\", which is not a character model template";
   for (const std::string& path : CharacterList::instance()->characterList)
     if (!IsCharacterTemplate(*res, path))

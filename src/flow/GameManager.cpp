@@ -14,6 +14,7 @@
 #include "platform/scene/log.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/template.h"
 #include "presentation/SoundManager.h"
 #include "services/AdManager.h"
@@ -49,25 +50,43 @@ void GameManager::Start() {
     }
   }
 
+  // Every template the game builds is checked once, before anything is built from one.
+  if (auto* res = scene()->resources()) templateFaults_ = res->CheckAllTemplates({"Prefabs", "Scenes"});
+
   data::TableManager::instance()->LoadGameTable([this] { OnTablesLoaded(); },
                                                 [this](const std::string& m) { OnTablesFailed(m); });
 }
 
-void GameManager::OnTablesFailed(const std::string& message) {
-  // A broken table would make every rule read wrong numbers: stop safely with the reason.
-  startupError_ = message;
-  plat::Error("start-up stopped: {}", message);
+void GameManager::OnTablesFailed(const std::string&) {
+  std::vector<std::string> faults = templateFaults_;
+  const auto& tables = data::TableManager::instance()->failures();
+  faults.insert(faults.end(), tables.begin(), tables.end());
+  StopStartup(faults);
+}
+
+void GameManager::StopStartup(const std::vector<std::string>& faults) {
+  // Broken data would make every rule read wrong numbers: stop safely, one message per fault.
+  startupFaults_ = faults;
+  startupError_.clear();
+  for (const std::string& f : faults) {
+    plat::Error("start-up stopped: {}", f);
+    startupError_ += (startupError_.empty() ? "" : "\n") + f;
+  }
   scene()->RequestQuit();
 }
 
 void GameManager::OnTablesLoaded() {
   // The tables must fit the templates: a level past a fighter's tuning array, a character
-  // without a model or a stage that cannot be built would play wrong without a word.
-  auto problem = fighters::CheckFighterData();
-  if (!problem) problem = arena::CheckStageData();
-  if (!problem) problem = CheckRefreshHours(core::GameConfig::instance()->tournamentRefreshTime);
-  if (problem) {
-    OnTablesFailed(*problem);
+  // without a model or a stage that cannot be built would play wrong without a word. Those
+  // checks build from the templates, so they wait for sound ones.
+  std::vector<std::string> faults = templateFaults_;
+  if (faults.empty()) {
+    if (auto p = fighters::CheckFighterData()) faults.push_back(*p);
+    if (auto p = arena::CheckStageData()) faults.push_back(*p);
+  }
+  if (auto p = CheckRefreshHours(core::GameConfig::instance()->tournamentRefreshTime)) faults.push_back(*p);
+  if (!faults.empty()) {
+    StopStartup(faults);
     return;
   }
   plat::Info("start-up: tables loaded; loading the profile");
@@ -99,6 +118,9 @@ void GameManager::FinishInitLoading() {
 }
 
 void GameManager::Update() {
+  // Progress that cannot be saved is told once, on screen, as soon as the screens are up.
+  if (startupFinished_)
+    if (auto notice = data::UserDataManager::instance()->TakeStoreNotice()) ui::UIManager::instance()->ShowNotice(*notice);
   adsCheckTime += time().deltaTime;
   if (static_cast<int>(adsCheckTime) > adsShowInterval) {
     adsShowFlag = true;

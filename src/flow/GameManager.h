@@ -59,18 +59,22 @@ class GameManager : public core::SceneSingleton<GameManager> {
   // The refresh hours must be ascending whole hours from 0 to 24: the fault, or nullopt.
   static std::optional<std::string> CheckRefreshHours(const std::vector<int>& hours);
 
-  // Start-up state: tables and profile loaded; or the error that stopped start-up.
+  // Start-up state: tables and profile loaded; or the faults that stopped start-up, one a line.
   bool startupFinished() const { return startupFinished_; }
   const std::string& startupError() const { return startupError_; }
+  const std::vector<std::string>& startupFaults() const { return startupFaults_; }
 
  private:
   void OnTablesLoaded();
   void OnTablesFailed(const std::string& message);
+  void StopStartup(const std::vector<std::string>& faults);
   void OpenNewTournament();
   void StartTournamentCountdown(float seconds);
   plat::Routine TournamentCountdown(float seconds);
   bool startupFinished_ = false;
   std::string startupError_;
+  std::vector<std::string> startupFaults_;
+  std::vector<std::string> templateFaults_;  // found before the tables load
 };
 
 }  // namespace flow

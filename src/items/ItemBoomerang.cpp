@@ -1,10 +1,10 @@
 #include "items/ItemBoomerang.h"
 
+#include "fighters/CommonFunc.h"
 #include "fighters/Player.h"
 #include "items/ItemCollider.h"
 #include "items/ItemHit.h"
 #include "items/ThrownObject.h"
-#include "fighters/CommonFunc.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"

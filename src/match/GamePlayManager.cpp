@@ -9,6 +9,7 @@
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/PlayModes.h"
+#include "platform/scene/animation.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
@@ -115,7 +116,34 @@ static match::PlayerInfo ProfileInfo(bool withLevels) {
   return info;
 }
 
+void GamePlayManager::PlayLobbyCameraAnim() {
+  StopRoutine(lobbyCameraCo);
+  lobbyCameraCo = StartRoutine(LobbyCameraLoop());
+}
+
+plat::Routine GamePlayManager::LobbyCameraLoop() {
+  auto* anim = cameraBase ? cameraBase->GetComponent<plat::Animation>() : nullptr;
+  const plat::AnimationClip* clip = anim ? anim->GetClip(kLobbyCameraClip) : nullptr;
+  if (!clip) co_return;
+  for (;;) {
+    anim->Stop();
+    anim->Play(kLobbyCameraClip);
+    co_await plat::WaitForSeconds{clip->Length() + scene()->random().Range(3.0f, 7.0f)};
+  }
+}
+
+void GamePlayManager::StopLobbyCameraAnim() {
+  StopRoutine(lobbyCameraCo);
+  plat::GameObject* rig = cameraBase.get();
+  if (!rig) return;
+  if (auto* anim = rig->GetComponent<plat::Animation>()) anim->Stop();
+  rig->localPosition = glm::vec3(0);
+  rig->localRotation = glm::quat(1, 0, 0, 0);
+  rig->MarkTransformChanged();
+}
+
 void GamePlayManager::InitLoadStage() {
+  PlayLobbyCameraAnim();
   fighters::Player* me = myPlayer.get();
   if (!me) return;
   me->ResetPlayer();
@@ -128,6 +156,7 @@ void GamePlayManager::SetMyCharacter(int characterNo) {
 }
 
 void GamePlayManager::StartGame() {
+  StopLobbyCameraAnim();
   gameStart = true;
   ClearItem();
   auto* cam = fighters::CameraController::instance();
@@ -202,6 +231,7 @@ void GamePlayManager::NextStage() {
     auto* uim = ui::UIManager::instance();
     if (auto* p = uim->Play()) p->InitPlay();
     arena::StageManager::instance()->NextStage([this, uim] {
+      ClearItem();  // a new stage is a new match: nothing thrown or laid in the last one stays
       if (auto* pm = GetCurrentPlayMode()) pm->InitPlay();
       if (auto* g = uim->Global()) g->StartPlay();
       arena::StageManager::instance()->StartGame();

@@ -68,6 +68,11 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void AddPlayer(fighters::Player* player) { playerActiveList.push_back(player); }
 
   void InitLoadStage();
+  // The lobby camera loop: "LoopCamera_01" on cameraBase, again after its length and 3 to 7 s
+  // more; stopped (the rig back at rest) when a match starts.
+  static constexpr const char* kLobbyCameraClip = "LoopCamera_01";
+  void PlayLobbyCameraAnim();
+  void StopLobbyCameraAnim();
   void SetMyCharacter(int characterNo);
   void StartGame();
   void Die(fighters::Player* diePlayer, int attackPlayerIndex);
@@ -110,6 +115,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void RegisterPlayModes();
   plat::GameObject* CreateEnemy();
   plat::Routine AttackInfo();
+  plat::Routine LobbyCameraLoop();
   void StopAttackInfo();
 };
 

@@ -71,6 +71,19 @@ plat::Routine UIGlobal::ClearGoldAdd() {
   ShowGoldAddCo = {};
 }
 
+void UIGlobal::CatchUp() {
+  auto* user = data::UserDataManager::instance();
+  if (plat::Text* t = goldAmount.get()) {
+    const auto* counter = t->gameObject()->GetComponent<UINumericChange>();
+    const int shownGold = counter ? counter->target() : LabelNumber(*t);
+    if (shownGold != user->GetGold()) SetGoldAmount(user->GetGold() - shownGold, user->GetGold());
+  }
+  if (progressRunning()) return;
+  const int exp = user->GetExp();
+  if (exp > shownExp_) SetExpProgress(shownGrade_, user->GetGrade(), shownExp_, exp - shownExp_);
+  else if (exp != shownExp_ || user->GetGrade() != shownGrade_) SetGrade(user->GetGrade(), exp);
+}
+
 float UIGlobal::FillFor(int grade, float exp) {
   const int low = Threshold(grade), next = Threshold(grade + 1);
   if (next < 0 || next <= low) return 1;
@@ -152,7 +165,10 @@ plat::Routine UIGlobal::ShowProgress(int prevGrade, int currentGrade, int prevEx
       }
     }
     if (!full) SetFill((shown - low) / (high - low));
-    if (elapsed >= total) break;
+    if (elapsed >= total) {
+      shown = end;  // the 3 s hold the whole gain; sums of frame times fall a hair short of it
+      break;
+    }
   }
   SetGradeIcon(currentGrade);
   SetFill(currentGrade >= maxGrade ? 1 : FillFor(currentGrade, shown));

@@ -38,6 +38,9 @@ class UIGlobal : public plat::Component {
   // Icon, number and bar at once.
   void SetGrade(int grade, int exp);
   void SetGradeIcon(int grade);
+  // Brings the bar up to the profile after a game, for whatever no result screen showed: the
+  // gold runs to the new total with its change, the experience bar fills from where it stood.
+  void CatchUp();
   // Animates the bar from prevExp by addExp (the profile already holds the new values).
   void SetExpProgress(int prevGrade, int currentGrade, int prevExp, int addExp);
 

@@ -15,6 +15,7 @@
 #include "platform/ui/ui_events.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectManager.h"
+#include "presentation/SoundManager.h"
 #include "services/AdManager.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
@@ -27,7 +28,10 @@ void Show(plat::GameObject* o, bool on) {
   if (o) o->SetActive(on);
 }
 void OnClick(plat::Button* b, std::function<void()> fn) {
-  if (b) b->onClick.AddListener(std::move(fn));
+  if (b) b->onClick.AddListener([fn = std::move(fn)] {
+      presentation::SoundManager::PlayTap();
+      fn();
+    });
 }
 // The lobby model stands in its first "ui_stand" clip. (Not Character::Play: its random pick
 // would draw from the match's seeded generator, and the lobby would change the matches.)
@@ -344,6 +348,8 @@ void UIMain::SetNewModeUnlock(core::GameMode mode) {
   newModeUnlock = true;
   plat::Info("lobby: new mode unlocked: {}", core::GameModeName(mode));
 }
+
+int UIMain::UnlockGrade(core::GameMode mode) { return UI_SelectGameMode::UnlockGradeOf(mode); }
 
 std::string UIMain::FormatRemainTime(int seconds) {
   if (seconds < 0) seconds = 0;

@@ -75,6 +75,8 @@ class UIMain : public plat::Component {
   void ProcessMessage(const core::UIMessage& message);
   void CompleteGameModeSelect() { openGameMode = false; }
 
+  // The grade from which a mode can be played (1 for the modes that are never locked).
+  static int UnlockGrade(core::GameMode mode);
   // "hh:mm:ss", hours not wrapped at 24.
   static std::string FormatRemainTime(int seconds);
 

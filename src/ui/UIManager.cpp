@@ -92,7 +92,10 @@ void UIManager::StartPlay() {
 }
 
 void UIManager::EndPlay() {
-  if (auto* g = Global()) g->ShowGoldExp();
+  if (auto* g = Global()) {
+    g->ShowGoldExp();
+    g->CatchUp();
+  }
   Show(Play(), false);
   Show(Main(), true);
   lobbyShown = true;

@@ -9,6 +9,7 @@
 #include "platform/ui/ui_rect.h"
 #include "ui/UIGradeList.h"
 #include "ui/UIMain.h"
+#include "presentation/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace ui {
@@ -22,7 +23,10 @@ void UI_SelectGameMode::Serialize(plat::Fields& f) {
 
 void UI_SelectGameMode::Awake() {
   if (unlocked) unlocked->SetActive(false);
-  if (auto* b = playButton.get()) b->onClick.AddListener([this] { OnStartPlay(); });
+  if (auto* b = playButton.get()) b->onClick.AddListener([this] {
+      presentation::SoundManager::PlayTap();
+      OnStartPlay();
+    });
 }
 
 void UI_SelectGameMode::OnDisable() {

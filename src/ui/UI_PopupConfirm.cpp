@@ -2,6 +2,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/template.h"
+#include "presentation/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace ui {
@@ -27,6 +28,7 @@ void UI_PopupConfirm::Ask(const std::string& title, const std::string& message, 
 
 // Closing first, then answering: the answer may open another popup or quit.
 void UI_PopupConfirm::Answer(bool yes) {
+  presentation::SoundManager::PlayTap();
   auto answer = std::exchange(answer_, {});
   UIManager::instance()->ClosePopup(gameObject());
   if (answer) answer(yes);

@@ -2,35 +2,22 @@
 // from the command line and left again, and a broken table stopping start-up with its reason.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/store/sqlite_settings_store.h"
+#include "support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
+using RunResult = testing_support::ProgramRun;
 
-RunResult Brawler(const std::string& args) {
-  const std::string cmd = std::string(BRAWLER_TEST_BIN_DIR) + "/brawler --headless " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+RunResult Brawler(const std::string& args) { return testing_support::RunProgram("--headless " + args); }
 
 struct AppTest : ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("brawler_app_test_" + std::to_string(::getpid()) + "_" +
@@ -119,6 +106,38 @@ TEST_F(AppTest, BrokenTableStopsStartUpNamingFileLineAndColumn) {
   EXPECT_NE(r.output.find("Table_AbilityInfo.csv line 2"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("column"), std::string::npos) << r.output;
   EXPECT_EQ(Stored("Quilmore"), "<none>") << "no profile is written when start-up stops before it";
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the lines of `text` that contain `what`.
+int Lines(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+TEST_F(AppTest, AStoreThatCannotBeWrittenIsToldOnceAndNothingStoredIsOverwritten) {
+  const std::string data = "--data-dir " + (dir / "data").string();
+  ASSERT_EQ(Brawler(data + " --seconds 3").exitCode, 0);
+  const std::string profile = Stored("Quilmore");
+  ASSERT_NE(profile, "<none>");
+  // The save file is read-only; a run as root ignores that, so it runs as nobody.
+  fs::permissions(dir, fs::perms::all, fs::perm_options::add);
+  fs::permissions(dir / "data", fs::perms::all, fs::perm_options::add);
+  fs::permissions(dir / "data" / "settings.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string program = std::string(::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                              BRAWLER_TEST_BIN_DIR + "/brawler";
+  const auto r = testing_support::RunProgram("--headless --mode normal --autoplay --seed 2 " + data, program);
+  EXPECT_EQ(r.exitCode, 0) << "the game keeps running\n" << r.output;
+  EXPECT_NE(r.output.find("final ranking"), std::string::npos) << r.output;
+  EXPECT_EQ(Lines(r.output, "Your progress cannot be saved"), 2) << "one error line and one notice on screen\n"
+                                                                   << r.output;
+  EXPECT_NE(r.output.find("notice: Your progress cannot be saved"), std::string::npos) << r.output;
+  fs::permissions(dir / "data" / "settings.db", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(Stored("Quilmore"), profile) << "the stored profile is left as it was";
 }
 
 }  // namespace

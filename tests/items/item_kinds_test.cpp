@@ -89,6 +89,17 @@ TEST_F(ItemKindsTest, AShieldRefusesPushesForItsTimeThenTheHandEmpties) {
   EXPECT_FALSE(p->currentItem) << "the shield is gone after 3 s";
   EXPECT_FALSE(p->itemList.at(ItemType::shield)->activeSelf());
   EXPECT_TRUE(p->Push(3, {800, 0, 0}, true, false, true));
+
+  // A shield put away ends its timer with it: taken again later, it lasts its full time anew.
+  ASSERT_TRUE(p->SetItem(Template(ItemType::shield)));
+  Seconds(2);
+  ASSERT_TRUE(p->SetItem(Template(ItemType::bat)));
+  Seconds(0.5f);
+  ASSERT_TRUE(p->SetItem(Template(ItemType::shield)));
+  Seconds(1.0f);  // past the first shield's 3 s
+  EXPECT_TRUE(p->Holds(ItemType::shield));
+  Seconds(2.2f);
+  EXPECT_FALSE(p->currentItem);
 }
 
 TEST_F(ItemKindsTest, AWingSlowsFallsAndASecondPickupRestartsItsTime) {
@@ -312,6 +323,17 @@ TEST_F(ItemKindsTest, AMineSparesItsSideGoesOffOnceAndGoesEvenUnderAShield) {
   EXPECT_FALSE(refused);
   EXPECT_FALSE(HitBy(shielded, ItemType::mine));
   EXPECT_TRUE(shielded->Holds(ItemType::shield));
+
+  // An enemy right above the mine's middle (no sideways difference) goes straight up, no NaN.
+  ASSERT_TRUE(owner->SetItem(Template(ItemType::mine)));  // the first load is used up
+  lay({30, 0, 0});
+  Player* above = Floating(7, 5, {30, 0.1f, 0});
+  Frames(2);
+  ASSERT_TRUE(HitBy(above, ItemType::mine));
+  const glm::vec3 v = above->body()->velocity();
+  EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+  EXPECT_NEAR(v.x, 0, 1e-3);
+  EXPECT_GT(v.y, 1);
 }
 
 TEST_F(ItemKindsTest, TheJumpItemThrowsItsTakerUpAtOnceAndIsGone) {

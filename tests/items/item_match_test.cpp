@@ -107,6 +107,33 @@ TEST_F(ItemMatchTest, AFighterThatDiedMidItemComesBackShieldedForTheShieldsTimeA
   EXPECT_TRUE(me->Push(3, {900, 0, 0}, true, false, true));
 }
 
+TEST_F(ItemMatchTest, AComputerFighterWithARangedItemTurnsToItsTargetAndThrows) {
+  Player* me = StartQuietGame();
+  Player* thrower = nullptr;
+  for (Player* f : play()->playerActiveList)
+    if (f && f != me && f->isReady) thrower = f;
+  ASSERT_NE(thrower, nullptr);
+  ASSERT_TRUE(thrower->SetItem(Template("Missile")));
+  items::Missile* missile = nullptr;
+  glm::vec3 toTarget(0);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        std::vector<items::Missile*> live;
+        scene.FindObjectsOfType(live);
+        if (!live.empty()) missile = live[0];
+        if (!missile)
+          if (Player* target = play()->GetTargetEnemy(thrower)) {
+            toTarget = target->gameObject()->position() - thrower->gameObject()->position();
+            toTarget.y = 0;
+          }
+        return missile != nullptr;
+      },
+      20))
+      << "the missile was never launched";
+  EXPECT_GT(glm::dot(missile->moveDir, fighters::SafeNormalize(toTarget)), 0.85f)
+      << "launched toward the target chosen a frame before";
+}
+
 // A short series of seeded normal matches, every fighter under computer control, with item boxes
 // dropping every 1.5 s instead of the stage's few: each item kind comes out of the boxes and is
 // used by computer fighters, and the counts are printed for the designers.

@@ -22,7 +22,7 @@ TEST(WaveModeAutoplay, EachWaveModeIsPlayedToItsResultAndLeftForTheLobby) {
   for (const auto& c : cases) {
     const fs::path dir = fs::temp_directory_path() / ("brawler_autoplay_" + std::to_string(::getpid()) + c.mode);
     fs::remove_all(dir);
-    const std::string cmd = program.string() + " --headless --autoplay --seed 1 --mode " + c.mode + " --data-dir " +
+    const std::string cmd = program.string() + " --headless --autoplay --unlock-all --seed 1 --mode " + c.mode + " --data-dir " +
                             (dir / "data").string() + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");

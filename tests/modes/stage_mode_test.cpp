@@ -205,9 +205,15 @@ TEST_F(StageModeTest, TheNextButtonAfterAClearPlaysTheNextStage) {
   ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
   Seconds(1.1f);
   ASSERT_TRUE(hud()->resultShown);
+  // A mine left on the floor of stage 1 does not wait in stage 2.
+  plat::GameObject* mine = scene.Instantiate("Prefabs/Item/Mine");
+  play()->AddMine(mine);
+  plat::Ref<plat::GameObject> left(mine);
   play()->OnNext();
   fake.adverts.autoInterstitial = 1;
   ASSERT_TRUE(RunUntil([&] { return m->stageNo == 2 && m->WaveCountdown(); }, 20)) << "stage 2 never started";
+  EXPECT_FALSE(left) << "the last stage's mine is gone";
+  EXPECT_TRUE(play()->mineList.empty());
   EXPECT_FALSE(m->gameEnd);
   EXPECT_EQ(hud()->currentStageNo, 2);
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));

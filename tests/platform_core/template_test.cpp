@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "support/test_component.h"
 #include "platform/scene/resources.h"
@@ -80,6 +81,73 @@ TEST(Template, UnknownFieldsAndTypesAreErrorsAtLoad) {
   scene.SetResources(&res);
   EXPECT_NE(scene.Instantiate("Prefabs/Good"), nullptr);
   EXPECT_EQ(scene.Instantiate("Prefabs/Missing"), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+// A chain of `depth` nested children, the innermost carrying `leaf`.
+std::string Chain(int depth, const std::string& leaf = "") {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += R"({"name":"N","children":[)";
+  s += leaf.empty() ? "{}" : leaf;
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s;
+}
+
+TEST(Template, CyclesAndDeepNestingAreRefusedNamingTheFiles) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler_template_depth_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Prefabs");
+  std::ofstream(dir / "Prefabs/A.json") << R"({"name":"A","children":[{"template":"Prefabs/B"}]})";
+  std::ofstream(dir / "Prefabs/B.json") << R"({"name":"B","children":[{"template":"Prefabs/A"}]})";
+  std::ofstream(dir / "Prefabs/Self.json") << R"({"name":"S","children":[{"template":"Prefabs/Self"}]})";
+  std::ofstream(dir / "Prefabs/Deep.json") << Chain(10000);
+  std::ofstream(dir / "Prefabs/Edge.json") << Chain(plat::kMaxTemplateDepth - 1);
+  // Two templates each within the limit, too deep together.
+  std::ofstream(dir / "Prefabs/Half.json") << Chain(40);
+  std::ofstream(dir / "Prefabs/Twice.json") << Chain(40, R"({"template":"Prefabs/Half"})");
+  std::ofstream(dir / "Prefabs/Names.json") << R"({"name":"X","components":[{"type":"Spinner"}]})";
+  plat::Resources res(dir);
+
+  EXPECT_EQ(res.Template("Prefabs/A"), nullptr);
+  EXPECT_NE(res.lastError().find("template cycle: Prefabs/A.json includes Prefabs/B.json includes Prefabs/A.json"),
+            std::string::npos)
+      << res.lastError();
+  EXPECT_EQ(res.Template("Prefabs/Self"), nullptr);
+  EXPECT_NE(res.lastError().find("template cycle: Prefabs/Self.json includes Prefabs/Self.json"), std::string::npos);
+  EXPECT_EQ(res.Template("Prefabs/Deep"), nullptr);
+  EXPECT_NE(res.lastError().find("Prefabs/Deep.json"), std::string::npos) << res.lastError();
+  EXPECT_NE(res.lastError().find("deeper than"), std::string::npos) << res.lastError();
+  const plat::TemplateNode* edge = res.Template("Prefabs/Edge");
+  ASSERT_NE(edge, nullptr) << res.lastError();
+  EXPECT_EQ(edge->depth, plat::kMaxTemplateDepth);
+  EXPECT_NE(res.Template("Prefabs/Half"), nullptr);
+  EXPECT_EQ(res.Template("Prefabs/Twice"), nullptr);
+  EXPECT_NE(res.lastError().find("Prefabs/Half.json"), std::string::npos) << res.lastError();
+
+  // The whole folder at once: one message per fault.
+  const auto faults = res.CheckAllTemplates({"Prefabs"});
+  EXPECT_EQ(faults.size(), 5u);  // A, B, Self, Deep, Twice
+
+  // Built straight from a node, without the check, a deep tree stops at the limit.
+  plat::Scene scene;
+  plat::TemplateNode deep{plat::Json::parse(Chain(10000)), "deep"};
+  plat::GameObject* top = scene.Instantiate(deep);
+  ASSERT_NE(top, nullptr);
+  int levels = 0;
+  for (plat::GameObject* o = top; o; o = o->children().empty() ? nullptr : o->children().front()) ++levels;
+  EXPECT_EQ(levels, plat::kMaxTemplateDepth);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Template, AFieldNamingAMissingTemplateIsAFaultWithItsJsonPath) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler_template_names_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Prefabs");
+  std::ofstream(dir / "Prefabs/Good.json") << kTemplate;
+  std::ofstream(dir / "Prefabs/Ref.json") << R"({"name":"R","tag":"Prefabs/Gone"})";
+  plat::Resources res(dir);
+  const auto faults = res.CheckAllTemplates({"Prefabs"});
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("Prefabs/Ref.json at /tag"), std::string::npos) << faults[0];
+  EXPECT_NE(faults[0].find("Prefabs/Gone"), std::string::npos) << faults[0];
   std::filesystem::remove_all(dir);
 }
 

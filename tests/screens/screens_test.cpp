@@ -11,6 +11,7 @@
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
+#include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
@@ -232,6 +233,23 @@ TEST_F(Screens, GradeIconsPoolByGradeAndTheBarFillsAcrossGrades) {
   EXPECT_EQ(bar()->gradeIcon->children().size(), 1u);
 }
 
+TEST_F(Screens, BackInTheLobbyTheBarRunsToTheGoldAndExperienceTheGameBrought) {
+  StartToLobby();
+  const int gold = user()->GetGold(), exp = user()->GetExp();
+  flow::GameManager::instance()->StartGame(GameMode::normal);
+  Frames(2);
+  user()->AddGold(250);
+  user()->AddExp(40);
+  match::GamePlayManager::instance()->EndGame();
+  Frames(1);
+  EXPECT_EQ(bar()->goldAddAmount->text, "+250");
+  EXPECT_TRUE(bar()->progressRunning()) << "the experience bar fills";
+  Seconds(3.5f);
+  EXPECT_EQ(goldText()->text, std::to_string(gold + 250));
+  EXPECT_EQ(bar()->shownExp(), exp + 40);
+  EXPECT_EQ(bar()->gradeText->text, std::to_string(user()->GetGrade()));
+}
+
 TEST_F(Screens, UpgradePanelsShowPricesAdvertsAndMax) {
   StartToLobby();
   auto* tables = data::TableManager::instance();
@@ -380,6 +398,36 @@ TEST_F(Screens, TheLobbyAndTheMatchDisplayFitTallAndShortWindowsAndNoticesLeaveT
     EXPECT_GE(g.x, 0) << where << ": the power bar runs off the left";
     EXPECT_LE(g.x + g.width, size.x) << where << ": the power bar runs off the right";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, TheLobbyCameraLoopsInTheLobbyAndRestsDuringAMatch) {
+  StartToLobby();
+  auto* play = match::GamePlayManager::instance();
+  // A slow sway of the rig, as a scene's clip gives it.
+  auto* anim = play->cameraBase->AddComponent<plat::Animation>();
+  anim->playAutomatically = false;
+  plat::AnimationClip clip;
+  clip.name = match::GamePlayManager::kLobbyCameraClip;
+  plat::AnimationTrack track;
+  track.property = plat::AnimationTrack::Property::Rotation;
+  track.curves = {plat::AnimationCurve::Linear(0, 0, 4, 0), plat::AnimationCurve::Linear(0, 0, 4, 8),
+                  plat::AnimationCurve::Linear(0, 0, 4, 0)};
+  clip.tracks.push_back(track);
+  anim->AddClip(clip, clip.name);
+  play->PlayLobbyCameraAnim();
+  EXPECT_TRUE(anim->IsPlaying(match::GamePlayManager::kLobbyCameraClip));
+  Seconds(3);
+  EXPECT_NE(play->cameraBase->localRotation, glm::quat(1, 0, 0, 0)) << "the rig sways";
+  flow::GameManager::instance()->StartGame(GameMode::normal);
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_EQ(play->cameraBase->localRotation, glm::quat(1, 0, 0, 0)) << "at rest for the match";
+  play->EndGame();
+  Frames(2);
+  EXPECT_TRUE(anim->IsPlaying(match::GamePlayManager::kLobbyCameraClip)) << "again in the lobby";
 }
 
 }  // namespace

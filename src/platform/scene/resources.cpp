@@ -1,5 +1,6 @@
 #include "platform/scene/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +42,14 @@ std::optional<Json> ParseJson(const std::string& text, const std::string& source
 
 const TemplateNode* Resources::Template(std::string_view path) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
+  // A template that includes itself, directly or through others, could never be built.
+  if (auto at = std::find(loading_.begin(), loading_.end(), path); at != loading_.end()) {
+    lastError_ = "template cycle: ";
+    for (auto it = at; it != loading_.end(); ++it) lastError_ += *it + ".json includes ";
+    lastError_ += std::string(path) + ".json";
+    Error("{}", lastError_);
+    return nullptr;
+  }
   const std::string file = std::string(path) + ".json";
   auto text = ReadText(file);
   if (!text) {
@@ -56,20 +65,68 @@ const TemplateNode* Resources::Template(std::string_view path) {
   auto node = std::make_unique<TemplateNode>();
   node->json = std::move(*json);
   node->source = file;
-  // Insert first so a template naming itself does not recurse for ever.
-  auto* raw = node.get();
-  templates_.emplace(std::string(path), std::move(node));
-  auto errors = ValidateTemplate(*raw, [this, path](std::string_view p) -> const TemplateNode* {
-    if (p == path) return nullptr;
-    return Template(p);
-  });
+  loading_.emplace_back(path);
+  std::string cause;  // the first fault of an included template, which explains ours
+  auto errors = ValidateTemplate(
+      *node,
+      [this, &cause](std::string_view p) -> const TemplateNode* {
+        const TemplateNode* t = Template(p);
+        if (!t && cause.empty()) cause = lastError_;
+        return t;
+      },
+      &node->depth);
+  loading_.pop_back();
   if (!errors.empty()) {
     for (auto& e : errors) Error("{}", e);
-    lastError_ = errors.front();
-    templates_.erase(std::string(path));
+    lastError_ = cause.empty() ? errors.front() : errors.front() + " (" + cause + ")";
     return nullptr;
   }
-  return raw;
+  return templates_.emplace(std::string(path), std::move(node)).first->second.get();
+}
+
+namespace {
+
+// Text values that name a template ("Prefabs/…", "Scenes/…"), with their JSON paths.
+void TemplateNames(const Json& j, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_string()) {
+    const std::string& v = j.get_ref<const std::string&>();
+    if (v.rfind("Prefabs/", 0) == 0 || v.rfind("Scenes/", 0) == 0) out.emplace_back(at, v);
+  } else if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "template") TemplateNames(*it, at + "/" + it.key(), out);
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) TemplateNames(j[i], at + "/" + std::to_string(i), out);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::string>& folders) {
+  std::vector<std::string> faults;
+  std::vector<std::string> paths;
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    const auto dir = Resolve(folder);
+    if (!dir || !std::filesystem::is_directory(*dir, ec)) continue;
+    for (auto it = std::filesystem::recursive_directory_iterator(*dir, ec); !ec && it != std::filesystem::end(it);
+         it.increment(ec))
+      if (it->path().extension() == ".json" && it->is_regular_file(ec))
+        paths.push_back(std::filesystem::relative(it->path(), root_, ec).replace_extension().generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  for (const std::string& path : paths) {
+    const TemplateNode* t = Template(path);
+    if (!t) {
+      faults.push_back(lastError_);
+      continue;
+    }
+    // A field naming another template by path must name one that is there and sound.
+    std::vector<std::pair<std::string, std::string>> names;
+    TemplateNames(t->json, "", names);
+    for (const auto& [at, name] : names)
+      if (!Template(name)) faults.push_back(t->source + " at " + at + ": " + lastError_);
+  }
+  return faults;
 }
 
 const Json* Resources::Values(std::string_view path) {

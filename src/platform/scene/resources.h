@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/template.h"
 
@@ -28,6 +29,10 @@ class Resources {
   // root/relativePath, or nothing when the path is absolute or climbs out of the folder.
   std::optional<std::filesystem::path> Resolve(std::string_view relativePath) const;
 
+  // Checks every template under the given folders ("Prefabs", "Scenes") and every template their
+  // fields name by path; one message per fault, each naming its file (and JSON path).
+  std::vector<std::string> CheckAllTemplates(const std::vector<std::string>& folders);
+
   // The last error of a failed load, for messages that must name it.
   const std::string& lastError() const { return lastError_; }
 
@@ -35,6 +40,7 @@ class Resources {
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<TemplateNode>, std::less<>> templates_;
   std::map<std::string, std::unique_ptr<Json>, std::less<>> values_;
+  std::vector<std::string> loading_;  // templates being checked, outermost first (to find cycles)
   std::string lastError_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/scene/template.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/scene/log.h"
@@ -100,9 +101,18 @@ void CheckNodeKeys(const Json& j, Fields::Context& ctx) {
 
 // Builds one node (and its subtree) with components attached but not yet awake.
 // `activations` collects each object's wanted active flag, applied once everything is read.
+std::string TooDeep(const std::string& where) {
+  return where + ": the tree nests deeper than " + std::to_string(kMaxTemplateDepth) + " levels";
+}
+
+// `level` is the node's depth in the built tree (the root is 1).
 GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::Context& ctx,
                       std::vector<std::pair<GameObject*, bool>>& activations, const std::string& source,
-                      bool isRoot) {
+                      bool isRoot, int level) {
+  if (level > kMaxTemplateDepth) {
+    ctx.errors.push_back(TooDeep(source));
+    return nullptr;
+  }
   const std::string savedWhere = ctx.where;
   GameObject* const savedRoot = ctx.currentRoot;
   GameObject* obj = nullptr;
@@ -115,7 +125,7 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
       return nullptr;
     }
     activationIndex = activations.size();
-    obj = BuildNode(scene, sub->json, parent, ctx, activations, sub->source, true);
+    obj = BuildNode(scene, sub->json, parent, ctx, activations, sub->source, true, level);
     if (!obj) return nullptr;
   } else {
     obj = scene.CreateObject("GameObject", parent);
@@ -152,7 +162,7 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
     }
   }
   if (auto it = j.find("children"); it != j.end() && it->is_array())
-    for (const Json& ch : *it) BuildNode(scene, ch, obj, ctx, activations, source, false);
+    for (const Json& ch : *it) BuildNode(scene, ch, obj, ctx, activations, source, false, level + 1);
   ctx.where = savedWhere;
   ctx.currentRoot = savedRoot;
   return obj;
@@ -186,17 +196,31 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   j["children"] = std::move(kids);
 }
 
+// `level` is the node's depth in the built tree (the root is 1); *deepest collects the deepest
+// level reached, included templates counted.
 void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
-                  const std::function<const TemplateNode*(std::string_view)>& lookup) {
+                  const std::function<const TemplateNode*(std::string_view)>& lookup, int level, int& deepest) {
   ctx.where = where;
+  if (level > kMaxTemplateDepth) {
+    ctx.errors.push_back(TooDeep(where));
+    return;
+  }
+  deepest = std::max(deepest, level);
   if (!j.is_object()) {
     ctx.errors.push_back(where + ": a node must be an object");
     return;
   }
   CheckNodeKeys(j, ctx);
   if (auto t = j.find("template"); t != j.end()) {
-    if (!t->is_string() || !lookup(t->get<std::string>()))
-      ctx.errors.push_back(where + ": template " + t->dump() + " not found");
+    const TemplateNode* sub = t->is_string() ? lookup(t->get<std::string>()) : nullptr;
+    if (!sub) {
+      ctx.errors.push_back(where + ": template " + t->dump() + " is missing or unsound");
+    } else {
+      // The included template's root takes this node's place.
+      const int reach = level - 1 + sub->depth;
+      if (reach > kMaxTemplateDepth) ctx.errors.push_back(TooDeep(where + " with " + sub->source));
+      deepest = std::max(deepest, reach);
+    }
   }
   glm::vec3 v3;
   glm::quat q;
@@ -224,7 +248,7 @@ void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
     if (!it->is_array()) ctx.errors.push_back(where + ": children must be a list");
     else
       for (const Json& ch : *it)
-        ValidateNode(ch, ctx, where + "/" + TextMember(ch, "name", "?"), lookup);
+        ValidateNode(ch, ctx, where + "/" + TextMember(ch, "name", "?"), lookup, level + 1, deepest);
   }
 }
 
@@ -234,7 +258,7 @@ GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* p
   Fields::Context ctx;
   ctx.scene = &scene;
   std::vector<std::pair<GameObject*, bool>> activations;
-  GameObject* root = BuildNode(scene, t.json, parent, ctx, activations, t.source, true);
+  GameObject* root = BuildNode(scene, t.json, parent, ctx, activations, t.source, true, 1);
   if (!root) {
     for (auto& e : ctx.errors) Error("{}", e);
     return nullptr;
@@ -259,9 +283,12 @@ TemplateNode CaptureTemplate(const GameObject& root) {
 }
 
 std::vector<std::string> ValidateTemplate(const TemplateNode& t,
-                                          const std::function<const TemplateNode*(std::string_view)>& lookup) {
+                                          const std::function<const TemplateNode*(std::string_view)>& lookup,
+                                          int* depth) {
   Fields::Context ctx;
-  ValidateNode(t.json, ctx, t.source, lookup);
+  int deepest = 0;
+  ValidateNode(t.json, ctx, t.source, lookup, 1, deepest);
+  if (depth) *depth = deepest;
   return ctx.errors;
 }
 

@@ -26,9 +26,14 @@ namespace plat {
 
 using Json = nlohmann::json;
 
+// The deepest a built tree may nest, counting the nodes of included templates: deeper templates
+// are refused, so building and checking one never runs out of stack.
+constexpr int kMaxTemplateDepth = 64;
+
 struct TemplateNode {
   Json json;
   std::string source;  // where it came from, for error lines
+  int depth = 0;       // levels of the built tree, included templates counted (set by validation)
 };
 
 class Scene;
@@ -228,8 +233,11 @@ Fields& Fields::operator()(const char* key, V& value) {
 GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent);
 // Writes a live tree as a template (used by Scene::Clone).
 TemplateNode CaptureTemplate(const GameObject& root);
-// Checks a template without building it: component types exist, fields are known and typed.
-// Returns the error lines (empty when the template is sound).
-std::vector<std::string> ValidateTemplate(const TemplateNode& t, const std::function<const TemplateNode*(std::string_view)>& lookup);
+// Checks a template without building it: component types exist, fields are known and typed, the
+// included templates are found and the tree is no deeper than kMaxTemplateDepth. Returns the
+// error lines (empty when the template is sound); *depth gets the levels of the built tree.
+std::vector<std::string> ValidateTemplate(const TemplateNode& t,
+                                          const std::function<const TemplateNode*(std::string_view)>& lookup,
+                                          int* depth = nullptr);
 
 }  // namespace plat

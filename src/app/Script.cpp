@@ -1,0 +1,372 @@
+#include "app/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "app/StateDump.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "platform/services/local_services.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
+#include "ui/UIManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kDefaultUntilLimit = 600;
+
+std::string Trim(std::string s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  s.erase(0, first);
+  s.erase(s.find_last_not_of(" \t\r") + 1);
+  return s;
+}
+
+std::string Unquote(std::string s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::optional<double> Number(const std::string& s) {
+  double v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::optional<plat::Key> KeyNamed(const std::string& name) {
+  static const std::pair<const char*, plat::Key> keys[] = {
+      {"left", plat::Key::Left},   {"right", plat::Key::Right},         {"up", plat::Key::Up},
+      {"down", plat::Key::Down},   {"w", plat::Key::W},                 {"a", plat::Key::A},
+      {"s", plat::Key::S},         {"d", plat::Key::D},                 {"space", plat::Key::Space},
+      {"enter", plat::Key::Enter}, {"backspace", plat::Key::Backspace}, {"escape", plat::Key::Escape},
+      {"back", plat::Key::Escape}, {"tab", plat::Key::Tab}};
+  const std::string n = Lower(name);
+  for (const auto& [k, key] : keys)
+    if (n == k) return key;
+  return std::nullopt;
+}
+
+// "YYYY-MM-DD HH:MM:SS" (or with a T) as local time; seconds since 1970; or an offset from now.
+std::optional<double> ClockTime(const std::string& when, const ScriptClock& clock) {
+  if (!when.empty() && (when[0] == '+' || when[0] == '-')) {
+    auto d = Number(when.substr(1));
+    if (!d) return std::nullopt;
+    return clock.UtcNow() + (when[0] == '-' ? -*d : *d);
+  }
+  if (auto n = Number(when)) return *n;
+  std::tm tm{};
+  char sep = 0;
+  std::istringstream in(when);
+  in >> std::get_time(&tm, "%Y-%m-%d");
+  in.get(sep);
+  in >> std::get_time(&tm, "%H:%M:%S");
+  if (in.fail() || (sep != ' ' && sep != 'T') || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  // Local time: take it as universal, then undo the zone's offset at that moment.
+  const double asUtc = static_cast<double>(timegm(&tm));
+  return asUtc - static_cast<double>(clock.LocalOffsetSeconds(asUtc));
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string* error) {
+  Script script;
+  script.file = file;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = file + " line " + std::to_string(lineNo) + ": " + what;
+    return std::nullopt;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::string line = raw;
+    // A line whose first word starts with # is a comment; so is the end of a line from a # on,
+    // except in the text of a type or press step.
+    const std::vector<std::string> words = Words(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    ScriptStep s;
+    s.line = lineNo;
+    s.verb = Lower(words[0]);
+    const std::string rest = Trim(line.substr(line.find(words[0]) + words[0].size()));
+    if (s.verb == "type" || s.verb == "press") {
+      s.args.push_back(Unquote(rest));
+      if (s.verb == "press" && s.args[0].empty()) return fail("press needs a button's path or label");
+    } else {
+      const auto hash = rest.find('#');
+      s.args = Words(hash == std::string::npos ? rest : rest.substr(0, hash));
+    }
+    const auto& a = s.args;
+    auto needs = [&](size_t n) { return a.size() == n; };
+    if (s.verb == "wait") {
+      if (!a.empty() && Lower(a[0]) == "until") {
+        s.verb = "until";
+        s.args.erase(s.args.begin());
+        if (a.empty() || a.size() > 2) return fail("wait until needs lobby, match or result, and may give a limit in seconds");
+        const std::string what = Lower(a[0]);
+        if (what != "lobby" && what != "match" && what != "result")
+          return fail("wait until \"" + a[0] + "\": lobby, match or result was expected");
+        s.args[0] = what;
+        s.number = kDefaultUntilLimit;
+        if (a.size() == 2) {
+          auto n = Number(a[1]);
+          if (!n || *n <= 0) return fail("the limit \"" + a[1] + "\" is not a positive number of seconds");
+          s.number = *n;
+        }
+      } else {
+        auto n = needs(1) ? Number(a[0]) : std::nullopt;
+        if (!n || *n < 0) return fail("wait needs a number of seconds, 0 or more");
+        s.number = *n;
+      }
+    } else if (s.verb == "tap" || s.verb == "drag" || s.verb == "release") {
+      if (!needs(2) || !Number(a[0]) || !Number(a[1])) return fail(s.verb + " needs a screen point: X Y in pixels");
+    } else if (s.verb == "key") {
+      if (!needs(2)) return fail("key needs down, up or tap and a key name");
+      const std::string how = Lower(a[0]);
+      if (how != "down" && how != "up" && how != "tap") return fail("key \"" + a[0] + "\": down, up or tap was expected");
+      if (!KeyNamed(a[1])) return fail("no key is named \"" + a[1] + "\"");
+    } else if (s.verb == "clock") {
+      if (!needs(1) && !needs(2)) return fail("clock needs a time");
+      ScriptClock probe;
+      if (!ClockTime(a.size() == 2 ? a[0] + " " + a[1] : a[0], probe)) return fail("the time \"" + rest + "\" cannot be read");
+    } else if (s.verb == "advert") {
+      if (!needs(1) || (a[0] != "0" && a[0] != "1")) return fail("advert needs 0 or 1");
+    } else if (s.verb == "dump") {
+      if (!needs(1)) return fail("dump needs a file name");
+    } else if (s.verb != "type" && s.verb != "press") {
+      return fail("\"" + words[0] + "\" is not a step");
+    }
+    script.steps.push_back(std::move(s));
+  }
+  return script;
+}
+
+std::optional<Script> LoadScript(const std::string& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = "the script " + file + " cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseScript(text.str(), file, error);
+}
+
+ScriptPlayer::ScriptPlayer(Script script, plat::Scene& scene, ScriptClock* clock, plat::LocalAdverts* adverts)
+    : script_(std::move(script)), scene_(scene), clock_(clock), adverts_(adverts) {}
+
+void ScriptPlayer::Fail(const ScriptStep& s, const std::string& what) {
+  error_ = script_.file + " line " + std::to_string(s.line) + ": " + what;
+}
+
+void ScriptPlayer::BeforeFrame(float dt) {
+  WatchAdvert();
+  while (!finished()) {
+    const ScriptStep& s = script_.steps[next_];
+    const Outcome o = Run(s);
+    if (o == Outcome::Wait) {
+      waited_ += dt;
+      return;
+    }
+    waited_ = 0;
+    ++next_;
+    if (o == Outcome::Yield) return;
+  }
+}
+
+void ScriptPlayer::WatchAdvert() {
+  if (!advertOverride_ || !adverts_) return;
+  if (adverts_->pendingCount() > 0) {
+    advertOverride_->seenRequest = true;
+    return;
+  }
+  if (!advertOverride_->seenRequest) return;
+  plat::HouseAdvertConfig c = adverts_->config();
+  c.interstitialResult = advertOverride_->interstitial;
+  c.rewardResult = advertOverride_->reward;
+  adverts_->SetConfig(c);
+  advertOverride_.reset();
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& s) {
+  if (s.verb == "wait") return waited_ + 1e-9 >= s.number ? Outcome::Next : Outcome::Wait;
+  if (s.verb == "until") return Until(s);
+  if (s.verb == "press") return Press(s);
+  if (s.verb == "tap" || s.verb == "drag" || s.verb == "release") return Pointer(s);
+  if (s.verb == "key") return KeyStep(s);
+  if (s.verb == "type") {
+    plat::EventSystem::Get(scene_)->queue().Text(s.args[0]);
+    return Outcome::Yield;
+  }
+  if (s.verb == "clock") {
+    const std::string when = s.args.size() == 2 ? s.args[0] + " " + s.args[1] : s.args[0];
+    if (clock_) clock_->Set(*ClockTime(when, *clock_));
+    else Fail(s, "this run's clock cannot be set");
+    return Outcome::Next;
+  }
+  if (s.verb == "advert") {
+    if (!adverts_) {
+      Fail(s, "this run has no house advert to answer");
+      return Outcome::Next;
+    }
+    plat::HouseAdvertConfig c = adverts_->config();
+    if (!advertOverride_) advertOverride_ = AdvertOverride{c.interstitialResult, c.rewardResult};
+    advertOverride_->seenRequest = adverts_->pendingCount() > 0;
+    c.interstitialResult = c.rewardResult = s.args[0] == "1" ? 1 : 0;
+    adverts_->SetConfig(c);
+    return Outcome::Next;
+  }
+  if (s.verb == "dump") {
+    std::string why;
+    if (!WriteStateDump(scene_, s.args[0], &why)) Fail(s, why);
+    else plat::Info("state written to {}", s.args[0]);
+    return Outcome::Next;
+  }
+  Fail(s, "\"" + s.verb + "\" is not a step");
+  return Outcome::Next;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Until(const ScriptStep& s) {
+  auto* gm = flow::GameManager::instance();
+  auto* uim = ui::UIManager::instance();
+  auto* play = match::GamePlayManager::instance();
+  bool reached = false;
+  const std::string& what = s.args[0];
+  if (what == "lobby") reached = gm && gm->startupFinished() && uim && uim->lobbyShown;
+  else if (what == "match") reached = play && play->IsGameStart();
+  else if (what == "result") reached = uim && uim->Play() && uim->Play()->resultShown;
+  if (reached) return Outcome::Next;
+  if (waited_ >= s.number) {
+    Fail(s, "no " + what + " came within " + fmt::format("{}", s.number) + " s");
+    return Outcome::Next;
+  }
+  return Outcome::Wait;
+}
+
+namespace {
+
+// The text a button shows: its own label or the first label below it.
+std::string LabelOf(const plat::GameObject& o) {
+  const auto* t = o.GetComponentInChildren<plat::Text>();
+  return t ? Trim(t->text) : std::string();
+}
+
+bool Below(const plat::GameObject* o, const plat::GameObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+ScriptPlayer::Outcome ScriptPlayer::Press(const ScriptStep& s) {
+  const std::string& name = s.args[0];
+  // By path first: the first part names a root (or any object), the rest the way down.
+  plat::GameObject* target = nullptr;
+  const auto slash = name.find('/');
+  if (plat::GameObject* first = scene_.Find(name.substr(0, slash)))
+    target = slash == std::string::npos ? first : first->Find(name.substr(slash + 1));
+  // A button, or a text field (pressing it gives it the focus).
+  auto pressable = [](plat::GameObject* o) {
+    return o && (o->GetComponent<plat::Button>() || o->GetComponent<plat::InputField>());
+  };
+  if (!pressable(target)) {
+    // By label: a shown button whose label reads the name (letter case aside).
+    std::vector<plat::Button*> buttons;
+    scene_.FindObjectsOfType(buttons);
+    for (plat::Button* b : buttons)
+      if (Lower(LabelOf(*b->gameObject())) == Lower(name)) {
+        target = b->gameObject();
+        break;
+      }
+  }
+  if (!pressable(target)) {
+    Fail(s, target ? "\"" + name + "\" is not a button" : "no button \"" + name + "\" is shown");
+    return Outcome::Next;
+  }
+  plat::GameObject* obj = target;
+  auto* rect = obj->GetComponent<plat::RectTransform>();
+  if (!obj->activeInHierarchy() || !rect) {
+    Fail(s, "the button \"" + name + "\" is not shown");
+    return Outcome::Next;
+  }
+  auto* button = obj->GetComponent<plat::Button>();
+  auto* field = obj->GetComponent<plat::InputField>();
+  if ((button && (!button->interactable || !button->enabled())) || (field && !field->interactable)) {
+    Fail(s, "the button \"" + name + "\" cannot be pressed now");
+    return Outcome::Next;
+  }
+  plat::EventSystem* events = plat::EventSystem::Get(scene_);
+  const glm::vec2 at = rect->WorldRect().center();
+  plat::GameObject* hit = events->Raycast(at);
+  if (!Below(hit, obj)) {
+    Fail(s, "the button \"" + name + "\" is covered by " + (hit ? hit->Path() : std::string("nothing")));
+    return Outcome::Next;
+  }
+  events->queue().PointerDown(plat::kMousePointerId, at);
+  events->queue().PointerUp(plat::kMousePointerId, at);
+  return Outcome::Yield;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Pointer(const ScriptStep& s) {
+  const glm::vec2 at(*Number(s.args[0]), *Number(s.args[1]));
+  plat::InputQueue& q = plat::EventSystem::Get(scene_)->queue();
+  if (s.verb == "tap") {
+    q.PointerDown(plat::kMousePointerId, at);
+    q.PointerUp(plat::kMousePointerId, at);
+    pointerDown_ = false;
+  } else if (s.verb == "drag") {
+    if (pointerDown_) q.PointerMove(plat::kMousePointerId, at);
+    else q.PointerDown(plat::kMousePointerId, at);
+    pointerDown_ = true;
+  } else {
+    if (!pointerDown_) {
+      Fail(s, "release: no pointer is pressed (drag presses it)");
+      return Outcome::Next;
+    }
+    q.PointerUp(plat::kMousePointerId, at);
+    pointerDown_ = false;
+  }
+  return Outcome::Yield;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::KeyStep(const ScriptStep& s) {
+  const plat::Key key = *KeyNamed(s.args[1]);
+  const std::string how = Lower(s.args[0]);
+  plat::InputQueue& q = plat::EventSystem::Get(scene_)->queue();
+  if (how == "down" || how == "tap") {
+    q.KeyDown(key);
+    // The back key steps back, as the window's Escape does.
+    if (key == plat::Key::Escape)
+      if (auto* uim = ui::UIManager::instance()) uim->GoToBack();
+  }
+  if (how == "up" || how == "tap") q.KeyUp(key);
+  return Outcome::Yield;
+}
+
+}  // namespace app

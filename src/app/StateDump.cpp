@@ -1,0 +1,137 @@
+#include "app/StateDump.h"
+
+#include <fstream>
+
+#include "core/GameTypes.h"
+#include "data/UserDataManager.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "items/Item.h"
+#include "match/GamePlayManager.h"
+#include "match/WavePlayMode.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "ui/UIManager.h"
+
+namespace app {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json Profile() {
+  auto* user = data::UserDataManager::instance();
+  if (!user || !user->loadComplete) return nullptr;
+  Json j = user->userData.ToJson();
+  // The currencies are stored masked: show what they are worth.
+  j.erase("goldList");
+  j.erase("gemList");
+  j["gold"] = user->GetGold();
+  j["gem"] = user->GetGem();
+  j["gameCount"] = user->GetGameCount();
+  return j;
+}
+
+Json Settings() {
+  auto* user = data::UserDataManager::instance();
+  if (!user || !user->loadComplete) return nullptr;
+  return user->userEtcInfo.ToJson();
+}
+
+// The screens are the interface root's children; popups are the shown objects named "Pop…"
+// anywhere below it, in the order they lie on screen (later ones on top).
+void Screens(Json& out) {
+  Json screens = Json::array(), popups = Json::array();
+  auto* uim = ui::UIManager::instance();
+  if (plat::GameObject* root = uim ? uim->gameObject() : nullptr) {
+    for (plat::GameObject* s : root->children())
+      if (s->activeInHierarchy() && s->name.rfind("Pop", 0) != 0) screens.push_back(s->name);
+    // Depth first, children in order, so the list follows drawing order.
+    auto walk = [&](auto&& self, plat::GameObject* o) -> void {
+      for (plat::GameObject* c : o->children()) {
+        if (!c->activeInHierarchy()) continue;
+        if (c->name.rfind("Pop", 0) == 0) popups.push_back(c->Path());
+        self(self, c);
+      }
+    };
+    walk(walk, root);
+  }
+  out["screens"] = std::move(screens);
+  out["popups"] = popups;
+  // The popups shown, bottom first: the last one is the one on top.
+  out["popupStack"] = std::move(popups);
+}
+
+Json Fighter(const fighters::Player& p) {
+  Json f;
+  const auto& info = p.GetPlayerInfo();
+  const glm::vec3 pos = p.gameObject()->position();
+  f["index"] = p.PlayerIndex();
+  f["name"] = info.userName;
+  f["team"] = p.GetPlayerTeam();
+  f["position"] = {pos.x, pos.y, pos.z};
+  f["grade"] = info.grade;
+  f["alive"] = !p.isDie;
+  if (const items::Item* item = p.currentItem.get()) f["item"] = item->gameObject()->name;
+  else f["item"] = nullptr;
+  return f;
+}
+
+Json Match() {
+  Json m;
+  auto* gm = flow::GameManager::instance();
+  auto* play = match::GamePlayManager::instance();
+  auto* uim = ui::UIManager::instance();
+  const bool inMatch = play && play->IsGameStart();
+  m["started"] = inMatch;
+  // The mode of the match on screen (still while its result is shown); none in the lobby.
+  const bool onScreen = uim && !uim->lobbyShown && gm && gm->startupFinished();
+  m["mode"] = onScreen ? Json(std::string(core::GameModeName(gm->GetCurrentGameMode()))) : Json(nullptr);
+  m["resultShown"] = uim && uim->Play() && uim->Play()->resultShown;
+  auto* wave = play ? dynamic_cast<match::WavePlayMode*>(play->GetCurrentPlayMode()) : nullptr;
+  m["wave"] = onScreen && wave ? Json(wave->currentWaveNo) : Json(nullptr);
+  Json fighters = Json::array();
+  if (play)
+    for (const fighters::Player* p : play->playerActiveList)
+      if (p) fighters.push_back(Fighter(*p));
+  m["fighters"] = std::move(fighters);
+  return m;
+}
+
+Json Tournament() {
+  Json t;
+  auto* gm = flow::GameManager::instance();
+  auto* user = data::UserDataManager::instance();
+  t["open"] = gm && gm->IsOpenTournament();
+  t["remainSeconds"] = gm ? gm->GetTournamentRemainTime() : 0.0f;
+  t["round"] = user ? user->GetCurrentTournamentRound() : 0;
+  t["startTime"] = user ? user->GetStartTournamentTime() : 0;
+  return t;
+}
+
+}  // namespace
+
+Json DumpState(plat::Scene& scene) {
+  Json j;
+  j["profile"] = Profile();
+  j["settings"] = Settings();
+  Screens(j);
+  j["match"] = Match();
+  j["timeScale"] = scene.time().timeScale;
+  j["gameTime"] = scene.time().time;
+  j["frame"] = scene.time().frameCount;
+  j["tournament"] = Tournament();
+  return j;
+}
+
+bool WriteStateDump(plat::Scene& scene, const std::string& file, std::string* error) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out) out << DumpState(scene).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  if (!out) {
+    if (error) *error = "the state cannot be written to " + file;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app
