@@ -3,6 +3,7 @@
 #include "ui/GradeInfo.h"
 #include "ui/UIButtonEvent.h"
 #include "ui/UIGlobal.h"
+#include "ui/UIGoldThrow.h"
 #include "ui/UIGradeList.h"
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
@@ -10,6 +11,9 @@
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_GameModeList.h"
+#include "ui/UI_GameResult.h"
+#include "ui/UI_GameResultStage.h"
+#include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_HPInfo.h"
 #include "ui/UI_Popup.h"
 #include "ui/UI_PopupConfirm.h"
@@ -29,6 +33,7 @@ void RegisterComponents() {
   plat::RegisterComponent<GradeInfo>();
   plat::RegisterComponent<UIButtonEvent>();
   plat::RegisterComponent<UIGlobal>();
+  plat::RegisterComponent<UIGoldThrow>();
   plat::RegisterComponent<UIGradeList>();
   plat::RegisterComponent<UIMain>();
   plat::RegisterComponent<UIManager>();
@@ -36,6 +41,10 @@ void RegisterComponents() {
   plat::RegisterComponent<UIPlay>();
   plat::RegisterComponent<UIPlayerInfo>();
   plat::RegisterComponent<UI_GameModeList>();
+  plat::RegisterComponent<UI_GameResult>();
+  plat::RegisterComponent<UI_GameResultStage>();
+  plat::RegisterComponent<UI_GameResultSurvival>();
+  plat::RegisterComponent<UIPlayerResultRank>();
   plat::RegisterComponent<UI_HPInfo>();
   plat::RegisterComponent<UI_MenuStageInfo>();
   plat::RegisterComponent<UI_Popup>();

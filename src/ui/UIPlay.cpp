@@ -13,6 +13,8 @@
 #include "platform/ui/ui_rect.h"
 #include "presentation/SoundManager.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UI_GameResultStage.h"
+#include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_HPInfo.h"
 
 namespace ui {
@@ -43,7 +45,7 @@ void UIPlay::Serialize(plat::Fields& f) {
       "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
       "GameEndBG", GameEndBG)("GameResultSurvival", GameResultSurvival)("resultRankText", resultRankText)(
-      "resultRewardText", resultRewardText)("nextButton", nextButton)("waveInfoText", waveInfoText)(
+      "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
       "respawnInfoText", respawnInfoText);
 }
 
@@ -66,7 +68,8 @@ void UIPlay::Awake() {
 
 // Enter leaves the result the way the next button does (not in the frame the result came up).
 void UIPlay::Update() {
-  if (!resultShown || time().frameCount <= resultFrame_) return;
+  // (The plain panel only: the result screens go on through their own buttons.)
+  if (!resultShown || !Shown(GameEndBG.get()) || time().frameCount <= resultFrame_) return;
   plat::EventSystem* es = plat::EventSystem::Get(*scene());
   if (!es->WantsTextInput() && es->keyboard().WentDown(plat::Key::Enter)) OnNext();
 }
@@ -117,7 +120,8 @@ void UIPlay::InitPlay() {
   resultShown = false;
   survivalResult = nullptr;
   Show(GameEndBG.get(), false);
-  Show(GameResultSurvival.get(), false);
+  HideResultScreens();
+  Show(NativeBanner.get(), false);
   Show(Pop_GamePause.get(), false);
   SetHideGamePauseButton(false);
 
@@ -144,6 +148,8 @@ void UIPlay::InitPlay() {
   respawnTimeText.clear();
   stageResult = nullptr;
   teamTowerResult = nullptr;
+  if (waveInfoText) Show(waveInfoText->gameObject(), true);
+  if (respawnInfoText) Show(respawnInfoText->gameObject(), true);
   RefreshWaveTexts();
 }
 
@@ -215,8 +221,9 @@ void UIPlay::LeaveResult(bool home) {
   scene()->time().timeScale = 1;
   flow::GameManager::instance()->SetGamePause(false);
   resultShown = false;
-  Show(GameResultSurvival.get(), false);
+  HideResultScreens();
   Show(GameEndBG.get(), false);
+  Show(NativeBanner.get(), false);
   Show(Pop_GamePause.get(), false);
   // A failed stage has no next stage to go on to: its result leaves for the lobby.
   if (stageResult && !stageResult->clear) home = true;
@@ -229,6 +236,36 @@ void UIPlay::LeaveResult(bool home) {
 
 void UIPlay::OnNext() { LeaveResult(false); }
 void UIPlay::OnHome() { LeaveResult(true); }
+
+void UIPlay::HideResultScreens() {
+  Show(GameResultSurvival.get(), false);
+  if (GameResultStage) Show(GameResultStage->gameObject(), false);
+  if (resultSurvival) Show(resultSurvival->gameObject(), false);
+}
+
+void UIPlay::ContinueGame() {
+  resultShown = false;
+  stageResult = nullptr;
+  Show(GameEndBG.get(), false);
+  Show(NativeBanner.get(), false);
+  Show(powerGaugeBase.get(), true);
+  Show(killCountBase.get(), true);
+  if (waveInfoText) Show(waveInfoText->gameObject(), true);
+}
+
+void UIPlay::OpenPopGradeChange(int prevGrade, int grade, std::function<void()> finish) {
+  plat::Info("grade {} -> {}", prevGrade, grade);
+  if (finish) finish();
+}
+
+void UIPlay::ShowNativeBanner(bool show) { Show(NativeBanner.get(), show); }
+
+void UIPlay::ShowWait(float seconds, std::function<void()> callback) {
+  StartRoutine([](float s, std::function<void()> cb) -> plat::Routine {
+    co_await plat::WaitForSeconds{s};
+    if (cb) cb();
+  }(seconds, std::move(callback)));
+}
 
 // ---- Power gauge ----
 

@@ -4,6 +4,7 @@
 // fighters and towers borrow. The nodes come from the scene; every one of them may be missing,
 // and the state the match drives is kept all the same.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ namespace ui {
 
 class UIPlayerInfo;
 class UI_HPInfo;
+class UI_GameResultStage;
+class UI_GameResultSurvival;
 
 class UIPlay : public plat::Component {
   BRAWLER_COMPONENT(UIPlay)
@@ -89,6 +92,11 @@ class UIPlay : public plat::Component {
   plat::Ref<plat::Text> resultRankText;
   plat::Ref<plat::Text> resultRewardText;
   plat::Ref<plat::Button> nextButton;
+  // The stage result screen (cleared, continue offer, failed) and the native advert panel the
+  // result screens may show.
+  plat::Ref<UI_GameResultStage> GameResultStage;
+  plat::Ref<UI_GameResultSurvival> resultSurvival;  // the ranking table of last-one-standing games
+  plat::Ref<plat::GameObject> NativeBanner;
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;
@@ -130,6 +138,21 @@ class UIPlay : public plat::Component {
   // the home button goes back to the lobby.
   void OnNext();
   void OnHome();
+  // After a paid continue: the result has gone and the gauge and count show again.
+  void ContinueGame();
+  // The grade-up popup; `finish` runs when it closes (at once when the scene has none).
+  void OpenPopGradeChange(int prevGrade, int grade, std::function<void()> finish);
+  void ShowNativeBanner(bool show);
+  // Whether a native advert is ready to fill the panel (none is served on this platform).
+  bool NativeAdLoaded() const { return false; }
+  // Waits `time` seconds of game time, then calls `callback`.
+  void ShowWait(float time, std::function<void()> callback);
+  // Hides the match elements under a result screen.
+  void HideMatchElements();
+  // Shows a result screen over the match.
+  void ShowResultScreen(plat::GameObject* screen);
+  // Hides every result screen.
+  void HideResultScreens();
 
   void SetPowerGauge(float gauge);
   void ResetPowerGauge();

@@ -10,6 +10,7 @@
 #include "presentation/SoundManager.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UI_GameResultSurvival.h"
 
 namespace ui {
 
@@ -88,6 +89,7 @@ void UIPlay::SetWin() {
 
 void UIPlay::SetSurvivalModeRank(int rank, const match::PlayerInfo& info) {
   plat::Info("rank {}: {}", rank, info.userName);
+  if (auto* screen = resultSurvival.get(); screen && screen->gameObject()->activeSelf()) screen->SetRank(rank, info);
 }
 
 void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) {
@@ -99,17 +101,36 @@ void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) 
   const int gold = r >= 1 && r <= static_cast<int>(rewards.size()) ? rewards[static_cast<size_t>(r - 1)].gold : 0;
   const std::string of = " / " + std::to_string(result.totalPlayerNum);
   SoundManager::PlayResult(r == 1 ? EffectSoundType::win : EffectSoundType::lose, gold);
+  if (UI_GameResultSurvival* screen = resultSurvival.get()) {
+    ShowResultScreen(screen->gameObject());
+    screen->SetGameResult(result);
+    return;
+  }
   ShowResultPanel(r == 1 ? "WINNER!  RANK 1" + of : "RANK " + std::to_string(r) + of,
                   "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(gold) + " GOLD");
+}
+
+void UIPlay::HideMatchElements() {
+  HideDistanceInfo();
+  Show(powerGaugeBase.get(), false);
+  Show(killCountBase.get(), false);
+  if (waveInfoText) Show(waveInfoText->gameObject(), false);
+  if (respawnInfoText) Show(respawnInfoText->gameObject(), false);
+}
+
+void UIPlay::ShowResultScreen(plat::GameObject* screen) {
+  resultShown = true;
+  HideMatchElements();
+  SetHideGamePauseButton(false);
+  Show(Pop_GamePause.get(), false);
+  Show(screen, true);
 }
 
 void UIPlay::ShowResultPanel(const std::string& headline, const std::string& reward) {
   resultShown = true;
   resultAt_ = time().realtimeSinceStartup;
   resultFrame_ = time().frameCount;
-  HideDistanceInfo();
-  Show(powerGaugeBase.get(), false);
-  Show(killCountBase.get(), false);
+  HideMatchElements();
   SetHideGamePauseButton(false);
   Show(Pop_GamePause.get(), false);
   Show(GameEndBG.get(), true);

@@ -7,11 +7,19 @@
 
 #include "match/GameResultInfoStage.h"
 #include "match/GameResultInfoTeamTower.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "presentation/SoundManager.h"
 #include "ui/UIPlay.h"
+#include "ui/UI_GameResultStage.h"
 
 namespace ui {
+
+namespace {
+void Show(plat::GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->SetActive(on);
+}
+}  // namespace
 
 using presentation::EffectSoundType;
 using presentation::SoundManager;
@@ -79,8 +87,9 @@ void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
   resultShown = true;
   stageResult = &result;
   // A stage that may still be continued keeps the match elements: play may resume.
-  if (result.clear || !result.canContinue) {
-    HideDistanceInfo();
+  const bool over = result.clear || !result.canContinue;
+  if (over) {
+    HideMatchElements();
     waveProgressShown = false;
     respawnInfoShown = false;
   }
@@ -88,9 +97,17 @@ void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
              result.currentWave, !result.clear && result.canContinue ? " (continue offered)" : "", result.addExp,
              result.getGold);
   SoundManager::PlayResult(result.clear ? EffectSoundType::win : EffectSoundType::lose, result.getGold);
-  ShowResultPanel(result.clear ? "STAGE " + std::to_string(currentStageNo) + " CLEAR!"
-                               : "STAGE FAILED AT WAVE " + std::to_string(result.currentWave),
-                  "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
+  if (UI_GameResultStage* screen = GameResultStage.get()) {
+    if (waveInfoText) Show(waveInfoText->gameObject(), false);  // the wave banner makes way
+    SetHideGamePauseButton(false);
+    Show(Pop_GamePause.get(), false);
+    Show(screen->gameObject(), true);
+    screen->SetGameResult(result, currentStageNo);
+  } else {
+    ShowResultPanel(result.clear ? "STAGE " + std::to_string(currentStageNo) + " CLEAR!"
+                                 : "STAGE FAILED AT WAVE " + std::to_string(result.currentWave),
+                    "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
+  }
   RefreshWaveTexts();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_GameModeList.h"
+#include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_HPInfo.h"
 #include "ui/UI_TextShadow.h"
 
@@ -153,37 +154,27 @@ TEST_F(Hud, PlayAndEnterStartANormalMatchAndHomeLeavesIt) {
   EXPECT_FALSE(hud()->pausePopupShown()) << "a new match starts unpaused";
 }
 
-TEST_F(Hud, TheResultShowsRankAndRewardAndNextEnterOrATapGoBackToTheLobby) {
-  enum class Way { NextButton, Enter, TapAnywhere };
-  for (Way way : {Way::NextButton, Way::Enter, Way::TapAnywhere}) {
-    SCOPED_TRACE(static_cast<int>(way));
-    if (!root) StartToLobby();
-    flow::GameManager::instance()->StartGame(GameMode::normal);
-    Frames(2);
-    LoseAndWaitForResult();
-    EXPECT_TRUE(hud()->GameResultSurvival->activeInHierarchy());
-    EXPECT_FALSE(hud()->powerGaugeBase->activeSelf()) << "the match elements make way for the result";
-    const auto* result = hud()->survivalResult;
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(hud()->resultRankText->text,
-              "RANK " + std::to_string(result->myRank) + " / " + std::to_string(result->totalPlayerNum));
-    EXPECT_NE(hud()->resultRewardText->text.find("+" + std::to_string(result->addExp) + " EXP"), std::string::npos);
-    EXPECT_NE(hud()->resultRewardText->text.find("GOLD"), std::string::npos);
-    switch (way) {
-      case Way::NextButton: Tap(hud()->nextButton->gameObject()); break;
-      case Way::Enter: KeyEnter(); break;
-      case Way::TapAnywhere:
-        Tap(hud()->GameEndBG.get());
-        EXPECT_FALSE(uim()->lobbyShown) << "a tap the moment the result comes up does not skip it";
-        Seconds(1);
-        Tap(hud()->GameEndBG.get());  // a corner of the backdrop, away from the button
-        break;
-    }
-    EXPECT_TRUE(uim()->lobbyShown);
-    EXPECT_FALSE(hud()->resultShown);
-    Frames(2);
-    EXPECT_TRUE(uim()->lobbyShown) << "the Enter that left the result does not start a new match";
-  }
+TEST_F(Hud, TheRankingReplacesTheMatchAndOnlyItsNextButtonLeavesAfterTheReward) {
+  StartToLobby();
+  flow::GameManager::instance()->StartGame(GameMode::normal);
+  Frames(2);
+  LoseAndWaitForResult();
+  auto* ranking = hud()->resultSurvival.get();
+  ASSERT_NE(ranking, nullptr);
+  EXPECT_TRUE(ranking->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(hud()->GameEndBG->activeSelf()) << "the plain panel is not used for a ranking";
+  EXPECT_FALSE(hud()->powerGaugeBase->activeSelf()) << "the match elements make way for the result";
+  const auto* result = hud()->survivalResult;
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(ranking->GameResultMyRank->text, ui::RankWithSuffix(result->myRank));
+  KeyEnter();
+  EXPECT_FALSE(uim()->lobbyShown) << "Enter does not skip the reward";
+  Seconds(2.1f);
+  Tap(ranking->Button_Next.get());
+  EXPECT_FALSE(uim()->lobbyShown) << "the reward plays first";
+  fake.adverts.autoInterstitial = 1;
+  EXPECT_TRUE(RunUntil([&] { return uim()->lobbyShown; }, 10));
+  EXPECT_FALSE(hud()->resultShown);
 }
 
 TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {

@@ -1,0 +1,101 @@
+#include "ui/UI_GameResult.h"
+
+#include <string>
+
+#include "data/TableManager.h"
+#include "data/UserDataManager.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "presentation/SoundManager.h"
+#include "ui/UIGlobal.h"
+#include "ui/UIGoldThrow.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlay.h"
+
+namespace ui {
+
+namespace {
+plat::Routine WaitThen(float seconds, std::function<void()> then) {
+  co_await plat::WaitForSeconds{seconds};
+  then();
+}
+}  // namespace
+
+void ShowNode(plat::GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->SetActive(on);
+}
+bool NodeShown(const plat::GameObject* o) { return o && o->activeSelf(); }
+void SetText(plat::Text* t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+std::string RankWithSuffix(int rank) {
+  const char* suffix = rank == 1 ? "st" : rank == 2 ? "nd" : rank == 3 ? "rd" : "th";
+  return std::to_string(rank) + suffix;
+}
+
+std::string RankRowText(int rank) { return rank >= 1 && rank <= 3 ? RankWithSuffix(rank) : std::to_string(rank); }
+
+UIPlay* UI_GameResult::Hud() const { return UIManager::instance()->Play(); }
+
+void UI_GameResult::MarkShown() {
+  StopTimer();
+  StopRoutine(flowCo_);
+  shownAt_ = time().realtimeSinceStartup;
+  shownFrame_ = time().frameCount;
+}
+
+bool UI_GameResult::TapAllowed() const {
+  return time().frameCount > shownFrame_ && time().realtimeSinceStartup >= shownAt_ + kTapDelay;
+}
+
+void UI_GameResult::Wire(plat::Button* button, std::function<void()> action) {
+  if (!button) return;
+  button->onClick.AddListener([this, action = std::move(action)] {
+    if (!TapAllowed()) return;
+    presentation::SoundManager::PlayTap();
+    action();
+  });
+}
+
+void UI_GameResult::Wire(plat::GameObject* node, std::function<void()> action) {
+  if (node) Wire(node->GetComponent<plat::Button>(), std::move(action));
+}
+
+void UI_GameResult::After(float seconds, std::function<void()> then) {
+  StopTimer();
+  timer_ = StartRoutine(WaitThen(seconds, std::move(then)));
+}
+
+void UI_GameResult::StopTimer() { StopRoutine(timer_); }
+
+void UI_GameResult::RewardSteps(const Reward& r, plat::GameObject* goldIcon, plat::GameObject* expIcon, float wait,
+                                std::function<void()> end) {
+  auto* user = data::UserDataManager::instance();
+  UIGlobal* bar = UIManager::instance()->Global();
+  if (bar) bar->ShowGold();
+  if (r.getGold > 0) UIGoldThrow::Throw(goldIcon, r.getGold);
+  if (r.addExp > 0 && r.prevGrade < data::TableManager::instance()->MaxGradeLv())
+    UIGoldThrow::FlyExp(expIcon, [r, user] {
+      if (UIGlobal* g = UIManager::instance()->Global())
+        g->SetExpProgress(r.prevGrade, user->GetGrade(), r.prevExp, r.addExp);
+    });
+  StopRoutine(flowCo_);
+  flowCo_ = StartRoutine(WaitThen(wait, [this, r, end = std::move(end)] { GradeUpStep(r, end); }));
+}
+
+void UI_GameResult::GradeUpStep(const Reward& r, std::function<void()> end) {
+  const int grade = data::UserDataManager::instance()->GetGrade();
+  if (r.prevGrade >= grade) {
+    CheckCharacterUpgrade(r, std::move(end));
+    return;
+  }
+  Hud()->OpenPopGradeChange(r.prevGrade, grade, [this, r, end = std::move(end)] { CheckCharacterUpgrade(r, end); });
+}
+
+// The new-character popup is not in the scene yet: the screen ends here.
+void UI_GameResult::CheckCharacterUpgrade(const Reward&, std::function<void()> end) {
+  if (end) end();
+}
+
+}  // namespace ui

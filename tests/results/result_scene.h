@@ -1,0 +1,35 @@
+// The real game scene for the result screens: start a mode, bring its result up, and tap the
+// screens' buttons as a finger does.
+#pragma once
+#include "modes/wave_scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_rect.h"
+#include "ui/UIGlobal.h"
+#include "ui/UIPlay.h"
+
+namespace results_test {
+
+struct ResultScene : modes_test::WaveScene {
+  ui::UIManager* uim() { return ui::UIManager::instance(); }
+  plat::InputQueue& q() { return plat::EventSystem::Get(scene)->queue(); }
+
+  // A press and release on a node's middle; delivered in the next frame.
+  void Tap(plat::GameObject* o) {
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
+    const glm::vec2 c = o->GetComponent<plat::RectTransform>()->WorldRect().center();
+    q().PointerDown(7, c);
+    q().PointerUp(7, c);
+    Frames(1);
+  }
+  static bool On(const plat::GameObject* o) { return o && o->activeInHierarchy(); }
+  // Answers the rewarded video that is waiting with `code` (1 watched, 0 not).
+  void AnswerVideo(int code) {
+    fake.adverts.autoReward = code;
+    Frames(2);
+    fake.adverts.autoReward.reset();
+  }
+};
+
+}  // namespace results_test
