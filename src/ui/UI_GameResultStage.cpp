@@ -127,7 +127,7 @@ void UI_GameResultStage::OnGetTriple() {
   if (getReward) return;
   getReward = true;
   auto* social = services::SocialSdkInit::instance();
-  social->LogAppEvent("ShowAds", {{"AdsType", "GetTriple"}});
+  social->LogEvent("ShowAds", {{"AdsType", "GetTriple"}});
   uim->ShowLoadingUI(true);
   plat::Ref<plat::GameObject> self(gameObject());
   services::AdManager::instance()->ShowRewardVideo([this, self, uim, social](int code) {
@@ -152,7 +152,7 @@ void UI_GameResultStage::OnGetTriple() {
     // The latch stays set: the tripled reward goes straight into the reward step, so no tap on
     // the normal reward can slip in between and pay the flight twice.
     GiveReward();
-    social->LogAppEvent("ShowAdsFinish", {{"AdsType", "GetTriple"}});
+    social->LogEvent("ShowAdsFinish", {{"AdsType", "GetTriple"}});
   });
 }
 

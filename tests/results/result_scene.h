@@ -25,9 +25,11 @@ struct ResultScene : modes_test::WaveScene {
   }
   static bool On(const plat::GameObject* o) { return o && o->activeInHierarchy(); }
   // Answers the rewarded video that is waiting with `code` (1 watched, 0 not).
+  // The pending rewarded video is answered (watched to its reward: 1; closed before it: 0); a
+  // watched one answers 0.3 s after it closes.
   void AnswerVideo(int code) {
     fake.adverts.autoReward = code;
-    Frames(2);
+    Seconds(0.5f);
     fake.adverts.autoReward.reset();
   }
 };

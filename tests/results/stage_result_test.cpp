@@ -52,7 +52,7 @@ TEST_F(StageResult, ClearedWithTheTripleWatchedPaysTwiceMoreFliesTheTripleAndPla
   const int goldBefore = user()->GetGold();
   const int expBefore = user()->GetExp();  // cumulative
   Tap(s->GetTriple.get());
-  ASSERT_EQ(fake.adverts.rewardRequests, 1);
+  ASSERT_EQ(fake.adverts.LoadCount(plat::AdPlacement::RewardVideo), 1);
   AnswerVideo(1);
   EXPECT_EQ(user()->GetGold(), goldBefore + 2 * gold);
   EXPECT_EQ(user()->GetExp(), expBefore + 2 * exp);
@@ -76,7 +76,7 @@ TEST_F(StageResult, ATripleNotWatchedPaysNothingAndMayBeTriedAgainThenTheNormalR
   fake.reachability.reachable = false;
   Tap(s->GetTriple.get());
   EXPECT_EQ(uim()->lastNotice, "INTERNET CONNECTION REQUIRED.");
-  EXPECT_EQ(fake.adverts.rewardRequests, 1);
+  EXPECT_EQ(fake.adverts.LoadCount(plat::AdPlacement::RewardVideo), 1);
   fake.reachability.reachable = true;
 
   Tap(s->GetNormal.get());

@@ -370,8 +370,9 @@ void ExpectInside(plat::GameObject* o, glm::vec2 screen, const std::string& wher
       EXPECT_LE(r.x + r.width, screen.x + 0.5f) << where << " " << o->Path();
       EXPECT_LE(r.y + r.height, screen.y + 0.5f) << where << " " << o->Path();
     }
-    if (auto* t = o->GetComponent<plat::Text>(); t && !t->text.empty())
+    if (auto* t = o->GetComponent<plat::Text>(); t && !t->text.empty()) {
       EXPECT_GE(static_cast<float>(t->fontSize) * rt->WorldScale().y, 10.0f) << where << " readable " << o->Path();
+    }
   }
   for (plat::GameObject* c : o->children()) ExpectInside(c, screen, where);
 }
