@@ -2,6 +2,8 @@
 // per seed, and a seed gives the same row whether it runs alone, in a batch or on one core.
 #include <gtest/gtest.h>
 
+#include "support/program_run.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -14,22 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
+using RunResult = testing_support::ProgramRun;
 
 RunResult Simulate(const std::string& args) {
-  const std::string cmd = std::string(BRAWLER_TEST_BIN_DIR) + "/simulate --quiet " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing_support::RunProgram("--quiet " + args, std::string(BRAWLER_TEST_BIN_DIR) + "/simulate");
 }
 
 std::vector<std::string> Lines(const fs::path& file) {
