@@ -49,7 +49,9 @@ bool IsFighterLike(glm::vec3 c) {
 
 // The rows between the in-match display's top bar and its power gauge (from the top): the
 // display's own colours are no fighters.
-constexpr int kPlayTop = 100, kPlayBottom = 630;
+constexpr int kPlayTop = 100, kPlayBottom = 590;
+// The power gauge's middle row, from the bottom: it stands above the banner advert strip.
+constexpr int kGaugeY = 80;
 
 // Mean colours of the patches (4-connected, at least `minPixels`) of fighter-like pixels in the
 // rows yMin … yMax − 1 (from the top).
@@ -128,14 +130,14 @@ TEST_F(Screenshot, SeededNormalMatchShowsTheStageOverTheWater) {
   ASSERT_GT(stageSamples, 0);
   stage /= static_cast<float>(stageSamples);
   const glm::vec3 sea(p.At(8, 20));
-  const glm::vec3 fill = p.MeanAround({424, 44, 0}, 4);  // pixels from the bottom-left
+  const glm::vec3 fill = p.MeanAround({424, kGaugeY, 0}, 4);  // pixels from the bottom-left
   EXPECT_GT(fill.r, 200) << "a warm fill at the left end of the gauge";
   EXPECT_LT(fill.b, 100);
   EXPECT_GT(glm::distance(fill, stage), 80) << "the gauge stands out from the stage";
   EXPECT_GT(glm::distance(fill, sea), 80) << "the gauge stands out from the water";
-  const glm::vec3 empty = p.MeanAround({856, 44, 0}, 4);
+  const glm::vec3 empty = p.MeanAround({856, kGaugeY, 0}, 4);
   EXPECT_LT(std::max({empty.r, empty.g, empty.b}), 70) << "the uncharged right end shows the dark bar";
-  const glm::vec3 beside = p.MeanAround({340, 44, 0}, 4);
+  const glm::vec3 beside = p.MeanAround({340, kGaugeY, 0}, 4);
   EXPECT_GT(glm::distance(fill, beside), 80) << "the gauge ends where its bar ends";
 }
 
