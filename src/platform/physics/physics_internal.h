@@ -91,6 +91,7 @@ struct PhysicsWorld::Impl {
   int32_t nextId = 1;
   bool structureDirty = true;  // the first sync looks at every collider
   bool filtersDirty = false;
+  bool membersChanged = true;  // a body or collider came or went since the last whole sync
   // Pairs touching during the last step, sorted by key. The step's scratch lists keep their
   // capacity, so a running match collects contacts without touching the heap.
   std::vector<KeyedContactPair> pairs;
@@ -105,8 +106,12 @@ struct PhysicsWorld::Impl {
 
   // Marks the colliders that belong to the body for the next sync.
   void WantRefresh(const RigidBody* rb);
-  // Brings the Bullet world in line with the scene (before a step or a query).
+  // Brings the Bullet world in line with the scene (before a step).
   void Sync();
+  // Before a ray or overlap: the whole sync when a body or collider came or went, else only the
+  // layer filters and the places game code set.
+  void SyncForQuery();
+  void SyncPlaces();
   void WriteBack();
   void CollectAndDeliver();
 
