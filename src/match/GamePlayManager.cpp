@@ -7,6 +7,8 @@
 #include "fighters/CameraController.h"
 #include "fighters/PlayController.h"
 #include "fighters/Player.h"
+#include "items/Item.h"
+#include "presentation/EffectManager.h"
 #include "flow/GameManager.h"
 #include "match/PlayModes.h"
 #include "platform/scene/animation.h"
@@ -190,6 +192,19 @@ void GamePlayManager::StartGame() {
   if (controllerMain) controllerMain->SetActive(true);
   if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(true);
   services::SocialSdkInit::instance()->LogEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
+  StockForMatch();
+}
+
+void GamePlayManager::StockForMatch() {
+  if (auto* effects = presentation::EffectManager::Find()) effects->StockSpares(kSpareEffects);
+  // Every fighter carries the same item kinds: the own fighter's items name the templates.
+  fighters::Player* me = myPlayer.get();
+  plat::GameObject* base = me ? me->itemBase.get() : nullptr;
+  if (!base) return;
+  std::vector<items::Item*> kinds;
+  base->GetComponentsInChildren(kinds, true);
+  for (items::Item* item : kinds)
+    if (const std::string* path = item->LaunchedTemplate(); path && !path->empty()) scene()->Prebuild(*path, kLaunchedStock);
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {

@@ -112,6 +112,11 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void OnControllerButton03(const glm::vec3&) override {}
 
  private:
+  // What the fighters' items throw and lay (palms, balls, missiles, mines) and spare effects
+  // are built ahead at a match start, so that using an item during play builds nothing.
+  static constexpr int kLaunchedStock = 12;
+  static constexpr int kSpareEffects = 6;
+  void StockForMatch();
   void RegisterPlayModes();
   plat::GameObject* CreateEnemy();
   plat::Routine AttackInfo();
