@@ -239,7 +239,13 @@ void PhysicsWorld::Impl::DetachFromHost(Collider* c) {
 }
 
 void PhysicsWorld::Impl::CreatePiece(Collider* c, RigidBody* owner) {
-  auto o = std::make_unique<PhysObject>();
+  std::unique_ptr<PhysObject> o;
+  if (sparePieces.empty()) {
+    o = std::make_unique<PhysObject>();
+  } else {
+    o = std::move(sparePieces.back());
+    sparePieces.pop_back();
+  }
   o->kind = PhysObject::Kind::Piece;
   o->id = nextId++;
   o->world = this;
@@ -271,7 +277,11 @@ void PhysicsWorld::Impl::DestroyPiece(Collider* c) {
   DropPairs(p->id);
   c->piece_ = nullptr;
   auto it = std::find_if(pieces.begin(), pieces.end(), [&](auto& q) { return q.get() == p; });
-  if (it != pieces.end()) pieces.erase(it);
+  if (it != pieces.end()) {
+    *p = PhysObject{};  // its Bullet objects go now, as before
+    sparePieces.push_back(std::move(*it));
+    pieces.erase(it);
+  }
 }
 
 void PhysicsWorld::Impl::RefreshCollider(Collider* c, bool moved) {

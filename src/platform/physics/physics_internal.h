@@ -87,6 +87,9 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<PhysObject>> bodies;  // RigidBody bodies, in enable order
   std::vector<std::unique_ptr<PhysObject>> pieces;  // collider pieces, in creation order
+  // Pieces that went, kept for the next ones: a collider that comes and goes during play (a
+  // thrown ball, a laid mine) makes its piece without touching the heap for the record itself.
+  std::vector<std::unique_ptr<PhysObject>> sparePieces;
   std::vector<Collider*> colliders;                 // active colliders, in enable order
   int32_t nextId = 1;
   bool structureDirty = true;  // the first sync looks at every collider
