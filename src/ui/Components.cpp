@@ -2,6 +2,8 @@
 
 #include "ui/GradeInfo.h"
 #include "ui/UIButtonEvent.h"
+#include "ui/UICharacterSkin.h"
+#include "ui/UICharacterSkinScrollView.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIGoldThrow.h"
 #include "ui/UIGradeList.h"
@@ -19,6 +21,7 @@
 #include "ui/UI_PopupConfirm.h"
 #include "ui/UI_PopupRate.h"
 #include "ui/UI_PopupSetting.h"
+#include "ui/UI_PopupSkin.h"
 #include "ui/UI_PopupTournament.h"
 #include "ui/UITournamentStep.h"
 #include "ui/UI_SettingSwitch.h"
@@ -32,6 +35,8 @@ namespace ui {
 void RegisterComponents() {
   plat::RegisterComponent<GradeInfo>();
   plat::RegisterComponent<UIButtonEvent>();
+  plat::RegisterComponent<UICharacterSkin>();
+  plat::RegisterComponent<UICharacterSkinScrollView>();
   plat::RegisterComponent<UIGlobal>();
   plat::RegisterComponent<UIGoldThrow>();
   plat::RegisterComponent<UIGradeList>();
@@ -51,6 +56,7 @@ void RegisterComponents() {
   plat::RegisterComponent<UI_PopupConfirm>();
   plat::RegisterComponent<UI_PopupRate>();
   plat::RegisterComponent<UI_PopupSetting>();
+  plat::RegisterComponent<UI_PopupSkin>();
   plat::RegisterComponent<UI_PopupTournament>();
   plat::RegisterComponent<UITournamentStep>();
   plat::RegisterComponent<UI_SelectGameMode>();
