@@ -25,6 +25,7 @@
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
 #include "ui/UITournamentStep.h"
+#include "ui/UI_PopupGetSkin.h"
 #include "ui/UI_PopupSkin.h"
 #include "ui/UI_PopupTournament.h"
 
@@ -340,8 +341,8 @@ TEST_F(Skins, TheBadgeTellsOfAnAdvertCharacterWithinReachUntilTheListIsOpened) {
   EXPECT_FALSE(uim()->Main()->skinNotify->activeSelf());
 }
 
-// Lobby → tournament popup → play the last round → claim the character → skin popup → select
-// it → the next match is played in it.
+// Lobby → tournament popup → play the last round → claim the character (presented by the
+// new-character popup) → skin popup → select it → the next match is played in it.
 TEST_F(Skins, ACharacterWonInTheTournamentIsWornInTheNextMatch) {
   auto* gm = flow::GameManager::instance();
   auto* tables = data::TableManager::instance();
@@ -362,7 +363,13 @@ TEST_F(Skins, ACharacterWonInTheTournamentIsWornInTheNextMatch) {
   ASSERT_EQ(uim()->TopPopup(), uim()->Popup_Tournament.get());
   Tap(tournament->buttonRewardEnable.get());
   EXPECT_TRUE(user()->GetCharacterInfo(prize));
-  while (uim()->TopPopup()) uim()->ClosePopup();
+  // The new character is presented; NEXT leaves it for the tournament popup, which closes.
+  ASSERT_EQ(uim()->TopPopup(), uim()->Popup_GetSkin.get());
+  Tap(uim()->Popup_GetSkin->GetComponent<ui::UI_PopupGetSkin>()->buttonNext.get());
+  ASSERT_EQ(uim()->TopPopup(), uim()->Popup_Tournament.get());
+  Tap(tournament->buttonClose.get());
+  ASSERT_EQ(uim()->TopPopup(), nullptr);
+  EXPECT_TRUE(uim()->Main()->skinNotify->activeSelf()) << "the badge tells of the new character";
 
   OpenSkins();
   while (popup()->currentSelectCharacterNo < prize) {
