@@ -9,6 +9,7 @@
 #include "fighters/Player.h"
 #include "items/Item.h"
 #include "presentation/EffectManager.h"
+#include "presentation/SoundManager.h"
 #include "flow/GameManager.h"
 #include "match/PlayModes.h"
 #include "platform/scene/animation.h"
@@ -197,6 +198,7 @@ void GamePlayManager::StartGame() {
 
 void GamePlayManager::StockForMatch() {
   if (auto* effects = presentation::EffectManager::Find()) effects->StockSpares(kSpareEffects);
+  if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
   // Every fighter carries the same item kinds: the own fighter's items name the templates.
   fighters::Player* me = myPlayer.get();
   plat::GameObject* base = me ? me->itemBase.get() : nullptr;

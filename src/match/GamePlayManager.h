@@ -113,7 +113,8 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
 
  private:
   // What the fighters' items throw and lay (palms, balls, missiles, mines) and spare effects
-  // are built ahead at a match start, so that using an item during play builds nothing.
+  // are built ahead at a match start, and the items' clips read, so that using an item during
+  // play builds and reads nothing.
   static constexpr int kLaunchedStock = 12;
   static constexpr int kSpareEffects = 6;
   void StockForMatch();
