@@ -75,6 +75,10 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void StopLobbyCameraAnim();
   void SetMyCharacter(int characterNo);
   void StartGame();
+  // What the fighters' items throw and lay (palms, balls, missiles, mines) and spare effects
+  // are built ahead for a match of that many fighters, and the items' clips read, so that using
+  // an item during play builds and reads nothing. StartGame does it for the stage's start places.
+  void StockForMatch(int fighters);
   void Die(fighters::Player* diePlayer, int attackPlayerIndex);
   void GameEnd();
   void OnNext();
@@ -112,12 +116,6 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void OnControllerButton03(const glm::vec3&) override {}
 
  private:
-  // What the fighters' items throw and lay (palms, balls, missiles, mines) and spare effects
-  // are built ahead at a match start, and the items' clips read, so that using an item during
-  // play builds and reads nothing.
-  static constexpr int kLaunchedStock = 12;
-  static constexpr int kSpareEffects = 6;
-  void StockForMatch();
   void RegisterPlayModes();
   plat::GameObject* CreateEnemy();
   plat::Routine AttackInfo();
