@@ -474,7 +474,15 @@ void Scene::Renumber(GameObject* root) {
   MoveToEnd(objectList_, renumbered);
   MoveToEnd(owned_, [&](const std::unique_ptr<GameObject>& o) { return renumbered(o.get()); });
   MoveToEnd(componentList_, renumbered);
-  for (auto& same : byType_) MoveToEnd(same, renumbered);
+  // Only the lists of the tree's own component types (each once: a moved run is at the end).
+  auto moveTypes = [&](auto& self, GameObject* o) -> void {
+    for (auto& c : o->components()) {
+      std::vector<Component*>& same = byType_[c->typeIndex_];
+      if (same.back() != c.get()) MoveToEnd(same, renumbered);
+    }
+    for (GameObject* ch : o->children()) self(self, ch);
+  };
+  moveTypes(moveTypes, root);
 }
 
 GameObject* Scene::Clone(const GameObject* original, GameObject* parent) {
