@@ -293,9 +293,9 @@ int main(int argc, char** argv) {
                   "         physics sync and contact delivery, the interface); Bullet itself %.1fus\n",
                   f.medianFrame - f.medianBullet, f.medianBullet);
     if (f.allocsPerFrame > 0)
-      std::printf("         %.3f allocations per frame left: items and effects built from templates during play,\n"
-                  "         physics pieces made for colliders that come and go\n",
-                  f.allocsPerFrame);
+      std::printf("         %.3f allocations per frame left: effect pools and routine lists growing to a new\n"
+                  "         peak, copies built past the match start's stock%s\n",
+                  f.allocsPerFrame, where ? " (their sites below)" : " (--where names their sites)");
     if (where && f.allocsPerFrame > 0) PrintSites(frames);
     std::fflush(stdout);
   }
