@@ -39,6 +39,7 @@ struct Screens : GameFixture {
   data::UserDataManager* user() { return data::UserDataManager::instance(); }
   plat::InputQueue& q() { return plat::EventSystem::Get(scene)->queue(); }
 
+  static plat::Rect Rect(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect(); }
   static glm::vec2 Centre(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect().center(); }
   void Tap(plat::GameObject* o) {
     ASSERT_NE(o, nullptr);
@@ -307,6 +308,24 @@ TEST_F(Screens, TilesLockBelowTheirGradesAndTheLobbyShowsTheTournamentCountdownA
     EXPECT_EQ(tile->unlockGrade->text, std::to_string(c.grade));
     ASSERT_EQ(tile->unlockGradeIconPos->children().size(), 1u);
     EXPECT_EQ(tile->unlockGradeIconPos->children().front()->GetComponent<ui::GradeInfo>()->GetGrade(), c.grade);
+    // What a locked tile shows stands apart: its title, the lock, and the grade row's label and icon.
+    plat::GameObject* overlay = tile->UnLockUI.get();
+    const plat::Rect body = Rect(overlay->Find("Lock")), shackle = Rect(overlay->Find("Lock/Shackle"));
+    const glm::vec2 lo = glm::min(body.min(), shackle.min()), hi = glm::max(body.max(), shackle.max());
+    const plat::Rect lock{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    const plat::Rect parts[] = {Rect(tile->gameObject()->Find("Title")), lock, Rect(overlay->Find("Need")),
+                                Rect(tile->unlockGradeIconPos->children().front())};
+    const plat::Rect whole = Rect(tile->gameObject());
+    for (size_t i = 0; i < std::size(parts); ++i) {
+      const bool inside = glm::all(glm::greaterThanEqual(parts[i].min(), whole.min())) &&
+                          glm::all(glm::lessThanEqual(parts[i].max(), whole.max()));
+      EXPECT_TRUE(inside) << core::GameModeName(c.mode) << ": part " << i << " leaves the tile";
+      for (size_t j = i + 1; j < std::size(parts); ++j)
+        EXPECT_EQ(parts[i].Intersect(parts[j]).width, 0) << core::GameModeName(c.mode) << ": parts " << i << " and " << j << " overlap";
+    }
+    // The tile's description and play label make way for the lock instead of showing through it.
+    EXPECT_FALSE(tile->lockedHides.empty());
+    for (auto& hidden : tile->lockedHides) EXPECT_FALSE(hidden->activeSelf()) << hidden->Path();
   }
   EXPECT_FALSE(lobby()->modeList->Tile(GameMode::normal)->locked());
 
@@ -335,6 +354,9 @@ TEST_F(Screens, TilesLockBelowTheirGradesAndTheLobbyShowsTheTournamentCountdownA
   Seconds(1.2f);
   EXPECT_EQ(lobby()->modeList->selected(), lobby()->modeList->Tile(GameMode::stage));
   EXPECT_TRUE(lobby()->modeList->Tile(GameMode::stage)->unlocked->activeSelf());
+  ui::UI_SelectGameMode* stage = lobby()->modeList->Tile(GameMode::stage);
+  EXPECT_FALSE(stage->UnLockUI->activeSelf());
+  for (auto& shown : stage->lockedHides) EXPECT_TRUE(shown->activeSelf()) << shown->Path() << " back once unlocked";
 }
 
 TEST_F(Screens, TheLoadingOverlayHidesItselfAndNoticesKeepTheirFirstTimer) {
