@@ -1,6 +1,7 @@
 #include "ui/Components.h"
 
 #include "ui/GradeInfo.h"
+#include "ui/Pop_GradeChange.h"
 #include "ui/UIButtonEvent.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIGoldThrow.h"
@@ -14,9 +15,11 @@
 #include "ui/UI_GameResult.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
+#include "ui/UI_GameResultTeamTower.h"
 #include "ui/UI_HPInfo.h"
 #include "ui/UI_Popup.h"
 #include "ui/UI_PopupConfirm.h"
+#include "ui/UI_PopupGetSkin.h"
 #include "ui/UI_PopupRate.h"
 #include "ui/UI_PopupSetting.h"
 #include "ui/UI_PopupTournament.h"
@@ -31,6 +34,7 @@ namespace ui {
 
 void RegisterComponents() {
   plat::RegisterComponent<GradeInfo>();
+  plat::RegisterComponent<Pop_GradeChange>();
   plat::RegisterComponent<UIButtonEvent>();
   plat::RegisterComponent<UIGlobal>();
   plat::RegisterComponent<UIGoldThrow>();
@@ -44,11 +48,13 @@ void RegisterComponents() {
   plat::RegisterComponent<UI_GameResult>();
   plat::RegisterComponent<UI_GameResultStage>();
   plat::RegisterComponent<UI_GameResultSurvival>();
+  plat::RegisterComponent<UI_GameResultTeamTower>();
   plat::RegisterComponent<UIPlayerResultRank>();
   plat::RegisterComponent<UI_HPInfo>();
   plat::RegisterComponent<UI_MenuStageInfo>();
   plat::RegisterComponent<UI_Popup>();
   plat::RegisterComponent<UI_PopupConfirm>();
+  plat::RegisterComponent<UI_PopupGetSkin>();
   plat::RegisterComponent<UI_PopupRate>();
   plat::RegisterComponent<UI_PopupSetting>();
   plat::RegisterComponent<UI_PopupTournament>();

@@ -49,22 +49,28 @@ plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, pla
   return model;
 }
 
-void ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded) {
+bool ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded,
+                        std::function<void()> notWatched) {
   auto* uim = UIManager::instance();
   auto* reach = from.services().reachability;
   if (!reach || !reach->IsReachable()) {
     uim->ShowNotice(UIManager::kNoNetwork);
-    return;
+    return false;
   }
   services::SocialSdkInit::instance()->LogEvent("ShowAds", {{"AdsType", adsType}});
   uim->ShowLoadingUI(true);
-  services::AdManager::instance()->ShowRewardVideo([adsType, rewarded = std::move(rewarded)](int result) {
-    UIManager::instance()->ShowLoadingUI(false);
-    if (result != 1) return;
-    if (rewarded) rewarded();
-    flow::GameManager::instance()->SetShowRewardAds();
-    services::SocialSdkInit::instance()->LogEvent("ShowAdsFinish", {{"AdsType", adsType}});
-  });
+  services::AdManager::instance()->ShowRewardVideo(
+      [adsType, rewarded = std::move(rewarded), notWatched = std::move(notWatched)](int result) {
+        UIManager::instance()->ShowLoadingUI(false);
+        if (result != 1) {
+          if (notWatched) notWatched();
+          return;
+        }
+        if (rewarded) rewarded();
+        flow::GameManager::instance()->SetShowRewardAds();
+        services::SocialSdkInit::instance()->LogEvent("ShowAdsFinish", {{"AdsType", adsType}});
+      });
+  return true;
 }
 
 }  // namespace ui

@@ -18,10 +18,12 @@ plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, pla
 // The model plays its first "ui_stand" clip (once it is awake).
 void PlayUIStand(plat::GameObject* model);
 
-// A rewarded advert for `adsType`: without network a notice and nothing else; otherwise the
-// "ShowAds" event, the loading overlay and the advert. When it was watched to the end
-// (result 1), `rewarded` runs, the flow is told a rewarded advert was shown and "ShowAdsFinish"
-// is logged. `rewarded` must not assume its caller still exists.
-void ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded);
+// A rewarded advert for `adsType`: without network a notice, nothing else, and false; otherwise
+// the "ShowAds" event, the loading overlay and the advert, and true. When it was watched to the
+// end (result 1), `rewarded` runs, the flow is told a rewarded advert was shown and
+// "ShowAdsFinish" is logged; any other answer runs `notWatched`. Neither callback may assume its
+// caller still exists.
+bool ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded,
+                        std::function<void()> notWatched = {});
 
 }  // namespace ui

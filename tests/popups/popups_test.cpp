@@ -26,6 +26,7 @@
 #include "ui/UIGlobal.h"
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
+#include "ui/UI_PopupGetSkin.h"
 #include "ui/UITournamentStep.h"
 #include "ui/UI_PopupRate.h"
 #include "ui/UI_PopupSetting.h"
@@ -197,6 +198,17 @@ TEST_F(Popups, ClaimingPaysOnceAdvancesTheRewardStepAndRepeatsTheLast) {
   Tap(claim);
   EXPECT_TRUE(user()->GetCharacterInfo(next->RewardItem));
   EXPECT_EQ(user()->GetTournamentRewardStep(), 3);
+  // The character given is presented over the popup; NEXT goes back to the tournament.
+  plat::GameObject* given = uim()->Popup_GetSkin.get();
+  ASSERT_EQ(uim()->TopPopup(), given);
+  auto* getSkin = given->GetComponent<ui::UI_PopupGetSkin>();
+  EXPECT_EQ(getSkin->characterNo, next->RewardItem);
+  EXPECT_TRUE(getSkin->buttonSelect->activeSelf());
+  EXPECT_TRUE(getSkin->getCharacter->activeSelf());
+  EXPECT_FALSE(getSkin->processing->activeSelf());
+  EXPECT_NE(getSkin->character.get(), nullptr) << "the character's model stands in the popup";
+  Tap(getSkin->buttonNext.get());
+  EXPECT_EQ(uim()->TopPopup(), uim()->Popup_Tournament.get());
 
   // At the last step the step stays and the same reward is offered again.
   user()->SetTournamentRewardStep(steps);

@@ -24,6 +24,9 @@ class GameFixture : public ::testing::Test {
   void Seconds(float s);
   // Runs frames until `done` answers true or `limit` seconds of game time have passed.
   bool RunUntil(const std::function<bool()>& done, float limit = 30);
+  // RunUntil, tapping through the popups that follow a result (the grade-up popup's NEXT, the
+  // new-character popup's SKIP or NEXT) as a player does once their buttons show.
+  bool RunPassingResultPopups(const std::function<bool()>& done, float limit = 30);
   // Builds the scene and runs until the lobby is shown.
   void StartToLobby();
 
