@@ -10,6 +10,7 @@
 #include "presentation/SoundManager.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UIPlayerKillMessage.h"
 #include "ui/UI_GameResultSurvival.h"
 
 namespace ui {
@@ -64,7 +65,7 @@ void UIPlay::SetKillMessage(int count, const match::PlayerInfo& info) {
   plat::GameObject* banner = killMessage[static_cast<size_t>(killMessageCount - 1)].get();
   if (!banner) return;
   Show(banner, true);
-  if (auto* who = banner->GetComponentInChildren<UIPlayerInfo>(true)) who->SetInfo(info);
+  if (auto* message = banner->GetComponent<UIPlayerKillMessage>()) message->SetInfo(info);
   HideAfter(banner, kBannerTime);
 }
 
@@ -111,6 +112,8 @@ void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) 
 }
 
 void UIPlay::HideMatchElements() {
+  StopTutorial();
+  Show(waveProgress.get(), false);
   HideDistanceInfo();
   Show(powerGaugeBase.get(), false);
   Show(killCountBase.get(), false);
