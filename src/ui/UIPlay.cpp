@@ -14,6 +14,7 @@
 #include "presentation/SoundManager.h"
 #include "ui/Pop_GradeChange.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UIPopupShared.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_GameResultTeamTower.h"
@@ -280,10 +281,7 @@ void UIPlay::OpenPopGradeChange(int prevGrade, int grade, std::function<void()> 
 void UIPlay::ShowNativeBanner(bool show) { Show(NativeBanner.get(), show); }
 
 void UIPlay::ShowWait(float seconds, std::function<void()> callback) {
-  StartRoutine([](float s, std::function<void()> cb) -> plat::Routine {
-    co_await plat::WaitForSeconds{s};
-    if (cb) cb();
-  }(seconds, std::move(callback)));
+  StartRoutine(WaitThen(seconds, std::move(callback)));
 }
 
 // ---- Tutorial hint ----
