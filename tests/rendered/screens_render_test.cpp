@@ -23,6 +23,7 @@
 #include "ui/UIPlay.h"
 #include "ui/UI_GameModeList.h"
 #include "ui/UI_GameResultTeamTower.h"
+#include "ui/UI_PopupGetSkin.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayModeTowerDefence.h"
@@ -172,6 +173,27 @@ TEST_F(LobbyPicture, TheGradeUpPopupShowsBothGradesAndNext) {
   EXPECT_GT(glm::distance(before, panelColour), 40) << "grade 9's icon stands on its anchor";
   EXPECT_GT(glm::distance(after, panelColour), 40) << "grade 10's icon stands on its anchor";
   EXPECT_GT(Count(p, pop->gradeTextAfter->gameObject(), Golden), 40) << "the grade reached, in gold";
+}
+
+// The new-character popup after a game: the next character's model, the gauge part filled, and
+// the get, skip and next buttons.
+TEST_F(LobbyPicture, TheNewCharacterPopupShowsTheModelAndTheProgress) {
+  auto* tables = data::TableManager::instance();
+  const int next = tables->GetCharacterUnlockList(1);
+  const int need = tables->GetGradeExp(tables->GetCharacterInfo(next)->UnlockGrade);
+  uim()->OnOpenPopupGetSkin(ui::UI_PopupGetSkin::kAfterGame, next, 0, need / 2, 1, nullptr);
+  Seconds(2.5f);
+  auto* pop = uim()->Popup_GetSkin->GetComponent<ui::UI_PopupGetSkin>();
+  ASSERT_TRUE(pop->buttonNext->activeInHierarchy());
+  const Pixels p = Shot("new_character");
+  EXPECT_GT(Count(p, pop->characterPos.get(), [](glm::vec3 c) { return glm::distance(c, glm::vec3(31, 38, 61)) > 60; }), 1500)
+      << "the character's model stands in its view";
+  const glm::vec3 fill = p.MeanAround(Centre(pop->expGauge->gameObject()) + glm::vec3(-100, 0, 0), 3);
+  const glm::vec3 empty = p.MeanAround(Centre(pop->expGauge->gameObject()) + glm::vec3(100, 0, 0), 3);
+  EXPECT_GT(fill.b, fill.r + 100) << "the filled half of the gauge in blue";
+  EXPECT_LT(empty.b, 60) << "the rest still empty";
+  EXPECT_TRUE(Orange(p.MeanAround(Centre(pop->buttonGet.get()) + glm::vec3(0, 28, 0), 3))) << "get it now";
+  EXPECT_TRUE(Green(p.MeanAround(Centre(pop->buttonNext.get()) + glm::vec3(0, 28, 0), 3))) << "NEXT";
 }
 
 }  // namespace
