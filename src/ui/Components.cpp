@@ -3,6 +3,8 @@
 #include "ui/GradeInfo.h"
 #include "ui/Pop_GradeChange.h"
 #include "ui/UIButtonEvent.h"
+#include "ui/UICharacterSkin.h"
+#include "ui/UICharacterSkinScrollView.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIGoldThrow.h"
 #include "ui/UIGradeList.h"
@@ -23,6 +25,7 @@
 #include "ui/UI_PopupGetSkin.h"
 #include "ui/UI_PopupRate.h"
 #include "ui/UI_PopupSetting.h"
+#include "ui/UI_PopupSkin.h"
 #include "ui/UI_PopupTournament.h"
 #include "ui/UITournamentStep.h"
 #include "ui/UI_SettingSwitch.h"
@@ -37,6 +40,8 @@ void RegisterComponents() {
   plat::RegisterComponent<GradeInfo>();
   plat::RegisterComponent<Pop_GradeChange>();
   plat::RegisterComponent<UIButtonEvent>();
+  plat::RegisterComponent<UICharacterSkin>();
+  plat::RegisterComponent<UICharacterSkinScrollView>();
   plat::RegisterComponent<UIGlobal>();
   plat::RegisterComponent<UIGoldThrow>();
   plat::RegisterComponent<UIGradeList>();
@@ -59,6 +64,7 @@ void RegisterComponents() {
   plat::RegisterComponent<UI_PopupGetSkin>();
   plat::RegisterComponent<UI_PopupRate>();
   plat::RegisterComponent<UI_PopupSetting>();
+  plat::RegisterComponent<UI_PopupSkin>();
   plat::RegisterComponent<UI_PopupTournament>();
   plat::RegisterComponent<UITournamentStep>();
   plat::RegisterComponent<UI_SelectGameMode>();

@@ -43,15 +43,21 @@ plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, pla
   plat::GameObject* model = scene.Instantiate(prefab, anchor);
   if (!model) return nullptr;
   model->SetActive(true);
+  SetLayer(model, scene.LayerIndex("UI"));
+  PlaceUIModel(model, anchor);
+  return model;
+}
+
+void PlaceUIModel(plat::GameObject* model, plat::GameObject* anchor) {
+  if (!model || !anchor) return;
+  if (model->parent() != anchor) model->SetParent(anchor, false);
   model->localPosition = glm::vec3(0);
   model->localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
   model->localScale = glm::vec3(1);
   model->MarkTransformChanged();
-  SetLayer(model, scene.LayerIndex("UI"));
   PlayUIStand(model);
   if (auto* c = model->GetComponent<fighters::Character>())
     if (plat::GameObject* w = c->defaultWeapon.get()) w->SetActive(false);
-  return model;
 }
 
 bool ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded,

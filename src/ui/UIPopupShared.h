@@ -20,6 +20,8 @@ plat::Routine WaitThen(float seconds, std::function<void()> then);
 // Makes the model of a character template under `anchor` (facing the camera, on the "UI"
 // layer, standing, its default weapon hidden); none when the template or anchor is missing.
 plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, plat::GameObject* anchor);
+// Moves a model made by MakeUIModel under another anchor, standing as it was made.
+void PlaceUIModel(plat::GameObject* model, plat::GameObject* anchor);
 // The model plays its first "ui_stand" clip (once it is awake).
 void PlayUIStand(plat::GameObject* model);
 

@@ -1,6 +1,11 @@
 #include "support/game_fixture.h"
 
+#include <vector>
+
+#include "fighters/Player.h"
 #include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "match/PlayModeDefault.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
@@ -75,6 +80,30 @@ bool GameFixture::RunPassingResultPopups(const std::function<bool()>& done, floa
 void GameFixture::StartToLobby() {
   Build();
   ASSERT_TRUE(RunUntil([] { return ui::UIManager::instance()->lobbyShown; }, 10)) << "the lobby never showed";
+}
+
+void GameFixture::Tap(plat::GameObject* o) {
+  ASSERT_NE(o, nullptr);
+  ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
+  const glm::vec2 c = o->GetComponent<plat::RectTransform>()->WorldRect().center();
+  plat::EventSystem* es = plat::EventSystem::Get(scene);
+  ASSERT_EQ(es->Raycast(c)->root(), o->root()) << o->Path() << " is covered";
+  es->queue().PointerDown(7, c);
+  es->queue().PointerUp(7, c);
+  Frames(1);
+}
+
+void GameFixture::WinMatch() {
+  auto* play = match::GamePlayManager::instance();
+  auto* mode = dynamic_cast<match::PlayModeDefault*>(play->GetCurrentPlayMode());
+  ASSERT_NE(mode, nullptr) << "not a last-one-standing match";
+  ASSERT_TRUE(RunUntil([&] { return play->IsGameStart(); }, 10));
+  std::vector<fighters::Player*> others;
+  for (auto& [index, p] : mode->playerDic)
+    if (p != play->GetPlayerMy()) others.push_back(p);
+  for (fighters::Player* p : others) play->Die(p, -1);
+  ASSERT_TRUE(RunUntil([] { return ui::UIManager::instance()->Play()->resultShown; }, 30));
+  ASSERT_EQ(mode->myRank, 1);
 }
 
 }  // namespace testing_support

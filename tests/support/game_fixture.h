@@ -29,6 +29,12 @@ class GameFixture : public ::testing::Test {
   bool RunPassingResultPopups(const std::function<bool()>& done, float limit = 30);
   // Builds the scene and runs until the lobby is shown.
   void StartToLobby();
+  // A finger's press and release on a node that is on screen and not covered (the next frame
+  // delivers it).
+  void Tap(plat::GameObject* o);
+  // In a started last-one-standing match every other fighter goes out: the human wins, and the
+  // result comes up.
+  void WinMatch();
 
   static constexpr float kFrame = 1.0f / 60.0f;
   fakes::FakeServices fake;
