@@ -9,7 +9,6 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
 #include "presentation/SoundManager.h"
 #include "ui/Pop_GradeChange.h"
@@ -47,8 +46,7 @@ void UIPlay::Serialize(plat::Fields& f) {
       "killedEnemyInfo", killedEnemyInfo)("winMessage", winMessage)("distanceInfo", distanceInfo)(
       "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
-      "GameEndBG", GameEndBG)("GameResultSurvival", GameResultSurvival)("resultRankText", resultRankText)(
-      "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
+      "GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
       "GameResultTeamTower", GameResultTeamTower)("pop_gradeChange", pop_gradeChange)(
       "waveProgress", waveProgress)("waveProgressBar01", waveProgressBar01)("waveProgressBar02", waveProgressBar02)(
       "currentStageNo", currentStageNoText)("nextStageNo", nextStageNoText)("wavePartition", wavePartitionLayouts)(
@@ -61,24 +59,9 @@ void UIPlay::Awake() {
     if (auto* b = Button_GamePause->GetComponent<plat::Button>()) b->onClick.AddListener([this] { OnGamePause(); });
   if (auto* b = continueButton.get()) b->onClick.AddListener([this] { OnGameContinue(); });
   if (auto* b = homeButton.get()) b->onClick.AddListener([this] { OnHome(); });
-  if (auto* b = nextButton.get()) b->onClick.AddListener([this] { OnNext(); });
   plat::Button* pause = Button_GamePause ? Button_GamePause->GetComponent<plat::Button>() : nullptr;
-  for (plat::Button* b : {pause, continueButton.get(), homeButton.get(), nextButton.get()})
+  for (plat::Button* b : {pause, continueButton.get(), homeButton.get()})
     if (b) b->onClick.AddListener(presentation::SoundManager::PlayTap);
-  // A tap anywhere on the result's backdrop leaves it too, once it has been up for a moment.
-  if (GameEndBG)
-    if (auto* b = GameEndBG->GetComponent<plat::Button>())
-      b->onClick.AddListener([this] {
-        if (resultShown && time().realtimeSinceStartup >= resultAt_ + kResultTapDelay) OnNext();
-      });
-}
-
-// Enter leaves the result the way the next button does (not in the frame the result came up).
-void UIPlay::Update() {
-  // (The plain panel only: the result screens go on through their own buttons.)
-  if (!resultShown || !Shown(GameEndBG.get()) || time().frameCount <= resultFrame_) return;
-  plat::EventSystem* es = plat::EventSystem::Get(*scene());
-  if (!es->WantsTextInput() && es->keyboard().WentDown(plat::Key::Enter)) OnNext();
 }
 
 UIPlayerInfo* UIPlay::CreateNameLabel() {
@@ -128,7 +111,6 @@ void UIPlay::InitPlay() {
   StopAllRoutines();
   resultShown = false;
   survivalResult = nullptr;
-  Show(GameEndBG.get(), false);
   HideResultScreens();
   Show(NativeBanner.get(), false);
   Show(Pop_GamePause.get(), false);
@@ -234,7 +216,6 @@ void UIPlay::LeaveResult(bool home) {
   flow::GameManager::instance()->SetGamePause(false);
   resultShown = false;
   HideResultScreens();
-  Show(GameEndBG.get(), false);
   Show(NativeBanner.get(), false);
   Show(Pop_GamePause.get(), false);
   // A failed stage has no next stage to go on to: its result leaves for the lobby.
@@ -250,7 +231,6 @@ void UIPlay::OnNext() { LeaveResult(false); }
 void UIPlay::OnHome() { LeaveResult(true); }
 
 void UIPlay::HideResultScreens() {
-  Show(GameResultSurvival.get(), false);
   if (GameResultStage) Show(GameResultStage->gameObject(), false);
   if (resultSurvival) Show(resultSurvival->gameObject(), false);
   if (GameResultTeamTower) Show(GameResultTeamTower->gameObject(), false);
@@ -260,7 +240,6 @@ void UIPlay::HideResultScreens() {
 void UIPlay::ContinueGame() {
   resultShown = false;
   stageResult = nullptr;
-  Show(GameEndBG.get(), false);
   Show(NativeBanner.get(), false);
   Show(powerGaugeBase.get(), true);
   Show(killCountBase.get(), true);

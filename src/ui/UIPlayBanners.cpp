@@ -1,5 +1,5 @@
 // The in-match display's knock-out count, kill banners, knocked-out and win banners, and the
-// plain result panel.
+// last-one-standing ranking.
 #include <algorithm>
 #include <string>
 
@@ -96,15 +96,10 @@ void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) 
   const auto& rewards = core::GameConfig::instance()->GameResultReward;
   const int r = result.myRank;
   const int gold = r >= 1 && r <= static_cast<int>(rewards.size()) ? rewards[static_cast<size_t>(r - 1)].gold : 0;
-  const std::string of = " / " + std::to_string(result.totalPlayerNum);
   SoundManager::PlayResult(r == 1 ? EffectSoundType::win : EffectSoundType::lose, gold);
-  if (UI_GameResultSurvival* screen = resultSurvival.get()) {
-    ShowResultScreen(screen->gameObject());
-    screen->SetGameResult(result);
-    return;
-  }
-  ShowResultPanel(r == 1 ? "WINNER!  RANK 1" + of : "RANK " + std::to_string(r) + of,
-                  "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(gold) + " GOLD");
+  UI_GameResultSurvival* screen = resultSurvival.get();
+  ShowResultScreen(screen ? screen->gameObject() : nullptr);
+  if (screen) screen->SetGameResult(result);
 }
 
 void UIPlay::HideMatchElements() {
@@ -123,19 +118,6 @@ void UIPlay::ShowResultScreen(plat::GameObject* screen) {
   SetHideGamePauseButton(false);
   Show(Pop_GamePause.get(), false);
   Show(screen, true);
-}
-
-void UIPlay::ShowResultPanel(const std::string& headline, const std::string& reward) {
-  resultShown = true;
-  resultAt_ = time().realtimeSinceStartup;
-  resultFrame_ = time().frameCount;
-  HideMatchElements();
-  SetHideGamePauseButton(false);
-  Show(Pop_GamePause.get(), false);
-  Show(GameEndBG.get(), true);
-  Show(GameResultSurvival.get(), true);
-  if (auto* t = resultRankText.get()) t->text = headline;
-  if (auto* t = resultRewardText.get()) t->text = reward;
 }
 
 }  // namespace ui

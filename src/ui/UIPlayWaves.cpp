@@ -145,9 +145,7 @@ void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
     Show(screen->gameObject(), true);
     screen->SetGameResult(result, currentStageNo);
   } else {
-    ShowResultPanel(result.clear ? "STAGE " + std::to_string(currentStageNo) + " CLEAR!"
-                                 : "STAGE FAILED AT WAVE " + std::to_string(result.currentWave),
-                    "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
+    ShowResultScreen(nullptr);  // a scene without the screen: the match elements make way all the same
   }
   RefreshWaveTexts();
 }
@@ -160,14 +158,9 @@ void UIPlay::SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& re
   respawnInfoShown = false;
   plat::Info("result: wave {} reached, +{} exp, +{} gold", result.currentWave, result.addExp, result.getGold);
   SoundManager::PlayResult(EffectSoundType::gameend, result.getGold);
-  if (UI_GameResultTeamTower* screen = GameResultTeamTower.get()) {
-    ShowResultScreen(screen->gameObject());
-    screen->SetGameResult(result);
-    RefreshWaveTexts();
-    return;
-  }
-  ShowResultPanel("WAVE " + std::to_string(result.currentWave) + " REACHED",
-                  "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
+  UI_GameResultTeamTower* screen = GameResultTeamTower.get();
+  ShowResultScreen(screen ? screen->gameObject() : nullptr);
+  if (screen) screen->SetGameResult(result);
   RefreshWaveTexts();
 }
 

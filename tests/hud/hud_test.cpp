@@ -1,6 +1,6 @@
 // The in-match display on the real game scene, driven the way a player drives it: pointer presses
 // on its buttons, the back key, the window going to the background, Enter; and what it shows:
-// labels over the fighters, the gauge, the stick, the result panel.
+// labels over the fighters, the gauge, the stick, the ranking after a match.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -166,7 +166,6 @@ TEST_F(Hud, TheRankingReplacesTheMatchAndOnlyItsNextButtonLeavesAfterTheReward) 
   auto* ranking = hud()->resultSurvival.get();
   ASSERT_NE(ranking, nullptr);
   EXPECT_TRUE(ranking->gameObject()->activeInHierarchy());
-  EXPECT_FALSE(hud()->GameEndBG->activeSelf()) << "the plain panel is not used for a ranking";
   EXPECT_FALSE(hud()->powerGaugeBase->activeSelf()) << "the match elements make way for the result";
   const auto* result = hud()->survivalResult;
   ASSERT_NE(result, nullptr);
