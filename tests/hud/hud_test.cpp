@@ -41,22 +41,6 @@ struct Hud : GameFixture {
   plat::InputQueue& q() { return plat::EventSystem::Get(scene)->queue(); }
   plat::Time& t() { return scene.time(); }
 
-  static glm::vec2 Centre(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect().center(); }
-  // A press and release on a node, as a finger taps it; delivered in the next frame.
-  void Tap(plat::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
-    const glm::vec2 c = Centre(o);
-    q().PointerDown(7, c);
-    q().PointerUp(7, c);
-    Frames(1);
-  }
-  void KeyEnter() {
-    q().KeyDown(plat::Key::Enter);
-    Frames(1);
-    q().KeyUp(plat::Key::Enter);
-    Frames(1);
-  }
   void StartMatch() {
     StartToLobby();
     flow::GameManager::instance()->StartGame(GameMode::normal);
@@ -152,7 +136,7 @@ TEST_F(Hud, PlayAndEnterStartANormalMatchAndHomeLeavesIt) {
   EXPECT_EQ(t().timeScale, 1);
   EXPECT_FALSE(gm->IstGamePause());
 
-  KeyEnter();
+  Key(plat::Key::Enter);
   EXPECT_FALSE(uim()->lobbyShown) << "Enter in the lobby starts a match";
   EXPECT_TRUE(play()->IsGameStart());
   EXPECT_FALSE(hud()->pausePopupShown()) << "a new match starts unpaused";
@@ -170,7 +154,7 @@ TEST_F(Hud, TheRankingReplacesTheMatchAndOnlyItsNextButtonLeavesAfterTheReward) 
   const auto* result = hud()->survivalResult;
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(ranking->GameResultMyRank->text, ui::RankWithSuffix(result->myRank));
-  KeyEnter();
+  Key(plat::Key::Enter);
   EXPECT_FALSE(uim()->lobbyShown) << "Enter does not skip the reward";
   Seconds(2.1f);
   Tap(ranking->Button_Next.get());
