@@ -19,18 +19,12 @@ namespace ui {
 using presentation::EffectSoundType;
 using presentation::SoundManager;
 
-namespace {
-void Show(plat::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-}  // namespace
-
 int UIPlay::KillBannerCount() const {
   return killMessage.empty() ? kDefaultKillBanners : static_cast<int>(killMessage.size());
 }
 
 void UIPlay::HideKillBanners() {
-  for (auto& b : killMessage) Show(b.get(), false);
+  for (auto& b : killMessage) ShowNode(b.get(), false);
 }
 
 // Each timer hides only the banner it was started for, even when a later kill showed it again.
@@ -38,7 +32,7 @@ void UIPlay::HideAfter(plat::GameObject* banner, float seconds) {
   plat::Ref<plat::GameObject> which(banner);
   StartRoutine(WaitThen(seconds, [this, which] {
     if (plat::GameObject* b = which.get()) {
-      Show(b, false);
+      ShowNode(b, false);
       if (b == killedMessage.get()) killedShown = false;
       for (size_t i = 0; i < killMessage.size(); ++i)
         if (killMessage[i].get() == b && killMessageCount == static_cast<int>(i) + 1) killMessageCount = 0;
@@ -60,7 +54,7 @@ void UIPlay::SetKillMessage(int count, const match::PlayerInfo& info) {
   HideKillBanners();
   plat::GameObject* banner = killMessage[static_cast<size_t>(killMessageCount - 1)].get();
   if (!banner) return;
-  Show(banner, true);
+  ShowNode(banner, true);
   if (auto* message = banner->GetComponent<UIPlayerKillMessage>()) message->SetInfo(info);
   HideAfter(banner, kBannerTime);
 }
@@ -69,7 +63,7 @@ void UIPlay::SetKilled(const match::PlayerInfo& info) {
   killedShown = true;
   killMessageCount = 0;
   plat::Info("knocked out by {}", info.userName);
-  Show(killedMessage.get(), true);
+  ShowNode(killedMessage.get(), true);
   if (auto* who = killedEnemyInfo.get()) who->SetInfo(info);
   HideKillBanners();
   if (killedMessage) HideAfter(killedMessage.get(), kBannerTime);
@@ -80,7 +74,7 @@ void UIPlay::SetWin() {
   plat::Info("winner!");
   StartRoutine(WaitThen(1.0f, [this] {
     HideKillBanners();
-    Show(winMessage.get(), true);
+    ShowNode(winMessage.get(), true);
   }));
 }
 
@@ -104,20 +98,20 @@ void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) 
 
 void UIPlay::HideMatchElements() {
   StopTutorial();
-  Show(waveProgress.get(), false);
+  ShowNode(waveProgress.get(), false);
   HideDistanceInfo();
-  Show(powerGaugeBase.get(), false);
-  Show(killCountBase.get(), false);
-  if (waveInfoText) Show(waveInfoText->gameObject(), false);
-  if (respawnInfoText) Show(respawnInfoText->gameObject(), false);
+  ShowNode(powerGaugeBase.get(), false);
+  ShowNode(killCountBase.get(), false);
+  if (waveInfoText) ShowNode(waveInfoText->gameObject(), false);
+  if (respawnInfoText) ShowNode(respawnInfoText->gameObject(), false);
 }
 
 void UIPlay::ShowResultScreen(plat::GameObject* screen) {
   resultShown = true;
   HideMatchElements();
   SetHideGamePauseButton(false);
-  Show(Pop_GamePause.get(), false);
-  Show(screen, true);
+  ShowNode(Pop_GamePause.get(), false);
+  ShowNode(screen, true);
 }
 
 }  // namespace ui
