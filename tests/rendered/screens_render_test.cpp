@@ -8,6 +8,9 @@
 
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/scene/animation.h"
+#include "platform/scene/camera.h"
 #include "platform/desktop/window.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
@@ -105,6 +108,32 @@ TEST_F(LobbyPicture, AFreshLobbyAndAGradeTenLobbyShowTheirBarFighterAndTiles) {
   plat::GameObject* stage = lobby->modeList->Tile(core::GameMode::stage)->gameObject();
   const int warmStage = Count(ten, stage, Warm), warmStageFresh = Count(fresh, stage, Warm);
   EXPECT_GT(warmStage, warmStageFresh + 1000) << "the stage tile shows its colour once unlocked";
+}
+
+// The lobby camera's loop moves the view behind the fighter: a quarter of the way into the clip
+// the horizon stands elsewhere than at its start. The column looked at is clear of the interface.
+TEST_F(LobbyPicture, TheLobbyCameraLoopMovesTheSeaBehindTheFighter) {
+  auto* play = match::GamePlayManager::instance();
+  auto* anim = play->cameraBase->GetComponent<plat::Animation>();
+  ASSERT_NE(anim, nullptr);
+  const plat::AnimationClip* clip = anim->GetClip(match::GamePlayManager::kLobbyCameraClip);
+  ASSERT_NE(clip, nullptr);
+  const plat::Camera* cam = play->GetCamera();
+  const glm::ivec3 sky(glm::vec3(cam->backgroundColor) * 255.0f + 0.5f);
+  // Rows from the top down to the sea, where the backdrop stops being the plain sky.
+  auto horizon = [&](const Pixels& p) {
+    int y = 0;
+    while (y < p.height && Pixels::Near(glm::ivec3(p.MeanAround({400, p.height - 1 - y, 0}, 3)), sky, 8)) ++y;
+    return y;
+  };
+  play->PlayLobbyCameraAnim();
+  Frames(1);
+  const int atStart = horizon(Shot("loop_start"));
+  Seconds(clip->Length() / 4);
+  const int atQuarter = horizon(Shot("loop_quarter"));
+  EXPECT_GT(atStart, 100) << "the sky shows above the sea";
+  EXPECT_LT(atStart, 600) << "the sea shows below the sky";
+  EXPECT_GT(std::abs(atQuarter - atStart), 8) << "the horizon moved with the camera";
 }
 
 TEST_F(LobbyPicture, TheExitPromptDimsTheLobbyAndShowsItsQuestion) {
