@@ -163,7 +163,7 @@ std::unique_ptr<FrameDriver> OpenDriver(const Options& o, plat::Scene& scene, bo
     if (!plat::HasDisplay()) {
       plat::Info("no display: running headless");
     } else {
-      window = plat::Window::Open("Brawler", 1280, 720, &error);
+      window = plat::Window::Open("Brawler", o.windowWidth, o.windowHeight, &error);
       if (!window) plat::Warn("{}; running headless", error);
     }
   }

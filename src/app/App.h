@@ -21,6 +21,7 @@ struct Options {
   bool autoplay = false;  // computer control steers the human fighter; the result is printed and left
   std::string popup;      // "tournament", "settings" or "rate": opened once the lobby is up
   std::string logLevel = "info";
+  int windowWidth = 1280, windowHeight = 720;  // the window's size in pixels
   // Windowed runs: draw the frame at game time `screenshotAt` into this PNG, then quit. Such a
   // run steps its clock by 1/60 s a frame, so a seeded run always gives the same picture.
   std::string screenshotPath;

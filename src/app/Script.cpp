@@ -359,12 +359,9 @@ ScriptPlayer::Outcome ScriptPlayer::KeyStep(const ScriptStep& s) {
   const plat::Key key = *KeyNamed(s.args[1]);
   const std::string how = Lower(s.args[0]);
   plat::InputQueue& q = plat::EventSystem::Get(scene_)->queue();
-  if (how == "down" || how == "tap") {
-    q.KeyDown(key);
-    // The back key steps back, as the window's Escape does.
-    if (key == plat::Key::Escape)
-      if (auto* uim = ui::UIManager::instance()) uim->GoToBack();
-  }
+  // The back key (Escape) steps back through the queue, as the window's does: the screen manager
+  // reads it on the next frame.
+  if (how == "down" || how == "tap") q.KeyDown(key);
   if (how == "up" || how == "tap") q.KeyUp(key);
   return Outcome::Yield;
 }

@@ -36,6 +36,25 @@ const CLI::Validator kSeed(
     },
     "SEED");
 
+// A window size "WIDTHxHEIGHT" in pixels, each side from 100 to 8192; false when it is not one.
+bool ReadWindowSize(const std::string& s, int& width, int& height) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto side = [](const char* b, const char* e, int& v) {
+    auto r = std::from_chars(b, e, v);
+    return b != e && r.ec == std::errc() && r.ptr == e && v >= 100 && v <= 8192;
+  };
+  return side(s.data(), s.data() + x, width) && side(s.data() + x + 1, s.data() + s.size(), height);
+}
+
+const CLI::Validator kWindowSize(
+    [](std::string& s) -> std::string {
+      int w = 0, h = 0;
+      return ReadWindowSize(s, w, h) ? std::string()
+                                     : "\"" + s + "\" is not a window size: WIDTHxHEIGHT in pixels, 100 to 8192 each";
+    },
+    "WIDTHxHEIGHT");
+
 const CLI::Validator kNonEmpty(
     [](std::string& s) -> std::string { return s.empty() ? std::string("an empty path names nothing") : std::string(); },
     "PATH");
@@ -66,6 +85,9 @@ int main(int argc, char** argv) {
       ->check(kNonEmpty);
   cli.add_option("--popup", o.popup, "open this popup once the lobby is up")
       ->check(CLI::IsMember({"tournament", "settings", "rate", "skin"}));
+  std::string windowSize;
+  cli.add_option("--window-size", windowSize, "size of the window in pixels, as WIDTHxHEIGHT (default 1280x720)")
+      ->check(kWindowSize);
   cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}));
   auto* shot = cli.add_option("--screenshot", o.screenshotPath, "draw one frame into this PNG file, then quit")
@@ -84,6 +106,7 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(cli, argc, argv);
   if (action) return action();
+  if (!windowSize.empty()) ReadWindowSize(windowSize, o.windowWidth, o.windowHeight);
   if (!mode.empty()) o.mode = core::GameModeFromName(mode);
   plat::SetLogLevel(o.logLevel);
   return app::Run(o);

@@ -8,6 +8,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui_events.h"
+#include "services/AdNetworkClient.h"
 #include "ui/UIPopupShared.h"
 #include "ui/UI_Popup.h"
 #include "ui/UI_PopupConfirm.h"
@@ -108,6 +109,7 @@ void UIManager::OpenPopup(plat::GameObject* popup) {
   popup->SetActive(true);
   popupList.emplace_back(popup);
   if (auto* m = Main()) m->ShowPlayerCharacter(false);
+  CoverBanner();
 }
 
 plat::GameObject* UIManager::TopPopup() const { return popupList.empty() ? nullptr : popupList.back().get(); }
@@ -119,6 +121,13 @@ bool UIManager::IsPopupOpen(const plat::GameObject* popup) const {
 void UIManager::ShowTopOrLobbyCharacter() {
   if (plat::GameObject* top = TopPopup()) top->SetActive(true);
   else if (auto* m = Main()) m->ShowPlayerCharacter(true);
+  CoverBanner();
+}
+
+// Every popup fills the screen with its backdrop; the banner, drawn above the game's canvas,
+// would lie over it, so it stays down while the stack holds any popup.
+void UIManager::CoverBanner() {
+  if (auto* ads = services::AdNetworkClient::Find()) ads->SetBannerCovered(!popupList.empty());
 }
 
 bool UIManager::ClosePopup() {

@@ -100,6 +100,7 @@ class UIManager : public core::SceneSingleton<UIManager> {
   void OpenNamed(plat::GameObject* popup, const char* name);
   static UI_Popup* PopupOf(plat::GameObject* popup);
   void ShowTopOrLobbyCharacter();
+  void CoverBanner();
   plat::RoutineHandle loadingCo;
 };
 

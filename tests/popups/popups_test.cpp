@@ -17,6 +17,7 @@
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "presentation/SoundManager.h"
+#include "services/AdNetworkClient.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
@@ -350,6 +351,54 @@ TEST_F(Popups, AStoreAddressThatIsNotHttpsIsNotOpened) {
   EXPECT_TRUE(fake.externalPage.opened.empty());
   EXPECT_EQ(user()->GetReviewState(), 0) << "nothing was opened: not recorded as rated";
   EXPECT_EQ(uim()->TopPopup(), nullptr);
+}
+
+// The house banner lies above the game's canvas: while any popup covers the screen it stays
+// down, and it comes back once the last popup has closed (by its button or the back key).
+TEST_F(Popups, TheBannerStaysDownWhileAPopupCoversTheScreen) {
+  StartAt(9 * kHour);
+  auto* main = uim()->Main();
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } popups[] = {
+      {"skins", [&] { Tap(main->skinButton->gameObject()); }},
+      {"tournament", [&] { Tap(main->tournamentButton->gameObject()); }},
+      {"settings", [&] { Tap(main->ButtonSetting.get()); }},
+      {"rating", [&] { uim()->OpenRatePopup(); }},
+  };
+
+  // Opened before the banner is switched on, 10 s after start-up: it stays down until closed.
+  popups[0].open();
+  Frames(2);
+  ASSERT_NE(uim()->TopPopup(), nullptr);
+  ASSERT_TRUE(RunUntil([] { return services::AdNetworkClient::instance()->useBanner; }, 15));
+  Frames(2);
+  EXPECT_FALSE(fake.adverts.banner) << "switched on under an open popup";
+  ASSERT_TRUE(uim()->ClosePopup());
+  EXPECT_TRUE(fake.adverts.banner) << "back once the popup closed";
+
+  for (const auto& p : popups) {
+    p.open();
+    Frames(2);
+    ASSERT_NE(uim()->TopPopup(), nullptr) << p.name;
+    EXPECT_FALSE(fake.adverts.banner) << p.name;
+    q().KeyDown(plat::Key::Escape);
+    Frames(1);
+    q().KeyUp(plat::Key::Escape);
+    Frames(1);
+    EXPECT_EQ(uim()->TopPopup(), nullptr) << p.name << ": the back key closes it";
+    EXPECT_TRUE(fake.adverts.banner) << p.name;
+  }
+
+  // Two on the stack: closing the upper one leaves the banner down.
+  popups[2].open();
+  Frames(2);
+  uim()->OpenRatePopup();
+  ASSERT_TRUE(uim()->ClosePopup());
+  EXPECT_FALSE(fake.adverts.banner) << "the settings popup is still up";
+  ASSERT_TRUE(uim()->ClosePopup());
+  EXPECT_TRUE(fake.adverts.banner);
 }
 
 }  // namespace

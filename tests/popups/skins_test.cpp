@@ -185,6 +185,36 @@ TEST_F(Skins, TheArrowsStepToTheNextEntry) {
   EXPECT_NEAR(ItemOffCentre(0), 0, 0.5f);
 }
 
+// On a tall, a short and a wide window the close button, the arrows and the title stay on
+// screen and answer taps.
+TEST_F(Skins, TheCloseButtonAndTheArrowsStayOnScreenInAnyWindow) {
+  const glm::vec2 sizes[] = {{405, 720}, {1280, 300}, {2560, 1080}, {1280, 720}};
+  for (glm::vec2 size : sizes) {
+    const std::string where = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+    q().screenSize = size;
+    Frames(1);
+    OpenSkins();
+    ui::UI_PopupSkin* p = popup();
+    for (plat::GameObject* o : {p->buttonClose.get(), p->buttonLeft.get(), p->buttonRight.get(),
+                                p->gameObject()->Find("Title"), p->gameObject()->Find("Panel")}) {
+      const plat::Rect r = o->GetComponent<plat::RectTransform>()->WorldRect();
+      EXPECT_GE(r.x, -0.5f) << where << " " << o->Path();
+      EXPECT_GE(r.y, -0.5f) << where << " " << o->Path();
+      EXPECT_LE(r.x + r.width, size.x + 0.5f) << where << " " << o->Path();
+      EXPECT_LE(r.y + r.height, size.y + 0.5f) << where << " " << o->Path();
+    }
+    Tap(p->buttonRight.get());
+    Seconds(0.6f);
+    EXPECT_EQ(p->currentSelectCharacterNo, 2) << where;
+    Tap(p->buttonLeft.get());
+    Seconds(0.6f);
+    EXPECT_EQ(p->currentSelectCharacterNo, 1) << where;
+    Tap(p->buttonClose.get());
+    Frames(1);
+    EXPECT_EQ(uim()->TopPopup(), nullptr) << where << ": the close button shuts it";
+  }
+}
+
 // Characters of the table: 1-4 free (owned from the start), 5 an advert character from grade 3,
 // 6 from grade 5, 13 a tournament prize.
 TEST_F(Skins, TheMiddleCharacterDecidesTheButtonsAndTheCondition) {

@@ -155,6 +155,22 @@ TEST_F(Screenshot, SameSeedGivesTheSamePicture) {
   EXPECT_LT(differ, a.rgba.size() / 4 / 1000) << "pixels that differ";
 }
 
+// --window-size opens the window at that size (a portrait phone, a short wide strip); a size that
+// is not WIDTHxHEIGHT within bounds is refused before anything starts.
+TEST_F(Screenshot, TheWindowTakesTheSizeAskedForAndRefusesABadOne) {
+  for (auto [w, h] : {std::pair{405, 720}, std::pair{1280, 300}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    ASSERT_EQ(Run("--window-size " + size + " --at-seconds 0.5", size + ".png"), 0) << "see " << (dir / "run.log");
+    const Pixels p = Pixels::Load((dir / (size + ".png")).string());
+    EXPECT_EQ(p.width, w) << size;
+    EXPECT_EQ(p.height, h) << size;
+  }
+  for (const char* bad : {"405", "405x", "x720", "99x720", "405x9000", "405x720x3", "-405x720", "405.5x720"}) {
+    EXPECT_NE(Run(std::string("--window-size ") + bad + " --at-seconds 0.5", "bad.png"), 0) << bad;
+    EXPECT_FALSE(fs::exists(dir / "bad.png")) << bad;
+  }
+}
+
 TEST_F(Screenshot, UnwritablePathFailsWithAReason) {
   const int rc = Run("--at-seconds 0.5", "no/such/folder/shot.png");
   EXPECT_NE(rc, 0);

@@ -2,12 +2,17 @@
 // close, skip and watch decide the answer a rewarded site gets, in real time even while paused.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/game_scene.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/services/local_services.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_rect.h"
 #include "services/AdManager.h"
+#include "services/AdNetworkClient.h"
 #include "services/HouseAdvertOverlay.h"
 #include "support/fake_services.h"
 
@@ -86,6 +91,45 @@ TEST_F(OverlayScene, RewardedVideoSkippedGivesNothingAndWatchedToItsEndGivesTheR
     Seconds(0.4);
     EXPECT_EQ(answer, watch ? 1 : 0);
     EXPECT_FALSE(overlay->showing());
+  }
+}
+
+// On a tall, a short and a wide window the banner and the buttons the player needs (close, skip)
+// lie inside the screen.
+TEST_F(OverlayScene, TheBannerAndTheAdvertButtonsFitEveryWindow) {
+  const glm::vec2 sizes[] = {{405, 720}, {1280, 300}, {2560, 1080}, {1280, 720}};
+  auto inside = [](plat::GameObject* o, glm::vec2 size, const std::string& where) {
+    const plat::Rect r = o->GetComponent<plat::RectTransform>()->WorldRect();
+    EXPECT_GE(r.x, -0.5f) << where << " " << o->Path();
+    EXPECT_GE(r.y, -0.5f) << where << " " << o->Path();
+    EXPECT_LE(r.x + r.width, size.x + 0.5f) << where << " " << o->Path();
+    EXPECT_LE(r.y + r.height, size.y + 0.5f) << where << " " << o->Path();
+  };
+  services::AdNetworkClient::instance()->SetUseBanner(true);
+  for (glm::vec2 size : sizes) {
+    const std::string where = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+    plat::EventSystem::Get(scene)->queue().screenSize = size;
+    Frames(1);
+    ASSERT_TRUE(overlay->banner->activeInHierarchy()) << where;
+    inside(overlay->banner.get(), size, where);
+
+    int answer = -1;
+    manager->ShowInterstitial([&](int c) { answer = c; });
+    Seconds(overlay->interstitialCloseDelay + 0.1);
+    ASSERT_TRUE(Shown(overlay->interstitialClose)) << where;
+    inside(overlay->interstitialClose->gameObject(), size, where);
+    overlay->interstitialClose->onClick.Invoke();
+    Seconds(0.4);
+    EXPECT_EQ(answer, 1) << where;
+
+    manager->ShowRewardVideo([&](int c) { answer = c; });
+    Seconds(1);
+    ASSERT_TRUE(Shown(overlay->rewardSkip)) << where;
+    inside(overlay->rewardSkip->gameObject(), size, where);
+    overlay->rewardSkip->onClick.Invoke();
+    Seconds(0.4);
+    EXPECT_EQ(answer, 0) << where;
+    Seconds(2);  // the next interstitial loads
   }
 }
 

@@ -1,0 +1,60 @@
+// A tester's script played over the real game scene: one back-key step is one step back, in the
+// lobby's popups and in a match, as the window's Escape key is.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/Script.h"
+#include "core/GameTypes.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "support/game_fixture.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlay.h"
+
+namespace {
+
+struct ScriptRun : testing_support::GameFixture {
+  ui::UIManager* uim() { return ui::UIManager::instance(); }
+  // Plays the script's steps between frames until it ends (or `limit` seconds pass).
+  void Play(const std::string& text, float limit = 30) {
+    std::string error;
+    std::optional<app::Script> script = app::ParseScript(text, "test.script", &error);
+    ASSERT_TRUE(script) << error;
+    app::ScriptPlayer player(std::move(*script), scene, nullptr, nullptr);
+    for (float t = 0; !player.finished() && t < limit; t += kFrame) {
+      player.BeforeFrame(kFrame);
+      Frames(1);
+    }
+    EXPECT_FALSE(player.failed()) << player.error();
+    EXPECT_TRUE(player.finished());
+  }
+};
+
+TEST_F(ScriptRun, OneBackKeyIsOneStepBack) {
+  StartToLobby();
+  // A popup closes and nothing else opens.
+  uim()->OnOpenPopupSetting();
+  ASSERT_EQ(uim()->TopPopup(), uim()->Popup_Setting.get());
+  Play("key tap back\nwait 0.5\n");
+  EXPECT_EQ(uim()->TopPopup(), nullptr) << "the settings popup closed, and the exit prompt did not open";
+
+  // On the bare lobby: the exit prompt, which the next one closes.
+  Play("key tap back\nwait 0.5\n");
+  EXPECT_EQ(uim()->TopPopup(), uim()->Popup_Exit.get());
+  Play("key tap back\nwait 0.5\n");
+  EXPECT_EQ(uim()->TopPopup(), nullptr);
+
+  // In a match: paused, and it stays paused.
+  flow::GameManager::instance()->StartGame(core::GameMode::normal);
+  Play("wait until match 20\nwait 1\nkey tap back\nwait 1\n");
+  EXPECT_TRUE(uim()->Play()->pausePopupShown());
+  EXPECT_EQ(scene.time().timeScale, 0.0f);
+  Play("key tap back\nwait 1\n");
+  EXPECT_FALSE(uim()->Play()->pausePopupShown()) << "the next one goes on with the match";
+  EXPECT_EQ(scene.time().timeScale, 1.0f);
+}
+
+}  // namespace
