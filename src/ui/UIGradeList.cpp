@@ -45,12 +45,24 @@ void UIGradeList::ReleaseIcon(plat::GameObject* icon) {
 
 void UIGradeList::PutIcon(plat::GameObject* anchor, int grade) {
   if (!anchor) return;
-  if (!anchor->children().empty()) ReleaseIcon(anchor->children().front());
+  // Only a pooled icon goes back: the anchor's own children (a number, a frame) stay.
+  for (plat::GameObject* child : anchor->children())
+    if (child->GetComponent<GradeInfo>()) {
+      ReleaseIcon(child);
+      break;
+    }
   plat::GameObject* icon = GetGradeIcon(grade);
   if (!icon) return;
   icon->SetParent(anchor, false);
+  icon->SetAsFirstSibling();  // beneath the anchor's number
   icon->SetActive(true);
-  if (auto* rt = icon->GetComponent<plat::RectTransform>()) rt->anchoredPosition = {0, 0};
+  // Every grade's icon fills the anchor, whatever size its template was made at.
+  if (auto* rt = icon->GetComponent<plat::RectTransform>()) {
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = {0, 0};
+  }
   icon->localPosition = glm::vec3(0);
   icon->localScale = glm::vec3(1);
 }

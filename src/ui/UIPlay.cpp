@@ -106,7 +106,7 @@ void UIPlay::InitUI() {
 void UIPlay::InitPlay() {
   ++initPlayCount;
   StopAllRoutines();
-  resultShown = false;
+  SetResultShown(false);
   survivalResult = nullptr;
   HideResultScreens();
   ShowNode(NativeBanner.get(), false);
@@ -211,7 +211,7 @@ bool UIPlay::GoToBack() {
 void UIPlay::LeaveResult(bool home) {
   scene()->time().timeScale = 1;
   flow::GameManager::instance()->SetGamePause(false);
-  resultShown = false;
+  SetResultShown(false);
   HideResultScreens();
   ShowNode(NativeBanner.get(), false);
   ShowNode(Pop_GamePause.get(), false);
@@ -227,6 +227,12 @@ void UIPlay::LeaveResult(bool home) {
 void UIPlay::OnNext() { LeaveResult(false); }
 void UIPlay::OnHome() { LeaveResult(true); }
 
+void UIPlay::SetResultShown(bool shown) {
+  resultShown = shown;
+  ShowNode(CharacterNameBase.get(), !shown);
+  ShowNode(HP_UIBase.get(), !shown);
+}
+
 void UIPlay::HideResultScreens() {
   if (GameResultStage) ShowNode(GameResultStage->gameObject(), false);
   if (resultSurvival) ShowNode(resultSurvival->gameObject(), false);
@@ -235,7 +241,7 @@ void UIPlay::HideResultScreens() {
 }
 
 void UIPlay::ContinueGame() {
-  resultShown = false;
+  SetResultShown(false);
   stageResult = nullptr;
   ShowNode(NativeBanner.get(), false);
   ShowNode(powerGaugeBase.get(), true);

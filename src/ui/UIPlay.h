@@ -206,6 +206,9 @@ class UIPlay : public plat::Component {
 
  private:
   bool initialised_ = false;
+  // Sets the flag; the fighters' floating name labels and health bars hide while a result is up,
+  // so they do not show through its panel.
+  void SetResultShown(bool shown);
   UIPlayerInfo* CreateNameLabel();
   UI_HPInfo* CreateHPBar();
   void PlayGaugeClip(const char* clip);

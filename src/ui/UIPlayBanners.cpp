@@ -84,7 +84,7 @@ void UIPlay::SetSurvivalModeRank(int rank, const match::PlayerInfo& info) {
 }
 
 void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) {
-  resultShown = true;
+  SetResultShown(true);
   survivalResult = &result;
   plat::Info("result: rank {} of {}, +{} exp", result.myRank, result.totalPlayerNum, result.addExp);
   const auto& rewards = core::GameConfig::instance()->GameResultReward;
@@ -107,7 +107,7 @@ void UIPlay::HideMatchElements() {
 }
 
 void UIPlay::ShowResultScreen(plat::GameObject* screen) {
-  resultShown = true;
+  SetResultShown(true);
   HideMatchElements();
   SetHideGamePauseButton(false);
   ShowNode(Pop_GamePause.get(), false);

@@ -119,7 +119,7 @@ void UIPlay::SetRespawnTime(const std::string& text) {
 }
 
 void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
-  resultShown = true;
+  SetResultShown(true);
   stageResult = &result;
   // A stage that may still be continued keeps the match elements: play may resume.
   const bool over = result.clear || !result.canContinue;
@@ -146,7 +146,7 @@ void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
 }
 
 void UIPlay::SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& result) {
-  resultShown = true;
+  SetResultShown(true);
   teamTowerResult = &result;
   HideDistanceInfo();
   waveProgressShown = false;

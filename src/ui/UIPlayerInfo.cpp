@@ -3,6 +3,7 @@
 #include <string>
 
 #include "match/PlayerInfo.h"
+#include "platform/ui/ui_rect.h"
 #include "ui/UIGradeList.h"
 
 namespace ui {
@@ -13,6 +14,24 @@ void UIPlayerInfo::SetInfo(const match::PlayerInfo& info) {
   if (plat::Text* t = userNameText.get()) t->text = info.userName;
   if (plat::Text* g = gradeText.get()) g->text = std::to_string(info.grade);
   if (gradeImage) UIGradeList::instance()->PutIcon(gradeImage.get(), info.grade);
+  PlaceGrade();
+}
+
+float UIPlayerInfo::NameWidth(const std::string& name, int fontSize) {
+  int characters = 0;
+  for (unsigned char c : name)
+    if ((c & 0xC0) != 0x80) ++characters;  // counts UTF-8 lead bytes, not continuation bytes
+  return static_cast<float>(characters) * static_cast<float>(fontSize) * 0.6f;
+}
+
+void UIPlayerInfo::PlaceGrade() {
+  if (!gradeBesideName || !gradeImage) return;
+  auto* icon = gradeImage->GetComponent<plat::RectTransform>();
+  const plat::Text* name = userNameText.get();
+  if (!icon || !name) return;
+  constexpr float kGap = 4;
+  icon->anchorMin = icon->anchorMax = {0.5f, 0.5f};
+  icon->anchoredPosition = {-(NameWidth(userName, name->fontSize) / 2 + kGap + icon->sizeDelta.x / 2), 0};
 }
 
 void UIPlayerInfo::SetMine(bool mine) {
@@ -25,6 +44,7 @@ void UIPlayerInfo::SetMine(bool mine) {
   }
   t->color = mine ? glm::vec4(1, 0.85f, 0.1f, 1) : baseColor_;
   t->fontSize = mine ? baseSize_ + baseSize_ / 4 : baseSize_;
+  PlaceGrade();
 }
 
 }  // namespace ui

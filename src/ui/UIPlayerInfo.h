@@ -19,16 +19,24 @@ class UIPlayerInfo : public plat::Component {
   plat::Ref<plat::Text> userNameText;      // the text that shows the name
   int grade = 0;                           // the grade whose icon is shown
   std::string userName;                    // the name label's text
+  // The icon rides just left of the centred name (the floating labels), rather than where the
+  // template put it.
+  bool gradeBesideName = false;
 
   void Serialize(plat::Fields& f) override {
-    f("gradeImage", gradeImage)("gradeText", gradeText)("userNameText", userNameText);
+    f("gradeImage", gradeImage)("gradeText", gradeText)("userNameText", userNameText)("gradeBesideName",
+                                                                                       gradeBesideName);
   }
+  // A centred name's width in interface units, estimated from its characters (the headless
+  // interface has no font): wide enough that the icon beside it never overlaps the name.
+  static float NameWidth(const std::string& name, int fontSize);
   void SetInfo(const match::PlayerInfo& info);
   // The human's own label stands out (gold, a size larger); any other keeps the template's look.
   // Labels are pooled, so every taker sets it.
   void SetMine(bool mine);
 
  private:
+  void PlaceGrade();
   bool lookTaken_ = false;
   glm::vec4 baseColor_{1};
   int baseSize_ = 0;

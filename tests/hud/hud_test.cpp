@@ -22,6 +22,7 @@
 #include "ui/UIPlay.h"
 #include "match/PlayerInfo.h"
 #include "ui/GradeInfo.h"
+#include "ui/UIGradeList.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UIPlayerKillMessage.h"
 #include "ui/UI_GameModeList.h"
@@ -151,6 +152,10 @@ TEST_F(Hud, TheRankingReplacesTheMatchAndOnlyItsNextButtonLeavesAfterTheReward) 
   ASSERT_NE(ranking, nullptr);
   EXPECT_TRUE(ranking->gameObject()->activeInHierarchy());
   EXPECT_FALSE(hud()->powerGaugeBase->activeSelf()) << "the match elements make way for the result";
+  for (plat::GameObject* layer : {hud()->CharacterNameBase.get(), hud()->HP_UIBase.get()}) {
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->activeInHierarchy()) << layer->name << " would show through the ranking";
+  }
   const auto* result = hud()->survivalResult;
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(ranking->GameResultMyRank->text, ui::RankWithSuffix(result->myRank));
@@ -327,6 +332,43 @@ TEST_F(Hud, NameLabelsAndKillBannersShowTheFightersGradeIcon) {
   EXPECT_EQ(IconGrade(banner->playerInfo.get()), 5);
   hud()->SetKilled(match::PlayerInfo{9, "Dee"});
   EXPECT_EQ(IconGrade(hud()->killedEnemyInfo.get()), 9);
+}
+
+plat::Rect RectOf(const plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect(); }
+
+// Every grade's icon fills its anchor, small whatever its template's size, beneath the anchor's
+// number; on a floating label the anchor sits left of the name, clear of its letters.
+TEST_F(Hud, EveryGradeIconFitsItsAnchorBesideTheName) {
+  ASSERT_NO_FATAL_FAILURE(StartMatch());
+  ui::UIPlayerInfo* floating = hud()->AllocPlayerInfoUI();
+  ASSERT_NO_FATAL_FAILURE(LoseAndWaitForResult());
+  ui::UIPlayerInfo* row = hud()->resultSurvival->Row(10)->playerInfo.get();
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->gradeText.get(), nullptr);
+  for (ui::UIPlayerInfo* label : {floating, row}) {
+    for (int grade = 1; grade <= 40; ++grade) {
+      SCOPED_TRACE(label->gameObject()->Path() + " grade " + std::to_string(grade));
+      label->SetInfo(match::PlayerInfo{grade, "Nameless"});
+      plat::GameObject* anchor = label->gradeImage.get();
+      ASSERT_FALSE(anchor->children().empty());
+      plat::GameObject* icon = anchor->children().front();
+      const auto* info = icon->GetComponent<ui::GradeInfo>();
+      ASSERT_NE(info, nullptr) << "the icon is drawn first, beneath the number";
+      EXPECT_EQ(info->GetGrade(), ui::UIGradeList::Key(grade));
+      const plat::Rect a = RectOf(anchor), i = RectOf(icon);
+      EXPECT_NEAR(i.width, a.width, 0.01f);
+      EXPECT_NEAR(i.height, a.height, 0.01f);
+      EXPECT_NEAR(i.x, a.x, 0.01f);
+      EXPECT_NEAR(i.y, a.y, 0.01f);
+      if (plat::Text* number = label->gradeText.get()) EXPECT_EQ(number->gameObject()->parent(), anchor);
+      EXPECT_LE(a.height, 32) << "a small icon";
+    }
+  }
+  const plat::Rect name = RectOf(floating->userNameText->gameObject());
+  const plat::Rect icon = RectOf(floating->gradeImage.get());
+  EXPECT_LT(icon.max().x, name.center().x - ui::UIPlayerInfo::NameWidth("Nameless", floating->userNameText->fontSize) / 2) << "left of the name";
+  EXPECT_NEAR(icon.center().y, name.center().y, 0.5f) << "level with the name, not over the fighter";
+  hud()->ReleasePlayerInfoUI(floating);
 }
 
 TEST_F(Hud, TheStageBarShowsBothStagesDividesByWavesAndItsTrailCatchesUp) {

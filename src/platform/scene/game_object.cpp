@@ -56,6 +56,13 @@ void GameObject::OnHierarchyActiveChanged(bool nowActive) {
   }
 }
 
+void GameObject::SetAsFirstSibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  std::erase(siblings, this);
+  siblings.insert(siblings.begin(), this);
+}
+
 void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   if (p == parent_) return;
   for (GameObject* a = p; a; a = a->parent_)

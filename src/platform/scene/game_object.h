@@ -49,6 +49,8 @@ class GameObject : public Object {
   const std::vector<GameObject*>& children() const { return children_; }
   // Re-parents; keeps the world placement when worldPositionStays is true.
   void SetParent(GameObject* p, bool worldPositionStays = true);
+  // Moves this object to the front of its parent's children, so it is drawn beneath its siblings.
+  void SetAsFirstSibling();
   GameObject* Find(std::string_view path) const;  // "Child/Grandchild"
   GameObject* root();
   // Path from the root of the tree ("Root/Child").
