@@ -3,6 +3,7 @@
 // labels over the fighters, the gauge, the stick, the ranking after a match.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "fighters/MobileInputController.h"
@@ -26,7 +27,9 @@
 #include "ui/UIPlayerInfo.h"
 #include "ui/UIPlayerKillMessage.h"
 #include "ui/UI_GameModeList.h"
+#include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
+#include "ui/UI_GameResultTeamTower.h"
 #include "ui/UI_HPInfo.h"
 #include "ui/UI_TextShadow.h"
 
@@ -360,7 +363,9 @@ TEST_F(Hud, EveryGradeIconFitsItsAnchorBesideTheName) {
       EXPECT_NEAR(i.height, a.height, 0.01f);
       EXPECT_NEAR(i.x, a.x, 0.01f);
       EXPECT_NEAR(i.y, a.y, 0.01f);
-      if (plat::Text* number = label->gradeText.get()) EXPECT_EQ(number->gameObject()->parent(), anchor);
+      if (plat::Text* number = label->gradeText.get()) {
+        EXPECT_EQ(number->gameObject()->parent(), anchor);
+      }
       EXPECT_LE(a.height, 32) << "a small icon";
     }
   }
@@ -369,6 +374,43 @@ TEST_F(Hud, EveryGradeIconFitsItsAnchorBesideTheName) {
   EXPECT_LT(icon.max().x, name.center().x - ui::UIPlayerInfo::NameWidth("Nameless", floating->userNameText->fontSize) / 2) << "left of the name";
   EXPECT_NEAR(icon.center().y, name.center().y, 0.5f) << "level with the name, not over the fighter";
   hud()->ReleasePlayerInfoUI(floating);
+}
+
+// Calls `visit` on every interface node of a tree, the root included, shown or not.
+void ForEachNode(plat::GameObject* o, const std::function<void(plat::GameObject*)>& visit) {
+  if (o->GetComponent<plat::RectTransform>()) visit(o);
+  for (plat::GameObject* child : o->children()) ForEachNode(child, visit);
+}
+
+// On a wide, a short and a tall window every part of every result screen is on screen, and its
+// buttons stand clear of the house banner along the bottom (50 reference units).
+TEST_F(Hud, ResultScreensFitTheWindowAndTheirButtonsClearTheBanner) {
+  StartToLobby();
+  constexpr float kBannerUnits = 50;
+  const glm::vec2 windows[] = {{1280, 720}, {1280, 300}, {405, 720}};
+  plat::GameObject* screens[] = {hud()->resultSurvival->gameObject(), hud()->GameResultStage->gameObject(),
+                                 hud()->GameResultTeamTower->gameObject()};
+  for (const glm::vec2 window : windows) {
+    q().screenSize = window;
+    Frames(1);
+    for (plat::GameObject* screen : screens) {
+      auto* canvas = screen->GetComponent<plat::RectTransform>()->rootCanvas();
+      ASSERT_NE(canvas, nullptr);
+      const float bannerTop = kBannerUnits * canvas->effectiveScaleFactor();
+      ForEachNode(screen, [&](plat::GameObject* node) {
+        SCOPED_TRACE(node->Path() + " in a " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)) +
+                     " window");
+        const plat::Rect r = RectOf(node);
+        EXPECT_GE(r.x, -0.5f);
+        EXPECT_LE(r.max().x, window.x + 0.5f);
+        EXPECT_GE(r.y, -0.5f);
+        EXPECT_LE(r.max().y, window.y + 0.5f);
+        if (node->GetComponent<plat::Button>()) {
+          EXPECT_GE(r.y, bannerTop) << "under the banner";
+        }
+      });
+    }
+  }
 }
 
 TEST_F(Hud, TheStageBarShowsBothStagesDividesByWavesAndItsTrailCatchesUp) {
