@@ -124,6 +124,7 @@ void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
   // A stage that may still be continued keeps the match elements: play may resume.
   const bool over = result.clear || !result.canContinue;
   StopTutorial();
+  ShowNode(killCountBase.get(), false);  // the result's grade bar takes its corner; play brings it back
   if (over) {
     HideMatchElements();
     waveProgressShown = false;
