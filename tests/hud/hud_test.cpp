@@ -413,6 +413,22 @@ TEST_F(Hud, ResultScreensFitTheWindowAndTheirButtonsClearTheBanner) {
   }
 }
 
+// The knock-off distance reads centred over the panel whether the pushed fighter has a name or,
+// as wave enemies, none: a nameless push leaves no lopsided gap.
+TEST_F(Hud, TheDistancePanelCentresItsDistanceWithOrWithoutAName) {
+  ASSERT_NO_FATAL_FAILURE(StartMatch());
+  for (const char* name : {"MoonMuffin", ""}) {
+    SCOPED_TRACE(std::string("name \"") + name + "\"");
+    hud()->ShowDistanceInfo(5, match::PlayerInfo{1, name});
+    const plat::Rect panel = RectOf(hud()->distanceInfo.get());
+    const plat::Rect distance = RectOf(hud()->attackDistance->gameObject());
+    EXPECT_EQ(hud()->attackDistance->text, "5m");
+    EXPECT_NEAR(distance.center().x, panel.center().x, 0.5f);
+    EXPECT_EQ(hud()->attackDistance->alignment, plat::Text::Alignment::MiddleCenter);
+    EXPECT_LE(panel.width, 400) << "a compact panel, not a wide bar";
+  }
+}
+
 TEST_F(Hud, TheStageBarShowsBothStagesDividesByWavesAndItsTrailCatchesUp) {
   ASSERT_NO_FATAL_FAILURE(StartMatch());
   auto* h = hud();
