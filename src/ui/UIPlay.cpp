@@ -12,9 +12,12 @@
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
 #include "presentation/SoundManager.h"
+#include "ui/Pop_GradeChange.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UIPopupShared.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
+#include "ui/UI_GameResultTeamTower.h"
 #include "ui/UI_HPInfo.h"
 
 namespace ui {
@@ -45,7 +48,11 @@ void UIPlay::Serialize(plat::Fields& f) {
       "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
       "GameEndBG", GameEndBG)("GameResultSurvival", GameResultSurvival)("resultRankText", resultRankText)(
-      "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
+      "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
+      "GameResultTeamTower", GameResultTeamTower)("pop_gradeChange", pop_gradeChange)(
+      "waveProgress", waveProgress)("waveProgressBar01", waveProgressBar01)("waveProgressBar02", waveProgressBar02)(
+      "currentStageNo", currentStageNoText)("nextStageNo", nextStageNoText)("wavePartition", wavePartitionLayouts)(
+      "tutorial", tutorial)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
       "respawnInfoText", respawnInfoText);
 }
 
@@ -112,6 +119,8 @@ void UIPlay::InitUI() {
   if (playerName) Show(playerName->gameObject(), false);
   Show(HP_UI.get(), false);
   Show(powerGaugeBase.get(), false);
+  if (pop_gradeChange) Show(pop_gradeChange->gameObject(), false);
+  Show(tutorial.get(), false);
 }
 
 void UIPlay::InitPlay() {
@@ -139,6 +148,8 @@ void UIPlay::InitPlay() {
   Show(winMessage.get(), false);
   HideKillBanners();
   HideDistanceInfo();
+  tutorialPlays = 0;
+  tutorialCo_ = StartRoutine(TutorialPlays());
 
   // The wave modes' lines start empty in every match.
   waveTimeCountText.clear();
@@ -148,6 +159,7 @@ void UIPlay::InitPlay() {
   respawnTimeText.clear();
   stageResult = nullptr;
   teamTowerResult = nullptr;
+  Show(waveProgress.get(), false);
   if (waveInfoText) Show(waveInfoText->gameObject(), true);
   if (respawnInfoText) Show(respawnInfoText->gameObject(), true);
   RefreshWaveTexts();
@@ -241,6 +253,8 @@ void UIPlay::HideResultScreens() {
   Show(GameResultSurvival.get(), false);
   if (GameResultStage) Show(GameResultStage->gameObject(), false);
   if (resultSurvival) Show(resultSurvival->gameObject(), false);
+  if (GameResultTeamTower) Show(GameResultTeamTower->gameObject(), false);
+  if (pop_gradeChange) Show(pop_gradeChange->gameObject(), false);
 }
 
 void UIPlay::ContinueGame() {
@@ -255,16 +269,44 @@ void UIPlay::ContinueGame() {
 
 void UIPlay::OpenPopGradeChange(int prevGrade, int grade, std::function<void()> finish) {
   plat::Info("grade {} -> {}", prevGrade, grade);
-  if (finish) finish();
+  Pop_GradeChange* pop = pop_gradeChange.get();
+  if (!pop) {
+    if (finish) finish();
+    return;
+  }
+  Show(pop->gameObject(), true);
+  pop->SetInfo(prevGrade, grade, std::move(finish));
 }
 
 void UIPlay::ShowNativeBanner(bool show) { Show(NativeBanner.get(), show); }
 
 void UIPlay::ShowWait(float seconds, std::function<void()> callback) {
-  StartRoutine([](float s, std::function<void()> cb) -> plat::Routine {
-    co_await plat::WaitForSeconds{s};
-    if (cb) cb();
-  }(seconds, std::move(callback)));
+  StartRoutine(WaitThen(seconds, std::move(callback)));
+}
+
+// ---- Tutorial hint ----
+
+plat::Routine UIPlay::TutorialPlays() {
+  plat::GameObject* hint = tutorial.get();
+  if (!hint) co_return;
+  auto* anim = hint->GetComponent<plat::Animation>();
+  const plat::AnimationClip* clip = anim ? anim->GetClip(anim->clip) : nullptr;
+  const float length = clip ? clip->Length() : 2.0f;
+  while (tutorialPlays < kTutorialPlays) {
+    Show(hint, true);
+    if (anim) {
+      anim->Stop();
+      anim->Play();
+    }
+    co_await plat::WaitForSeconds{length};
+    Show(hint, false);
+    ++tutorialPlays;
+  }
+}
+
+void UIPlay::StopTutorial() {
+  StopRoutine(tutorialCo_);
+  Show(tutorial.get(), false);
 }
 
 // ---- Power gauge ----
