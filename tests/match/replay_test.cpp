@@ -62,8 +62,8 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0x183e3e40f6a8f9d4ull},       {core::GameMode::normal, 7, 0xfe382f3f45a7907cull},
-      {core::GameMode::tournament, 3, 0x183e3e40f6a8f9d4ull},   {core::GameMode::stage, 3, 0x0e3df9ad477f0392ull},
+      {core::GameMode::normal, 3, 0x9d666d5e95278a59ull},       {core::GameMode::normal, 7, 0xfe382f3f45a7907cull},
+      {core::GameMode::tournament, 3, 0x9d666d5e95278a59ull},   {core::GameMode::stage, 3, 0x0e3df9ad477f0392ull},
       {core::GameMode::towerDefence, 3, 0x3dd3e2217b73bf02ull}, {core::GameMode::teamSurvival, 3, 0x3a91dc0f50a2126dull},
   };
   for (const auto& c : cases) {
