@@ -101,6 +101,7 @@ class Game : public Engine {
       play->AddPlayer(p);
     }
     mode->totalPlayerNum = static_cast<int>(mode->playerDic.size());
+    play->StockForMatch(fighters_);  // the warm-up of a match start, for this many fighters
     for (int i = 0; i < 30; ++i) scene().Frame(kFrame);  // past the first frames of a match
     framesInMatch_ = 0;
   }

@@ -3,6 +3,7 @@
 //
 //   build/frame_bench                 # 10, 30 and 100 fighters
 //   build/frame_bench 30 --frames 6000 --cpu 0
+//   build/frame_bench 10 --where      # also where the frames' heap allocations come from
 //
 // Every fighter is computer controlled and hops, steers and attacks; one that falls off the
 // stage is put back above it before it dies, so all of them stay in play, and the match is
@@ -12,6 +13,8 @@
 // places and velocities and is stepped as many fixed steps as the game frame took, so both
 // do the same collision work. Heap allocations are counted during the game frames only.
 #include <btBulletDynamicsCommon.h>
+#include <cxxabi.h>
+#include <execinfo.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -30,10 +33,40 @@
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/log.h"
 
-// Every heap allocation of the program is counted.
+// Every heap allocation of the program is counted; with --where the call stacks of those made
+// during the measured frames are kept too (in a fixed table: recording allocates nothing).
 static std::atomic<uint64_t> g_allocations{0};
+namespace {
+constexpr int kDepth = 14;
+struct Site {
+  void* stack[kDepth];
+  int depth = 0;
+  uint64_t count = 0;
+};
+Site g_sites[512];
+int g_siteCount = 0;
+bool g_recording = false;
+
+void RecordSite() {
+  g_recording = false;  // no recursion while the stack is taken
+  Site s;
+  s.depth = backtrace(s.stack, kDepth);
+  for (int i = 0; i < g_siteCount; ++i)
+    if (g_sites[i].depth == s.depth && std::equal(s.stack, s.stack + s.depth, g_sites[i].stack)) {
+      ++g_sites[i].count;
+      g_recording = true;
+      return;
+    }
+  if (g_siteCount < static_cast<int>(std::size(g_sites))) {
+    s.count = 1;
+    g_sites[g_siteCount++] = s;
+  }
+  g_recording = true;
+}
+}  // namespace
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_recording) RecordSite();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -123,6 +156,45 @@ class BulletOnly {
   std::vector<std::unique_ptr<btRigidBody>> copies_;
 };
 
+// The allocation sites seen, most frequent first. A site is named by the functions nearest the
+// allocation that are not the standard library, the JSON reader or the template field codecs,
+// so the allocations of one template build add up under the game code that asked for it.
+void PrintSites(int frames) {
+  std::vector<std::pair<std::string, uint64_t>> named;
+  for (int i = 0; i < g_siteCount; ++i) {
+    const Site& s = g_sites[i];
+    char** names = backtrace_symbols(s.stack, s.depth);
+    std::string chain;
+    int shown = 0;
+    for (int k = 2; k < s.depth && shown < 4; ++k) {  // past RecordSite and operator new
+      std::string line = names[k];
+      const size_t open = line.find('('), plus = line.find('+', open);
+      if (open == std::string::npos || plus == std::string::npos || plus == open + 1) continue;
+      const std::string mangled = line.substr(open + 1, plus - open - 1);
+      int status = 0;
+      char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+      std::string name = status == 0 && plain ? plain : mangled;
+      std::free(plain);
+      static const char* const kSkipped[] = {"std::", "void std::", "__gnu_cxx", "nlohmann", "plat::FieldCodec",
+                                             "plat::Fields", "plat::Template", "operator new"};
+      if (std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* p) { return name.rfind(p, 0) == 0; }) ||
+          name.find("::Serialize(") != std::string::npos || name.find("BuildNode") != std::string::npos)
+        continue;
+      name = name.substr(0, name.find('('));
+      chain += (shown ? " < " : "") + name;
+      ++shown;
+    }
+    std::free(names);
+    auto it = std::find_if(named.begin(), named.end(), [&](auto& e) { return e.first == chain; });
+    if (it == named.end()) named.emplace_back(chain, s.count);
+    else it->second += s.count;
+  }
+  std::sort(named.begin(), named.end(), [](auto& a, auto& b) { return a.second > b.second; });
+  for (size_t i = 0; i < named.size() && i < 20; ++i)
+    std::printf("  %8.3f per frame  %s\n", static_cast<double>(named[i].second) / frames, named[i].first.c_str());
+  g_siteCount = 0;
+}
+
 struct Figures {
   double minFrame, medianFrame, minBullet, medianBullet, medianRatio, allocsPerFrame, alive, bodies;
 };
@@ -133,7 +205,7 @@ double Median(std::vector<double> v) {
 }
 
 // Frames in batches of 250: a batch's mean is one sample; min and median over the batches.
-Figures Measure(int fighters, int frames) {
+Figures Measure(int fighters, int frames, bool where) {
   Game game(fighters);
   BulletOnly bullet;
   bullet.SetGravity(plat::ToBt(game.physics().gravity()));
@@ -148,9 +220,11 @@ Figures Measure(int fighters, int frames) {
     bullet.Follow(game.physics().impl());
     const uint64_t stepsBefore = game.physics().stepCount();
     const uint64_t allocsBefore = g_allocations.load(std::memory_order_relaxed);
+    g_recording = where;
     const auto t0 = Clock::now();
     game.Frame();
     const auto t1 = Clock::now();
+    g_recording = false;
     allocations += g_allocations.load(std::memory_order_relaxed) - allocsBefore;
     bullet.Refollow(game.physics().impl());  // only if the frame added or removed objects
     const auto t2 = Clock::now();
@@ -180,12 +254,14 @@ int main(int argc, char** argv) {
   std::vector<int> counts;
   int frames = 3000;
   int cpu = -1;
+  bool where = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(250, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--cpu") && i + 1 < argc) cpu = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--where")) where = true;
     else if (std::atoi(argv[i]) > 0) counts.push_back(std::atoi(argv[i]));
     else {
-      std::fprintf(stderr, "usage: %s [FIGHTERS ...] [--frames N] [--cpu K]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [FIGHTERS ...] [--frames N] [--cpu K] [--where]\n", argv[0]);
       return 2;
     }
   }
@@ -201,7 +277,11 @@ int main(int argc, char** argv) {
               "frame med", "bullet min", "bullet med", "ratio", "allocs/frame");
   double firstPerFighter = 0;
   for (int n : counts) {
-    const Figures f = Measure(n, frames);
+    if (where) {
+      void* warm[1];
+      backtrace(warm, 1);  // loads the unwinder before any frame is recorded
+    }
+    const Figures f = Measure(n, frames, where);
     std::printf("%8d %7.1f %7.1f %9.1fus %9.1fus %9.1fus %9.1fus %6.2fx %12.3f\n", n, f.alive, f.bodies, f.minFrame,
                 f.medianFrame, f.minBullet, f.medianBullet, f.medianRatio, f.allocsPerFrame);
     // Growth from the quietest batches (a loaded machine moves the medians far more).
@@ -213,9 +293,10 @@ int main(int argc, char** argv) {
                   "         physics sync and contact delivery, the interface); Bullet itself %.1fus\n",
                   f.medianFrame - f.medianBullet, f.medianBullet);
     if (f.allocsPerFrame > 0)
-      std::printf("         %.3f allocations per frame left: items and effects built from templates during play,\n"
-                  "         physics pieces made for colliders that come and go\n",
-                  f.allocsPerFrame);
+      std::printf("         %.3f allocations per frame left: effect pools and routine lists growing to a new\n"
+                  "         peak, copies built past the match start's stock%s\n",
+                  f.allocsPerFrame, where ? " (their sites below)" : " (--where names their sites)");
+    if (where && f.allocsPerFrame > 0) PrintSites(frames);
     std::fflush(stdout);
   }
   return 0;

@@ -52,6 +52,9 @@ void Stage::Reset() {
   itemTime = 0;
   itemCreateIndex = 0;
   createItemPart.clear();
+  createItemPart.reserve(itemCreateTime.size());
+  createItemList.reserve(itemCreateTime.size());
+  eligible_.reserve(stagePartList.size());
   ClearItemBoxes();
 
   // Each entry goes in before one already there, so the first entry always ends up last.
@@ -85,6 +88,11 @@ void Stage::Update() {
   }
 }
 
+void Stage::StockItemBoxes() {
+  // A box of each kind for every drop of the timetable: the draw of kinds may repeat one.
+  for (const std::string& path : itemList) scene()->Prebuild(path, static_cast<int>(itemCreateTime.size()));
+}
+
 void Stage::CreateItem() {
   if (stagePartList.empty()) return;
   if (itemList.empty()) {
@@ -96,11 +104,12 @@ void Stage::CreateItem() {
   plat::GameObject* box = s->Instantiate(path);
   if (!box) return;  // the resources logged why
 
-  std::vector<plat::GameObject*> eligible;
+  std::vector<plat::GameObject*>& eligible = eligible_;
+  eligible.clear();
   for (const auto& ref : stagePartList) {
     plat::GameObject* part = ref.get();
     if (!part || part->position().y < -0.5f) continue;  // gone, or fallen
-    if (createItemPart.count(part->InstanceID())) continue;
+    if (std::find(createItemPart.begin(), createItemPart.end(), part->InstanceID()) != createItemPart.end()) continue;
     eligible.push_back(part);
   }
   if (eligible.empty()) {
@@ -109,7 +118,7 @@ void Stage::CreateItem() {
     return;
   }
   plat::GameObject* part = eligible[static_cast<size_t>(s->random().Range(0, static_cast<int>(eligible.size())))];
-  createItemPart[part->InstanceID()] = 0;
+  createItemPart.push_back(part->InstanceID());
   box->SetParent(part);
   box->SetPosition(part->position());
   if (auto* gpm = MatchController()) gpm->AddItem(box);

@@ -42,7 +42,7 @@ class Stage : public plat::Component {
   float itemTime = 0;
   int itemCreateIndex = 0;
   std::vector<plat::Ref<plat::GameObject>> startPositionList;  // startPosition shuffled by Reset
-  std::map<int32_t, int> createItemPart;  // parts (by instance id) that got a box this game
+  std::vector<int32_t> createItemPart;  // parts (by instance id) that got a box this game
   std::vector<plat::Ref<plat::GameObject>> createItemList;  // boxes this stage made, still there
 
   void Serialize(plat::Fields& f) override;
@@ -54,6 +54,9 @@ class Stage : public plat::Component {
   // The match starts / is decided or left.
   virtual void Ready();
   virtual void Stop();
+  // Builds the item boxes of a match ahead (when the stage is built), so that dropping one
+  // during play builds nothing.
+  void StockItemBoxes();
   // Drops one item box on a random floor part that is still up and has not had one this game.
   void CreateItem();
   // Forgets a box that a fighter picked up.
@@ -73,6 +76,8 @@ class Stage : public plat::Component {
   // Plays the stage animation from its start at `speed`, unless the stage manager says stages
   // never animate.
   void PlayStageAnimation(float speed);
+ private:
+  std::vector<plat::GameObject*> eligible_;  // CreateItem's scratch list, kept for its capacity
 };
 
 }  // namespace arena

@@ -69,6 +69,7 @@ Stage* StageManager::Build(const std::string& path) {
   o->localPosition = glm::vec3(0);
   o->MarkTransformChanged();
   stage->Reset();
+  stage->StockItemBoxes();
   return stage;
 }
 

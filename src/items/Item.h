@@ -46,6 +46,9 @@ class Item : public plat::Component {
   virtual float DropSpeedDown() const { return 1; }
   virtual void Move(fighters::Player* owner, const glm::vec3& dir) {}
   virtual void StopMove() {}
+  // The template of what the item throws or lays during play (none by default); a match builds
+  // some ahead at its start.
+  virtual const std::string* LaunchedTemplate() const { return nullptr; }
 
  protected:
   // Plays the item's default clip (its Animation) at `speed` from the start, or from the end when

@@ -15,6 +15,7 @@ class ItemFireball : public Item {
   float velocity = 0;
   float height = 2;
 
+  const std::string* LaunchedTemplate() const override { return &fireball; }
   void Serialize(plat::Fields& f) override {
     Item::Serialize(f);
     f("fireball", fireball)("force", force)("upforce", upforce)("velocity", velocity)("height", height);

@@ -16,6 +16,7 @@ class ItemMine : public Item {
   std::string mine;  // the template of a laid mine
   int currentAmount = 0;
 
+  const std::string* LaunchedTemplate() const override { return &mine; }
   void Serialize(plat::Fields& f) override {
     Item::Serialize(f);
     f("force", force)("upforce", upforce)("amount", amount)("mine", mine);

@@ -15,6 +15,7 @@ class ItemMissile : public Item {
   float velocity = 0;
   float height = 2;
 
+  const std::string* LaunchedTemplate() const override { return &missile; }
   void Serialize(plat::Fields& f) override {
     Item::Serialize(f);
     f("missile", missile)("force", force)("upforce", upforce)("velocity", velocity)("height", height);

@@ -14,6 +14,7 @@ class ItemPalm : public Item {
   float velocity = 0;
   float height = 2;
 
+  const std::string* LaunchedTemplate() const override { return &palm; }
   void Serialize(plat::Fields& f) override {
     Item::Serialize(f);
     f("palm", palm)("velocity", velocity)("height", height);

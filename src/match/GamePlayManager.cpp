@@ -7,6 +7,9 @@
 #include "fighters/CameraController.h"
 #include "fighters/PlayController.h"
 #include "fighters/Player.h"
+#include "items/Item.h"
+#include "presentation/EffectManager.h"
+#include "presentation/SoundManager.h"
 #include "flow/GameManager.h"
 #include "match/PlayModes.h"
 #include "platform/scene/animation.h"
@@ -190,6 +193,24 @@ void GamePlayManager::StartGame() {
   if (controllerMain) controllerMain->SetActive(true);
   if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(true);
   services::SocialSdkInit::instance()->LogEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
+  const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();
+  const size_t places = stage ? stage->GetStartPosition().size() : 0;
+  StockForMatch(places > 0 ? static_cast<int>(places) : 10);
+}
+
+void GamePlayManager::StockForMatch(int fighters) {
+  // An effect of each kind in flight for every fighter beyond the pools, and a throw or a mine
+  // of each kind for every fighter.
+  if (auto* effects = presentation::EffectManager::Find()) effects->StockSpares(fighters);
+  if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
+  // Every fighter carries the same item kinds: the own fighter's items name the templates.
+  fighters::Player* me = myPlayer.get();
+  plat::GameObject* base = me ? me->itemBase.get() : nullptr;
+  if (!base) return;
+  std::vector<items::Item*> kinds;
+  base->GetComponentsInChildren(kinds, true);
+  for (items::Item* item : kinds)
+    if (const std::string* path = item->LaunchedTemplate(); path && !path->empty()) scene()->Prebuild(*path, fighters + 2);
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {

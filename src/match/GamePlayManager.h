@@ -75,6 +75,10 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void StopLobbyCameraAnim();
   void SetMyCharacter(int characterNo);
   void StartGame();
+  // What the fighters' items throw and lay (palms, balls, missiles, mines) and spare effects
+  // are built ahead for a match of that many fighters, and the items' clips read, so that using
+  // an item during play builds and reads nothing. StartGame does it for the stage's start places.
+  void StockForMatch(int fighters);
   void Die(fighters::Player* diePlayer, int attackPlayerIndex);
   void GameEnd();
   void OnNext();

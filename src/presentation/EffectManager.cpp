@@ -36,6 +36,10 @@ void EffectManager::CreateEffect(const std::string& effectObj, int count) {
   }
 }
 
+void EffectManager::StockSpares(int count) {
+  for (const std::string& path : EffectList) scene()->Prebuild(path, count);
+}
+
 std::string EffectManager::GetEffectObject(core::EffectType type) const {
   auto it = templates_.find(type);
   return it == templates_.end() ? std::string() : it->second;

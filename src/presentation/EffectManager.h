@@ -1,6 +1,6 @@
 // Keeps a pool of ready copies of every effect kind, hands them out active and takes them back
 // inactive, so that no effect is created or destroyed in ordinary play: ten copies per kind at
-// start, one more whenever a kind runs dry.
+// start, one more whenever a kind runs dry (taken from the spares built at a match start).
 #pragma once
 #include <map>
 #include <string>
@@ -31,6 +31,9 @@ class EffectManager : public core::SceneSingleton<EffectManager> {
   // An active copy of that kind, or nullptr when the kind has no pool.
   plat::GameObject* GetEffect(core::EffectType type);
   void ReturnEffect(plat::GameObject* effect);
+  // Has `count` more copies of each kind built ahead (asleep, outside the pools), so that a
+  // kind running dry during play builds nothing; called at a match start.
+  void StockSpares(int count);
 
   // Copies of a kind in existence (idle and handed out), for the debug overlay and tests.
   int CopyCount(core::EffectType type) const;

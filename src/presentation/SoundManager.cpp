@@ -131,6 +131,10 @@ void SoundManager::PlayItemSND(core::ItemType type) {
     }
 }
 
+void SoundManager::LoadWeaponSounds() {
+  for (const WeaponSoundInfo& w : weaponSoundList) Load(w.clip);
+}
+
 void SoundManager::PlayResultSND(EffectSoundType jingle, int gold) {
   PlayerSND(jingle);
   if (gold > 0) StartRoutine(AfterSeconds(coinsDelay, [this] { PlayerSND(EffectSoundType::coins); }));

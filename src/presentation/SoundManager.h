@@ -67,6 +67,9 @@ class SoundManager : public core::SceneSingleton<SoundManager> {
   void PlayerWeaponSND(const plat::ClipPtr& clip);
   // The use sound of an item (its clip in `weaponSoundList`) as the weapon sound, played.
   void PlayItemSND(core::ItemType type);
+  // Reads the items' clips ahead (at a match start), so the first use of an item in play reads
+  // no file.
+  void LoadWeaponSounds();
   // The result's sound (win, lose or the end whistle), then the coins when gold was paid.
   void PlayResultSND(EffectSoundType jingle, int gold);
 

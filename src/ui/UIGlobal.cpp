@@ -12,13 +12,11 @@
 #include "ui/UIGradeList.h"
 #include "ui/UIManager.h"
 #include "ui/UINumericChange.h"
+#include "ui/UIPopupShared.h"
 
 namespace ui {
 
 namespace {
-void Show(plat::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 glm::vec3 NodePosition(const plat::GameObject* o) {
   if (!o) return glm::vec3(0);
   if (auto* rt = o->GetComponent<plat::RectTransform>()) return rt->position();
@@ -38,16 +36,16 @@ void UIGlobal::InitUI() {
 }
 
 void UIGlobal::StartPlay() {
-  Show(progressPart.get(), false);
-  Show(gold.get(), false);
+  ShowNode(progressPart.get(), false);
+  ShowNode(gold.get(), false);
 }
 void UIGlobal::EndPlay() { ShowGoldExp(); }
 void UIGlobal::ShowGoldExp() {
-  Show(progressPart.get(), true);
-  Show(gold.get(), true);
+  ShowNode(progressPart.get(), true);
+  ShowNode(gold.get(), true);
 }
-void UIGlobal::ShowGold() { Show(gold.get(), true); }
-void UIGlobal::ShowExpProgress(bool show) { Show(progressPart.get(), show); }
+void UIGlobal::ShowGold() { ShowNode(gold.get(), true); }
+void UIGlobal::ShowExpProgress(bool show) { ShowNode(progressPart.get(), show); }
 
 void UIGlobal::SetGoldAmount(int addAmount, int amount) {
   if (plat::Text* t = goldAmount.get()) {
@@ -113,7 +111,7 @@ void UIGlobal::SetGradeIcon(int grade) {
 }
 
 void UIGlobal::SetExpProgress(int prevGrade, int currentGrade, int prevExp, int addExp) {
-  Show(progressPart.get(), true);
+  ShowNode(progressPart.get(), true);
   if (addExp <= 0) return;
   StopRoutine(ShowProgressCo);
   ShowProgressCo = StartRoutine(ShowProgress(prevGrade, currentGrade, prevExp, addExp));

@@ -16,11 +16,9 @@
 namespace ui {
 
 namespace {
-void Show(plat::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-void Show(plat::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
+// A component's node.
+void ShowNode(plat::Component* c, bool on) {
+  if (c) ui::ShowNode(c->gameObject(), on);
 }
 }  // namespace
 
@@ -34,12 +32,12 @@ void UIManager::Serialize(plat::Fields& f) {
 
 void UIManager::Awake() {
   SceneSingleton::Awake();
-  Show(PlayUI.get(), false);
-  Show(MainUI.get(), true);
-  Show(GlobalUI.get(), true);
-  Show(Popup_Loading.get(), false);
-  Show(Popup_Notice.get(), false);
-  Show(Popup_InitLoading.get(), true);
+  ShowNode(PlayUI.get(), false);
+  ShowNode(MainUI.get(), true);
+  ShowNode(GlobalUI.get(), true);
+  ShowNode(Popup_Loading.get(), false);
+  ShowNode(Popup_Notice.get(), false);
+  ShowNode(Popup_InitLoading.get(), true);
 }
 
 void UIManager::Update() {
@@ -55,13 +53,13 @@ void UIManager::InitUI() {
   if (auto* m = Main()) m->InitUI();
   if (auto* p = Play()) p->InitUI();
   if (auto* g = Global()) g->InitUI();
-  Show(Play(), false);
-  Show(Main(), false);
-  Show(Global(), true);
-  Show(AdsVideoRT.get(), false);
+  ShowNode(Play(), false);
+  ShowNode(Main(), false);
+  ShowNode(Global(), true);
+  ShowNode(AdsVideoRT.get(), false);
   StartRoutine(WaitThen(kInitCoverTime, [this] {
-    Show(Popup_InitLoading.get(), false);
-    Show(Main(), true);
+    ShowNode(Popup_InitLoading.get(), false);
+    ShowNode(Main(), true);
     lobbyShown = true;
     initLoadingFinished = true;
     plat::Info("lobby shown");
@@ -69,10 +67,10 @@ void UIManager::InitUI() {
   }));
   for (plat::GameObject* p : {Popup_Skin.get(), Popup_GetSkin.get(), Popup_Tournament.get(), Popup_Rate.get(),
                               Popup_Setting.get(), Popup_Exit.get()})
-    Show(p, false);
-  Show(Popup_Loading.get(), false);
-  Show(Popup_Notice.get(), false);
-  Show(Tutorial.get(), false);
+    ShowNode(p, false);
+  ShowNode(Popup_Loading.get(), false);
+  ShowNode(Popup_Notice.get(), false);
+  ShowNode(Tutorial.get(), false);
   if (TotalScore) TotalScore->text = "0";
   if (UI_Popup* skin = PopupOf(Popup_Skin.get())) skin->Init();
   if (UI_Popup* getSkin = PopupOf(Popup_GetSkin.get())) getSkin->Init();
@@ -80,14 +78,14 @@ void UIManager::InitUI() {
 }
 
 void UIManager::StartPlay() {
-  Show(Play(), true);
-  Show(Main(), false);
+  ShowNode(Play(), true);
+  ShowNode(Main(), false);
   lobbyShown = false;
   if (auto* m = Main()) m->StartPlay();
   if (auto* g = Global()) g->StartPlay();
   while (ClosePopup()) {
   }
-  Show(Popup_Notice.get(), false);
+  ShowNode(Popup_Notice.get(), false);
 }
 
 void UIManager::EndPlay() {
@@ -95,8 +93,8 @@ void UIManager::EndPlay() {
     g->ShowGoldExp();
     g->CatchUp();
   }
-  Show(Play(), false);
-  Show(Main(), true);
+  ShowNode(Play(), false);
+  ShowNode(Main(), true);
   lobbyShown = true;
   plat::Info("lobby shown");
   if (auto* m = Main()) m->OnActive();
@@ -221,16 +219,16 @@ bool UIManager::noticeShown() const { return Popup_Notice && Popup_Notice->activ
 
 void UIManager::ShowLoadingUI(bool enable) {
   StopRoutine(loadingCo);
-  if (enable) loadingCo = StartRoutine(WaitThen(kLoadingLimit, [this] { Show(Popup_Loading.get(), false); }));
-  Show(Popup_Loading.get(), enable);
+  if (enable) loadingCo = StartRoutine(WaitThen(kLoadingLimit, [this] { ShowNode(Popup_Loading.get(), false); }));
+  ShowNode(Popup_Loading.get(), enable);
 }
 
 void UIManager::ShowNotice(const std::string& notice) {
   lastNotice = notice;
   plat::Info("notice: {}", notice);
-  Show(Popup_Notice.get(), true);
+  ShowNode(Popup_Notice.get(), true);
   if (textNotice) textNotice->text = notice;
-  StartRoutine(WaitThen(kNoticeTime, [this] { Show(Popup_Notice.get(), false); }));
+  StartRoutine(WaitThen(kNoticeTime, [this] { ShowNode(Popup_Notice.get(), false); }));
 }
 
 void UIManager::ShowWait(float time, std::function<void()> callback) {

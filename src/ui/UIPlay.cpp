@@ -1,5 +1,7 @@
 #include "ui/UIPlay.h"
 
+#include <algorithm>
+
 #include "match/GameResultInfoStage.h"
 
 #include "flow/GameManager.h"
@@ -9,7 +11,6 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
 #include "presentation/SoundManager.h"
 #include "ui/Pop_GradeChange.h"
@@ -23,11 +24,6 @@
 namespace ui {
 
 namespace {
-void Show(plat::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-bool Shown(const plat::GameObject* o) { return o && o->activeSelf(); }
-
 // A parent node for labels or bars that covers the whole display.
 plat::GameObject* MakeLayer(plat::Scene& scene, const char* name, plat::GameObject* parent) {
   plat::GameObject* o = scene.CreateObject(name, parent);
@@ -47,8 +43,7 @@ void UIPlay::Serialize(plat::Fields& f) {
       "killedEnemyInfo", killedEnemyInfo)("winMessage", winMessage)("distanceInfo", distanceInfo)(
       "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
-      "GameEndBG", GameEndBG)("GameResultSurvival", GameResultSurvival)("resultRankText", resultRankText)(
-      "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
+      "GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
       "GameResultTeamTower", GameResultTeamTower)("pop_gradeChange", pop_gradeChange)(
       "waveProgress", waveProgress)("waveProgressBar01", waveProgressBar01)("waveProgressBar02", waveProgressBar02)(
       "currentStageNo", currentStageNoText)("nextStageNo", nextStageNoText)("wavePartition", wavePartitionLayouts)(
@@ -61,24 +56,9 @@ void UIPlay::Awake() {
     if (auto* b = Button_GamePause->GetComponent<plat::Button>()) b->onClick.AddListener([this] { OnGamePause(); });
   if (auto* b = continueButton.get()) b->onClick.AddListener([this] { OnGameContinue(); });
   if (auto* b = homeButton.get()) b->onClick.AddListener([this] { OnHome(); });
-  if (auto* b = nextButton.get()) b->onClick.AddListener([this] { OnNext(); });
   plat::Button* pause = Button_GamePause ? Button_GamePause->GetComponent<plat::Button>() : nullptr;
-  for (plat::Button* b : {pause, continueButton.get(), homeButton.get(), nextButton.get()})
+  for (plat::Button* b : {pause, continueButton.get(), homeButton.get()})
     if (b) b->onClick.AddListener(presentation::SoundManager::PlayTap);
-  // A tap anywhere on the result's backdrop leaves it too, once it has been up for a moment.
-  if (GameEndBG)
-    if (auto* b = GameEndBG->GetComponent<plat::Button>())
-      b->onClick.AddListener([this] {
-        if (resultShown && time().realtimeSinceStartup >= resultAt_ + kResultTapDelay) OnNext();
-      });
-}
-
-// Enter leaves the result the way the next button does (not in the frame the result came up).
-void UIPlay::Update() {
-  // (The plain panel only: the result screens go on through their own buttons.)
-  if (!resultShown || !Shown(GameEndBG.get()) || time().frameCount <= resultFrame_) return;
-  plat::EventSystem* es = plat::EventSystem::Get(*scene());
-  if (!es->WantsTextInput() && es->keyboard().WentDown(plat::Key::Enter)) OnNext();
 }
 
 UIPlayerInfo* UIPlay::CreateNameLabel() {
@@ -116,11 +96,11 @@ void UIPlay::InitUI() {
   for (int i = 0; i < kNameLabelCount; ++i) playerNameList.push_back(CreateNameLabel());
   for (int i = 0; i < kHPBarCount; ++i) HPUIList.push_back(CreateHPBar());
   // The templates themselves stay hidden; only their copies are shown.
-  if (playerName) Show(playerName->gameObject(), false);
-  Show(HP_UI.get(), false);
-  Show(powerGaugeBase.get(), false);
-  if (pop_gradeChange) Show(pop_gradeChange->gameObject(), false);
-  Show(tutorial.get(), false);
+  if (playerName) ShowNode(playerName->gameObject(), false);
+  ShowNode(HP_UI.get(), false);
+  ShowNode(powerGaugeBase.get(), false);
+  if (pop_gradeChange) ShowNode(pop_gradeChange->gameObject(), false);
+  ShowNode(tutorial.get(), false);
 }
 
 void UIPlay::InitPlay() {
@@ -128,14 +108,13 @@ void UIPlay::InitPlay() {
   StopAllRoutines();
   resultShown = false;
   survivalResult = nullptr;
-  Show(GameEndBG.get(), false);
   HideResultScreens();
-  Show(NativeBanner.get(), false);
-  Show(Pop_GamePause.get(), false);
+  ShowNode(NativeBanner.get(), false);
+  ShowNode(Pop_GamePause.get(), false);
   SetHideGamePauseButton(false);
 
-  Show(powerGaugeBase.get(), true);
-  Show(killCountBase.get(), true);
+  ShowNode(powerGaugeBase.get(), true);
+  ShowNode(killCountBase.get(), true);
   SetKillCount(0);
   powerGauge = 0;
   ShowGaugeFill();
@@ -144,8 +123,8 @@ void UIPlay::InitPlay() {
   killMessageCount = 0;
   killedShown = false;
   winShown = false;
-  Show(killedMessage.get(), false);
-  Show(winMessage.get(), false);
+  ShowNode(killedMessage.get(), false);
+  ShowNode(winMessage.get(), false);
   HideKillBanners();
   HideDistanceInfo();
   tutorialPlays = 0;
@@ -159,21 +138,21 @@ void UIPlay::InitPlay() {
   respawnTimeText.clear();
   stageResult = nullptr;
   teamTowerResult = nullptr;
-  Show(waveProgress.get(), false);
-  if (waveInfoText) Show(waveInfoText->gameObject(), true);
-  if (respawnInfoText) Show(respawnInfoText->gameObject(), true);
+  ShowNode(waveProgress.get(), false);
+  if (waveInfoText) ShowNode(waveInfoText->gameObject(), true);
+  if (respawnInfoText) ShowNode(respawnInfoText->gameObject(), true);
   RefreshWaveTexts();
 }
 
 void UIPlay::SetHideGamePauseButton(bool show) {
   pauseButtonShown = show;
-  Show(Button_GamePause.get(), show);
+  ShowNode(Button_GamePause.get(), show);
 }
 
 void UIPlay::ShowDistanceInfo(int d, const match::PlayerInfo& info) {
   distanceShown = true;
   distanceName = info.userName;
-  Show(distanceInfo.get(), true);
+  ShowNode(distanceInfo.get(), true);
   if (auto* who = attackInfoInfo.get()) who->SetInfo(info);
   SetDistanceInfo(d);
 }
@@ -185,12 +164,12 @@ void UIPlay::SetDistanceInfo(int d) {
 
 void UIPlay::HideDistanceInfo() {
   distanceShown = false;
-  Show(distanceInfo.get(), false);
+  ShowNode(distanceInfo.get(), false);
 }
 
 // ---- Pause ----
 
-bool UIPlay::pausePopupShown() const { return Shown(Pop_GamePause.get()); }
+bool UIPlay::pausePopupShown() const { return NodeShown(Pop_GamePause.get()); }
 
 void UIPlay::OnGamePause() {
   if (pausePopupShown() || !pauseButtonShown) return;
@@ -207,7 +186,7 @@ void UIPlay::OnGameContinue() {
   if (!pausePopupShown()) return;
   flow::GameManager::instance()->SetGamePause(false);
   SetHideGamePauseButton(true);
-  Show(Pop_GamePause.get(), false);
+  ShowNode(Pop_GamePause.get(), false);
   plat::Time& t = scene()->time();
   t.timeScale = prevTimeScale;
   if (t.timeScale == 0) t.timeScale = 1;
@@ -234,9 +213,8 @@ void UIPlay::LeaveResult(bool home) {
   flow::GameManager::instance()->SetGamePause(false);
   resultShown = false;
   HideResultScreens();
-  Show(GameEndBG.get(), false);
-  Show(NativeBanner.get(), false);
-  Show(Pop_GamePause.get(), false);
+  ShowNode(NativeBanner.get(), false);
+  ShowNode(Pop_GamePause.get(), false);
   // A failed stage has no next stage to go on to: its result leaves for the lobby.
   if (stageResult && !stageResult->clear) home = true;
   stageResult = nullptr;
@@ -250,21 +228,19 @@ void UIPlay::OnNext() { LeaveResult(false); }
 void UIPlay::OnHome() { LeaveResult(true); }
 
 void UIPlay::HideResultScreens() {
-  Show(GameResultSurvival.get(), false);
-  if (GameResultStage) Show(GameResultStage->gameObject(), false);
-  if (resultSurvival) Show(resultSurvival->gameObject(), false);
-  if (GameResultTeamTower) Show(GameResultTeamTower->gameObject(), false);
-  if (pop_gradeChange) Show(pop_gradeChange->gameObject(), false);
+  if (GameResultStage) ShowNode(GameResultStage->gameObject(), false);
+  if (resultSurvival) ShowNode(resultSurvival->gameObject(), false);
+  if (GameResultTeamTower) ShowNode(GameResultTeamTower->gameObject(), false);
+  if (pop_gradeChange) ShowNode(pop_gradeChange->gameObject(), false);
 }
 
 void UIPlay::ContinueGame() {
   resultShown = false;
   stageResult = nullptr;
-  Show(GameEndBG.get(), false);
-  Show(NativeBanner.get(), false);
-  Show(powerGaugeBase.get(), true);
-  Show(killCountBase.get(), true);
-  if (waveInfoText) Show(waveInfoText->gameObject(), true);
+  ShowNode(NativeBanner.get(), false);
+  ShowNode(powerGaugeBase.get(), true);
+  ShowNode(killCountBase.get(), true);
+  if (waveInfoText) ShowNode(waveInfoText->gameObject(), true);
 }
 
 void UIPlay::OpenPopGradeChange(int prevGrade, int grade, std::function<void()> finish) {
@@ -274,11 +250,11 @@ void UIPlay::OpenPopGradeChange(int prevGrade, int grade, std::function<void()> 
     if (finish) finish();
     return;
   }
-  Show(pop->gameObject(), true);
+  ShowNode(pop->gameObject(), true);
   pop->SetInfo(prevGrade, grade, std::move(finish));
 }
 
-void UIPlay::ShowNativeBanner(bool show) { Show(NativeBanner.get(), show); }
+void UIPlay::ShowNativeBanner(bool show) { ShowNode(NativeBanner.get(), show); }
 
 void UIPlay::ShowWait(float seconds, std::function<void()> callback) {
   StartRoutine(WaitThen(seconds, std::move(callback)));
@@ -293,20 +269,20 @@ plat::Routine UIPlay::TutorialPlays() {
   const plat::AnimationClip* clip = anim ? anim->GetClip(anim->clip) : nullptr;
   const float length = clip ? clip->Length() : 2.0f;
   while (tutorialPlays < kTutorialPlays) {
-    Show(hint, true);
+    ShowNode(hint, true);
     if (anim) {
       anim->Stop();
       anim->Play();
     }
     co_await plat::WaitForSeconds{length};
-    Show(hint, false);
+    ShowNode(hint, false);
     ++tutorialPlays;
   }
 }
 
 void UIPlay::StopTutorial() {
   StopRoutine(tutorialCo_);
-  Show(tutorial.get(), false);
+  ShowNode(tutorial.get(), false);
 }
 
 // ---- Power gauge ----
@@ -343,37 +319,30 @@ void UIPlay::ResetPowerGauge() {
 
 // ---- Pools ----
 
-UIPlayerInfo* UIPlay::AllocPlayerInfoUI() {
-  if (playerNameList.empty()) playerNameList.push_back(CreateNameLabel());
-  UIPlayerInfo* label = playerNameList.front();
-  playerNameList.erase(playerNameList.begin());
-  label->gameObject()->SetActive(true);
-  return label;
+namespace {
+// Takes the oldest idle label or bar of a pool (making one when none is idle) and shows it.
+template <class T, class Make>
+T* TakeFromPool(std::vector<T*>& idle, Make make) {
+  if (idle.empty()) idle.push_back(make());
+  T* item = idle.front();
+  idle.erase(idle.begin());
+  item->gameObject()->SetActive(true);
+  return item;
 }
 
-void UIPlay::ReleasePlayerInfoUI(UIPlayerInfo* label) {
-  if (!label) return;
-  label->gameObject()->SetActive(false);
-  for (UIPlayerInfo* idle : playerNameList)
-    if (idle == label) return;
-  playerNameList.push_back(label);
+// Hides a label or bar and puts it back among the idle ones (once, however often it is given).
+template <class T>
+void ReturnToPool(std::vector<T*>& idle, T* item) {
+  if (!item) return;
+  item->gameObject()->SetActive(false);
+  if (std::find(idle.begin(), idle.end(), item) == idle.end()) idle.push_back(item);
 }
+}  // namespace
 
-UI_HPInfo* UIPlay::AllocHPUI() {
-  if (HPUIList.empty()) HPUIList.push_back(CreateHPBar());
-  UI_HPInfo* bar = HPUIList.front();
-  HPUIList.erase(HPUIList.begin());
-  bar->gameObject()->SetActive(true);
-  return bar;
-}
-
-void UIPlay::ReleaseHPUI(UI_HPInfo* bar) {
-  if (!bar) return;
-  bar->gameObject()->SetActive(false);
-  for (UI_HPInfo* idle : HPUIList)
-    if (idle == bar) return;
-  HPUIList.push_back(bar);
-}
+UIPlayerInfo* UIPlay::AllocPlayerInfoUI() { return TakeFromPool(playerNameList, [this] { return CreateNameLabel(); }); }
+void UIPlay::ReleasePlayerInfoUI(UIPlayerInfo* label) { ReturnToPool(playerNameList, label); }
+UI_HPInfo* UIPlay::AllocHPUI() { return TakeFromPool(HPUIList, [this] { return CreateHPBar(); }); }
+void UIPlay::ReleaseHPUI(UI_HPInfo* bar) { ReturnToPool(HPUIList, bar); }
 
 void UIPlay::PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const {
   if (!node) return;

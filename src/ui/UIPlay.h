@@ -1,7 +1,7 @@
 // The in-match display: the human fighter's power gauge and knock-out count, the kill, knocked-out
-// and win banners, the knock-off distance panel, the pause button and pause popup, the plain
-// result panel with its next button, and the pools of floating name labels and health bars that
-// fighters and towers borrow. The nodes come from the scene; every one of them may be missing,
+// and win banners, the knock-off distance panel, the pause button and pause popup, the result
+// screens of the modes, and the pools of floating name labels and health bars that fighters and
+// towers borrow. The nodes come from the scene; every one of them may be missing,
 // and the state the match drives is kept all the same.
 #pragma once
 #include <functional>
@@ -38,7 +38,6 @@ class UIPlay : public plat::Component {
   static constexpr int kHPBarCount = 20;
   static constexpr int kDefaultKillBanners = 5;  // combo banners for runs of 1 … 5 knock-outs
   static constexpr float kBannerTime = 2.0f;     // seconds a kill or knocked-out banner stays
-  static constexpr float kResultTapDelay = 0.6f; // real seconds before a tap may leave the result
   static constexpr const char* kGaugeIdleClip = "UI_PowerGauge_Idle_01";
   static constexpr const char* kGaugeMaxClip = "UI_PowerGauge_Max_01";
 
@@ -87,13 +86,6 @@ class UIPlay : public plat::Component {
   plat::Ref<plat::Button> homeButton;
   float prevTimeScale = 1;
 
-  // The result: a backdrop that leaves on a tap anywhere, and a panel with the rank, the reward
-  // and the next button.
-  plat::Ref<plat::GameObject> GameEndBG;
-  plat::Ref<plat::GameObject> GameResultSurvival;
-  plat::Ref<plat::Text> resultRankText;
-  plat::Ref<plat::Text> resultRewardText;
-  plat::Ref<plat::Button> nextButton;
   // The stage result screen (cleared, continue offer, failed) and the native advert panel the
   // result screens may show.
   plat::Ref<UI_GameResultStage> GameResultStage;
@@ -104,7 +96,6 @@ class UIPlay : public plat::Component {
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;
-  void Update() override;
   void OnApplicationPause(bool paused) override;
 
   void InitUI();
@@ -135,11 +126,8 @@ class UIPlay : public plat::Component {
   bool resultShown = false;
   const match::GameResultInfoSurvival* survivalResult = nullptr;
 
-  // The plain result panel over a dimmed match: a headline (the rank), the reward line and the
-  // next button; the match elements make way for it. Any mode's result can use it.
-  void ShowResultPanel(const std::string& headline, const std::string& reward);
-  // Leaving the result (or the pause popup): the next button goes on (next stage or the lobby),
-  // the home button goes back to the lobby.
+  // Leaving the result (or the pause popup): next goes on (next stage or the lobby), the home
+  // button goes back to the lobby.
   void OnNext();
   void OnHome();
   // After a paid continue: the result has gone and the gauge and count show again.
@@ -153,7 +141,7 @@ class UIPlay : public plat::Component {
   void ShowWait(float time, std::function<void()> callback);
   // Hides the match elements under a result screen.
   void HideMatchElements();
-  // Shows a result screen over the match.
+  // Shows a result screen over the match (none: only the match elements make way).
   void ShowResultScreen(plat::GameObject* screen);
   // Hides every result screen.
   void HideResultScreens();
@@ -229,8 +217,6 @@ class UIPlay : public plat::Component {
   plat::Routine TutorialPlays();
   plat::Routine TrailProgress();
   plat::RoutineHandle tutorialCo_, showProgressCo_;
-  double resultAt_ = -1;        // real time the result came up
-  uint64_t resultFrame_ = 0;    // frame the result came up (its own Enter does not leave it)
 };
 
 }  // namespace ui

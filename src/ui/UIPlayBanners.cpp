@@ -1,5 +1,5 @@
 // The in-match display's knock-out count, kill banners, knocked-out and win banners, and the
-// plain result panel.
+// last-one-standing ranking.
 #include <algorithm>
 #include <string>
 
@@ -19,18 +19,12 @@ namespace ui {
 using presentation::EffectSoundType;
 using presentation::SoundManager;
 
-namespace {
-void Show(plat::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-}  // namespace
-
 int UIPlay::KillBannerCount() const {
   return killMessage.empty() ? kDefaultKillBanners : static_cast<int>(killMessage.size());
 }
 
 void UIPlay::HideKillBanners() {
-  for (auto& b : killMessage) Show(b.get(), false);
+  for (auto& b : killMessage) ShowNode(b.get(), false);
 }
 
 // Each timer hides only the banner it was started for, even when a later kill showed it again.
@@ -38,7 +32,7 @@ void UIPlay::HideAfter(plat::GameObject* banner, float seconds) {
   plat::Ref<plat::GameObject> which(banner);
   StartRoutine(WaitThen(seconds, [this, which] {
     if (plat::GameObject* b = which.get()) {
-      Show(b, false);
+      ShowNode(b, false);
       if (b == killedMessage.get()) killedShown = false;
       for (size_t i = 0; i < killMessage.size(); ++i)
         if (killMessage[i].get() == b && killMessageCount == static_cast<int>(i) + 1) killMessageCount = 0;
@@ -60,7 +54,7 @@ void UIPlay::SetKillMessage(int count, const match::PlayerInfo& info) {
   HideKillBanners();
   plat::GameObject* banner = killMessage[static_cast<size_t>(killMessageCount - 1)].get();
   if (!banner) return;
-  Show(banner, true);
+  ShowNode(banner, true);
   if (auto* message = banner->GetComponent<UIPlayerKillMessage>()) message->SetInfo(info);
   HideAfter(banner, kBannerTime);
 }
@@ -69,7 +63,7 @@ void UIPlay::SetKilled(const match::PlayerInfo& info) {
   killedShown = true;
   killMessageCount = 0;
   plat::Info("knocked out by {}", info.userName);
-  Show(killedMessage.get(), true);
+  ShowNode(killedMessage.get(), true);
   if (auto* who = killedEnemyInfo.get()) who->SetInfo(info);
   HideKillBanners();
   if (killedMessage) HideAfter(killedMessage.get(), kBannerTime);
@@ -80,7 +74,7 @@ void UIPlay::SetWin() {
   plat::Info("winner!");
   StartRoutine(WaitThen(1.0f, [this] {
     HideKillBanners();
-    Show(winMessage.get(), true);
+    ShowNode(winMessage.get(), true);
   }));
 }
 
@@ -96,46 +90,28 @@ void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) 
   const auto& rewards = core::GameConfig::instance()->GameResultReward;
   const int r = result.myRank;
   const int gold = r >= 1 && r <= static_cast<int>(rewards.size()) ? rewards[static_cast<size_t>(r - 1)].gold : 0;
-  const std::string of = " / " + std::to_string(result.totalPlayerNum);
   SoundManager::PlayResult(r == 1 ? EffectSoundType::win : EffectSoundType::lose, gold);
-  if (UI_GameResultSurvival* screen = resultSurvival.get()) {
-    ShowResultScreen(screen->gameObject());
-    screen->SetGameResult(result);
-    return;
-  }
-  ShowResultPanel(r == 1 ? "WINNER!  RANK 1" + of : "RANK " + std::to_string(r) + of,
-                  "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(gold) + " GOLD");
+  UI_GameResultSurvival* screen = resultSurvival.get();
+  ShowResultScreen(screen ? screen->gameObject() : nullptr);
+  if (screen) screen->SetGameResult(result);
 }
 
 void UIPlay::HideMatchElements() {
   StopTutorial();
-  Show(waveProgress.get(), false);
+  ShowNode(waveProgress.get(), false);
   HideDistanceInfo();
-  Show(powerGaugeBase.get(), false);
-  Show(killCountBase.get(), false);
-  if (waveInfoText) Show(waveInfoText->gameObject(), false);
-  if (respawnInfoText) Show(respawnInfoText->gameObject(), false);
+  ShowNode(powerGaugeBase.get(), false);
+  ShowNode(killCountBase.get(), false);
+  if (waveInfoText) ShowNode(waveInfoText->gameObject(), false);
+  if (respawnInfoText) ShowNode(respawnInfoText->gameObject(), false);
 }
 
 void UIPlay::ShowResultScreen(plat::GameObject* screen) {
   resultShown = true;
   HideMatchElements();
   SetHideGamePauseButton(false);
-  Show(Pop_GamePause.get(), false);
-  Show(screen, true);
-}
-
-void UIPlay::ShowResultPanel(const std::string& headline, const std::string& reward) {
-  resultShown = true;
-  resultAt_ = time().realtimeSinceStartup;
-  resultFrame_ = time().frameCount;
-  HideMatchElements();
-  SetHideGamePauseButton(false);
-  Show(Pop_GamePause.get(), false);
-  Show(GameEndBG.get(), true);
-  Show(GameResultSurvival.get(), true);
-  if (auto* t = resultRankText.get()) t->text = headline;
-  if (auto* t = resultRewardText.get()) t->text = reward;
+  ShowNode(Pop_GamePause.get(), false);
+  ShowNode(screen, true);
 }
 
 }  // namespace ui

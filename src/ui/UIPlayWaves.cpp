@@ -12,16 +12,11 @@
 #include "platform/scene/log.h"
 #include "presentation/SoundManager.h"
 #include "ui/UIPlay.h"
+#include "ui/UIPopupShared.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultTeamTower.h"
 
 namespace ui {
-
-namespace {
-void Show(plat::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-}  // namespace
 
 using presentation::EffectSoundType;
 using presentation::SoundManager;
@@ -57,7 +52,7 @@ void UIPlay::SetWaveNo(int waveNo) {
 
 void UIPlay::ShowWaveProgress(bool show) {
   waveProgressShown = show;
-  Show(waveProgress.get(), show);
+  ShowNode(waveProgress.get(), show);
   RefreshWaveTexts();
 }
 
@@ -65,9 +60,9 @@ void UIPlay::ShowWaveProgress(bool show) {
 // does a count equal to the number of layouts or more (the layouts go one past the longest stage).
 void UIPlay::SetWavePartion(int no) {
   wavePartition = no >= 2 ? no : 0;
-  for (auto& layout : wavePartitionLayouts) Show(layout.get(), false);
+  for (auto& layout : wavePartitionLayouts) ShowNode(layout.get(), false);
   if (no >= 2 && no <= static_cast<int>(wavePartitionLayouts.size()) - 1)
-    Show(wavePartitionLayouts[static_cast<size_t>(no - 2)].get(), true);
+    ShowNode(wavePartitionLayouts[static_cast<size_t>(no - 2)].get(), true);
 }
 
 void UIPlay::SetStageNo(int stageNo) {
@@ -139,15 +134,13 @@ void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
              result.getGold);
   SoundManager::PlayResult(result.clear ? EffectSoundType::win : EffectSoundType::lose, result.getGold);
   if (UI_GameResultStage* screen = GameResultStage.get()) {
-    if (waveInfoText) Show(waveInfoText->gameObject(), false);  // the wave banner makes way
+    if (waveInfoText) ShowNode(waveInfoText->gameObject(), false);  // the wave banner makes way
     SetHideGamePauseButton(false);
-    Show(Pop_GamePause.get(), false);
-    Show(screen->gameObject(), true);
+    ShowNode(Pop_GamePause.get(), false);
+    ShowNode(screen->gameObject(), true);
     screen->SetGameResult(result, currentStageNo);
   } else {
-    ShowResultPanel(result.clear ? "STAGE " + std::to_string(currentStageNo) + " CLEAR!"
-                                 : "STAGE FAILED AT WAVE " + std::to_string(result.currentWave),
-                    "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
+    ShowResultScreen(nullptr);  // a scene without the screen: the match elements make way all the same
   }
   RefreshWaveTexts();
 }
@@ -160,14 +153,9 @@ void UIPlay::SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& re
   respawnInfoShown = false;
   plat::Info("result: wave {} reached, +{} exp, +{} gold", result.currentWave, result.addExp, result.getGold);
   SoundManager::PlayResult(EffectSoundType::gameend, result.getGold);
-  if (UI_GameResultTeamTower* screen = GameResultTeamTower.get()) {
-    ShowResultScreen(screen->gameObject());
-    screen->SetGameResult(result);
-    RefreshWaveTexts();
-    return;
-  }
-  ShowResultPanel("WAVE " + std::to_string(result.currentWave) + " REACHED",
-                  "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
+  UI_GameResultTeamTower* screen = GameResultTeamTower.get();
+  ShowResultScreen(screen ? screen->gameObject() : nullptr);
+  if (screen) screen->SetGameResult(result);
   RefreshWaveTexts();
 }
 

@@ -8,7 +8,9 @@
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_widgets.h"
 #include "platform/services/services.h"
+#include "presentation/SoundManager.h"
 #include "services/AdManager.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
@@ -21,6 +23,22 @@ void SetLayer(plat::GameObject* o, int layer) {
   for (plat::GameObject* c : o->children()) SetLayer(c, layer);
 }
 }  // namespace
+
+void ShowNode(plat::GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->SetActive(on);
+}
+bool NodeShown(const plat::GameObject* o) { return o && o->activeSelf(); }
+void SetText(plat::Text* t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+void OnTap(plat::GameObject* node, std::function<void()> action) {
+  if (auto* b = node ? node->GetComponent<plat::Button>() : nullptr)
+    b->onClick.AddListener([action = std::move(action)] {
+      presentation::SoundManager::PlayTap();
+      action();
+    });
+}
 
 plat::Routine WaitThen(float seconds, std::function<void()> then) {
   co_await plat::WaitForSeconds{seconds};

@@ -1,5 +1,6 @@
-// Pieces the popups share: a character model shown inside the interface, and the rewarded
-// advert asked for by a popup button.
+// Pieces the screens and popups share: nodes and texts that may be missing, a button with the
+// tap sound, a character model shown inside the interface, and the rewarded advert asked for by
+// a popup button.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,9 +11,18 @@ namespace plat {
 class Component;
 class GameObject;
 class Scene;
+class Text;
 }  // namespace plat
 
 namespace ui {
+
+// Shows or hides a node that may be missing.
+void ShowNode(plat::GameObject* o, bool on);
+bool NodeShown(const plat::GameObject* o);
+// Writes a text that may be missing.
+void SetText(plat::Text* t, const std::string& s);
+// The first Button on `node` (when there is one) plays the tap sound, then runs `action`.
+void OnTap(plat::GameObject* node, std::function<void()> action);
 
 // A routine for StartRoutine: waits `seconds` of game time, then calls `then` (when given).
 plat::Routine WaitThen(float seconds, std::function<void()> then);

@@ -5,14 +5,9 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/template.h"
 #include "ui/UIMain.h"
+#include "ui/UIPopupShared.h"
 
 namespace ui {
-
-namespace {
-void Show(plat::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-}  // namespace
 
 void UITournamentStep::Serialize(plat::Fields& f) {
   f("buttonEnable", buttonEnable)("buttonPassed", buttonPassed)("buttonLocked", buttonLocked)("remainTime", remainTime)(
@@ -26,18 +21,18 @@ void UITournamentStep::Awake() {
 
 void UITournamentStep::SetInfo(int s) {
   step = s;
-  Show(buttonEnable.get(), false);
-  Show(buttonPassed.get(), false);
-  Show(buttonLocked.get(), false);
+  ShowNode(buttonEnable.get(), false);
+  ShowNode(buttonPassed.get(), false);
+  ShowNode(buttonLocked.get(), false);
   if (roundText) roundText->text = "ROUND " + std::to_string(step);
   if (remainTime) remainTime->text.clear();
   auto* gm = flow::GameManager::instance();
   if (gm->IsOpenTournament()) {
     const int current = data::UserDataManager::instance()->GetCurrentTournamentRound();
-    Show(step < current ? buttonPassed.get() : step == current ? buttonEnable.get() : buttonLocked.get(), true);
+    ShowNode(step < current ? buttonPassed.get() : step == current ? buttonEnable.get() : buttonLocked.get(), true);
     return;
   }
-  Show(buttonLocked.get(), true);
+  ShowNode(buttonLocked.get(), true);
   if (step == 1) SetRemainTime(static_cast<int>(gm->GetTournamentRemainTime()));
 }
 

@@ -16,13 +16,6 @@
 
 namespace ui {
 
-void ShowNode(plat::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-bool NodeShown(const plat::GameObject* o) { return o && o->activeSelf(); }
-void SetText(plat::Text* t, const std::string& s) {
-  if (t) t->text = s;
-}
 
 std::string RankWithSuffix(int rank) {
   const char* suffix = rank == 1 ? "st" : rank == 2 ? "nd" : rank == 3 ? "rd" : "th";

@@ -7,6 +7,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
 #include "platform/ui/ui_widgets.h"
+#include "ui/UIPopupShared.h"  // ShowNode, NodeShown, SetText
 
 namespace ui {
 
@@ -67,10 +68,5 @@ class UI_GameResult : public plat::Component {
 std::string RankWithSuffix(int rank);
 // "1st", "2nd", "3rd", then the bare number: a ranking row.
 std::string RankRowText(int rank);
-// Shows or hides a node that may be missing.
-void ShowNode(plat::GameObject* o, bool on);
-bool NodeShown(const plat::GameObject* o);
-// Writes a text that may be missing.
-void SetText(plat::Text* t, const std::string& s);
 
 }  // namespace ui

@@ -25,17 +25,10 @@ void UI_PopupGetSkin::Serialize(plat::Fields& f) {
 }
 
 void UI_PopupGetSkin::Awake() {
-  const auto wire = [](plat::GameObject* node, std::function<void()> action) {
-    if (auto* b = node ? node->GetComponent<plat::Button>() : nullptr)
-      b->onClick.AddListener([action = std::move(action)] {
-        presentation::SoundManager::PlayTap();
-        action();
-      });
-  };
-  wire(buttonSelect.get(), [this] { OnSelect(); });
-  wire(buttonGet.get(), [this] { OnGet(); });
-  wire(buttonSkip.get(), [this] { OnNext(); });
-  wire(buttonNext.get(), [this] { OnNext(); });
+  OnTap(buttonSelect.get(), [this] { OnSelect(); });
+  OnTap(buttonGet.get(), [this] { OnGet(); });
+  OnTap(buttonSkip.get(), [this] { OnNext(); });
+  OnTap(buttonNext.get(), [this] { OnNext(); });
 }
 
 void UI_PopupGetSkin::Init() { ShowNode(getEffect.get(), false); }

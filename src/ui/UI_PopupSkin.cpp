@@ -16,15 +16,6 @@
 namespace ui {
 
 namespace {
-void Show(plat::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-void OnClick(plat::GameObject* o, std::function<void()> fn) {
-  if (auto* b = o ? o->GetComponent<plat::Button>() : nullptr) b->onClick.AddListener([fn = std::move(fn)] {
-      presentation::SoundManager::PlayTap();
-      fn();
-    });
-}
 bool Owned(int characterNo) { return data::UserDataManager::instance()->GetCharacterInfo(characterNo) != nullptr; }
 }  // namespace
 
@@ -36,15 +27,15 @@ void UI_PopupSkin::Serialize(plat::Fields& f) {
 
 void UI_PopupSkin::Awake() {
   messageToken_ = core::UIMessageProcess::instance()->AddListener([this](const core::UIMessage& m) { ProcessMessage(m); });
-  Show(getEffect.get(), false);
-  OnClick(ButtonSelectEnable.get(), [this] { OnSelect(); });
-  OnClick(ButtonGet.get(), [this] { OnGet(); });
-  OnClick(ButtonBuy.get(), [this] { OnBuy(); });
-  OnClick(buttonClose.get(), [this] { OnClose(); });
-  OnClick(buttonLeft.get(), [this] {
+  ShowNode(getEffect.get(), false);
+  OnTap(ButtonSelectEnable.get(), [this] { OnSelect(); });
+  OnTap(ButtonGet.get(), [this] { OnGet(); });
+  OnTap(ButtonBuy.get(), [this] { OnBuy(); });
+  OnTap(buttonClose.get(), [this] { OnClose(); });
+  OnTap(buttonLeft.get(), [this] {
     if (auto* list = itemList.get()) list->OnSelectLeft();
   });
-  OnClick(buttonRight.get(), [this] {
+  OnTap(buttonRight.get(), [this] {
     if (auto* list = itemList.get()) list->OnSelectRight();
   });
 }
@@ -60,7 +51,7 @@ void UI_PopupSkin::Init() {
 
 void UI_PopupSkin::Open() {
   ShowButtons(false, false, false, false, false);
-  Show(getEffect.get(), false);
+  ShowNode(getEffect.get(), false);
   if (auto* list = itemList.get()) {
     list->RefreshList();
     list->InitSelect();
@@ -69,11 +60,11 @@ void UI_PopupSkin::Open() {
 }
 
 void UI_PopupSkin::ShowButtons(bool selectEnable, bool selected, bool lock, bool buy, bool get) {
-  Show(ButtonSelectEnable.get(), selectEnable);
-  Show(ButtonSelected.get(), selected);
-  Show(ButtonSelectLock.get(), lock);
-  Show(ButtonBuy.get(), buy);
-  Show(ButtonGet.get(), get);
+  ShowNode(ButtonSelectEnable.get(), selectEnable);
+  ShowNode(ButtonSelected.get(), selected);
+  ShowNode(ButtonSelectLock.get(), lock);
+  ShowNode(ButtonBuy.get(), buy);
+  ShowNode(ButtonGet.get(), get);
 }
 
 void UI_PopupSkin::ProcessMessage(const core::UIMessage& message) {
@@ -140,7 +131,7 @@ void UI_PopupSkin::ShowUnlocked() {
 
 plat::Routine UI_PopupSkin::ShowEffectLater() {
   co_await plat::WaitForSeconds{kEffectDelay};
-  Show(getEffect.get(), true);
+  ShowNode(getEffect.get(), true);
 }
 
 }  // namespace ui

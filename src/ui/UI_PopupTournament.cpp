@@ -15,9 +15,6 @@
 namespace ui {
 
 namespace {
-void Show(plat::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 constexpr int kRewardCharacter = 1;
 constexpr int kRewardGold = 2;
 }  // namespace
@@ -70,9 +67,9 @@ void UI_PopupTournament::SetInfo() {
     if (UITournamentStep* s = round[i].get()) s->SetInfo(static_cast<int>(i) + 1);
   const int current = data::UserDataManager::instance()->GetCurrentTournamentRound();
   const bool won = current > data::TableManager::instance()->GetMaxTournamentRound();
-  Show(buttonRewardEnable.get(), won);
-  Show(buttonRewardDisable.get(), !won);
-  Show(buttonRefresh.get(), current == 0);
+  ShowNode(buttonRewardEnable.get(), won);
+  ShowNode(buttonRewardDisable.get(), !won);
+  ShowNode(buttonRefresh.get(), current == 0);
   ShowReward();
 }
 

@@ -1,6 +1,6 @@
 // The in-match display on the real game scene, driven the way a player drives it: pointer presses
 // on its buttons, the back key, the window going to the background, Enter; and what it shows:
-// labels over the fighters, the gauge, the stick, the result panel.
+// labels over the fighters, the gauge, the stick, the ranking after a match.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,22 +41,6 @@ struct Hud : GameFixture {
   plat::InputQueue& q() { return plat::EventSystem::Get(scene)->queue(); }
   plat::Time& t() { return scene.time(); }
 
-  static glm::vec2 Centre(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect().center(); }
-  // A press and release on a node, as a finger taps it; delivered in the next frame.
-  void Tap(plat::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
-    const glm::vec2 c = Centre(o);
-    q().PointerDown(7, c);
-    q().PointerUp(7, c);
-    Frames(1);
-  }
-  void KeyEnter() {
-    q().KeyDown(plat::Key::Enter);
-    Frames(1);
-    q().KeyUp(plat::Key::Enter);
-    Frames(1);
-  }
   void StartMatch() {
     StartToLobby();
     flow::GameManager::instance()->StartGame(GameMode::normal);
@@ -152,7 +136,7 @@ TEST_F(Hud, PlayAndEnterStartANormalMatchAndHomeLeavesIt) {
   EXPECT_EQ(t().timeScale, 1);
   EXPECT_FALSE(gm->IstGamePause());
 
-  KeyEnter();
+  Key(plat::Key::Enter);
   EXPECT_FALSE(uim()->lobbyShown) << "Enter in the lobby starts a match";
   EXPECT_TRUE(play()->IsGameStart());
   EXPECT_FALSE(hud()->pausePopupShown()) << "a new match starts unpaused";
@@ -166,12 +150,11 @@ TEST_F(Hud, TheRankingReplacesTheMatchAndOnlyItsNextButtonLeavesAfterTheReward) 
   auto* ranking = hud()->resultSurvival.get();
   ASSERT_NE(ranking, nullptr);
   EXPECT_TRUE(ranking->gameObject()->activeInHierarchy());
-  EXPECT_FALSE(hud()->GameEndBG->activeSelf()) << "the plain panel is not used for a ranking";
   EXPECT_FALSE(hud()->powerGaugeBase->activeSelf()) << "the match elements make way for the result";
   const auto* result = hud()->survivalResult;
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(ranking->GameResultMyRank->text, ui::RankWithSuffix(result->myRank));
-  KeyEnter();
+  Key(plat::Key::Enter);
   EXPECT_FALSE(uim()->lobbyShown) << "Enter does not skip the reward";
   Seconds(2.1f);
   Tap(ranking->Button_Next.get());

@@ -152,3 +152,84 @@ TEST(Template, AFieldNamingAMissingTemplateIsAFaultWithItsJsonPath) {
 }
 
 }  // namespace
+
+// Logs its wake-up and every Update with its object's name, into one list per scene.
+struct Logger : plat::Component {
+  BRAWLER_COMPONENT(Logger)
+  static inline std::vector<std::string>* log = nullptr;
+  void Awake() override { log->push_back("awake " + gameObject()->name); }
+  void Update() override { log->push_back("update " + gameObject()->name); }
+};
+TEST_COMPONENT(Logger)
+
+// A copy built ahead wakes only when taken, and from then on runs exactly as a copy built at
+// that moment: the same callbacks in the same order, ids after everything made before it.
+TEST(Template, APrebuiltCopyRunsAsOneBuiltWhenTaken) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler_template_stock_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Prefabs");
+  std::ofstream(dir / "Prefabs/Box.json") << R"({"name":"Box","components":[{"type":"Logger"},{"type":"Spinner",
+    "speed":3.5,"hat":"Lid"}],"children":[{"name":"Lid","components":[{"type":"Logger"}]}]})";
+  plat::Resources res(dir);
+
+  // The same play twice: a box dropped after another object was made, then a second box.
+  auto play = [&](bool prebuilt, std::vector<std::string>& log) {
+    Logger::log = &log;
+    plat::Scene scene;
+    scene.SetResources(&res);
+    if (prebuilt) {
+      EXPECT_EQ(scene.Prebuild("Prefabs/Box", 2), 2);
+      EXPECT_EQ(scene.Prebuild("Prefabs/Box", 1), 2) << "only the shortfall is built";
+      EXPECT_TRUE(log.empty()) << "nothing in a waiting copy wakes";
+      EXPECT_EQ(scene.Find("Box"), nullptr) << "a waiting copy is not in play";
+    }
+    plat::GameObject* holder = scene.CreateObject("Holder");
+    holder->AddComponent<Logger>();
+    scene.Frame(1 / 60.f);
+    plat::GameObject* box = scene.Instantiate("Prefabs/Box", holder);
+    EXPECT_EQ(box->parent(), holder);
+    EXPECT_TRUE(box->activeInHierarchy());
+    EXPECT_TRUE(box->GetComponent<Spinner>()->awakeSawFields);
+    EXPECT_EQ(box->GetComponent<Spinner>()->hat.get(), box->Find("Lid")) << "references point into the copy";
+    EXPECT_GT(box->InstanceID(), holder->GetComponent<Logger>()->InstanceID());
+    scene.Frame(1 / 60.f);
+    scene.Instantiate("Prefabs/Box")->name = "Box2";
+    scene.Frame(1 / 60.f);
+    if (prebuilt) {
+      EXPECT_EQ(scene.PrebuiltCount("Prefabs/Box"), 0);
+      plat::GameObject* fresh = scene.Instantiate("Prefabs/Box");  // the stock is out: built anew
+      ASSERT_NE(fresh, nullptr);
+      EXPECT_TRUE(fresh->activeInHierarchy());
+    }
+    Logger::log = nullptr;
+  };
+  std::vector<std::string> built, taken;
+  play(false, built);
+  play(true, taken);
+  EXPECT_EQ(built.size(), 14u);
+  ASSERT_EQ(taken.size(), built.size() + 2);  // and the wake-up of the box built anew
+  taken.resize(built.size());
+  EXPECT_EQ(taken, built);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Template, APrebuiltCopyDestroyedWhileWaitingIsNeverHandedOut) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler_template_gone_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Prefabs");
+  std::ofstream(dir / "Prefabs/Box.json") << R"({"name":"Box"})";
+  plat::Resources res(dir);
+  plat::Scene scene;
+  scene.SetResources(&res);
+  ASSERT_EQ(scene.Prebuild("Prefabs/Box", 1), 1);
+  std::vector<plat::GameObject*> waiting;
+  for (plat::GameObject* o : scene.objects())
+    if (o->name == "Box") waiting.push_back(o);
+  ASSERT_EQ(waiting.size(), 1u);
+  scene.DestroyImmediate(waiting[0]);
+  EXPECT_EQ(scene.PrebuiltCount("Prefabs/Box"), 0);
+  plat::GameObject* box = scene.Instantiate("Prefabs/Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(box, waiting[0]);
+  EXPECT_TRUE(box->activeInHierarchy());
+  EXPECT_EQ(scene.Prebuild("Prefabs/Missing", 1), 0);
+  std::filesystem::remove_all(dir);
+}

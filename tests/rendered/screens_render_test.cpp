@@ -138,11 +138,8 @@ TEST_F(LobbyPicture, TheLobbyCameraLoopMovesTheSeaBehindTheFighter) {
 
 TEST_F(LobbyPicture, TheExitPromptDimsTheLobbyAndShowsItsQuestion) {
   const Pixels before = Shot("before_prompt");
-  auto& q = plat::EventSystem::Get(scene)->queue();
-  q.KeyDown(plat::Key::Escape);
+  Key(plat::Key::Escape);
   Frames(1);
-  q.KeyUp(plat::Key::Escape);
-  Frames(2);
   ASSERT_TRUE(uim()->Popup_Exit->activeInHierarchy());
   const Pixels prompt = Shot("exit_prompt");
   plat::GameObject* panel = uim()->Popup_Exit->Find("Panel");

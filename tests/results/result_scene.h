@@ -12,19 +12,7 @@ namespace results_test {
 
 struct ResultScene : modes_test::WaveScene {
   ui::UIManager* uim() { return ui::UIManager::instance(); }
-  plat::InputQueue& q() { return plat::EventSystem::Get(scene)->queue(); }
-
-  // A press and release on a node's middle; delivered in the next frame.
-  void Tap(plat::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
-    const glm::vec2 c = o->GetComponent<plat::RectTransform>()->WorldRect().center();
-    q().PointerDown(7, c);
-    q().PointerUp(7, c);
-    Frames(1);
-  }
   static bool On(const plat::GameObject* o) { return o && o->activeInHierarchy(); }
-  // Answers the rewarded video that is waiting with `code` (1 watched, 0 not).
   // The pending rewarded video is answered (watched to its reward: 1; closed before it: 0); a
   // watched one answers 0.3 s after it closes.
   void AnswerVideo(int code) {

@@ -45,7 +45,6 @@ TEST_F(TeamTowerResult, TheScreenShowsTheWaveAndRewardInPlaceOfTheMatch) {
   EXPECT_TRUE(On(s->Button_GetTriple.get()));
   EXPECT_FALSE(On(hud()->powerGaugeBase.get())) << "the match elements make way";
   EXPECT_FALSE(On(hud()->waveInfoText->gameObject())) << "the wave banner is gone under the result";
-  EXPECT_FALSE(On(hud()->GameEndBG.get())) << "not the plain panel";
   EXPECT_FALSE(hud()->GoToBack()) << "the back key does not pause under a result";
   Seconds(3.0f);
   EXPECT_FALSE(On(s->Button_Next.get())) << "NEXT waits 4 s";

@@ -40,22 +40,6 @@ struct Screens : GameFixture {
   plat::InputQueue& q() { return plat::EventSystem::Get(scene)->queue(); }
 
   static plat::Rect Rect(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect(); }
-  static glm::vec2 Centre(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect().center(); }
-  void Tap(plat::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
-    const glm::vec2 c = Centre(o);
-    ASSERT_EQ(plat::EventSystem::Get(scene)->Raycast(c)->root(), o->root());
-    q().PointerDown(7, c);
-    q().PointerUp(7, c);
-    Frames(1);
-  }
-  void Key(plat::Key k) {
-    q().KeyDown(k);
-    Frames(1);
-    q().KeyUp(k);
-    Frames(1);
-  }
   // A plain popup placed under the interface, hidden until opened.
   plat::GameObject* MakePopup(const char* name) {
     plat::GameObject* p = scene.CreateObject(name, uim()->gameObject());

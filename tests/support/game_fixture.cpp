@@ -48,6 +48,13 @@ bool GameFixture::RunUntil(const std::function<bool()>& done, float limit) {
 namespace {
 bool On(const plat::GameObject* o) { return o && o->activeInHierarchy(); }
 
+// A finger's press and release at a screen point; the next frame delivers both.
+void PressAndRelease(plat::Scene& scene, int finger, glm::vec2 at) {
+  plat::InputQueue& q = plat::EventSystem::Get(scene)->queue();
+  q.PointerDown(finger, at);
+  q.PointerUp(finger, at);
+}
+
 // The button a player taps next on the popups after a result, if one is showing.
 plat::GameObject* ResultPopupButton() {
   auto* uim = ui::UIManager::instance();
@@ -66,12 +73,7 @@ bool GameFixture::RunPassingResultPopups(const std::function<bool()>& done, floa
   const double end = scene.time().realtimeSinceStartup + limit;
   while (!done()) {
     if (scene.time().realtimeSinceStartup > end) return false;
-    if (plat::GameObject* button = ResultPopupButton()) {
-      const glm::vec2 c = button->GetComponent<plat::RectTransform>()->WorldRect().center();
-      plat::InputQueue& q = plat::EventSystem::Get(scene)->queue();
-      q.PointerDown(8, c);
-      q.PointerUp(8, c);
-    }
+    if (plat::GameObject* button = ResultPopupButton()) PressAndRelease(scene, 8, Centre(button));
     scene.Frame(kFrame);
   }
   return true;
@@ -82,14 +84,22 @@ void GameFixture::StartToLobby() {
   ASSERT_TRUE(RunUntil([] { return ui::UIManager::instance()->lobbyShown; }, 10)) << "the lobby never showed";
 }
 
+glm::vec2 GameFixture::Centre(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect().center(); }
+
 void GameFixture::Tap(plat::GameObject* o) {
   ASSERT_NE(o, nullptr);
   ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
-  const glm::vec2 c = o->GetComponent<plat::RectTransform>()->WorldRect().center();
-  plat::EventSystem* es = plat::EventSystem::Get(scene);
-  ASSERT_EQ(es->Raycast(c)->root(), o->root()) << o->Path() << " is covered";
-  es->queue().PointerDown(7, c);
-  es->queue().PointerUp(7, c);
+  const glm::vec2 c = Centre(o);
+  ASSERT_EQ(plat::EventSystem::Get(scene)->Raycast(c)->root(), o->root()) << o->Path() << " is covered";
+  PressAndRelease(scene, 7, c);
+  Frames(1);
+}
+
+void GameFixture::Key(plat::Key k) {
+  plat::InputQueue& q = plat::EventSystem::Get(scene)->queue();
+  q.KeyDown(k);
+  Frames(1);
+  q.KeyUp(k);
   Frames(1);
 }
 

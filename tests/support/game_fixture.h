@@ -5,10 +5,13 @@
 
 #include <functional>
 
+#include <glm/glm.hpp>
+
 #include "core/game_scene.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/input.h"
 #include "support/fake_services.h"
 
 namespace testing_support {
@@ -32,6 +35,10 @@ class GameFixture : public ::testing::Test {
   // A finger's press and release on a node that is on screen and not covered (the next frame
   // delivers it).
   void Tap(plat::GameObject* o);
+  // A key's press and release, a frame each.
+  void Key(plat::Key k);
+  // The middle of an interface node, in screen pixels.
+  static glm::vec2 Centre(plat::GameObject* o);
   // In a started last-one-standing match every other fighter goes out: the human wins, and the
   // result comes up.
   void WinMatch();

@@ -56,6 +56,7 @@ void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
   }
   bodies.push_back(std::move(o));
   WantRefresh(rb);
+  membersChanged = true;
 }
 
 void PhysicsWorld::Impl::WantRefresh(const RigidBody* rb) {
@@ -80,6 +81,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody* rb) {
   auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b.get() == o; });
   if (it != bodies.end()) bodies.erase(it);
   WantRefresh(rb);
+  membersChanged = true;
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider* c) {
@@ -87,6 +89,7 @@ void PhysicsWorld::Impl::AddCollider(Collider* c) {
   c->world_ = this;
   c->seenVersion_ = ~0ull;  // looked at in the next sync
   colliders.push_back(c);
+  membersChanged = true;
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
@@ -97,6 +100,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
   c->shape_.reset();
   c->builtKind_ = -1;
   c->world_ = nullptr;
+  membersChanged = true;
 }
 
 void PhysicsWorld::Impl::ReleaseAll() {
@@ -235,7 +239,13 @@ void PhysicsWorld::Impl::DetachFromHost(Collider* c) {
 }
 
 void PhysicsWorld::Impl::CreatePiece(Collider* c, RigidBody* owner) {
-  auto o = std::make_unique<PhysObject>();
+  std::unique_ptr<PhysObject> o;
+  if (sparePieces.empty()) {
+    o = std::make_unique<PhysObject>();
+  } else {
+    o = std::move(sparePieces.back());
+    sparePieces.pop_back();
+  }
   o->kind = PhysObject::Kind::Piece;
   o->id = nextId++;
   o->world = this;
@@ -267,7 +277,11 @@ void PhysicsWorld::Impl::DestroyPiece(Collider* c) {
   DropPairs(p->id);
   c->piece_ = nullptr;
   auto it = std::find_if(pieces.begin(), pieces.end(), [&](auto& q) { return q.get() == p; });
-  if (it != pieces.end()) pieces.erase(it);
+  if (it != pieces.end()) {
+    *p = PhysObject{};  // its Bullet objects go now, as before
+    sparePieces.push_back(std::move(*it));
+    pieces.erase(it);
+  }
 }
 
 void PhysicsWorld::Impl::RefreshCollider(Collider* c, bool moved) {
@@ -380,6 +394,11 @@ void PhysicsWorld::Impl::Sync() {
     c->refreshWanted_ = false;
   }
 
+  SyncPlaces();
+  membersChanged = false;
+}
+
+void PhysicsWorld::Impl::SyncPlaces() {
   // Bodies and pieces: layer filters, and places that game code set.
   auto refilter = [&](PhysObject& o) {
     int group, mask;
@@ -397,6 +416,13 @@ void PhysicsWorld::Impl::Sync() {
     refilter(*o);
     if (o->object->transformVersion() != o->syncedVersion) Follow(*o);
   }
+}
+
+void PhysicsWorld::Impl::SyncForQuery() {
+  // A collider or body that came or went needs the whole sync; otherwise a query only needs the
+  // places and filters of what is already in the world (the step's sync does the rest).
+  if (membersChanged || structureDirty) Sync();
+  else SyncPlaces();
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -682,7 +708,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const float dist = std::min(maxDistance, 1e6f);
   const glm::vec3 dir = direction / len;
   // Bodies teleported this frame get their boxes updated here (rays read the broadphase).
-  impl_->Sync();
+  impl_->SyncForQuery();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
   ClosestRay cb(from, to);
   cb.m_collisionFilterGroup = kQueryBit;
@@ -737,7 +763,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 int PhysicsWorld::SphereOverlap(const glm::vec3& center, float radius, uint32_t layerMask,
                                 std::vector<Collider*>& out, bool includeTriggers) {
   if (!(radius > 0) || !std::isfinite(radius)) return 0;
-  impl_->Sync();
+  impl_->SyncForQuery();
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -87,10 +87,14 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<PhysObject>> bodies;  // RigidBody bodies, in enable order
   std::vector<std::unique_ptr<PhysObject>> pieces;  // collider pieces, in creation order
+  // Pieces that went, kept for the next ones: a collider that comes and goes during play (a
+  // thrown ball, a laid mine) makes its piece without touching the heap for the record itself.
+  std::vector<std::unique_ptr<PhysObject>> sparePieces;
   std::vector<Collider*> colliders;                 // active colliders, in enable order
   int32_t nextId = 1;
   bool structureDirty = true;  // the first sync looks at every collider
   bool filtersDirty = false;
+  bool membersChanged = true;  // a body or collider came or went since the last whole sync
   // Pairs touching during the last step, sorted by key. The step's scratch lists keep their
   // capacity, so a running match collects contacts without touching the heap.
   std::vector<KeyedContactPair> pairs;
@@ -105,8 +109,12 @@ struct PhysicsWorld::Impl {
 
   // Marks the colliders that belong to the body for the next sync.
   void WantRefresh(const RigidBody* rb);
-  // Brings the Bullet world in line with the scene (before a step or a query).
+  // Brings the Bullet world in line with the scene (before a step).
   void Sync();
+  // Before a ray or overlap: the whole sync when a body or collider came or went, else only the
+  // layer filters and the places game code set.
+  void SyncForQuery();
+  void SyncPlaces();
   void WriteBack();
   void CollectAndDeliver();
 

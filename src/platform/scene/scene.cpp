@@ -1,5 +1,7 @@
 #include "platform/scene/scene.h"
 
+#include <climits>
+
 #include "platform/services/services.h"
 
 #include <algorithm>
@@ -385,6 +387,18 @@ GameObject* Scene::Instantiate(const TemplateNode& t, GameObject* parent) {
 }
 
 GameObject* Scene::Instantiate(std::string_view resourcePath, GameObject* parent) {
+  if (Stock* s = StockOf(resourcePath)) {
+    while (!s->ready.empty()) {
+      const Prebuilt p = s->ready.back();
+      s->ready.pop_back();
+      GameObject* root = p.root.get();
+      if (!root) continue;  // destroyed while it waited
+      Renumber(root);
+      if (parent) root->SetParent(parent, false);
+      root->SetActive(p.active);
+      return root;
+    }
+  }
   if (!resources_) {
     Error("Instantiate {}: no resources", resourcePath);
     return nullptr;
@@ -392,6 +406,89 @@ GameObject* Scene::Instantiate(std::string_view resourcePath, GameObject* parent
   const TemplateNode* t = resources_->Template(resourcePath);
   if (!t) return nullptr;
   return Instantiate(*t, parent);
+}
+
+Scene::Stock* Scene::StockOf(std::string_view path) {
+  for (Stock& s : stock_)
+    if (s.path == path) return &s;
+  return nullptr;
+}
+
+int Scene::PrebuiltCount(std::string_view resourcePath) const {
+  for (const Stock& s : stock_)
+    if (s.path == resourcePath)
+      return static_cast<int>(std::count_if(s.ready.begin(), s.ready.end(), [](const Prebuilt& p) { return p.root; }));
+  return 0;
+}
+
+int Scene::Prebuild(std::string_view resourcePath, int count) {
+  const TemplateNode* t = resources_ ? resources_->Template(resourcePath) : nullptr;
+  if (!t) {
+    Error("Prebuild {}: no such template", resourcePath);
+    return 0;
+  }
+  Stock* s = StockOf(resourcePath);
+  if (!s) s = &stock_.emplace_back(Stock{std::string(resourcePath), {}});
+  std::erase_if(s->ready, [](const Prebuilt& p) { return !p.root; });
+  while (static_cast<int>(s->ready.size()) < count) {
+    Prebuilt p;
+    GameObject* root = BuildFromTemplate(*this, *t, nullptr, &p.active);
+    if (!root) break;  // logged by the build
+    p.root.Reset(root);
+    s->ready.push_back(p);
+  }
+  return static_cast<int>(s->ready.size());
+}
+
+namespace {
+// Moves the elements `in` picks to the end of v, both parts keeping their order, without a
+// scratch buffer (the picked ones stand in a few unbroken runs).
+template <class V, class P>
+void MoveToEnd(V& v, P in) {
+  size_t moved = 0;
+  auto it = v.begin();
+  for (;;) {
+    const auto rest = v.end() - static_cast<std::ptrdiff_t>(moved);
+    it = std::find_if(it, rest, in);
+    if (it == rest) return;
+    const auto stop = std::find_if_not(it, rest, in);
+    moved += static_cast<size_t>(stop - it);
+    std::rotate(it, stop, v.end());
+  }
+}
+
+template <class F>
+void ForEachInTree(GameObject* o, F&& f) {
+  f(static_cast<Object*>(o));
+  for (auto& c : o->components()) f(static_cast<Object*>(c.get()));
+  for (GameObject* ch : o->children()) ForEachInTree(ch, f);
+}
+}  // namespace
+
+void Scene::Renumber(GameObject* root) {
+  // Built in one go, the tree holds one unbroken run of ids; it takes the next run instead.
+  int32_t lo = INT32_MAX, hi = INT32_MIN;
+  ForEachInTree(root, [&](Object* o) {
+    lo = std::min(lo, o->instanceId_);
+    hi = std::max(hi, o->instanceId_);
+  });
+  const int32_t first = nextInstanceId_;
+  ForEachInTree(root, [&](Object* o) { o->instanceId_ += first - lo; });
+  nextInstanceId_ += hi - lo + 1;
+  // Nothing else holds an id from `first` on.
+  auto renumbered = [first](const Object* o) { return o && o->instanceId_ >= first; };
+  MoveToEnd(objectList_, renumbered);
+  MoveToEnd(owned_, [&](const std::unique_ptr<GameObject>& o) { return renumbered(o.get()); });
+  MoveToEnd(componentList_, renumbered);
+  // Only the lists of the tree's own component types (each once: a moved run is at the end).
+  auto moveTypes = [&](auto& self, GameObject* o) -> void {
+    for (auto& c : o->components()) {
+      std::vector<Component*>& same = byType_[c->typeIndex_];
+      if (same.back() != c.get()) MoveToEnd(same, renumbered);
+    }
+    for (GameObject* ch : o->children()) self(self, ch);
+  };
+  moveTypes(moveTypes, root);
 }
 
 GameObject* Scene::Clone(const GameObject* original, GameObject* parent) {

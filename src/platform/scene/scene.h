@@ -76,6 +76,14 @@ class Scene {
   GameObject* Instantiate(const TemplateNode& t, GameObject* parent = nullptr);
   // Loads "Prefabs/Name" through the resources; nullptr (logged) when it is missing.
   GameObject* Instantiate(std::string_view resourcePath, GameObject* parent = nullptr);
+  // Copies of a template built ahead (at a match start), so that instantiating it during play
+  // costs no building and no heap: Instantiate(resourcePath) takes one while any wait. A copy
+  // waits inactive with nothing awake, and when taken gets new instance ids and moves to the end
+  // of the creation order, so it wakes and runs exactly as a copy built at that moment would.
+  // Builds copies until `count` wait; answers how many wait.
+  int Prebuild(std::string_view resourcePath, int count);
+  int PrebuiltCount(std::string_view resourcePath) const;
+
   // Copies a live object tree: the same operation as instantiating its template.
   GameObject* Clone(const GameObject* original, GameObject* parent = nullptr);
 
@@ -137,6 +145,18 @@ class Scene {
   void DestroyComponentNow(Component* c);
   void FlushDestroyed();
   void CompactComponents();
+  // Gives a prebuilt tree new instance ids after every existing one and moves its objects and
+  // components to the end of the creation-ordered lists.
+  void Renumber(GameObject* root);
+  struct Prebuilt {
+    Ref<GameObject> root;
+    bool active = true;  // the template root's flag
+  };
+  struct Stock {
+    std::string path;
+    std::vector<Prebuilt> ready;
+  };
+  Stock* StockOf(std::string_view path);
 
   // The three passes of a frame keep a list each of the components that are active and enabled
   // and whose callback for that pass is not the empty one, in creation order (instance ids
@@ -169,6 +189,7 @@ class Scene {
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<std::string> layerNames_;
+  std::vector<Stock> stock_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::function<void()> inputPump_;
   PhysicsBackend* physics_ = nullptr;

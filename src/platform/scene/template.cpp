@@ -254,7 +254,7 @@ void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
 
 }  // namespace
 
-GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent) {
+GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep) {
   Fields::Context ctx;
   ctx.scene = &scene;
   std::vector<std::pair<GameObject*, bool>> activations;
@@ -267,7 +267,8 @@ GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* p
   for (auto& e : ctx.errors) Error("{}", e);
   // Wake the tree: every object below the root gets its flag, then the root turns on and cascades.
   for (size_t i = activations.size(); i-- > 1;) activations[i].first->SetActiveSelfSilently(activations[i].second);
-  root->SetActive(activations[0].second);
+  if (asleep) *asleep = activations[0].second;
+  else root->SetActive(activations[0].second);
   return root;
 }
 

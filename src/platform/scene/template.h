@@ -229,8 +229,10 @@ Fields& Fields::operator()(const char* key, V& value) {
   return *this;
 }
 
-// Builds the tree described by a template (used by Scene::Instantiate).
-GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent);
+// Builds the tree described by a template (used by Scene::Instantiate). With `asleep` given, the
+// root is left inactive and nothing in the tree wakes; *asleep gets the active flag the root
+// is to be set to when the copy is put to use.
+GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep = nullptr);
 // Writes a live tree as a template (used by Scene::Clone).
 TemplateNode CaptureTemplate(const GameObject& root);
 // Checks a template without building it: component types exist, fields are known and typed, the

@@ -205,11 +205,18 @@ void LocalAdverts::RegisterNativeClickArea(const std::string& objectName) {
 void LocalAdverts::Pump(double t) {
   // Only the steps waiting now: ones added while delivering wait for the next frame.
   const size_t n = timed_.size();
+  // Most frames nothing is due: those touch neither the queue nor the heap.
+  bool anyDue = false;
+  for (size_t i = 0; i < n; ++i) {
+    Timed& step = timed_[i];
+    if (step.due < 0) step.due = t + step.delay;
+    anyDue = anyDue || step.due <= t;
+  }
+  if (!anyDue) return;
   std::vector<std::function<void()>> due;
   std::deque<Timed> keep;
   for (size_t i = 0; i < n; ++i) {
     Timed& step = timed_[i];
-    if (step.due < 0) step.due = t + step.delay;
     if (step.due <= t)
       due.push_back(std::move(step.action));
     else
