@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/EventsCommand.h"
 #include "app/Tables.h"
+#include "platform/desktop/frame_loop.h"
 #include "platform/scene/log.h"
 
 namespace {
@@ -86,5 +87,5 @@ int main(int argc, char** argv) {
   if (action) return action();
   if (!mode.empty()) o.mode = core::GameModeFromName(mode);
   plat::SetLogLevel(o.logLevel);
-  return app::Run(o);
+  return plat::RunProgram([&] { return app::Run(o); });
 }

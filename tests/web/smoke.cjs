@@ -1,0 +1,190 @@
+// The browser smoke test: the web build in headless chromium on a phone-sized touch screen. The
+// page loads and fills the screen, the lobby appears, a tap on PLAY starts a match, a drag steers
+// the fighter and its release attacks, the page going to the background pauses the match, the
+// fighter steered off the stage ends it, and after a reload the profile still holds the game
+// played. Screenshots of each step go to the screenshots folder for a person to look at.
+//   node smoke.cjs PAGE_DIR SCREENSHOT_DIR      (puppeteer-core on NODE_PATH)
+'use strict';
+const http = require('node:http');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const [pageDir, shotDir] = process.argv.slice(2);
+if (!pageDir || !shotDir) {
+  console.error('usage: node smoke.cjs PAGE_DIR SCREENSHOT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(shotDir, { recursive: true });
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const phone = { width: 412, height: 915 };
+
+// A static server for the page, on the loopback address only.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+function serve(dir) {
+  dir = path.resolve(dir);
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(dir + path.sep)) { res.writeHead(403); res.end(); return; }
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      res.end(body);
+    });
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+let page, step = 0, passed = 0, failed = 0;
+
+async function shot(name) {
+  const file = path.join(shotDir, `${String(++step).padStart(2, '0')}-${name}.png`);
+  await page.screenshot({ path: file });
+  console.log(`  screenshot ${file}`);
+}
+const state = () => page.evaluate(() => {
+  try { return Module.brawlerState(); } catch (e) { return null; }  // not started yet
+});
+const me = (s) => s && s.match.fighters.find((f) => f.index === 1);
+
+// Polls the game's state until `test` holds; fails with `what` after `seconds` of wall time.
+async function waitFor(what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let s = null;
+  while (Date.now() < end) {
+    s = await state();
+    if (s && test(s)) return s;
+    await sleep(200);
+  }
+  throw new Error(`${what}: not within ${seconds} s (last state: ${JSON.stringify(s && { screens: s.screens, popups: s.popupStack, match: s.match, gameTime: s.gameTime })})`);
+}
+function check(what, ok, detail) {
+  if (ok) { passed++; console.log(`ok    ${what}`); }
+  else { failed++; console.log(`FAIL  ${what}${detail ? ': ' + detail : ''}`); }
+}
+async function tapButton(label) {
+  const at = await page.evaluate((l) => Module.brawlerButton(l), label);
+  if (!at) throw new Error(`no button "${label}" is shown`);
+  await page.touchscreen.tap(at.x, at.y);
+}
+const lobbyReady = (s) => s.profile && s.screens.includes('Lobby') && s.popupStack.length <= 1 && !s.match.mode;
+// The page's visibility as the browser reports it when the tab or the phone's home screen hides it.
+const setHidden = (hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+(async () => {
+  const server = await serve(pageDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'brawler-web-'));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profileDir, args });
+  const errors = [];
+  try {
+    page = await browser.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (process.env.SMOKE_VERBOSE) console.log('  page:', m.text()); });
+    await page.setViewport({ ...phone, isMobile: true, hasTouch: true });
+
+    await page.goto(url);
+    let s = await waitFor('the lobby appears', lobbyReady, 120);
+    const games = s.profile.gameCount;
+    check('the lobby appears', true);
+    const size = await page.evaluate(() => ({ w: Module.canvas.clientWidth, h: Module.canvas.clientHeight }));
+    check('the game fills the phone screen (portrait)', size.w === phone.width && size.h === phone.height, JSON.stringify(size));
+    await shot('lobby');
+
+    await tapButton('PLAY');
+    s = await waitFor('a tap on PLAY starts a match', (t) => t.match.started && me(t), 60);
+    check('a tap on PLAY starts a match', s.match.mode === 'normal', s.match.mode);
+    await sleep(2500);  // the fighters drop onto the stage
+    await shot('match');
+
+    // The page going to the background pauses the match; back in front it stays paused until CONTINUE.
+    await setHidden(true);
+    s = await waitFor('a hidden page pauses the match', (t) => t.timeScale === 0, 10);
+    await setHidden(false);
+    await sleep(500);
+    s = await state();
+    check('a hidden page pauses the match until the player goes on', s.timeScale === 0, `time scale ${s.timeScale}`);
+    await shot('paused');
+    await tapButton('CONTINUE');
+    await waitFor('CONTINUE goes on', (t) => t.timeScale > 0, 10);
+
+    // How fast frames come: frames of game state over wall time.
+    const f0 = await state(), t0 = Date.now();
+    await sleep(4000);
+    const f1 = await state(), t1 = Date.now();
+    const frameMs = (t1 - t0) / Math.max(1, f1.frame - f0.frame);
+    console.log(`  frame time in headless chromium: ${frameMs.toFixed(1)} ms (${(1000 / frameMs).toFixed(1)} frames a second)`);
+
+    // A drag on the lower part of the screen steers; the release attacks.
+    s = await state();
+    const start = me(s).position;
+    const x = phone.width / 2, y = phone.height * 0.7;
+    await page.touchscreen.touchStart(x, y);
+    for (let i = 1; i <= 10; i++) { await page.touchscreen.touchMove(x + i * 8, y); await sleep(50); }
+    await sleep(1500);
+    s = await state();
+    const moved = Math.hypot(me(s).position[0] - start[0], me(s).position[2] - start[2]);
+    check('a drag steers the fighter', moved > 0.5, `moved ${moved.toFixed(2)}`);
+    await shot('drag');
+    const beforeRelease = me(s).position;
+    await page.touchscreen.touchEnd();
+    await sleep(700);
+    s = await state();
+    const lunge = Math.hypot(me(s).position[0] - beforeRelease[0], me(s).position[2] - beforeRelease[2]);
+    check('the release attacks (the fighter lunges on)', lunge > 0.3, `moved ${lunge.toFixed(2)}`);
+    await shot('release');
+
+    // Steer off the stage: one long drag the same way until the fighter is in the water.
+    let out = null;
+    for (let tries = 0; tries < 6 && !out; tries++) {
+      const dir = [[1, 0], [0, 1], [-1, 0], [0, -1], [1, 1], [-1, 1]][tries];
+      await page.touchscreen.touchStart(x, y);
+      for (let i = 1; i <= 10; i++) { await page.touchscreen.touchMove(x + dir[0] * i * 12, y + dir[1] * i * 12); await sleep(40); }
+      out = await waitFor('steered into the water', (t) => !me(t) || !me(t).alive || t.match.resultShown, 25).catch(() => null);
+      await page.touchscreen.touchEnd();
+    }
+    check('the fighter steered off the stage is out', !!out);
+    s = await waitFor('the result shows', (t) => t.match.resultShown, 60);
+    await sleep(1500);
+    await shot('result');
+    s = await waitFor('the game is counted', (t) => t.profile.gameCount === games + 1, 30);
+    check('the profile counts the game', true);
+    await sleep(2000);  // the result's buttons come in
+    await tapButton('NEXT');
+    s = await waitFor('NEXT goes back to the lobby', lobbyReady, 60);
+    await waitFor('the profile is saved in the browser', () => true, 1);
+    await page.waitForFunction(() => Module.brawlerSaved(), { timeout: 15000 });
+
+    await page.reload();
+    s = await waitFor('the lobby appears after a reload', lobbyReady, 120);
+    check('a reload keeps the profile\'s game count', s.profile.gameCount === games + 1,
+          `${s.profile.gameCount} games, ${games + 1} expected`);
+    await shot('reloaded');
+
+    await page.setViewport({ width: phone.height, height: phone.width, isMobile: true, hasTouch: true });
+    await sleep(1500);
+    const wide = await page.evaluate(() => ({ w: Module.canvas.clientWidth, h: Module.canvas.clientHeight, bw: Module.canvas.width }));
+    check('the game fills the phone screen (landscape)', wide.w === phone.height && wide.h === phone.width, JSON.stringify(wide));
+    await shot('landscape');
+  } catch (e) {
+    failed++;
+    console.log(`FAIL  ${e.message}`);
+    if (page) await shot('failure').catch(() => {});
+  } finally {
+    check('the page raised no error', errors.length === 0, errors.join('; '));
+    await browser.close();
+    server.close();
+    fs.rmSync(profileDir, { recursive: true, force: true });
+  }
+  console.log(`web smoke: ${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})();
