@@ -77,3 +77,18 @@ function(web_game_page target)
     "SHELL:--pre-js ${page}/pre.js"
     "SHELL:--shell-file ${page}/shell.html")
 endfunction()
+
+# The browser build's own tests (ctest in the web build folder): the cipher's known answers and
+# round trips run under node on the browser build's AES, and the page's smoke test in headless
+# chromium (tests/web/smoke.cjs, with puppeteer-core installed by scripts/web.sh).
+enable_testing()
+function(web_tests)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_executable(web_cipher_test tests/data_profile/cipher_test.cpp)
+  target_link_libraries(web_cipher_test PRIVATE game gtest_main)
+  add_test(NAME web_cipher COMMAND node --no-experimental-fetch $<TARGET_FILE:web_cipher_test>)
+  add_test(NAME web_smoke COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/smoke.cjs ${CMAKE_BINARY_DIR}
+           ${CMAKE_BINARY_DIR}/../screenshots)
+  set_tests_properties(web_smoke PROPERTIES TIMEOUT 900 ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/../smoke/node_modules")
+endfunction()

@@ -6,7 +6,9 @@
 #   scripts/web.sh --lan           serve on every network interface (to open it on a phone)
 #   scripts/web.sh --port N        another port
 #   scripts/web.sh --build-only    build, do not serve
-#   scripts/web.sh --smoke         build, then run the browser smoke test (headless chromium)
+#   scripts/web.sh --smoke         build, then run the browser build's tests: the cipher under node
+#                                  and the smoke test in headless chromium (screenshots in
+#                                  build-web/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -24,12 +26,15 @@ while (($#)); do
 done
 
 # Debian's packages for the browser build (the header-only libraries are the desktop's).
-PKGS=(emscripten nodejs npm chromium cmake ninja-build make tcl dpkg-dev python3 ca-certificates
-      libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev fonts-dejavu-core)
+PKGS=(emscripten chromium cmake ninja-build make tcl dpkg-dev python3 ca-certificates
+      libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev libgtest-dev fonts-dejavu-core)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# node and npm may come from elsewhere than Debian's packages: only their commands are asked for.
+command -v node > /dev/null || missing+=(nodejs)
+command -v npm > /dev/null || missing+=(npm)
 SUDO=""; [[ $(id -u) -ne 0 ]] && SUDO="sudo"
 if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
@@ -107,7 +112,18 @@ wasm=$(stat -c %s "$PAGE/index.wasm") data=$(stat -c %s "$PAGE/index.data")
 echo "page: $PAGE/index.html (wasm $((wasm / 1024)) KiB, data $((data / 1024)) KiB)"
 
 if ((SMOKE)); then
-  exec bash "$ROOT/scripts/web_smoke.sh"
+  # puppeteer-core at the pinned version, without a browser of its own: Debian's chromium drives the page.
+  SMOKE_DIR=$OUT/smoke
+  if ! cmp -s "$ROOT/tests/web/package-lock.json" "$SMOKE_DIR/package-lock.json" ||
+     [[ ! -d $SMOKE_DIR/node_modules/puppeteer-core ]]; then
+    echo "installing puppeteer-core into $SMOKE_DIR"
+    mkdir -p "$SMOKE_DIR"
+    cp "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" "$SMOKE_DIR/"
+    (cd "$SMOKE_DIR" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+  fi
+  cmake --build "$OUT/game" -j "$JOBS" --target web_cipher_test
+  ctest --test-dir "$OUT/game" --output-on-failure
+  echo "screenshots of the smoke test: $OUT/screenshots"
 fi
 if ((SERVE)); then
   if [[ $BIND == 0.0.0.0 ]]; then

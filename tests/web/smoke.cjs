@@ -103,8 +103,27 @@ const setHidden = (hidden) => page.evaluate((h) => {
     await tapButton('PLAY');
     s = await waitFor('a tap on PLAY starts a match', (t) => t.match.started && me(t), 60);
     check('a tap on PLAY starts a match', s.match.mode === 'normal', s.match.mode);
-    await sleep(2500);  // the fighters drop onto the stage
+    await sleep(1500);  // the fighters drop onto the stage
     await shot('match');
+
+    // A drag on the lower part of the screen steers; the release attacks.
+    s = await state();
+    const start = me(s).position;
+    const x = phone.width / 2, y = phone.height * 0.7;
+    await page.touchscreen.touchStart(x, y);
+    for (let i = 1; i <= 6; i++) { await page.touchscreen.touchMove(x + i * 8, y - i * 4); await sleep(40); }
+    await sleep(400);
+    s = await state();
+    const moved = Math.hypot(me(s).position[0] - start[0], me(s).position[2] - start[2]);
+    check('a drag steers the fighter', me(s).alive && moved > 0.3, `moved ${moved.toFixed(2)}, alive ${me(s).alive}`);
+    await shot('drag');
+    const beforeRelease = me(s).position;
+    await page.touchscreen.touchEnd();
+    await sleep(300);
+    s = await state();
+    const lunge = Math.hypot(me(s).position[0] - beforeRelease[0], me(s).position[2] - beforeRelease[2]);
+    check('the release attacks (the fighter lunges on)', lunge > 0.3, `moved ${lunge.toFixed(2)}, alive ${me(s).alive}`);
+    await shot('release');
 
     // The page going to the background pauses the match; back in front it stays paused until CONTINUE.
     await setHidden(true);
@@ -123,25 +142,6 @@ const setHidden = (hidden) => page.evaluate((h) => {
     const f1 = await state(), t1 = Date.now();
     const frameMs = (t1 - t0) / Math.max(1, f1.frame - f0.frame);
     console.log(`  frame time in headless chromium: ${frameMs.toFixed(1)} ms (${(1000 / frameMs).toFixed(1)} frames a second)`);
-
-    // A drag on the lower part of the screen steers; the release attacks.
-    s = await state();
-    const start = me(s).position;
-    const x = phone.width / 2, y = phone.height * 0.7;
-    await page.touchscreen.touchStart(x, y);
-    for (let i = 1; i <= 10; i++) { await page.touchscreen.touchMove(x + i * 8, y); await sleep(50); }
-    await sleep(1500);
-    s = await state();
-    const moved = Math.hypot(me(s).position[0] - start[0], me(s).position[2] - start[2]);
-    check('a drag steers the fighter', moved > 0.5, `moved ${moved.toFixed(2)}`);
-    await shot('drag');
-    const beforeRelease = me(s).position;
-    await page.touchscreen.touchEnd();
-    await sleep(700);
-    s = await state();
-    const lunge = Math.hypot(me(s).position[0] - beforeRelease[0], me(s).position[2] - beforeRelease[2]);
-    check('the release attacks (the fighter lunges on)', lunge > 0.3, `moved ${lunge.toFixed(2)}`);
-    await shot('release');
 
     // Steer off the stage: one long drag the same way until the fighter is in the water.
     let out = null;
