@@ -76,6 +76,7 @@ class CommandLineRun {
       if (o_.popup == "tournament") uim->OnOpenPopupTournament();
       else if (o_.popup == "settings") uim->OnOpenPopupSetting();
       else if (o_.popup == "rate") uim->OpenRatePopup();
+      else if (o_.popup == "skin") uim->OnOpenPopupSkin();
     }
     if (modeStarted_ && o_.autoplay && !resultLeft_ && uim->Play() && uim->Play()->resultShown) {
       if (resultAt_ < 0) resultAt_ = scene_.time().time;

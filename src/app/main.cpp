@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   cli.add_option("--dump-state", o.dumpStatePath, "write the game's state as JSON to this file when the run ends")
       ->check(kNonEmpty);
   cli.add_option("--popup", o.popup, "open this popup once the lobby is up")
-      ->check(CLI::IsMember({"tournament", "settings", "rate"}));
+      ->check(CLI::IsMember({"tournament", "settings", "rate", "skin"}));
   cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}));
   auto* shot = cli.add_option("--screenshot", o.screenshotPath, "draw one frame into this PNG file, then quit")

@@ -1,7 +1,10 @@
 #include "ui/Components.h"
 
 #include "ui/GradeInfo.h"
+#include "ui/Pop_GradeChange.h"
 #include "ui/UIButtonEvent.h"
+#include "ui/UICharacterSkin.h"
+#include "ui/UICharacterSkinScrollView.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIGoldThrow.h"
 #include "ui/UIGradeList.h"
@@ -14,11 +17,14 @@
 #include "ui/UI_GameResult.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
+#include "ui/UI_GameResultTeamTower.h"
 #include "ui/UI_HPInfo.h"
 #include "ui/UI_Popup.h"
 #include "ui/UI_PopupConfirm.h"
+#include "ui/UI_PopupGetSkin.h"
 #include "ui/UI_PopupRate.h"
 #include "ui/UI_PopupSetting.h"
+#include "ui/UI_PopupSkin.h"
 #include "ui/UI_PopupTournament.h"
 #include "ui/UITournamentStep.h"
 #include "ui/UI_SettingSwitch.h"
@@ -31,7 +37,10 @@ namespace ui {
 
 void RegisterComponents() {
   plat::RegisterComponent<GradeInfo>();
+  plat::RegisterComponent<Pop_GradeChange>();
   plat::RegisterComponent<UIButtonEvent>();
+  plat::RegisterComponent<UICharacterSkin>();
+  plat::RegisterComponent<UICharacterSkinScrollView>();
   plat::RegisterComponent<UIGlobal>();
   plat::RegisterComponent<UIGoldThrow>();
   plat::RegisterComponent<UIGradeList>();
@@ -44,13 +53,16 @@ void RegisterComponents() {
   plat::RegisterComponent<UI_GameResult>();
   plat::RegisterComponent<UI_GameResultStage>();
   plat::RegisterComponent<UI_GameResultSurvival>();
+  plat::RegisterComponent<UI_GameResultTeamTower>();
   plat::RegisterComponent<UIPlayerResultRank>();
   plat::RegisterComponent<UI_HPInfo>();
   plat::RegisterComponent<UI_MenuStageInfo>();
   plat::RegisterComponent<UI_Popup>();
   plat::RegisterComponent<UI_PopupConfirm>();
+  plat::RegisterComponent<UI_PopupGetSkin>();
   plat::RegisterComponent<UI_PopupRate>();
   plat::RegisterComponent<UI_PopupSetting>();
+  plat::RegisterComponent<UI_PopupSkin>();
   plat::RegisterComponent<UI_PopupTournament>();
   plat::RegisterComponent<UITournamentStep>();
   plat::RegisterComponent<UI_SelectGameMode>();

@@ -109,17 +109,7 @@ void UIGlobal::SetGrade(int grade, int exp) {
 void UIGlobal::SetGradeIcon(int grade) {
   shownGrade_ = grade;
   if (gradeText) gradeText->text = std::to_string(grade);
-  plat::GameObject* anchor = gradeIcon.get();
-  if (!anchor) return;
-  auto* pool = UIGradeList::instance();
-  if (!anchor->children().empty()) pool->ReleaseIcon(anchor->children().front());
-  plat::GameObject* icon = pool->GetGradeIcon(grade);
-  if (!icon) return;
-  icon->SetParent(anchor, false);
-  icon->SetActive(true);
-  if (auto* rt = icon->GetComponent<plat::RectTransform>()) rt->anchoredPosition = {0, 0};
-  icon->localPosition = glm::vec3(0);
-  icon->localScale = glm::vec3(1);
+  if (gradeIcon) UIGradeList::instance()->PutIcon(gradeIcon.get(), grade);
 }
 
 void UIGlobal::SetExpProgress(int prevGrade, int currentGrade, int prevExp, int addExp) {

@@ -5,6 +5,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_rect.h"
 #include "ui/GradeInfo.h"
 
 namespace ui {
@@ -40,6 +41,18 @@ void UIGradeList::ReleaseIcon(plat::GameObject* icon) {
   icon->SetParent(gameObject(), false);
   const auto* info = icon->GetComponent<GradeInfo>();
   gradeIconPool[info ? info->GetGrade() : 1].emplace_back(icon);
+}
+
+void UIGradeList::PutIcon(plat::GameObject* anchor, int grade) {
+  if (!anchor) return;
+  if (!anchor->children().empty()) ReleaseIcon(anchor->children().front());
+  plat::GameObject* icon = GetGradeIcon(grade);
+  if (!icon) return;
+  icon->SetParent(anchor, false);
+  icon->SetActive(true);
+  if (auto* rt = icon->GetComponent<plat::RectTransform>()) rt->anchoredPosition = {0, 0};
+  icon->localPosition = glm::vec3(0);
+  icon->localScale = glm::vec3(1);
 }
 
 }  // namespace ui

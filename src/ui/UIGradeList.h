@@ -25,6 +25,9 @@ class UIGradeList : public core::SceneSingleton<UIGradeList> {
   // there are no templates at all.
   plat::GameObject* GetGradeIcon(int grade);
   void ReleaseIcon(plat::GameObject* icon);
+  // Shows the grade's icon under `anchor` (local position zero, scale one), giving back the icon
+  // that was there.
+  void PutIcon(plat::GameObject* anchor, int grade);
 };
 
 }  // namespace ui

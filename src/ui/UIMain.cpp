@@ -19,6 +19,7 @@
 #include "services/AdManager.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
+#include "ui/UIPopupShared.h"
 #include "ui/UI_GameModeList.h"
 
 namespace ui {
@@ -32,17 +33,6 @@ void OnClick(plat::Button* b, std::function<void()> fn) {
       presentation::SoundManager::PlayTap();
       fn();
     });
-}
-// The lobby model stands in its first "ui_stand" clip. (Not Character::Play: its random pick
-// would draw from the match's seeded generator, and the lobby would change the matches.)
-void PlayStand(plat::GameObject* model) {
-  auto* c = model ? model->GetComponent<fighters::Character>() : nullptr;
-  const auto index = static_cast<size_t>(core::AnimIndex::ui_stand);
-  if (!c || index >= c->animation.size() || c->animation[index].animation.empty()) return;
-  plat::Animation* anim = c->player();
-  if (!anim || !anim->GetClip(c->animation[index].animation.front().name)) return;  // not awake yet
-  anim->Stop();
-  anim->Play(c->animation[index].animation.front().name);
 }
 // Puts every object of a model tree on a layer.
 void SetLayer(plat::GameObject* o, int layer) {
@@ -126,7 +116,7 @@ void UIMain::Update() {
   // A model made while the lobby was hidden starts standing once it is awake.
   if (plat::GameObject* model = character.get())
     if (auto* c = model->GetComponent<fighters::Character>(); c && c->player() && !c->player()->isPlaying())
-      PlayStand(model);
+      PlayUIStand(model);
   plat::EventSystem* es = plat::EventSystem::Get(*scene());
   // The Enter that ends typing the nickname is no PLAY: the field had the focus until it came.
   const bool typing = es->WantsTextInput() || typedLastFrame_;
@@ -147,28 +137,18 @@ void UIMain::SetMyCharacter(bool change) {
     character.Reset();
   }
   if (plat::GameObject* model = character.get()) {
-    PlayStand(model);
+    PlayUIStand(model);
     return;
   }
   plat::GameObject* anchor = MyCharacterPos.get();
   const auto* row = data::TableManager::instance()->GetCharacterInfo(data::UserDataManager::instance()->GetSelectCharacter());
   if (!row || !anchor) return;
-  plat::GameObject* model = scene()->Instantiate(row->Prefab, anchor);
-  if (!model) return;
-  model->SetActive(true);
-  model->localPosition = glm::vec3(0);
-  model->localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
-  model->localScale = glm::vec3(1);
-  model->MarkTransformChanged();
-  SetLayer(model, scene()->LayerIndex("UI"));
-  PlayStand(model);
-  if (auto* c = model->GetComponent<fighters::Character>()) Show(c->defaultWeapon.get(), false);
-  character.Reset(model);
+  character.Reset(MakeUIModel(*scene(), row->Prefab, anchor));
 }
 
 void UIMain::ShowPlayerCharacter(bool show) {
   Show(MyCharacterPos.get(), show);
-  if (show) PlayStand(character.get());
+  if (show) PlayUIStand(character.get());
 }
 
 // ---- upgrades ----

@@ -1,4 +1,5 @@
 #include "ui/UIManager.h"
+#include "ui/UI_PopupGetSkin.h"
 
 #include <algorithm>
 
@@ -77,6 +78,7 @@ void UIManager::InitUI() {
   Show(Tutorial.get(), false);
   if (TotalScore) TotalScore->text = "0";
   if (UI_Popup* skin = PopupOf(Popup_Skin.get())) skin->Init();
+  if (UI_Popup* getSkin = PopupOf(Popup_GetSkin.get())) getSkin->Init();
   if (auto* m = Main()) m->OnActive();
 }
 
@@ -160,6 +162,19 @@ void UIManager::OnOpenPopupSkin() { OpenNamed(Popup_Skin.get(), "skin"); }
 void UIManager::OnOpenPopupTournament() { OpenNamed(Popup_Tournament.get(), "tournament"); }
 void UIManager::OpenRatePopup() { OpenNamed(Popup_Rate.get(), "rating"); }
 void UIManager::OnOpenPopupSetting() { OpenNamed(Popup_Setting.get(), "settings"); }
+
+void UIManager::OnOpenPopupGetSkin(int openType, int characterNo, int prevExp, int addExp, int prevGrade,
+                                   std::function<void()> finish) {
+  plat::GameObject* popup = Popup_GetSkin.get();
+  auto* getSkin = popup ? popup->GetComponent<UI_PopupGetSkin>() : nullptr;
+  if (!getSkin) {
+    plat::Warn("UIManager: the scene has no new-character popup");
+    if (finish) finish();
+    return;
+  }
+  OpenPopup(popup);
+  getSkin->Open(openType, characterNo, prevExp, addExp, prevGrade, std::move(finish));
+}
 
 void UIManager::RefreshTournamentPopup() {
   plat::GameObject* p = Popup_Tournament.get();

@@ -74,6 +74,11 @@ class UIManager : public core::SceneSingleton<UIManager> {
   void RefreshTournamentPopup();
   void OpenRatePopup();
   void OnOpenPopupSetting();
+  // The new-character popup (UI_PopupGetSkin): open type 2 after a game (the progress from
+  // prevExp by addExp toward the character), 1 for a character just given. `finish` runs when it
+  // closes, at once when the scene has no such popup.
+  void OnOpenPopupGetSkin(int openType, int characterNo, int prevExp, int addExp, int prevGrade,
+                          std::function<void()> finish);
 
   // One back step: the in-match display takes it during a match, else the top popup closes.
   // False when nothing took it (the caller then offers to leave the game).

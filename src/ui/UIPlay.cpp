@@ -12,9 +12,11 @@
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
 #include "presentation/SoundManager.h"
+#include "ui/Pop_GradeChange.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
+#include "ui/UI_GameResultTeamTower.h"
 #include "ui/UI_HPInfo.h"
 
 namespace ui {
@@ -45,7 +47,8 @@ void UIPlay::Serialize(plat::Fields& f) {
       "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
       "GameEndBG", GameEndBG)("GameResultSurvival", GameResultSurvival)("resultRankText", resultRankText)(
-      "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
+      "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
+      "GameResultTeamTower", GameResultTeamTower)("pop_gradeChange", pop_gradeChange)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
       "respawnInfoText", respawnInfoText);
 }
 
@@ -112,6 +115,7 @@ void UIPlay::InitUI() {
   if (playerName) Show(playerName->gameObject(), false);
   Show(HP_UI.get(), false);
   Show(powerGaugeBase.get(), false);
+  if (pop_gradeChange) Show(pop_gradeChange->gameObject(), false);
 }
 
 void UIPlay::InitPlay() {
@@ -241,6 +245,8 @@ void UIPlay::HideResultScreens() {
   Show(GameResultSurvival.get(), false);
   if (GameResultStage) Show(GameResultStage->gameObject(), false);
   if (resultSurvival) Show(resultSurvival->gameObject(), false);
+  if (GameResultTeamTower) Show(GameResultTeamTower->gameObject(), false);
+  if (pop_gradeChange) Show(pop_gradeChange->gameObject(), false);
 }
 
 void UIPlay::ContinueGame() {
@@ -255,7 +261,13 @@ void UIPlay::ContinueGame() {
 
 void UIPlay::OpenPopGradeChange(int prevGrade, int grade, std::function<void()> finish) {
   plat::Info("grade {} -> {}", prevGrade, grade);
-  if (finish) finish();
+  Pop_GradeChange* pop = pop_gradeChange.get();
+  if (!pop) {
+    if (finish) finish();
+    return;
+  }
+  Show(pop->gameObject(), true);
+  pop->SetInfo(prevGrade, grade, std::move(finish));
 }
 
 void UIPlay::ShowNativeBanner(bool show) { Show(NativeBanner.get(), show); }

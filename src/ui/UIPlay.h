@@ -28,6 +28,8 @@ class UIPlayerInfo;
 class UI_HPInfo;
 class UI_GameResultStage;
 class UI_GameResultSurvival;
+class UI_GameResultTeamTower;
+class Pop_GradeChange;
 
 class UIPlay : public plat::Component {
   BRAWLER_COMPONENT(UIPlay)
@@ -96,6 +98,8 @@ class UIPlay : public plat::Component {
   // result screens may show.
   plat::Ref<UI_GameResultStage> GameResultStage;
   plat::Ref<UI_GameResultSurvival> resultSurvival;  // the ranking table of last-one-standing games
+  plat::Ref<UI_GameResultTeamTower> GameResultTeamTower;  // tower defence and team survival
+  plat::Ref<Pop_GradeChange> pop_gradeChange;             // the grade-up popup of a result
   plat::Ref<plat::GameObject> NativeBanner;
 
   void Serialize(plat::Fields& f) override;

@@ -12,6 +12,7 @@
 #include "presentation/SoundManager.h"
 #include "ui/UIPlay.h"
 #include "ui/UI_GameResultStage.h"
+#include "ui/UI_GameResultTeamTower.h"
 
 namespace ui {
 
@@ -119,6 +120,12 @@ void UIPlay::SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& re
   respawnInfoShown = false;
   plat::Info("result: wave {} reached, +{} exp, +{} gold", result.currentWave, result.addExp, result.getGold);
   SoundManager::PlayResult(EffectSoundType::gameend, result.getGold);
+  if (UI_GameResultTeamTower* screen = GameResultTeamTower.get()) {
+    ShowResultScreen(screen->gameObject());
+    screen->SetGameResult(result);
+    RefreshWaveTexts();
+    return;
+  }
   ShowResultPanel("WAVE " + std::to_string(result.currentWave) + " REACHED",
                   "+" + std::to_string(result.addExp) + " EXP     +" + std::to_string(result.getGold) + " GOLD");
   RefreshWaveTexts();

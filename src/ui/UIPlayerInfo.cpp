@@ -3,6 +3,7 @@
 #include <string>
 
 #include "match/PlayerInfo.h"
+#include "ui/UIGradeList.h"
 
 namespace ui {
 
@@ -11,6 +12,7 @@ void UIPlayerInfo::SetInfo(const match::PlayerInfo& info) {
   userName = info.userName;
   if (plat::Text* t = userNameText.get()) t->text = info.userName;
   if (plat::Text* g = gradeText.get()) g->text = std::to_string(info.grade);
+  if (gradeImage) UIGradeList::instance()->PutIcon(gradeImage.get(), info.grade);
 }
 
 void UIPlayerInfo::SetMine(bool mine) {

@@ -38,33 +38,45 @@ plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, pla
   plat::GameObject* model = scene.Instantiate(prefab, anchor);
   if (!model) return nullptr;
   model->SetActive(true);
+  SetLayer(model, scene.LayerIndex("UI"));
+  PlaceUIModel(model, anchor);
+  return model;
+}
+
+void PlaceUIModel(plat::GameObject* model, plat::GameObject* anchor) {
+  if (!model || !anchor) return;
+  if (model->parent() != anchor) model->SetParent(anchor, false);
   model->localPosition = glm::vec3(0);
   model->localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
   model->localScale = glm::vec3(1);
   model->MarkTransformChanged();
-  SetLayer(model, scene.LayerIndex("UI"));
   PlayUIStand(model);
   if (auto* c = model->GetComponent<fighters::Character>())
     if (plat::GameObject* w = c->defaultWeapon.get()) w->SetActive(false);
-  return model;
 }
 
-void ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded) {
+bool ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded,
+                        std::function<void()> notWatched) {
   auto* uim = UIManager::instance();
   auto* reach = from.services().reachability;
   if (!reach || !reach->IsReachable()) {
     uim->ShowNotice(UIManager::kNoNetwork);
-    return;
+    return false;
   }
   services::SocialSdkInit::instance()->LogEvent("ShowAds", {{"AdsType", adsType}});
   uim->ShowLoadingUI(true);
-  services::AdManager::instance()->ShowRewardVideo([adsType, rewarded = std::move(rewarded)](int result) {
-    UIManager::instance()->ShowLoadingUI(false);
-    if (result != 1) return;
-    if (rewarded) rewarded();
-    flow::GameManager::instance()->SetShowRewardAds();
-    services::SocialSdkInit::instance()->LogEvent("ShowAdsFinish", {{"AdsType", adsType}});
-  });
+  services::AdManager::instance()->ShowRewardVideo(
+      [adsType, rewarded = std::move(rewarded), notWatched = std::move(notWatched)](int result) {
+        UIManager::instance()->ShowLoadingUI(false);
+        if (result != 1) {
+          if (notWatched) notWatched();
+          return;
+        }
+        if (rewarded) rewarded();
+        flow::GameManager::instance()->SetShowRewardAds();
+        services::SocialSdkInit::instance()->LogEvent("ShowAdsFinish", {{"AdsType", adsType}});
+      });
+  return true;
 }
 
 }  // namespace ui

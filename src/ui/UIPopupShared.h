@@ -15,13 +15,17 @@ namespace ui {
 // Makes the model of a character template under `anchor` (facing the camera, on the "UI"
 // layer, standing, its default weapon hidden); none when the template or anchor is missing.
 plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, plat::GameObject* anchor);
+// Moves a model made by MakeUIModel under another anchor, standing as it was made.
+void PlaceUIModel(plat::GameObject* model, plat::GameObject* anchor);
 // The model plays its first "ui_stand" clip (once it is awake).
 void PlayUIStand(plat::GameObject* model);
 
-// A rewarded advert for `adsType`: without network a notice and nothing else; otherwise the
-// "ShowAds" event, the loading overlay and the advert. When it was watched to the end
-// (result 1), `rewarded` runs, the flow is told a rewarded advert was shown and "ShowAdsFinish"
-// is logged. `rewarded` must not assume its caller still exists.
-void ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded);
+// A rewarded advert for `adsType`: without network a notice, nothing else, and false; otherwise
+// the "ShowAds" event, the loading overlay and the advert, and true. When it was watched to the
+// end (result 1), `rewarded` runs, the flow is told a rewarded advert was shown and
+// "ShowAdsFinish" is logged; any other answer runs `notWatched`. Neither callback may assume its
+// caller still exists.
+bool ShowRewardedAdvert(const plat::Component& from, const std::string& adsType, std::function<void()> rewarded,
+                        std::function<void()> notWatched = {});
 
 }  // namespace ui

@@ -125,6 +125,13 @@ plat::Routine UIScrollViewBase::MoveCenter(float move) {
   moveCenterCo = {};
 }
 
+void UIScrollViewBase::StopScroll() {
+  StopRoutine(finishScrollCo);
+  StopRoutine(moveCenterCo);
+  moving = false;
+  if (plat::ScrollView* sv = scrollView()) sv->velocity = glm::vec2(0);
+}
+
 void UIScrollViewBase::SelectBeside(int step) {
   plat::GameObject* item = GetSelectItem(selectIndex + step);
   if (!item) return;

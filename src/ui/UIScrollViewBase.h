@@ -51,6 +51,8 @@ class UIScrollViewBase : public plat::Component, public plat::IBeginDragHandler,
   // Starts (or restarts) sliding the content by `move` world units along the list.
   void StartSnap(float move);
   bool snapping() const { return static_cast<bool>(moveCenterCo); }
+  // Ends any glide, snap and end-of-drag watch: the content stays where it is put next.
+  void StopScroll();
 
  protected:
   plat::ScrollView* scrollView() const;

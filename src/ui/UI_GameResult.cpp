@@ -11,6 +11,8 @@
 #include "ui/UIGoldThrow.h"
 #include "ui/UIManager.h"
 #include "ui/UIPlay.h"
+#include "ui/UIPopupShared.h"
+#include "ui/UI_PopupGetSkin.h"
 
 namespace ui {
 
@@ -62,6 +64,27 @@ void UI_GameResult::Wire(plat::GameObject* node, std::function<void()> action) {
   if (node) Wire(node->GetComponent<plat::Button>(), std::move(action));
 }
 
+bool UI_GameResult::TripleThroughVideo(int& gold, int& exp, std::function<void(bool watched)> answered) {
+  plat::Ref<plat::GameObject> self(gameObject());
+  return ShowRewardedAdvert(
+      *this, "GetTriple",
+      [self, &gold, &exp, answered] {
+        if (!self) return;
+        auto* user = data::UserDataManager::instance();
+        if (2 * exp > 0) {
+          user->AddExp(2 * exp);
+          user->UpgradeGrade();
+        }
+        if (2 * gold > 0) user->AddGold(2 * gold);
+        exp *= 3;
+        gold *= 3;
+        answered(true);
+      },
+      [self, answered] {
+        if (self) answered(false);
+      });
+}
+
 void UI_GameResult::After(float seconds, std::function<void()> then) {
   StopTimer();
   timer_ = StartRoutine(WaitThen(seconds, std::move(then)));
@@ -93,9 +116,14 @@ void UI_GameResult::GradeUpStep(const Reward& r, std::function<void()> end) {
   Hud()->OpenPopGradeChange(r.prevGrade, grade, [this, r, end = std::move(end)] { CheckCharacterUpgrade(r, end); });
 }
 
-// The new-character popup is not in the scene yet: the screen ends here.
-void UI_GameResult::CheckCharacterUpgrade(const Reward&, std::function<void()> end) {
-  if (end) end();
+void UI_GameResult::CheckCharacterUpgrade(const Reward& r, std::function<void()> end) {
+  const int next = data::TableManager::instance()->GetCharacterUnlockList(r.prevGrade);
+  if (next < 0) {
+    if (end) end();
+    return;
+  }
+  UIManager::instance()->OnOpenPopupGetSkin(UI_PopupGetSkin::kAfterGame, next, r.prevExp, r.addExp, r.prevGrade,
+                                            std::move(end));
 }
 
 }  // namespace ui

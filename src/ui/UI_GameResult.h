@@ -42,6 +42,11 @@ class UI_GameResult : public plat::Component {
   // runs when it closes (at once when there is none).
   void CheckCharacterUpgrade(const Reward& r, std::function<void()> end);
 
+  // The rewarded video that triples a reward: false (and the notice) without network. A watched
+  // video pays twice `gold` and `exp` more into the profile and triples both; `answered(watched)`
+  // runs once the loading overlay is gone (not when the screen has been destroyed meanwhile).
+  bool TripleThroughVideo(int& gold, int& exp, std::function<void(bool watched)> answered);
+
   UIPlay* Hud() const;
   bool flowRunning() const { return static_cast<bool>(flowCo_); }
 

@@ -3,15 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "data/UserDataManager.h"
-#include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
-#include "platform/services/services.h"
-#include "services/AdManager.h"
-#include "services/SocialSdkInit.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIManager.h"
 #include "ui/UIPlay.h"
@@ -117,43 +112,19 @@ void UI_GameResultStage::OnContinue() {
 }
 
 void UI_GameResultStage::OnGetTriple() {
-  if (!gameResult.clear) return;
-  plat::Reachability* net = services().reachability;
-  auto* uim = UIManager::instance();
-  if (!net || !net->IsReachable()) {
-    uim->ShowNotice(UIManager::kNoNetwork);
-    return;
-  }
-  if (getReward) return;
+  if (!gameResult.clear || getReward) return;
   getReward = true;
-  auto* social = services::SocialSdkInit::instance();
-  social->LogEvent("ShowAds", {{"AdsType", "GetTriple"}});
-  uim->ShowLoadingUI(true);
-  plat::Ref<plat::GameObject> self(gameObject());
-  services::AdManager::instance()->ShowRewardVideo([this, self, uim, social](int code) {
-    uim->ShowLoadingUI(false);
-    if (!self) return;
-    if (code != 1) {
+  const bool asked = TripleThroughVideo(gameResult.getGold, gameResult.addExp, [this](bool watched) {
+    if (!watched) {
       getReward = false;  // the player may try again
       return;
     }
-    auto* user = data::UserDataManager::instance();
-    const int extraExp = 2 * gameResult.addExp;
-    if (extraExp > 0) {
-      user->AddExp(extraExp);
-      user->UpgradeGrade();
-    }
-    const int extraGold = 2 * gameResult.getGold;
-    if (extraGold > 0) user->AddGold(extraGold);
-    gameResult.addExp *= 3;
-    gameResult.getGold *= 3;
-    flow::GameManager::instance()->SetShowRewardAds();
     isTriple = true;
     // The latch stays set: the tripled reward goes straight into the reward step, so no tap on
     // the normal reward can slip in between and pay the flight twice.
     GiveReward();
-    social->LogEvent("ShowAdsFinish", {{"AdsType", "GetTriple"}});
   });
+  if (!asked) getReward = false;  // no network: the screen stays as it was
 }
 
 void UI_GameResultStage::OnNext() {

@@ -9,6 +9,7 @@
 #include "platform/scene/template.h"
 #include "platform/ui/ui_rect.h"
 #include "ui/UIManager.h"
+#include "ui/UI_PopupGetSkin.h"
 #include "ui/UIPopupShared.h"
 
 namespace ui {
@@ -119,6 +120,7 @@ void UI_PopupTournament::OnGetReward() {
   } else if (reward->RewardType == kRewardCharacter) {
     user->UnlockCharacter(reward->RewardItem);
     if (auto* m = uim->Main()) m->SetNewSkin(true);
+    uim->OnOpenPopupGetSkin(UI_PopupGetSkin::kGiven, reward->RewardItem, 0, 0, 0, {});
   }
 }
 

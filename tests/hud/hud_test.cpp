@@ -173,7 +173,7 @@ TEST_F(Hud, TheRankingReplacesTheMatchAndOnlyItsNextButtonLeavesAfterTheReward) 
   Tap(ranking->Button_Next.get());
   EXPECT_FALSE(uim()->lobbyShown) << "the reward plays first";
   fake.adverts.autoInterstitial = 1;
-  EXPECT_TRUE(RunUntil([&] { return uim()->lobbyShown; }, 10));
+  EXPECT_TRUE(RunPassingResultPopups([&] { return uim()->lobbyShown; }, 10));
   EXPECT_FALSE(hud()->resultShown);
 }
 

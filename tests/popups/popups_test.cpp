@@ -16,7 +16,6 @@
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
-#include "match/PlayModeDefault.h"
 #include "presentation/SoundManager.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
@@ -26,6 +25,7 @@
 #include "ui/UIGlobal.h"
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
+#include "ui/UI_PopupGetSkin.h"
 #include "ui/UITournamentStep.h"
 #include "ui/UI_PopupRate.h"
 #include "ui/UI_PopupSetting.h"
@@ -58,15 +58,6 @@ struct Popups : GameFixture {
   void At(double secondsOfDay) { fake.clock.SetLocal(kDayLocal + secondsOfDay); }
   static int ClockAt(double secondsOfDay) { return static_cast<int>(kDayLocal + secondsOfDay - core::kClockEpoch); }
 
-  void Tap(plat::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
-    const glm::vec2 c = o->GetComponent<plat::RectTransform>()->WorldRect().center();
-    ASSERT_EQ(plat::EventSystem::Get(scene)->Raycast(c)->root(), o->root());
-    q().PointerDown(7, c);
-    q().PointerUp(7, c);
-    Frames(1);
-  }
   // The look a round shows: 'P' passed, 'E' playable, 'L' locked, '?' none or several.
   char Look(int r) {
     ui::UITournamentStep* s = roundOf(r);
@@ -197,6 +188,17 @@ TEST_F(Popups, ClaimingPaysOnceAdvancesTheRewardStepAndRepeatsTheLast) {
   Tap(claim);
   EXPECT_TRUE(user()->GetCharacterInfo(next->RewardItem));
   EXPECT_EQ(user()->GetTournamentRewardStep(), 3);
+  // The character given is presented over the popup; NEXT goes back to the tournament.
+  plat::GameObject* given = uim()->Popup_GetSkin.get();
+  ASSERT_EQ(uim()->TopPopup(), given);
+  auto* getSkin = given->GetComponent<ui::UI_PopupGetSkin>();
+  EXPECT_EQ(getSkin->characterNo, next->RewardItem);
+  EXPECT_TRUE(getSkin->buttonSelect->activeSelf());
+  EXPECT_TRUE(getSkin->getCharacter->activeSelf());
+  EXPECT_FALSE(getSkin->processing->activeSelf());
+  EXPECT_NE(getSkin->character.get(), nullptr) << "the character's model stands in the popup";
+  Tap(getSkin->buttonNext.get());
+  EXPECT_EQ(uim()->TopPopup(), uim()->Popup_Tournament.get());
 
   // At the last step the step stays and the same reward is offered again.
   user()->SetTournamentRewardStep(steps);
@@ -249,18 +251,8 @@ TEST_F(Popups, APlayerPlaysAndWinsRoundOneFromThePopup) {
   Tap(roundOf(1)->buttonEnable.get());
   EXPECT_EQ(gm()->GetCurrentGameMode(), GameMode::tournament);
   EXPECT_FALSE(uim()->lobbyShown);
-  auto* play = match::GamePlayManager::instance();
-  auto* mode = dynamic_cast<match::PlayModeDefault*>(play->GetCurrentPlayMode());
-  ASSERT_NE(mode, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return play->IsGameStart(); }, 10));
-  // Every other fighter is out.
-  std::vector<fighters::Player*> others;
-  for (auto& [index, p] : mode->playerDic)
-    if (p != play->GetPlayerMy()) others.push_back(p);
-  for (fighters::Player* p : others) play->Die(p, -1);
-  ASSERT_TRUE(RunUntil([&] { return uim()->Play()->resultShown; }, 30));
-  EXPECT_EQ(mode->myRank, 1);
-  play->OnNext();
+  WinMatch();
+  match::GamePlayManager::instance()->OnNext();
   Frames(2);
   EXPECT_TRUE(uim()->lobbyShown);
   EXPECT_EQ(uim()->TopPopup(), uim()->Popup_Tournament.get());

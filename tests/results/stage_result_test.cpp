@@ -60,7 +60,8 @@ TEST_F(StageResult, ClearedWithTheTripleWatchedPaysTwiceMoreFliesTheTripleAndPla
   EXPECT_EQ(ui::UIGoldThrow::instance()->coinsThrown, ui::UIGoldThrow::CoinCount(3 * gold)) << "the tripled gold flies";
   EXPECT_FALSE(On(s->GetNormal.get())) << "one reward step per screen";
 
-  ASSERT_TRUE(RunUntil([&] { return mode()->stageNo == 2 && mode()->WaveCountdown(); }, 10)) << "no next stage";
+  ASSERT_TRUE(RunPassingResultPopups([&] { return mode()->stageNo == 2 && mode()->WaveCountdown(); }, 10))
+      << "no next stage";
   EXPECT_FALSE(On(s->gameObject()));
   EXPECT_EQ(user()->GetGold(), goldBefore + 2 * gold) << "the flight pays nothing more";
 }
@@ -85,7 +86,7 @@ TEST_F(StageResult, ATripleNotWatchedPaysNothingAndMayBeTriedAgainThenTheNormalR
   s->OnNext();  // a second tap on the normal reward
   EXPECT_EQ(ui::UIGoldThrow::instance()->coinsInFlight(), thrown) << "the coins fly once";
   EXPECT_EQ(user()->GetGold(), gold);
-  ASSERT_TRUE(RunUntil([&] { return mode()->stageNo == 2; }, 10));
+  ASSERT_TRUE(RunPassingResultPopups([&] { return mode()->stageNo == 2; }, 10));
 }
 
 TEST_F(StageResult, AFailedStageOffersTheContinueAndAWatchedVideoPlaysOn) {

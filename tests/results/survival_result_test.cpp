@@ -83,7 +83,7 @@ TEST_F(SurvivalResult, APlayedGameShowsTheTableThenNextFliesTheCoinsAndGoesToThe
   EXPECT_TRUE(RunUntil([&] { return uim()->Global()->goldAddAmount->text == change; }, 2))
       << "the counter shows the flown gold with its change";
   fake.adverts.autoInterstitial = 1;
-  EXPECT_TRUE(RunUntil([&] { return uim()->lobbyShown; }, 10)) << "the ranking leaves for the lobby";
+  EXPECT_TRUE(RunPassingResultPopups([&] { return uim()->lobbyShown; }, 10)) << "the ranking leaves for the lobby";
 }
 
 }  // namespace

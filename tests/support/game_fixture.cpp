@@ -1,7 +1,17 @@
 #include "support/game_fixture.h"
 
+#include <vector>
+
+#include "fighters/Player.h"
 #include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "match/PlayModeDefault.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_rect.h"
+#include "ui/Pop_GradeChange.h"
 #include "ui/UIManager.h"
+#include "ui/UI_PopupGetSkin.h"
 
 namespace testing_support {
 
@@ -35,9 +45,65 @@ bool GameFixture::RunUntil(const std::function<bool()>& done, float limit) {
   return true;
 }
 
+namespace {
+bool On(const plat::GameObject* o) { return o && o->activeInHierarchy(); }
+
+// The button a player taps next on the popups after a result, if one is showing.
+plat::GameObject* ResultPopupButton() {
+  auto* uim = ui::UIManager::instance();
+  if (ui::UIPlay* hud = uim->Play())
+    if (ui::Pop_GradeChange* pop = hud->pop_gradeChange.get(); pop && On(pop->buttonNext.get()))
+      return pop->buttonNext.get();
+  if (plat::GameObject* popup = uim->Popup_GetSkin.get(); On(popup))
+    if (auto* getSkin = popup->GetComponent<ui::UI_PopupGetSkin>())
+      for (plat::GameObject* b : {getSkin->buttonSkip.get(), getSkin->buttonNext.get()})
+        if (On(b)) return b;
+  return nullptr;
+}
+}  // namespace
+
+bool GameFixture::RunPassingResultPopups(const std::function<bool()>& done, float limit) {
+  const double end = scene.time().realtimeSinceStartup + limit;
+  while (!done()) {
+    if (scene.time().realtimeSinceStartup > end) return false;
+    if (plat::GameObject* button = ResultPopupButton()) {
+      const glm::vec2 c = button->GetComponent<plat::RectTransform>()->WorldRect().center();
+      plat::InputQueue& q = plat::EventSystem::Get(scene)->queue();
+      q.PointerDown(8, c);
+      q.PointerUp(8, c);
+    }
+    scene.Frame(kFrame);
+  }
+  return true;
+}
+
 void GameFixture::StartToLobby() {
   Build();
   ASSERT_TRUE(RunUntil([] { return ui::UIManager::instance()->lobbyShown; }, 10)) << "the lobby never showed";
+}
+
+void GameFixture::Tap(plat::GameObject* o) {
+  ASSERT_NE(o, nullptr);
+  ASSERT_TRUE(o->activeInHierarchy()) << o->Path() << " is not on screen";
+  const glm::vec2 c = o->GetComponent<plat::RectTransform>()->WorldRect().center();
+  plat::EventSystem* es = plat::EventSystem::Get(scene);
+  ASSERT_EQ(es->Raycast(c)->root(), o->root()) << o->Path() << " is covered";
+  es->queue().PointerDown(7, c);
+  es->queue().PointerUp(7, c);
+  Frames(1);
+}
+
+void GameFixture::WinMatch() {
+  auto* play = match::GamePlayManager::instance();
+  auto* mode = dynamic_cast<match::PlayModeDefault*>(play->GetCurrentPlayMode());
+  ASSERT_NE(mode, nullptr) << "not a last-one-standing match";
+  ASSERT_TRUE(RunUntil([&] { return play->IsGameStart(); }, 10));
+  std::vector<fighters::Player*> others;
+  for (auto& [index, p] : mode->playerDic)
+    if (p != play->GetPlayerMy()) others.push_back(p);
+  for (fighters::Player* p : others) play->Die(p, -1);
+  ASSERT_TRUE(RunUntil([] { return ui::UIManager::instance()->Play()->resultShown; }, 30));
+  ASSERT_EQ(mode->myRank, 1);
 }
 
 }  // namespace testing_support

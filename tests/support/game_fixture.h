@@ -24,8 +24,17 @@ class GameFixture : public ::testing::Test {
   void Seconds(float s);
   // Runs frames until `done` answers true or `limit` seconds of game time have passed.
   bool RunUntil(const std::function<bool()>& done, float limit = 30);
+  // RunUntil, tapping through the popups that follow a result (the grade-up popup's NEXT, the
+  // new-character popup's SKIP or NEXT) as a player does once their buttons show.
+  bool RunPassingResultPopups(const std::function<bool()>& done, float limit = 30);
   // Builds the scene and runs until the lobby is shown.
   void StartToLobby();
+  // A finger's press and release on a node that is on screen and not covered (the next frame
+  // delivers it).
+  void Tap(plat::GameObject* o);
+  // In a started last-one-standing match every other fighter goes out: the human wins, and the
+  // result comes up.
+  void WinMatch();
 
   static constexpr float kFrame = 1.0f / 60.0f;
   fakes::FakeServices fake;

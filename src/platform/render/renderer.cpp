@@ -324,10 +324,19 @@ void Renderer::DrawModelView(const ModelView& view, const Rect& rect) {
   const int x = static_cast<int>(std::lround(rect.x * k.x)), y = static_cast<int>(std::lround(rect.y * k.y));
   const int w = std::max(1, static_cast<int>(std::lround(rect.width * k.x)));
   const int h = std::max(1, static_cast<int>(std::lround(rect.height * k.y)));
+  // A view inside a clipping node (a scrolling list) is cut to it like the interface around it.
+  int sx0 = x, sy0 = y, sx1 = x + w, sy1 = y + h;
+  if (glm::vec4 clip; painter_.CurrentClip(clip)) {
+    sx0 = std::max(sx0, static_cast<int>(std::floor(clip.x * k.x)));
+    sy0 = std::max(sy0, static_cast<int>(std::floor(clip.y * k.y)));
+    sx1 = std::min(sx1, static_cast<int>(std::ceil(clip.z * k.x)));
+    sy1 = std::min(sy1, static_cast<int>(std::ceil(clip.w * k.y)));
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+  }
   painter_.Suspend();
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x, y, w, h);
+  glScissor(sx0, sy0, sx1 - sx0, sy1 - sy0);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);

@@ -53,6 +53,12 @@ class UiPainter {
   // Clipping: drawing stays inside the intersection of the rectangles pushed.
   void PushClip(glm::vec2 min, glm::vec2 max);
   void PopClip();
+  // The clipping rectangle in force (min.x, min.y, max.x, max.y in units); false when none.
+  bool CurrentClip(glm::vec4& clip) const {
+    if (clips_.empty()) return false;
+    clip = clips_.back();
+    return true;
+  }
 
   Font* font() { return font_.get(); }
 

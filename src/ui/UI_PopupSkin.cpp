@@ -1,0 +1,146 @@
+#include "ui/UI_PopupSkin.h"
+
+#include "core/GameTypes.h"
+#include "data/TableManager.h"
+#include "data/UserDataManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/ui/ui_widgets.h"
+#include "presentation/SoundManager.h"
+#include "ui/UICharacterSkin.h"
+#include "ui/UICharacterSkinScrollView.h"
+#include "ui/UIManager.h"
+#include "ui/UIPopupShared.h"
+
+namespace ui {
+
+namespace {
+void Show(plat::GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+void OnClick(plat::GameObject* o, std::function<void()> fn) {
+  if (auto* b = o ? o->GetComponent<plat::Button>() : nullptr) b->onClick.AddListener([fn = std::move(fn)] {
+      presentation::SoundManager::PlayTap();
+      fn();
+    });
+}
+bool Owned(int characterNo) { return data::UserDataManager::instance()->GetCharacterInfo(characterNo) != nullptr; }
+}  // namespace
+
+void UI_PopupSkin::Serialize(plat::Fields& f) {
+  f("itemList", itemList)("ButtonSelectEnable", ButtonSelectEnable)("ButtonSelected", ButtonSelected)(
+      "ButtonSelectLock", ButtonSelectLock)("ButtonBuy", ButtonBuy)("ButtonGet", ButtonGet)("getEffect", getEffect)(
+      "buttonClose", buttonClose)("buttonLeft", buttonLeft)("buttonRight", buttonRight);
+}
+
+void UI_PopupSkin::Awake() {
+  messageToken_ = core::UIMessageProcess::instance()->AddListener([this](const core::UIMessage& m) { ProcessMessage(m); });
+  Show(getEffect.get(), false);
+  OnClick(ButtonSelectEnable.get(), [this] { OnSelect(); });
+  OnClick(ButtonGet.get(), [this] { OnGet(); });
+  OnClick(ButtonBuy.get(), [this] { OnBuy(); });
+  OnClick(buttonClose.get(), [this] { OnClose(); });
+  OnClick(buttonLeft.get(), [this] {
+    if (auto* list = itemList.get()) list->OnSelectLeft();
+  });
+  OnClick(buttonRight.get(), [this] {
+    if (auto* list = itemList.get()) list->OnSelectRight();
+  });
+}
+
+void UI_PopupSkin::OnDestroy() {
+  if (messageToken_ && core::UIMessageProcess::CheckInstance())
+    core::UIMessageProcess::instance()->RemoveListener(messageToken_);
+}
+
+void UI_PopupSkin::Init() {
+  if (auto* list = itemList.get()) list->InitList();
+}
+
+void UI_PopupSkin::Open() {
+  ShowButtons(false, false, false, false, false);
+  Show(getEffect.get(), false);
+  if (auto* list = itemList.get()) {
+    list->RefreshList();
+    list->InitSelect();
+  }
+  if (auto* main = UIManager::instance()->Main()) main->SetNewSkin(false);
+}
+
+void UI_PopupSkin::ShowButtons(bool selectEnable, bool selected, bool lock, bool buy, bool get) {
+  Show(ButtonSelectEnable.get(), selectEnable);
+  Show(ButtonSelected.get(), selected);
+  Show(ButtonSelectLock.get(), lock);
+  Show(ButtonBuy.get(), buy);
+  Show(ButtonGet.get(), get);
+}
+
+void UI_PopupSkin::ProcessMessage(const core::UIMessage& message) {
+  if (message.messageID != core::UIMessageDefine::ChangeCharacter) return;
+  currentSelectCharacterNo = message.param1;
+  if (message.param2 == 1) {
+    const bool worn = data::UserDataManager::instance()->GetSelectCharacter() == message.param1;
+    ShowButtons(!worn, worn, false, false, false);
+    return;
+  }
+  const bool canGet = message.param3 == static_cast<int>(core::CharacterAccuireType::showAds) &&
+                      data::UserDataManager::instance()->GetGrade() >= message.param4;
+  ShowButtons(false, false, true, false, canGet);
+}
+
+void UI_PopupSkin::OnSelect() {
+  const int no = currentSelectCharacterNo;
+  if (!Owned(no)) return;  // only an owned character is worn
+  data::UserDataManager::instance()->SelectCharacter(no);
+  match::GamePlayManager::instance()->SetMyCharacter(no);
+  if (auto* main = UIManager::instance()->Main()) main->SetMyCharacter(true);
+  plat::Info("skins: character {} selected", no);
+  OnClose();
+}
+
+void UI_PopupSkin::OnGet() {
+  // The character is the one centred when the advert is asked for: the list may move while it
+  // plays, and the answer must not unlock whatever is in the middle then.
+  const int no = currentSelectCharacterNo;
+  const auto* row = data::TableManager::instance()->GetCharacterInfo(no);
+  if (!row || Owned(no) || row->AccuireType != static_cast<int>(core::CharacterAccuireType::showAds) ||
+      data::UserDataManager::instance()->GetGrade() < row->UnlockGrade)
+    return;
+  plat::Ref<UI_PopupSkin> self(this);
+  ShowRewardedAdvert(*this, "GetCharacter", [self, no] {
+    data::UserDataManager::instance()->UnlockCharacter(no);
+    plat::Info("skins: character {} unlocked by a rewarded advert", no);
+    if (UI_PopupSkin* popup = self.get()) popup->ShowUnlocked();
+  });
+}
+
+void UI_PopupSkin::OnBuy() {
+  const int no = currentSelectCharacterNo;
+  const auto* row = data::TableManager::instance()->GetCharacterInfo(no);
+  auto* user = data::UserDataManager::instance();
+  // Only an advert character with a price is for sale (the others' price is 0: not a gift).
+  if (!row || Owned(no) || row->AccuireType != static_cast<int>(core::CharacterAccuireType::showAds) ||
+      row->Price <= 0 || user->GetGold() < row->Price || !user->UseGold(row->Price))
+    return;
+  if (auto* bar = UIManager::instance()->Global()) bar->SetGoldAmount(-row->Price, user->GetGold());
+  user->UnlockCharacter(no);
+  plat::Info("skins: character {} bought for {} gold", no, row->Price);
+  ShowButtons(true, false, false, false, false);
+  if (auto* list = itemList.get()) list->RefreshInfo();
+}
+
+// After an unlock the entries show their owners again and the middle one sets the buttons anew.
+void UI_PopupSkin::ShowUnlocked() {
+  UICharacterSkinScrollView* list = itemList.get();
+  if (list) list->RefreshInfo();
+  if (UICharacterSkin* middle = list ? list->selected() : nullptr) middle->SetSelect(true);
+  if (gameObject()->activeInHierarchy()) StartRoutine(ShowEffectLater());
+}
+
+plat::Routine UI_PopupSkin::ShowEffectLater() {
+  co_await plat::WaitForSeconds{kEffectDelay};
+  Show(getEffect.get(), true);
+}
+
+}  // namespace ui
