@@ -5,11 +5,9 @@
 // played. Screenshots of each step go to the screenshots folder for a person to look at.
 //   node smoke.cjs PAGE_DIR SCREENSHOT_DIR      (puppeteer-core on NODE_PATH)
 'use strict';
-const http = require('node:http');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { open, phone, sleep, me, lobbyReady } = require('./page_driver.cjs');
 
 const [pageDir, shotDir] = process.argv.slice(2);
 if (!pageDir || !shotDir) {
@@ -17,60 +15,17 @@ if (!pageDir || !shotDir) {
   process.exit(2);
 }
 fs.mkdirSync(shotDir, { recursive: true });
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const phone = { width: 412, height: 915 };
 
-// A static server for the page, on the loopback address only.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-function serve(dir) {
-  dir = path.resolve(dir);
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(dir + path.sep)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-      res.end(body);
-    });
-  });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
-}
-
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 let page, step = 0, passed = 0, failed = 0;
-
 async function shot(name) {
   const file = path.join(shotDir, `${String(++step).padStart(2, '0')}-${name}.png`);
   await page.screenshot({ path: file });
   console.log(`  screenshot ${file}`);
 }
-const state = () => page.evaluate(() => {
-  try { return Module.brawlerState(); } catch (e) { return null; }  // not started yet
-});
-const me = (s) => s && s.match.fighters.find((f) => f.index === 1);
-
-// Polls the game's state until `test` holds; fails with `what` after `seconds` of wall time.
-async function waitFor(what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  let s = null;
-  while (Date.now() < end) {
-    s = await state();
-    if (s && test(s)) return s;
-    await sleep(200);
-  }
-  throw new Error(`${what}: not within ${seconds} s (last state: ${JSON.stringify(s && { screens: s.screens, popups: s.popupStack, match: s.match, gameTime: s.gameTime })})`);
-}
 function check(what, ok, detail) {
   if (ok) { passed++; console.log(`ok    ${what}`); }
   else { failed++; console.log(`FAIL  ${what}${detail ? ': ' + detail : ''}`); }
 }
-async function tapButton(label) {
-  const at = await page.evaluate((l) => Module.brawlerButton(l), label);
-  if (!at) throw new Error(`no button "${label}" is shown`);
-  await page.touchscreen.tap(at.x, at.y);
-}
-const lobbyReady = (s) => s.profile && s.screens.includes('Lobby') && s.popupStack.length <= 1 && !s.match.mode;
 // The page's visibility as the browser reports it when the tab or the phone's home screen hides it.
 const setHidden = (hidden) => page.evaluate((h) => {
   Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -79,20 +34,11 @@ const setHidden = (hidden) => page.evaluate((h) => {
 }, hidden);
 
 (async () => {
-  const server = await serve(pageDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'brawler-web-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profileDir, args });
-  const errors = [];
+  const web = await open(pageDir);
+  const { state, waitFor, tapButton, errors } = web;
+  page = web.page;
   try {
-    page = await browser.newPage();
-    page.on('pageerror', (e) => errors.push(e.message));
-    page.on('console', (m) => { if (process.env.SMOKE_VERBOSE) console.log('  page:', m.text()); });
-    await page.setViewport({ ...phone, isMobile: true, hasTouch: true });
-
-    await page.goto(url);
+    await page.goto(web.url);
     let s = await waitFor('the lobby appears', lobbyReady, 120);
     const games = s.profile.gameCount;
     check('the lobby appears', true);
@@ -107,22 +53,19 @@ const setHidden = (hidden) => page.evaluate((h) => {
     await shot('match');
 
     // A drag on the lower part of the screen steers; the release attacks.
+    const apart = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);  // on the floor's plane
     s = await state();
     const start = me(s).position;
     const x = phone.width / 2, y = phone.height * 0.7;
     await page.touchscreen.touchStart(x, y);
     for (let i = 1; i <= 6; i++) { await page.touchscreen.touchMove(x + i * 8, y - i * 4); await sleep(40); }
-    await sleep(400);
-    s = await state();
-    const moved = Math.hypot(me(s).position[0] - start[0], me(s).position[2] - start[2]);
-    check('a drag steers the fighter', me(s).alive && moved > 0.3, `moved ${moved.toFixed(2)}, alive ${me(s).alive}`);
+    s = await waitFor('a drag steers the fighter', (t) => me(t).alive && apart(me(t).position, start) > 0.3, 10);
+    check('a drag steers the fighter', true);
     await shot('drag');
     const beforeRelease = me(s).position;
     await page.touchscreen.touchEnd();
-    await sleep(300);
-    s = await state();
-    const lunge = Math.hypot(me(s).position[0] - beforeRelease[0], me(s).position[2] - beforeRelease[2]);
-    check('the release attacks (the fighter lunges on)', lunge > 0.3, `moved ${lunge.toFixed(2)}, alive ${me(s).alive}`);
+    await waitFor('the release attacks (the fighter lunges on)', (t) => apart(me(t).position, beforeRelease) > 0.3, 10);
+    check('the release attacks (the fighter lunges on)', true);
     await shot('release');
 
     // The page going to the background pauses the match; back in front it stays paused until CONTINUE.
@@ -135,13 +78,6 @@ const setHidden = (hidden) => page.evaluate((h) => {
     await shot('paused');
     await tapButton('CONTINUE');
     await waitFor('CONTINUE goes on', (t) => t.timeScale > 0, 10);
-
-    // How fast frames come: frames of game state over wall time.
-    const f0 = await state(), t0 = Date.now();
-    await sleep(4000);
-    const f1 = await state(), t1 = Date.now();
-    const frameMs = (t1 - t0) / Math.max(1, f1.frame - f0.frame);
-    console.log(`  frame time in headless chromium: ${frameMs.toFixed(1)} ms (${(1000 / frameMs).toFixed(1)} frames a second)`);
 
     // Steer off the stage: one long drag the same way until the fighter is in the water.
     let out = null;
@@ -181,9 +117,7 @@ const setHidden = (hidden) => page.evaluate((h) => {
     if (page) await shot('failure').catch(() => {});
   } finally {
     check('the page raised no error', errors.length === 0, errors.join('; '));
-    await browser.close();
-    server.close();
-    fs.rmSync(profileDir, { recursive: true, force: true });
+    await web.close();
   }
   console.log(`web smoke: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
