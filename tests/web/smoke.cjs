@@ -95,9 +95,12 @@ const setHidden = (hidden) => page.evaluate((h) => {
     s = await waitFor('the game is counted', (t) => t.profile.gameCount === games + 1, 30);
     check('the profile counts the game', true);
     await sleep(2000);  // the result's buttons come in
-    await tapButton('NEXT');
+    // NEXT leaves the result; a popup that follows it (the next character to unlock) has its own NEXT.
+    for (let i = 0; i < 4 && !lobbyReady(await state()); i++) {
+      await tapButton('NEXT').catch(() => {});
+      await waitFor('NEXT goes on', lobbyReady, 5).catch(() => {});
+    }
     s = await waitFor('NEXT goes back to the lobby', lobbyReady, 60);
-    await waitFor('the profile is saved in the browser', () => true, 1);
     await page.waitForFunction(() => Module.brawlerSaved(), { timeout: 15000 });
 
     await page.reload();
