@@ -16,6 +16,7 @@
 #include "platform/scene/template.h"
 
 namespace plat {
+class Camera;
 class RigidBody;
 class Random;
 }
@@ -184,6 +185,8 @@ class Player : public plat::Component, public items::ICollider {
   bool ProbeFloor(const glm::vec3& dir) const;
   void BodyBump(Player* other, const plat::Collision& c);
   void PlaceLabels();
+  glm::vec3 LabelAnchor() const;
+  bool LabelGivesWay(const plat::Camera& cam, float myDepth) const;
   void FollowCamera();
   plat::Routine MoveTargetPosition2(glm::vec3 pos, float moveTime);
   static float RealTime(const plat::Component* c);

@@ -2,6 +2,8 @@
 #include "fighters/Player.h"
 
 #include "fighters/PlayerShared.h"
+#include "platform/ui/ui_rect.h"
+#include "ui/UIPlayerInfo.h"
 
 namespace fighters {
 
@@ -238,6 +240,52 @@ void Player::LateUpdate() {
 // Below this height a fighter has left the floor for good (the rescue hop's threshold).
 constexpr float kLabelHideBelow = -0.5f;
 
+glm::vec3 Player::LabelAnchor() const {
+  return (shawdow ? shawdow->position() : gameObject()->position()) + namePosAdd;
+}
+
+namespace {
+
+// The part of a name label its letters cover: the label's width is room for the longest name, a
+// short name takes less (about 0.6 of the font size a letter).
+plat::Rect LabelLetters(const ui::UIPlayerInfo& label) {
+  const auto* rt = label.gameObject()->GetComponent<plat::RectTransform>();
+  plat::Rect r = rt ? rt->WorldRect() : plat::Rect{};
+  const plat::Text* text = label.userNameText.get();
+  if (!text || !rt || rt->sizeDelta.x <= 0) return r;
+  int letters = 0;
+  for (unsigned char c : text->text) letters += (c & 0xC0) != 0x80;  // code points, not bytes
+  const float scale = r.width / rt->sizeDelta.x;
+  const float width = std::min(r.width, (static_cast<float>(letters) * 0.6f + 1) * static_cast<float>(text->fontSize) * scale);
+  r.x += (r.width - width) / 2;
+  r.width = width;
+  return r;
+}
+
+}  // namespace
+
+// When fighters crowd, a computer fighter's name label gives way to a nearer fighter's label it
+// would cover, so the names that show stay readable; the human's own label never gives way and
+// outranks every other. A label that gave way is left out of the comparison, so a third label
+// clear of the nearest shows again.
+bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
+  if (playerIndex == 1) return false;
+  auto* gpm = MatchController();
+  const ui::UIPlayerInfo* mine = playerInfoUI.get();
+  if (!gpm || !mine) return false;
+  const plat::Rect me = LabelLetters(*mine);
+  for (const Player* other : gpm->playerActiveList) {
+    const ui::UIPlayerInfo* theirs = other && other != this ? other->playerInfoUI.get() : nullptr;
+    if (!theirs || !theirs->gameObject()->activeSelf()) continue;
+    const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
+    const bool nearer = other->playerIndex == 1 || depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex);
+    if (!nearer) continue;
+    const plat::Rect overlap = me.Intersect(LabelLetters(*theirs));
+    if (overlap.width > 0 && overlap.height > 0) return true;
+  }
+  return false;
+}
+
 void Player::PlaceLabels() {
   if (!playerInfoUI && !hpUI) return;
   auto* gpm = MatchController();
@@ -245,19 +293,20 @@ void Player::PlaceLabels() {
   auto* hud = Hud();
   if (!cam || !hud) return;
   if (auto* label = playerInfoUI.get()) {
-    const glm::vec3 anchor = (shawdow ? shawdow->position() : gameObject()->position()) + namePosAdd;
-    glm::vec3 vp = cam->WorldToViewportPoint(anchor);
+    glm::vec3 vp = cam->WorldToViewportPoint(LabelAnchor());
     // A computer fighter off screen or gone below the floor would only add its label to a pile
     // at the screen's edge: its label hides until the fighter is back in view. The human's own
     // label stays, at the edge, pointing to where it went.
     const bool inView = vp.z > 0 && vp.x > 0 && vp.x < 1 && vp.y > 0 && vp.y < 1;
-    const bool shown = playerIndex == 1 || (inView && gameObject()->position().y >= kLabelHideBelow);
-    if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
+    const float depth = vp.z;
+    bool shown = playerIndex == 1 || (inView && gameObject()->position().y >= kLabelHideBelow);
     if (vp.x <= 0) vp.x = 0.05f;
     if (vp.x >= 1) vp.x = 0.94f;
     if (vp.y <= 0) vp.y = 0.06f;
     if (vp.y >= 1) vp.y = 0.93f;
     hud->PlaceOnScreen(label->gameObject(), cam->ViewportToScreenPoint(vp));
+    shown = shown && !LabelGivesWay(*cam, depth);
+    if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
   }
   if (auto* bar = hpUI.get())
     hud->PlaceOnScreen(bar->gameObject(), cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, 1, 0)));

@@ -129,7 +129,7 @@ plat::Routine GamePlayManager::LobbyCameraLoop() {
   for (;;) {
     anim->Stop();
     anim->Play(kLobbyCameraClip);
-    co_await plat::WaitForSeconds{clip->Length() + scene()->random().Range(3.0f, 7.0f)};
+    co_await plat::WaitForSeconds{clip->Length() + scene()->presentationRandom().Range(3.0f, 7.0f)};
   }
 }
 

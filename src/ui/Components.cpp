@@ -13,6 +13,7 @@
 #include "ui/UINumericChange.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UIPlayerKillMessage.h"
 #include "ui/UI_GameModeList.h"
 #include "ui/UI_GameResult.h"
 #include "ui/UI_GameResultStage.h"
@@ -49,6 +50,7 @@ void RegisterComponents() {
   plat::RegisterComponent<UINumericChange>();
   plat::RegisterComponent<UIPlay>();
   plat::RegisterComponent<UIPlayerInfo>();
+  plat::RegisterComponent<UIPlayerKillMessage>();
   plat::RegisterComponent<UI_GameModeList>();
   plat::RegisterComponent<UI_GameResult>();
   plat::RegisterComponent<UI_GameResultStage>();

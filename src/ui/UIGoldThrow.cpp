@@ -69,7 +69,7 @@ void UIGoldThrow::StartGold2(plat::GameObject* item, int amount) {
       --flying_;
       continue;
     }
-    const float angle = scene()->random().Range(0.0f, 360.0f);
+    const float angle = scene()->presentationRandom().Range(0.0f, 360.0f);
     const glm::vec3 burst = from + fighters::CommonFunc::GetVectorFromDegreeZ(angle) * firstFlyDistance;
     // Leg 2 starts from the thrower's next update, not from inside leg 1's own stop call.
     Fly(coin, burst, [this, which = plat::Ref<plat::GameObject>(coin), counter] {

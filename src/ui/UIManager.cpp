@@ -1,5 +1,4 @@
 #include "ui/UIManager.h"
-#include "ui/UI_PopupGetSkin.h"
 
 #include <algorithm>
 
@@ -9,16 +8,14 @@
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui_events.h"
+#include "ui/UIPopupShared.h"
 #include "ui/UI_Popup.h"
 #include "ui/UI_PopupConfirm.h"
+#include "ui/UI_PopupGetSkin.h"
 
 namespace ui {
 
 namespace {
-plat::Routine WaitThen(float seconds, std::function<void()> then) {
-  co_await plat::WaitForSeconds{seconds};
-  if (then) then();
-}
 void Show(plat::GameObject* o, bool on) {
   if (o) o->SetActive(on);
 }

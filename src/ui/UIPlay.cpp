@@ -14,6 +14,7 @@
 #include "presentation/SoundManager.h"
 #include "ui/Pop_GradeChange.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UIPopupShared.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_GameResultTeamTower.h"
@@ -48,7 +49,10 @@ void UIPlay::Serialize(plat::Fields& f) {
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
       "GameEndBG", GameEndBG)("GameResultSurvival", GameResultSurvival)("resultRankText", resultRankText)(
       "resultRewardText", resultRewardText)("nextButton", nextButton)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
-      "GameResultTeamTower", GameResultTeamTower)("pop_gradeChange", pop_gradeChange)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
+      "GameResultTeamTower", GameResultTeamTower)("pop_gradeChange", pop_gradeChange)(
+      "waveProgress", waveProgress)("waveProgressBar01", waveProgressBar01)("waveProgressBar02", waveProgressBar02)(
+      "currentStageNo", currentStageNoText)("nextStageNo", nextStageNoText)("wavePartition", wavePartitionLayouts)(
+      "tutorial", tutorial)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
       "respawnInfoText", respawnInfoText);
 }
 
@@ -116,6 +120,7 @@ void UIPlay::InitUI() {
   Show(HP_UI.get(), false);
   Show(powerGaugeBase.get(), false);
   if (pop_gradeChange) Show(pop_gradeChange->gameObject(), false);
+  Show(tutorial.get(), false);
 }
 
 void UIPlay::InitPlay() {
@@ -143,6 +148,8 @@ void UIPlay::InitPlay() {
   Show(winMessage.get(), false);
   HideKillBanners();
   HideDistanceInfo();
+  tutorialPlays = 0;
+  tutorialCo_ = StartRoutine(TutorialPlays());
 
   // The wave modes' lines start empty in every match.
   waveTimeCountText.clear();
@@ -152,6 +159,7 @@ void UIPlay::InitPlay() {
   respawnTimeText.clear();
   stageResult = nullptr;
   teamTowerResult = nullptr;
+  Show(waveProgress.get(), false);
   if (waveInfoText) Show(waveInfoText->gameObject(), true);
   if (respawnInfoText) Show(respawnInfoText->gameObject(), true);
   RefreshWaveTexts();
@@ -273,10 +281,32 @@ void UIPlay::OpenPopGradeChange(int prevGrade, int grade, std::function<void()> 
 void UIPlay::ShowNativeBanner(bool show) { Show(NativeBanner.get(), show); }
 
 void UIPlay::ShowWait(float seconds, std::function<void()> callback) {
-  StartRoutine([](float s, std::function<void()> cb) -> plat::Routine {
-    co_await plat::WaitForSeconds{s};
-    if (cb) cb();
-  }(seconds, std::move(callback)));
+  StartRoutine(WaitThen(seconds, std::move(callback)));
+}
+
+// ---- Tutorial hint ----
+
+plat::Routine UIPlay::TutorialPlays() {
+  plat::GameObject* hint = tutorial.get();
+  if (!hint) co_return;
+  auto* anim = hint->GetComponent<plat::Animation>();
+  const plat::AnimationClip* clip = anim ? anim->GetClip(anim->clip) : nullptr;
+  const float length = clip ? clip->Length() : 2.0f;
+  while (tutorialPlays < kTutorialPlays) {
+    Show(hint, true);
+    if (anim) {
+      anim->Stop();
+      anim->Play();
+    }
+    co_await plat::WaitForSeconds{length};
+    Show(hint, false);
+    ++tutorialPlays;
+  }
+}
+
+void UIPlay::StopTutorial() {
+  StopRoutine(tutorialCo_);
+  Show(tutorial.get(), false);
 }
 
 // ---- Power gauge ----

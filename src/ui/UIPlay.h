@@ -169,6 +169,12 @@ class UIPlay : public plat::Component {
   // bottom-left), through the interface camera when there is one.
   void PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const;
 
+  // The tutorial hint at the start of every game: its clip played three times, then hidden.
+  plat::Ref<plat::GameObject> tutorial;
+  static constexpr int kTutorialPlays = 3;
+  int tutorialPlays = 0;  // plays finished in this game
+  void StopTutorial();
+
   // ---- Wave modes (stage, tower defence, team survival); implemented in UIPlayWaves.cpp ----
   // The wave banner and its countdown text, the stage progress bar with its wave dividers, the
   // respawn countdown and the two wave-mode results. The state is kept here for the screens.
@@ -195,6 +201,15 @@ class UIPlay : public plat::Component {
   std::string respawnTimeText;
   const match::GameResultInfoStage* stageResult = nullptr;
   const match::GameResultInfoTeamTower* teamTowerResult = nullptr;
+  // The stage progress bar: its group, the fill set at once and the trailing fill that catches
+  // up half a second later, the stage numbers at its ends, and the wave divider layouts
+  // (element n-2 for a stage of n waves).
+  plat::Ref<plat::GameObject> waveProgress;
+  plat::Ref<plat::Image> waveProgressBar01, waveProgressBar02;
+  plat::Ref<plat::Text> currentStageNoText, nextStageNoText;
+  std::vector<plat::Ref<plat::GameObject>> wavePartitionLayouts;
+  static constexpr float kTrailWait = 0.5f;
+  static constexpr float kTrailTime = 0.3f;
   // The visible lines of the wave modes: wave and countdown, stage and progress, respawn.
   plat::Ref<plat::Text> waveInfoText;
   plat::Ref<plat::Text> respawnInfoText;
@@ -211,6 +226,9 @@ class UIPlay : public plat::Component {
   int KillBannerCount() const;
   void LeaveResult(bool home);
   void HideAfter(plat::GameObject* banner, float seconds);
+  plat::Routine TutorialPlays();
+  plat::Routine TrailProgress();
+  plat::RoutineHandle tutorialCo_, showProgressCo_;
   double resultAt_ = -1;        // real time the result came up
   uint64_t resultFrame_ = 0;    // frame the result came up (its own Enter does not leave it)
 };

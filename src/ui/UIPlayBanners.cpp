@@ -10,6 +10,8 @@
 #include "presentation/SoundManager.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UIPlayerKillMessage.h"
+#include "ui/UIPopupShared.h"
 #include "ui/UI_GameResultSurvival.h"
 
 namespace ui {
@@ -20,11 +22,6 @@ using presentation::SoundManager;
 namespace {
 void Show(plat::GameObject* o, bool on) {
   if (o && o->activeSelf() != on) o->SetActive(on);
-}
-
-plat::Routine Wait(float seconds, std::function<void()> then) {
-  co_await plat::WaitForSeconds{seconds};
-  then();
 }
 }  // namespace
 
@@ -39,7 +36,7 @@ void UIPlay::HideKillBanners() {
 // Each timer hides only the banner it was started for, even when a later kill showed it again.
 void UIPlay::HideAfter(plat::GameObject* banner, float seconds) {
   plat::Ref<plat::GameObject> which(banner);
-  StartRoutine(Wait(seconds, [this, which] {
+  StartRoutine(WaitThen(seconds, [this, which] {
     if (plat::GameObject* b = which.get()) {
       Show(b, false);
       if (b == killedMessage.get()) killedShown = false;
@@ -64,7 +61,7 @@ void UIPlay::SetKillMessage(int count, const match::PlayerInfo& info) {
   plat::GameObject* banner = killMessage[static_cast<size_t>(killMessageCount - 1)].get();
   if (!banner) return;
   Show(banner, true);
-  if (auto* who = banner->GetComponentInChildren<UIPlayerInfo>(true)) who->SetInfo(info);
+  if (auto* message = banner->GetComponent<UIPlayerKillMessage>()) message->SetInfo(info);
   HideAfter(banner, kBannerTime);
 }
 
@@ -81,7 +78,7 @@ void UIPlay::SetKilled(const match::PlayerInfo& info) {
 void UIPlay::SetWin() {
   winShown = true;
   plat::Info("winner!");
-  StartRoutine(Wait(1.0f, [this] {
+  StartRoutine(WaitThen(1.0f, [this] {
     HideKillBanners();
     Show(winMessage.get(), true);
   }));
@@ -111,6 +108,8 @@ void UIPlay::SetGameResultSurvival(const match::GameResultInfoSurvival& result) 
 }
 
 void UIPlay::HideMatchElements() {
+  StopTutorial();
+  Show(waveProgress.get(), false);
   HideDistanceInfo();
   Show(powerGaugeBase.get(), false);
   Show(killCountBase.get(), false);

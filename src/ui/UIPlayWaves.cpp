@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/TimeManager.h"
 #include "match/GameResultInfoStage.h"
 #include "match/GameResultInfoTeamTower.h"
 #include "platform/scene/game_object.h"
@@ -34,7 +35,8 @@ void UIPlay::RefreshWaveTexts() {
   if (auto* t = waveInfoText.get()) {
     std::string line = waveNoText;
     if (!waveTimeCountText.empty()) line += (line.empty() ? "" : "   ") + waveTimeCountText;
-    if (waveProgressShown && currentStageNo > 0)
+    // Without a progress bar in the scene the stage and its progress are written here.
+    if (waveProgressShown && currentStageNo > 0 && !waveProgress)
       line += (line.empty() ? "" : "\n") + std::string("STAGE ") + std::to_string(currentStageNo) + "   " +
               std::to_string(static_cast<int>(stageProgress * 100 + 0.5f)) + "%";
     t->text = line;
@@ -55,22 +57,59 @@ void UIPlay::SetWaveNo(int waveNo) {
 
 void UIPlay::ShowWaveProgress(bool show) {
   waveProgressShown = show;
+  Show(waveProgress.get(), show);
   RefreshWaveTexts();
 }
 
-// The bar has divider layouts for stages of two or more waves; any other count shows none.
-void UIPlay::SetWavePartion(int no) { wavePartition = no >= 2 ? no : 0; }
+// Layout n-2 divides the bar for a stage of n waves. As designed, a count of 1 shows none and so
+// does a count equal to the number of layouts or more (the layouts go one past the longest stage).
+void UIPlay::SetWavePartion(int no) {
+  wavePartition = no >= 2 ? no : 0;
+  for (auto& layout : wavePartitionLayouts) Show(layout.get(), false);
+  if (no >= 2 && no <= static_cast<int>(wavePartitionLayouts.size()) - 1)
+    Show(wavePartitionLayouts[static_cast<size_t>(no - 2)].get(), true);
+}
 
 void UIPlay::SetStageNo(int stageNo) {
   currentStageNo = stageNo;
   nextStageNo = stageNo + 1;
+  if (auto* t = currentStageNoText.get()) t->text = std::to_string(currentStageNo);
+  if (auto* t = nextStageNoText.get()) t->text = std::to_string(nextStageNo);
   plat::Info("stage {}", stageNo);
 }
 
+// The fill moves at once; the trailing fill waits half a second, then catches up over 0.3 s of
+// the clock's real time.
 void UIPlay::SetStageProgress(float progress) {
   stageProgress = std::clamp(progress, 0.0f, 1.0f);
+  if (auto* bar = waveProgressBar01.get()) bar->SetFillAmount(stageProgress);
+  StopRoutine(showProgressCo_);
+  if (stageProgress == 0) {
+    if (auto* trail = waveProgressBar02.get()) trail->SetFillAmount(0);
+  } else {
+    showProgressCo_ = StartRoutine(TrailProgress());
+  }
   plat::Info("stage {} progress {:.0f}%", currentStageNo, stageProgress * 100);
   RefreshWaveTexts();
+}
+
+plat::Routine UIPlay::TrailProgress() {
+  co_await plat::WaitForSeconds{kTrailWait};
+  plat::Image* bar = waveProgressBar01.get();
+  plat::Image* trail = waveProgressBar02.get();
+  if (!bar || !trail) co_return;
+  auto* clock = core::TimeManager::instance();
+  const float rate = (bar->fillAmount - trail->fillAmount) / kTrailTime;
+  if (rate <= 0) co_return;
+  float last = clock->GetGameTime(), elapsed = 0;
+  while (elapsed < kTrailTime) {
+    co_await plat::WaitForSeconds{0.016666f};
+    const float now = clock->GetGameTime();
+    elapsed += now - last;
+    trail->SetFillAmount(std::min(trail->fillAmount + rate * (now - last), bar->fillAmount));
+    last = now;
+  }
+  trail->SetFillAmount(bar->fillAmount);
 }
 
 void UIPlay::SetRespawnInfo(bool show) {
@@ -89,6 +128,7 @@ void UIPlay::SetGameResultModeStage(const match::GameResultInfoStage& result) {
   stageResult = &result;
   // A stage that may still be continued keeps the match elements: play may resume.
   const bool over = result.clear || !result.canContinue;
+  StopTutorial();
   if (over) {
     HideMatchElements();
     waveProgressShown = false;

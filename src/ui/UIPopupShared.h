@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/scene/routine.h"
+
 namespace plat {
 class Component;
 class GameObject;
@@ -11,6 +13,9 @@ class Scene;
 }  // namespace plat
 
 namespace ui {
+
+// A routine for StartRoutine: waits `seconds` of game time, then calls `then` (when given).
+plat::Routine WaitThen(float seconds, std::function<void()> then);
 
 // Makes the model of a character template under `anchor` (facing the camera, on the "UI"
 // layer, standing, its default weapon hidden); none when the template or anchor is missing.

@@ -18,7 +18,7 @@ namespace ui {
 
 void UI_SelectGameMode::Serialize(plat::Fields& f) {
   f("mode", mode)("UnLockUI", UnLockUI)("unlockGrade", unlockGrade)("unlockGradeIconPos", unlockGradeIconPos)(
-      "unlocked", unlocked)("playButton", playButton);
+      "unlocked", unlocked)("playButton", playButton)("lockedHides", lockedHides);
 }
 
 void UI_SelectGameMode::Awake() {
@@ -48,11 +48,11 @@ bool UI_SelectGameMode::locked() const {
 }
 
 void UI_SelectGameMode::UpdateInfo() {
-  if (UnLockUI) UnLockUI->SetActive(false);
-  if (locked()) {
-    if (UnLockUI) UnLockUI->SetActive(true);
-    SetGradeIcon(UnlockGradeOf(mode));
-  }
+  const bool isLocked = locked();
+  if (UnLockUI) UnLockUI->SetActive(isLocked);
+  for (auto& o : lockedHides)
+    if (o) o->SetActive(!isLocked);
+  if (isLocked) SetGradeIcon(UnlockGradeOf(mode));
   if (auto* info = gameObject()->GetComponent<UI_MenuStageInfo>()) info->UpdateInfo();
 }
 

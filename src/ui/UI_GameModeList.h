@@ -24,6 +24,9 @@ class UI_SelectGameMode : public plat::Component {
   plat::Ref<plat::GameObject> unlockGradeIconPos;  // anchor of the unlocking grade's icon
   plat::Ref<plat::GameObject> unlocked;            // the newly-unlocked badge (may be absent)
   plat::Ref<plat::Button> playButton;              // the tile's play button
+  // The tile's own content that makes way for the lock overlay while the mode is locked (its
+  // description, stage number and play label would show through it under the lock).
+  std::vector<plat::Ref<plat::GameObject>> lockedHides;
   bool opened = false, opening = false;
 
   void Serialize(plat::Fields& f) override;

@@ -16,13 +16,6 @@
 
 namespace ui {
 
-namespace {
-plat::Routine WaitThen(float seconds, std::function<void()> then) {
-  co_await plat::WaitForSeconds{seconds};
-  then();
-}
-}  // namespace
-
 void ShowNode(plat::GameObject* o, bool on) {
   if (o && o->activeSelf() != on) o->SetActive(on);
 }

@@ -18,13 +18,6 @@
 
 namespace ui {
 
-namespace {
-plat::Routine WaitThen(float seconds, std::function<void()> then) {
-  co_await plat::WaitForSeconds{seconds};
-  then();
-}
-}  // namespace
-
 void UI_PopupGetSkin::Serialize(plat::Fields& f) {
   f("characterPos", characterPos)("buttonSelect", buttonSelect)("buttonGet", buttonGet)("buttonSkip", buttonSkip)(
       "buttonNext", buttonNext)("processing", processing)("expText", expText)("expGauge", expGauge)(

@@ -290,6 +290,57 @@ TEST_F(MatchFighterTest, OnlyLabelsOfFightersInViewShowAndTheHumansStandsOut) {
   EXPECT_GT(me->playerInfoUI->userNameText->fontSize, e->playerInfoUI->userNameText->fontSize);
 }
 
+// Crowding fighters keep their names readable: a label that would cover a nearer fighter's
+// label gives way to it, the human's own label never does, and apart again both show.
+TEST_F(MatchFighterTest, CrowdedNameLabelsGiveWayToTheNearerFightersLabel) {
+  StartRecordedGame();
+  Player* me = play()->GetPlayerMy();
+  for (Player* p : play()->playerActiveList)
+    if (p != me) p->gameObject()->SetActive(false);
+  play()->playerActiveList = {me};
+  auto fighter = [&](int index, const char* name) {
+    plat::GameObject* o = play()->AllocEnemy();
+    o->SetActive(true);
+    auto* p = o->GetComponent<Player>();
+    p->Init(index, match::PlayerInfo{3, name, 1, 1}, {0, 1, 0});
+    p->Ready(true);
+    p->body()->SetKinematic(true);
+    play()->AddPlayer(p);
+    return p;
+  };
+  Player* near = fighter(2, "Near");
+  Player* far = fighter(3, "Far");
+  // The human stays put with the camera following it; the others stand about it on the floor.
+  me->body()->SetKinematic(true);
+  const glm::vec3 home{0, 1, 0};
+  me->gameObject()->SetPosition(home);
+  Frames(30);
+  const plat::GameObject* cam = play()->GetCamera()->gameObject();
+  const glm::vec3 side = glm::normalize(glm::vec3(cam->right().x, 0, cam->right().z));
+  const glm::vec3 deeper = glm::normalize(glm::vec3(cam->forward().x, 0, cam->forward().z));
+  const glm::vec3 spot = home + side * 4.0f;
+  const auto shown = [](Player* p) { return p->playerInfoUI && p->playerInfoUI->gameObject()->activeSelf(); };
+  struct Case {
+    const char* what;
+    glm::vec3 nearAt, farAt;
+    bool nearShown, farShown;
+  } cases[] = {
+      {"apart, every name shows", home - side * 4.0f, spot, true, true},
+      {"one behind the other", spot, spot + deeper * 0.4f, true, false},
+      {"side by side, the names touching", spot - side * 0.1f, spot + side * 0.1f + deeper * 0.3f, true, false},
+      {"a computer fighter in front of the human", home - deeper * 0.5f, spot, false, true},
+      {"apart again", home - side * 4.0f, spot, true, true},
+  };
+  for (const Case& c : cases) {
+    near->gameObject()->SetPosition(c.nearAt);
+    far->gameObject()->SetPosition(c.farAt);
+    Frames(3);
+    EXPECT_TRUE(shown(me)) << c.what << ": the human's label";
+    EXPECT_EQ(shown(near), c.nearShown) << c.what << ": the nearer label";
+    EXPECT_EQ(shown(far), c.farShown) << c.what << ": the farther label";
+  }
+}
+
 TEST_F(MatchFighterTest, APickedUpBoxLeavesTheMatchAndTheStageLists) {
   StartRecordedGame();
   arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();

@@ -12,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/GameResultInfoSurvival.h"
+#include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
@@ -19,7 +20,10 @@
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
 #include "ui/UIPlay.h"
+#include "match/PlayerInfo.h"
+#include "ui/GradeInfo.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UIPlayerKillMessage.h"
 #include "ui/UI_GameModeList.h"
 #include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_HPInfo.h"
@@ -313,6 +317,98 @@ TEST_F(Hud, LobbyModeTilesStartTheirModesOnceUnlocked) {
   Tap(list->Tile(GameMode::tournament)->gameObject());
   EXPECT_EQ(uim()->TopPopup(), uim()->Popup_Tournament.get());
   EXPECT_TRUE(uim()->lobbyShown);
+}
+
+// The grade icon under a label's anchor: exactly one, of the grade shown.
+int IconGrade(const ui::UIPlayerInfo* label) {
+  if (!label || !label->gradeImage) return -100;
+  const auto& icons = label->gradeImage->children();
+  if (icons.size() != 1) return -static_cast<int>(icons.size());
+  const auto* info = icons.front()->GetComponent<ui::GradeInfo>();
+  return info ? info->GetGrade() : -200;
+}
+
+TEST_F(Hud, NameLabelsAndKillBannersShowTheFightersGradeIcon) {
+  ASSERT_NO_FATAL_FAILURE(StartMatch());
+  ui::UIPlayerInfo* label = hud()->AllocPlayerInfoUI();
+  label->SetInfo(match::PlayerInfo{3, "Ann"});
+  EXPECT_EQ(IconGrade(label), 3);
+  label->SetInfo(match::PlayerInfo{7, "Bob"});
+  EXPECT_EQ(IconGrade(label), 7) << "the old icon goes back to the pool";
+  hud()->ReleasePlayerInfoUI(label);
+
+  hud()->SetKillMessage(2, match::PlayerInfo{5, "Cid"});
+  auto* banner = hud()->killMessage[1]->GetComponent<ui::UIPlayerKillMessage>();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->playerInfo->userName, "Cid");
+  EXPECT_EQ(IconGrade(banner->playerInfo.get()), 5);
+  hud()->SetKilled(match::PlayerInfo{9, "Dee"});
+  EXPECT_EQ(IconGrade(hud()->killedEnemyInfo.get()), 9);
+}
+
+TEST_F(Hud, TheStageBarShowsBothStagesDividesByWavesAndItsTrailCatchesUp) {
+  ASSERT_NO_FATAL_FAILURE(StartMatch());
+  auto* h = hud();
+  h->ShowWaveProgress(true);
+  EXPECT_TRUE(h->waveProgress->activeInHierarchy());
+  h->SetStageNo(4);
+  EXPECT_EQ(h->currentStageNoText->text, "4");
+  EXPECT_EQ(h->nextStageNoText->text, "5");
+
+  // Layout n-2 for n waves; none for 1 wave, nor for a count at or past the number of layouts.
+  const int layouts = static_cast<int>(h->wavePartitionLayouts.size());
+  ASSERT_GE(layouts, 5) << "the layouts reach one past the longest stage";
+  for (int waves : {1, 2, 3, layouts - 1, layouts, layouts + 1}) {
+    h->SetWavePartion(waves);
+    for (int i = 0; i < layouts; ++i)
+      EXPECT_EQ(h->wavePartitionLayouts[static_cast<size_t>(i)]->activeSelf(), waves >= 2 && waves <= layouts - 1 && i == waves - 2)
+          << waves << " waves, layout " << i;
+  }
+
+  h->SetStageProgress(0.5f);
+  EXPECT_FLOAT_EQ(h->waveProgressBar01->fillAmount, 0.5f);
+  EXPECT_FLOAT_EQ(h->waveProgressBar02->fillAmount, 0) << "the trail waits";
+  Seconds(0.45f);
+  EXPECT_FLOAT_EQ(h->waveProgressBar02->fillAmount, 0);
+  Seconds(0.2f);
+  EXPECT_GT(h->waveProgressBar02->fillAmount, 0);
+  EXPECT_LT(h->waveProgressBar02->fillAmount, 0.5f) << "it catches up over 0.3 s";
+  Seconds(0.3f);
+  EXPECT_FLOAT_EQ(h->waveProgressBar02->fillAmount, 0.5f);
+  h->SetStageProgress(1.5f);
+  EXPECT_FLOAT_EQ(h->waveProgressBar01->fillAmount, 1);
+  h->SetStageProgress(0);
+  EXPECT_FLOAT_EQ(h->waveProgressBar01->fillAmount, 0);
+  EXPECT_FLOAT_EQ(h->waveProgressBar02->fillAmount, 0) << "both empty at once";
+}
+
+TEST_F(Hud, TheTutorialHintPlaysThreeTimesAndAResultStopsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartMatch());
+  auto* h = hud();
+  plat::GameObject* hint = h->tutorial.get();
+  ASSERT_NE(hint, nullptr);
+  const float clip = hint->GetComponent<plat::Animation>()->GetClip("UI_Tutorial_01")->Length();
+  EXPECT_TRUE(hint->activeInHierarchy());
+  Seconds(2.5f * clip);
+  EXPECT_TRUE(hint->activeInHierarchy()) << "the third play";
+  EXPECT_EQ(h->tutorialPlays, 2);
+  Seconds(0.6f * clip);
+  EXPECT_FALSE(hint->activeInHierarchy());
+  EXPECT_EQ(h->tutorialPlays, 3);
+  Seconds(2 * clip);
+  EXPECT_FALSE(hint->activeInHierarchy()) << "three plays only";
+
+  // A new game starts it again; a result stops it at once.
+  h->InitPlay();
+  Frames(1);
+  EXPECT_TRUE(hint->activeInHierarchy());
+  match::GameResultInfoSurvival r;
+  r.totalPlayerNum = 10;
+  r.myRank = 10;
+  h->SetGameResultSurvival(r);
+  EXPECT_FALSE(hint->activeInHierarchy());
+  Seconds(clip);
+  EXPECT_FALSE(hint->activeInHierarchy());
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct Screens : GameFixture {
   data::UserDataManager* user() { return data::UserDataManager::instance(); }
   plat::InputQueue& q() { return plat::EventSystem::Get(scene)->queue(); }
 
+  static plat::Rect Rect(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect(); }
   static glm::vec2 Centre(plat::GameObject* o) { return o->GetComponent<plat::RectTransform>()->WorldRect().center(); }
   void Tap(plat::GameObject* o) {
     ASSERT_NE(o, nullptr);
@@ -307,6 +308,24 @@ TEST_F(Screens, TilesLockBelowTheirGradesAndTheLobbyShowsTheTournamentCountdownA
     EXPECT_EQ(tile->unlockGrade->text, std::to_string(c.grade));
     ASSERT_EQ(tile->unlockGradeIconPos->children().size(), 1u);
     EXPECT_EQ(tile->unlockGradeIconPos->children().front()->GetComponent<ui::GradeInfo>()->GetGrade(), c.grade);
+    // What a locked tile shows stands apart: its title, the lock, and the grade row's label and icon.
+    plat::GameObject* overlay = tile->UnLockUI.get();
+    const plat::Rect body = Rect(overlay->Find("Lock")), shackle = Rect(overlay->Find("Lock/Shackle"));
+    const glm::vec2 lo = glm::min(body.min(), shackle.min()), hi = glm::max(body.max(), shackle.max());
+    const plat::Rect lock{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    const plat::Rect parts[] = {Rect(tile->gameObject()->Find("Title")), lock, Rect(overlay->Find("Need")),
+                                Rect(tile->unlockGradeIconPos->children().front())};
+    const plat::Rect whole = Rect(tile->gameObject());
+    for (size_t i = 0; i < std::size(parts); ++i) {
+      const bool inside = glm::all(glm::greaterThanEqual(parts[i].min(), whole.min())) &&
+                          glm::all(glm::lessThanEqual(parts[i].max(), whole.max()));
+      EXPECT_TRUE(inside) << core::GameModeName(c.mode) << ": part " << i << " leaves the tile";
+      for (size_t j = i + 1; j < std::size(parts); ++j)
+        EXPECT_EQ(parts[i].Intersect(parts[j]).width, 0) << core::GameModeName(c.mode) << ": parts " << i << " and " << j << " overlap";
+    }
+    // The tile's description and play label make way for the lock instead of showing through it.
+    EXPECT_FALSE(tile->lockedHides.empty());
+    for (auto& hidden : tile->lockedHides) EXPECT_FALSE(hidden->activeSelf()) << hidden->Path();
   }
   EXPECT_FALSE(lobby()->modeList->Tile(GameMode::normal)->locked());
 
@@ -335,6 +354,9 @@ TEST_F(Screens, TilesLockBelowTheirGradesAndTheLobbyShowsTheTournamentCountdownA
   Seconds(1.2f);
   EXPECT_EQ(lobby()->modeList->selected(), lobby()->modeList->Tile(GameMode::stage));
   EXPECT_TRUE(lobby()->modeList->Tile(GameMode::stage)->unlocked->activeSelf());
+  ui::UI_SelectGameMode* stage = lobby()->modeList->Tile(GameMode::stage);
+  EXPECT_FALSE(stage->UnLockUI->activeSelf());
+  for (auto& shown : stage->lockedHides) EXPECT_TRUE(shown->activeSelf()) << shown->Path() << " back once unlocked";
 }
 
 TEST_F(Screens, TheLoadingOverlayHidesItselfAndNoticesKeepTheirFirstTimer) {
@@ -406,27 +428,53 @@ namespace {
 TEST_F(Screens, TheLobbyCameraLoopsInTheLobbyAndRestsDuringAMatch) {
   StartToLobby();
   auto* play = match::GamePlayManager::instance();
-  // A slow sway of the rig, as a scene's clip gives it.
-  auto* anim = play->cameraBase->AddComponent<plat::Animation>();
-  anim->playAutomatically = false;
-  plat::AnimationClip clip;
-  clip.name = match::GamePlayManager::kLobbyCameraClip;
-  plat::AnimationTrack track;
-  track.property = plat::AnimationTrack::Property::Rotation;
-  track.curves = {plat::AnimationCurve::Linear(0, 0, 4, 0), plat::AnimationCurve::Linear(0, 0, 4, 8),
-                  plat::AnimationCurve::Linear(0, 0, 4, 0)};
-  clip.tracks.push_back(track);
-  anim->AddClip(clip, clip.name);
-  play->PlayLobbyCameraAnim();
-  EXPECT_TRUE(anim->IsPlaying(match::GamePlayManager::kLobbyCameraClip));
-  Seconds(3);
+  auto* anim = play->cameraBase->GetComponent<plat::Animation>();
+  ASSERT_NE(anim, nullptr) << "the camera rig carries its animation";
+  const plat::AnimationClip* clip = anim->GetClip(match::GamePlayManager::kLobbyCameraClip);
+  ASSERT_NE(clip, nullptr) << "the scene ships the lobby camera clip";
+  const float length = clip->Length();
+  ASSERT_GT(length, 1);
+  EXPECT_TRUE(anim->IsPlaying(match::GamePlayManager::kLobbyCameraClip)) << "the loop starts with the lobby";
+  play->PlayLobbyCameraAnim();  // from the clip's start, to time the rest below
+  Seconds(length / 4);
   EXPECT_NE(play->cameraBase->localRotation, glm::quat(1, 0, 0, 0)) << "the rig sways";
+
+  // Once through, then a rest of 3 to 7 s before it plays again.
+  Seconds(length * 3 / 4 + 0.5f);
+  EXPECT_FALSE(anim->isPlaying()) << "resting after the clip";
+  Seconds(2);
+  EXPECT_FALSE(anim->isPlaying()) << "the rest lasts at least 3 s";
+  EXPECT_TRUE(RunUntil([&] { return anim->isPlaying(); }, 5)) << "played again within 7 s of its end";
+
   flow::GameManager::instance()->StartGame(GameMode::normal);
   EXPECT_FALSE(anim->isPlaying());
   EXPECT_EQ(play->cameraBase->localRotation, glm::quat(1, 0, 0, 0)) << "at rest for the match";
+  EXPECT_EQ(play->cameraBase->localPosition, glm::vec3(0)) << "at rest for the match";
+  Seconds(length + 8);
+  EXPECT_FALSE(anim->isPlaying()) << "the loop stays off through the match";
   play->EndGame();
   Frames(2);
   EXPECT_TRUE(anim->IsPlaying(match::GamePlayManager::kLobbyCameraClip)) << "again in the lobby";
+}
+
+// However long a player stays in the lobby (the camera loop drawing its pauses all the while),
+// the match that follows draws the same: the same stage, opponents and first draws for a seed.
+TEST(LobbyStay, TheTimeSpentInTheLobbyDoesNotChangeTheMatchThatFollows) {
+  struct Run : GameFixture {
+    explicit Run(uint64_t seed) : GameFixture(seed) {}
+    void TestBody() override {}
+    uint64_t MatchAfter(float lobbySeconds) {
+      StartToLobby();
+      Seconds(lobbySeconds);
+      flow::GameManager::instance()->StartGame(GameMode::normal);
+      Seconds(2);
+      return static_cast<uint64_t>(scene.random().Range(0, 1 << 30));
+    }
+  };
+  for (uint64_t seed : {3ull, 11ull}) {
+    const uint64_t brief = Run(seed).MatchAfter(0.5f);
+    EXPECT_EQ(Run(seed).MatchAfter(40), brief) << "seed " << seed << ": a long lobby stay moved the match's draws";
+  }
 }
 
 }  // namespace

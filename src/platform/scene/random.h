@@ -1,4 +1,5 @@
-// The one seeded random generator of a run: a seed reproduces a match.
+// A seeded random generator: a seed reproduces its draws. The scene keeps two, the match's own and
+// one for what is only shown around play (scene.h).
 #pragma once
 #include <cstdint>
 #include <random>

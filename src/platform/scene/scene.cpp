@@ -16,7 +16,13 @@ Object* ResolveObject(const Scene* scene, uint32_t slot, uint32_t generation) {
   return scene->Resolve(slot, generation);
 }
 
-Scene::Scene(uint64_t seed) : random_(seed), routines_(std::make_unique<RoutineScheduler>(time_)) {
+// Keeps the presentation stream apart from the match's own for the same seed.
+constexpr uint64_t kPresentationSeedMix = 0x9e3779b97f4a7c15ull;
+
+Scene::Scene(uint64_t seed)
+    : random_(seed),
+      presentationRandom_(seed ^ kPresentationSeedMix),
+      routines_(std::make_unique<RoutineScheduler>(time_)) {
   layerNames_ = {"Default"};
   slots_.emplace_back();  // slot 0 is never used, so a zero handle is always empty
 }

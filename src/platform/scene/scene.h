@@ -100,7 +100,13 @@ class Scene {
   bool quitRequested() const { return quitRequested_; }
 
   // Engine services reached through the scene, so tests can swap them.
+  // The match's seeded generator: every draw that decides play (stages, items, opponents, the
+  // computer's choices) comes from it, so a seed replays a match.
   Random& random() { return random_; }
+  // A second generator, seeded from the same seed, for draws that only change what is shown
+  // around play (the lobby camera's pauses, coins flying to the counter). How long a player
+  // stays in the lobby or how many coins fly then never moves the match's draws.
+  Random& presentationRandom() { return presentationRandom_; }
   Services* services() const { return services_; }
   void SetServices(Services* s) { services_ = s; }
   Resources* resources() const { return resources_; }
@@ -149,6 +155,7 @@ class Scene {
   Time time_;
   double fixedAccumulator_ = 0;
   Random random_;
+  Random presentationRandom_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   int32_t nextInstanceId_ = 1;
