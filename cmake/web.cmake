@@ -87,7 +87,10 @@ function(web_tests)
   add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   add_executable(web_cipher_test tests/data_profile/cipher_test.cpp)
   target_link_libraries(web_cipher_test PRIVATE game gtest_main)
-  add_test(NAME web_cipher COMMAND node --no-experimental-fetch $<TARGET_FILE:web_cipher_test>)
+  # Node's own fetch would make the program load its wasm as a page does; Debian's node 18 has
+  # tail calls (the routines' symmetric transfer) only behind a flag.
+  add_test(NAME web_cipher COMMAND node --no-experimental-fetch --experimental-wasm-return-call
+           $<TARGET_FILE:web_cipher_test>)
   add_test(NAME web_smoke COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/smoke.cjs ${CMAKE_BINARY_DIR}
            ${CMAKE_BINARY_DIR}/../screenshots)
   set_tests_properties(web_smoke PROPERTIES TIMEOUT 900 ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/../smoke/node_modules")
