@@ -59,6 +59,9 @@ set(GL_LIB "")
 set(WEB_REPLACED_SRC store/aes_cbc_openssl.cpp store/store_folder_disk.cpp desktop/data_folder.cpp
     desktop/frame_loop.cpp)
 file(GLOB WEB_PLATFORM_SRC CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/*.cpp)
+# EM_ASM's JavaScript names its arguments $0, $1, ...
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/frame_loop_web.cpp PROPERTIES
+                            COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)
 
 # The game's page: the program, its shipped data preloaded into the page's file system (with the
 # interface font at the path the renderer opens), the store folder on IndexedDB and the page shell.
