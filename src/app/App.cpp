@@ -18,6 +18,7 @@
 #include "match/PlayModeDefault.h"
 #include "match/GamePlayManager.h"
 #include "platform/desktop/data_folder.h"
+#include "platform/desktop/frame_loop.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/services/local_services.h"
 #include "platform/scene/log.h"
@@ -280,18 +281,21 @@ int Run(const Options& given) {
   CommandLineRun run(o, scene);
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(std::move(*script), scene, &clock, &local.adverts);
-  while (!scene.quitRequested()) {
+  plat::ShareWithPage(scene, [&] { return DumpState(scene).dump(); });
+  plat::RunFrames([&] {
+    if (scene.quitRequested()) return false;
     const std::optional<float> dt = driver->BeginFrame(scene);
-    if (!dt) break;
+    if (!dt) return false;
     if (player) {
       player->BeforeFrame(*dt);
       if (player->finished()) scene.RequestQuit();
     }
     scene.Frame(*dt);
-    if (!driver->EndFrame(scene)) break;
+    if (!driver->EndFrame(scene)) return false;
     run.AfterFrame();
     advertPreview.AfterFrame();
-  }
+    return true;
+  });
   if (!o.dumpStatePath.empty()) {
     if (WriteStateDump(scene, o.dumpStatePath, &error)) plat::Info("state written to {}", o.dumpStatePath);
     else plat::Error("{}", error);

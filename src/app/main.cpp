@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/EventsCommand.h"
 #include "app/Tables.h"
+#include "platform/desktop/frame_loop.h"
 #include "platform/scene/log.h"
 
 namespace {
@@ -109,5 +110,5 @@ int main(int argc, char** argv) {
   if (!windowSize.empty()) ReadWindowSize(windowSize, o.windowWidth, o.windowHeight);
   if (!mode.empty()) o.mode = core::GameModeFromName(mode);
   plat::SetLogLevel(o.logLevel);
-  return app::Run(o);
+  return plat::RunProgram([&] { return app::Run(o); });
 }

@@ -46,25 +46,62 @@ TEST_F(FighterScene, AReadyFighterKeepsHoppingAboutTwoAndAHalfUnitsHigh) {
   EXPECT_NEAR(p->gameObject()->position().x, 0, 1e-3) << "hopping alone does not drift";
 }
 
-TEST_F(FighterScene, OneSteeringImpulseGlidesTwoAndAHalfUnitsInOneSecond) {
-  Floor();
-  Player* p = Fighter(2, 1, {0, 0.5f, 0});
-  Seconds(0.5f);
-  const float x0 = p->gameObject()->position().x;
-  p->Move({3, 0, 0});  // any length: the direction counts
-  EXPECT_EQ(p->moveDir, glm::vec3(1, 0, 0));
-  Seconds(1.0f);
-  const float x1 = p->gameObject()->position().x;
-  EXPECT_NEAR(x1 - x0, 2.5f, 0.08f);
-  Seconds(0.5f);
-  EXPECT_NEAR(p->gameObject()->position().x, x1, 0.01f) << "the glide has ended";
-  // Facing the steering direction: yaw +90 turns +z onto +x.
-  EXPECT_NEAR(p->gameObject()->forward().x, 1, 1e-4);
+// One steering impulse starts at `defaultMoveSpeed` and slows evenly to 0 over `defaultMoveTime`:
+// it covers speed × time ÷ 2, three eighths of that by half time, and nothing after. A held
+// drag (a steer every frame) keeps the full speed. Checked on the shipped values and on others,
+// so that a fault in the motion and not only a changed number shows.
+struct GlideCase {
+  const char* name;
+  float speed;  // 0: the shipped value
+  float time;
+};
 
-  p->Move(glm::vec3(0));
-  EXPECT_EQ(p->moveDir, glm::vec3(0)) << "a zero steer stores a zero direction, never NaN";
-  Seconds(0.5f);
-  EXPECT_NEAR(p->gameObject()->position().x, x1, 0.01f);
+TEST_F(FighterScene, OneSteeringImpulseSlowsEvenlyToAStopAndAHeldDragKeepsFullSpeed) {
+  Floor();
+  auto* ability = fighters::CharacterAbilityTable::instance();
+  const float shippedSpeed = ability->defaultMoveSpeed, shippedTime = ability->defaultMoveTime;
+  ASSERT_GT(shippedSpeed, 0);
+  ASSERT_GT(shippedTime, 0);
+  for (const GlideCase& c : {GlideCase{"shipped", 0, 0}, GlideCase{"fast and long", 5, 1}, GlideCase{"brisk", 3, 0.4f}}) {
+    SCOPED_TRACE(c.name);
+    const float speed = c.speed > 0 ? c.speed : shippedSpeed, time = c.time > 0 ? c.time : shippedTime;
+    ability->defaultMoveSpeed = speed;
+    ability->defaultMoveTime = time;
+    const float frameStep = speed * kFrame;  // one frame's travel at full speed: the stepping's error
+    Player* p = Fighter(2, 1, {0, 0.5f, 0});
+    Seconds(0.5f);
+    const float x0 = p->gameObject()->position().x;
+    p->Move({3, 0, 0});  // any length: the direction counts
+    EXPECT_EQ(p->moveDir, glm::vec3(1, 0, 0));
+    Seconds(time / 2);
+    EXPECT_NEAR(p->gameObject()->position().x - x0, speed * time * 3 / 8, frameStep) << "slowing evenly";
+    Seconds(time / 2);
+    const float x1 = p->gameObject()->position().x;
+    EXPECT_NEAR(x1 - x0, speed * time / 2, frameStep);
+    Seconds(0.5f);
+    EXPECT_NEAR(p->gameObject()->position().x, x1, 0.01f) << "the glide has ended";
+    // Facing the steering direction: yaw +90 turns +z onto +x.
+    EXPECT_NEAR(p->gameObject()->forward().x, 1, 1e-4);
+
+    // Held for a second, then let go: full speed all along, then one glide.
+    const float z0 = p->gameObject()->position().z;
+    for (int i = 0; i < 60; ++i) {
+      p->Move({0, 0, 1});
+      Frames(1);
+    }
+    // Each frame's steer sets the impulse anew and the frame takes one step off it.
+    const float held = speed * (1 - kFrame / time);
+    EXPECT_NEAR(p->gameObject()->position().z - z0, held, frameStep) << "a held drag keeps full speed";
+    Seconds(time + 0.2f);
+    EXPECT_NEAR(p->gameObject()->position().z - z0, held + speed * time / 2, 2 * frameStep);
+
+    const float x2 = p->gameObject()->position().x;
+    p->Move(glm::vec3(0));
+    EXPECT_EQ(p->moveDir, glm::vec3(0)) << "a zero steer stores a zero direction, never NaN";
+    Seconds(0.5f);
+    EXPECT_NEAR(p->gameObject()->position().x, x2, 0.01f);
+    p->gameObject()->SetActive(false);
+  }
 }
 
 TEST_F(FighterScene, RescueHopOncePerDipBelowHalfAUnit) {
@@ -169,12 +206,13 @@ TEST_F(FighterScene, SteeringJustAfterAPushedFallBeginsRampsUpFromZero) {
   ASSERT_LT(since, 0.1f);
   p->Move({1, 0, 0});
   Frames(1);
-  EXPECT_LT(p->currentMoveSpeed, 1.0f) << "0 to 1 unit/s instead of up to 5";
+  EXPECT_LT(p->currentMoveSpeed, 1.0f) << "0 to 1 unit/s in place of the steering speed";
   EXPECT_GT(p->currentMoveSpeed, 0.0f);
   Seconds(0.3f);
   p->Move({1, 0, 0});
   Frames(1);
-  EXPECT_GT(p->currentMoveSpeed, 4.0f) << "after the window the full speed is back";
+  EXPECT_GT(p->currentMoveSpeed, 0.9f * fighters::CharacterAbilityTable::instance()->defaultMoveSpeed)
+      << "after the window the full speed is back";
   const glm::vec3 v = p->body()->velocity();
   EXPECT_EQ(v.x, 0) << "a falling fighter drifts only by steering";
 }

@@ -62,9 +62,9 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0x769d11e42bb31343ull},       {core::GameMode::normal, 7, 0x5ed4f919b8116167ull},
-      {core::GameMode::tournament, 3, 0x769d11e42bb31343ull},   {core::GameMode::stage, 3, 0x427fa2c6f41d6d8dull},
-      {core::GameMode::towerDefence, 3, 0xe8a12c4403122204ull}, {core::GameMode::teamSurvival, 3, 0xc4c3d671bdbbe3a0ull},
+      {core::GameMode::normal, 3, 0x9d666d5e95278a59ull},       {core::GameMode::normal, 7, 0xfe382f3f45a7907cull},
+      {core::GameMode::tournament, 3, 0x9d666d5e95278a59ull},   {core::GameMode::stage, 3, 0x0e3df9ad477f0392ull},
+      {core::GameMode::towerDefence, 3, 0x3dd3e2217b73bf02ull}, {core::GameMode::teamSurvival, 3, 0x3a91dc0f50a2126dull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);

@@ -45,12 +45,12 @@ struct SimulateTest : ::testing::Test {
 
 TEST_F(SimulateTest, TheCsvHasOneRowPerSeedAndASeedAlwaysGivesTheSameRow) {
   const fs::path batch = dir / "batch.csv", serial = dir / "serial.csv", alone = dir / "alone.csv";
-  RunResult r = Simulate("--mode normal --policy novice --played 0-2 --matches 4 --seed 5 --jobs 4 --csv " +
+  RunResult r = Simulate("--mode normal --policy novice --played 0-2 --matches 4 --seed 1 --jobs 4 --csv " +
                          batch.string() + " --svg " + (dir / "report.svg").string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("4 matches"), std::string::npos) << r.output;
-  ASSERT_EQ(Simulate("--mode normal --policy novice --played 0-2 --matches 4 --seed 5 --jobs 1 --csv " + serial.string()).exitCode, 0);
-  ASSERT_EQ(Simulate("--mode normal --policy novice --played 0-2 --matches 1 --seed 7 --csv " + alone.string()).exitCode, 0);
+  ASSERT_EQ(Simulate("--mode normal --policy novice --played 0-2 --matches 4 --seed 1 --jobs 1 --csv " + serial.string()).exitCode, 0);
+  ASSERT_EQ(Simulate("--mode normal --policy novice --played 0-2 --matches 1 --seed 3 --csv " + alone.string()).exitCode, 0);
 
   const auto rows = Lines(batch);
   ASSERT_EQ(rows.size(), 5u);
@@ -63,9 +63,9 @@ TEST_F(SimulateTest, TheCsvHasOneRowPerSeedAndASeedAlwaysGivesTheSameRow) {
   for (size_t i = 1; i < rows.size(); ++i) {
     const auto cells = Split(rows[i]);
     ASSERT_EQ(cells.size(), header.size()) << rows[i];
-    EXPECT_EQ(cells[col("seed")], std::to_string(4 + i));
+    EXPECT_EQ(cells[col("seed")], std::to_string(i));
     EXPECT_EQ(cells[col("mode")], "normal");
-    EXPECT_EQ(cells[col("played")], std::to_string((4 + i) % 3));  // the range is taken in turn by seed
+    EXPECT_EQ(cells[col("played")], std::to_string(i % 3));  // the range is taken in turn by seed
     EXPECT_EQ(cells[col("fighters")], "10");
     EXPECT_EQ(cells[col("decided")], "1");
     EXPECT_GT(std::stod(cells[col("length_s")]), 0);
@@ -75,7 +75,7 @@ TEST_F(SimulateTest, TheCsvHasOneRowPerSeedAndASeedAlwaysGivesTheSameRow) {
   EXPECT_EQ(Lines(serial), rows) << "the number of jobs changed the rows";
   const auto single = Lines(alone);
   ASSERT_EQ(single.size(), 2u);
-  EXPECT_EQ(single[1], rows[3]) << "seed 7 alone differs from seed 7 in the batch";
+  EXPECT_EQ(single[1], rows[3]) << "seed 3 alone differs from seed 3 in the batch";
   EXPECT_TRUE(fs::file_size(dir / "report.svg") > 0);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/desktop/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <cstdlib>
 
@@ -13,6 +13,9 @@
 namespace plat {
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
@@ -49,9 +52,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     if (error) *error = std::string("SDL could not start: ") + SDL_GetError();
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -140,6 +150,9 @@ bool Window::PumpEvents(Scene& scene) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
+#ifdef __EMSCRIPTEN__
+          case SDL_WINDOWEVENT_HIDDEN:  // the page went to the background (another tab, the phone's home)
+#endif
             q.ReleaseAllKeys();  // their key-ups go to another window
             if (!backgrounded_) {
               backgrounded_ = true;
@@ -148,6 +161,9 @@ bool Window::PumpEvents(Scene& scene) {
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
+#ifdef __EMSCRIPTEN__
+          case SDL_WINDOWEVENT_SHOWN:
+#endif
             if (backgrounded_) {
               backgrounded_ = false;
               scene.SendApplicationPause(false);
@@ -172,6 +188,9 @@ bool Window::PumpEvents(Scene& scene) {
 
 double Window::PaceFrame(int targetFrameRate) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+#ifdef __EMSCRIPTEN__
+  targetFrameRate = 0;  // the browser paces the frames; waiting here would only stall the page
+#endif
   if (targetFrameRate > 0) {
     const double frame = 1.0 / targetFrameRate;
     while (true) {

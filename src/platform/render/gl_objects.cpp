@@ -1,6 +1,6 @@
 #include "platform/render/gl_objects.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
@@ -11,7 +11,8 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {kShaderHeader, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,6 @@
 #include "platform/render/particle_pass.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <cstddef>
 

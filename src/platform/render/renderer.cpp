@@ -1,6 +1,6 @@
 #include "platform/render/renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/render/screenshot.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 // The library is compiled into this file only, with internal linkage; what it offers and this
 // file does not call is no fault.

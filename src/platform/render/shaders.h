@@ -1,10 +1,12 @@
-// The renderer's GLSL 3.30 core programs, kept as text in the program.
+// The renderer's GLSL programs, kept as text in the program. They are written once for GLSL 3.30 core and
+// OpenGL ES 3.0 alike; the version line (and the precision lines ES needs) comes from kShaderHeader
+// when a program is compiled.
 #pragma once
 
 namespace plat::render::shaders {
 
 // Lit shapes: one directional light, a sky-and-ground ambient and a soft highlight.
-inline constexpr const char* kLitVertex = R"(#version 330 core
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -20,7 +22,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
+inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColour;
@@ -46,7 +48,7 @@ void main() {
 )";
 
 // The water: a gently waving surface whose ripples catch the light, fading into the sky far away.
-inline constexpr const char* kWaterVertex = R"(#version 330 core
+inline constexpr const char* kWaterVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
@@ -66,7 +68,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kWaterFragment = R"(#version 330 core
+inline constexpr const char* kWaterFragment = R"(
 in vec3 vWorld;
 uniform vec4 uColour;
 uniform vec4 uDeepColour;
@@ -105,7 +107,7 @@ void main() {
 )";
 
 // Blob shadows: a dark disc with a soft edge.
-inline constexpr const char* kShadowVertex = R"(#version 330 core
+inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
@@ -116,7 +118,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kShadowFragment = R"(#version 330 core
+inline constexpr const char* kShadowFragment = R"(
 in vec2 vLocal;
 uniform vec4 uColour;
 out vec4 fragColour;
@@ -128,7 +130,7 @@ void main() {
 )";
 
 // Particles: camera-facing quads with a round soft edge.
-inline constexpr const char* kParticleVertex = R"(#version 330 core
+inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aCentre;
 layout(location = 1) in vec2 aCorner;   // -1..1
 layout(location = 2) in float aSize;
@@ -146,7 +148,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(#version 330 core
+inline constexpr const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColour;
 out vec4 fragColour;
@@ -158,7 +160,7 @@ void main() {
 )";
 
 // The interface: screen-pixel quads, plain or sampled from a font atlas (coverage in red).
-inline constexpr const char* kUiVertex = R"(#version 330 core
+inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;   // pixels from the bottom-left corner
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -172,7 +174,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
+inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uAtlas;

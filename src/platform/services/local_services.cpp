@@ -301,6 +301,11 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
 
 void JsonLinesAnalytics::CheckDependencies(std::function<void(const std::string&)> answer) {
   if (checker_.joinable()) checker_.join();
+#ifdef __EMSCRIPTEN__
+  // The browser build has one thread: the answer comes at once.
+  if (answer) answer("available");
+  return;
+#endif
   // The local service needs nothing: it answers from its own thread, as the real one may.
   checker_ = std::thread([answer = std::move(answer)] {
     if (answer) answer("available");

@@ -1,10 +1,9 @@
 #include "platform/store/cipher.h"
 
-#include <openssl/evp.h>
+#include "platform/store/aes_cbc.h"
 
 #include <climits>
 #include <cstdint>
-#include <memory>
 
 namespace plat {
 
@@ -21,11 +20,6 @@ int Sextet(unsigned char c) {
   if (c == '/') return 63;
   return -1;
 }
-
-struct CtxFree {
-  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
-using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
 CipherResult Fail(CipherError e) {
   CipherResult r;
@@ -153,21 +147,8 @@ CipherResult EncryptToBase64(std::string_view plainText, std::string_view key) {
   if (key.size() != kCipherKeyBytes) return Fail(CipherError::BadKey);
   if (!IsValidUtf8(plainText)) return Fail(CipherError::BadUtf8);
   if (plainText.size() > static_cast<size_t>(INT_MAX) - kBlock) return Fail(CipherError::BadLength);
-
-  CtxPtr ctx(EVP_CIPHER_CTX_new());
-  if (!ctx) return Fail(CipherError::Internal);
-  const unsigned char iv[kBlock] = {};
-  if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                         iv) != 1)
-    return Fail(CipherError::Internal);
-  std::string cipher(plainText.size() + kBlock, '\0');
-  int n1 = 0, n2 = 0;
-  auto* out = reinterpret_cast<unsigned char*>(cipher.data());
-  if (EVP_EncryptUpdate(ctx.get(), out, &n1, reinterpret_cast<const unsigned char*>(plainText.data()),
-                        static_cast<int>(plainText.size())) != 1)
-    return Fail(CipherError::Internal);
-  if (EVP_EncryptFinal_ex(ctx.get(), out + n1, &n2) != 1) return Fail(CipherError::Internal);
-  cipher.resize(static_cast<size_t>(n1) + static_cast<size_t>(n2));
+  std::string cipher;
+  if (AesCbcEncrypt(plainText, key, &cipher) != AesOutcome::Ok) return Fail(CipherError::Internal);
   CipherResult r;
   r.text = Base64Encode(cipher);
   return r;
@@ -179,22 +160,12 @@ CipherResult DecryptFromBase64(std::string_view base64Text, std::string_view key
   if (!cipher) return Fail(CipherError::BadBase64);
   if (cipher->empty() || cipher->size() % kBlock != 0 || cipher->size() > static_cast<size_t>(INT_MAX))
     return Fail(CipherError::BadLength);
-
-  CtxPtr ctx(EVP_CIPHER_CTX_new());
-  if (!ctx) return Fail(CipherError::Internal);
-  const unsigned char iv[kBlock] = {};
-  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                         iv) != 1)
-    return Fail(CipherError::Internal);
-  std::string plain(cipher->size() + kBlock, '\0');
-  int n1 = 0, n2 = 0;
-  auto* out = reinterpret_cast<unsigned char*>(plain.data());
-  if (EVP_DecryptUpdate(ctx.get(), out, &n1, reinterpret_cast<const unsigned char*>(cipher->data()),
-                        static_cast<int>(cipher->size())) != 1)
-    return Fail(CipherError::Internal);
-  // OpenSSL checks every padding byte here.
-  if (EVP_DecryptFinal_ex(ctx.get(), out + n1, &n2) != 1) return Fail(CipherError::BadPadding);
-  plain.resize(static_cast<size_t>(n1) + static_cast<size_t>(n2));
+  std::string plain;
+  switch (AesCbcDecrypt(*cipher, key, &plain)) {
+    case AesOutcome::Ok: break;
+    case AesOutcome::BadPadding: return Fail(CipherError::BadPadding);
+    case AesOutcome::Internal: return Fail(CipherError::Internal);
+  }
   if (!IsValidUtf8(plain)) return Fail(CipherError::BadUtf8);
   CipherResult r;
   r.text = std::move(plain);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/scene/log.h"
+#include "platform/store/store_folder.h"
 
 namespace plat {
 namespace {
@@ -156,6 +157,8 @@ bool SqliteSettingsStore::RunWrite(sqlite3_stmt* stmt, const std::string& key, c
     Error("settings store: {} \"{}\" failed: {}", what, key, sqlite3_errmsg(db_));
     return false;
   }
+  // Where the folder lives in memory until it is copied out (the browser), copy it now.
+  PersistStoreFolder();
   return true;
 }
 
