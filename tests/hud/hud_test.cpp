@@ -429,6 +429,28 @@ TEST_F(Hud, TheDistancePanelCentresItsDistanceWithOrWithoutAName) {
   }
 }
 
+// The wave and stage lines sit in the top-left corner under the knock-out box, clear of the stage
+// bar and of the middle of the screen where the human fighter stands, on every window shape.
+TEST_F(Hud, TheWaveLinesKeepToTheCornerUnderTheKnockOuts) {
+  StartToLobby();
+  flow::GameManager::instance()->StartGame(GameMode::stage);
+  Frames(2);
+  const glm::vec2 windows[] = {{1280, 720}, {1280, 300}, {405, 720}};
+  for (const glm::vec2 window : windows) {
+    SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+    q().screenSize = window;
+    Frames(1);
+    const plat::Rect wave = RectOf(hud()->waveInfoText->gameObject());
+    for (plat::GameObject* other : {hud()->waveProgress.get(), hud()->killCountBase.get()}) {
+      const plat::Rect overlap = wave.Intersect(RectOf(other));
+      EXPECT_LE(overlap.width * overlap.height, 0.0f) << other->name;
+    }
+    EXPECT_FALSE(wave.Contains(window / 2.0f)) << "over the middle of the screen";
+    EXPECT_GE(wave.x, 0);
+    EXPECT_LE(wave.max().y, window.y);
+  }
+}
+
 TEST_F(Hud, TheStageBarShowsBothStagesDividesByWavesAndItsTrailCatchesUp) {
   ASSERT_NO_FATAL_FAILURE(StartMatch());
   auto* h = hud();
