@@ -125,6 +125,7 @@ TEST_F(StageModeTest, FallingFailsTheStageAndOneContinueResumesTheFrozenWave) {
   EXPECT_EQ(m->gameResult.currentWave, 2);
   EXPECT_EQ(m->gameResult.getGold, g1);
   EXPECT_EQ(user()->GetGold(), gold0 + g1);
+  EXPECT_FALSE(hud()->killCountBase->activeSelf()) << "the knock-out box gives way to the result's grade bar";
 
   int answer = -1;
   play()->ContinueGame([&](int r) { answer = r; });
