@@ -4,19 +4,14 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/Components.h"
-#include "core/game_scene.h"
+#include "app/HeadlessEngine.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayModeDefault.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
-#include "platform/services/local_services.h"
-#include "platform/services/wall_clock.h"
-#include "platform/store/memory_settings_store.h"
 #include "ui/UIManager.h"
 
 namespace bench {
@@ -26,41 +21,20 @@ constexpr int kRestartFrames = 20 * 60;
 constexpr float kStageRadius = 4.0f;  // fighters start and come back inside this disc
 
 // The engine and the services of one game, before the game scene is built.
-class Engine {
+class Engine : public app::HeadlessEngine {
  public:
   explicit Engine(uint64_t seed)
-      : data_(std::filesystem::temp_directory_path() / "brawler_bench"),
-        local_(store_, clock_, data_),
-        resources_(BRAWLER_ASSETS_DIR),
-        scene_(seed),
-        scope_(&scene_) {
-    scene_.SetServices(&local_.services());
-    scene_.SetResources(&resources_);
-    physics_.Attach(scene_);
-    app::RegisterComponents();
-  }
+      : HeadlessEngine(seed, std::filesystem::temp_directory_path() / "brawler_bench") {}
   // Builds the game scene and runs frames until the lobby is up; answers the frames it took.
   int StartToLobby() {
-    scene_.Instantiate("Scenes/Game");
+    scene().Instantiate("Scenes/Game");
     int frames = 0;
     while (!ui::UIManager::instance()->lobbyShown) {
-      scene_.Frame(kFrame);
+      scene().Frame(kFrame);
       ++frames;
     }
     return frames;
   }
-  plat::Scene& scene() { return scene_; }
-  plat::PhysicsWorld& physics() { return physics_; }
-
- private:
-  std::filesystem::path data_;
-  plat::MemorySettingsStore store_;
-  plat::FixedWallClock clock_;
-  plat::LocalServices local_;
-  plat::Resources resources_;
-  plat::PhysicsWorld physics_;  // before the scene: it must outlive it
-  plat::Scene scene_;
-  core::GameSceneScope scope_;
 };
 
 // One game, headless, with everything a match needs.

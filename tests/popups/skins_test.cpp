@@ -341,7 +341,9 @@ TEST_F(Skins, BuyingTakesThePriceAndUnlocks) {
     EXPECT_EQ(user()->GetCharacterInfo(c.no) != nullptr, c.unlocked);
     const bool bought = c.unlocked && !ownedBefore;
     EXPECT_EQ(user()->GetGold(), bought ? c.gold - price : c.gold);
-    if (bought) EXPECT_EQ(Buttons(), "S");
+    if (bought) {
+      EXPECT_EQ(Buttons(), "S");
+    }
   }
 }
 

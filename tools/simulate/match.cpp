@@ -11,8 +11,7 @@
 
 #include <unistd.h>
 
-#include "app/Components.h"
-#include "core/game_scene.h"
+#include "app/HeadlessEngine.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
@@ -21,13 +20,8 @@
 #include "match/PlayModeDefault.h"
 #include "match/PlayModeStage.h"
 #include "match/WavePlayMode.h"
-#include "platform/physics/physics.h"
 #include "platform/scene/log.h"
-#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
-#include "platform/services/local_services.h"
-#include "platform/services/wall_clock.h"
-#include "platform/store/memory_settings_store.h"
 #include "sim.h"
 #include "ui/UIManager.h"
 
@@ -155,23 +149,15 @@ class HeadlessGame {
  public:
   explicit HeadlessGame(uint64_t seed)
       // Each match process has its own data folder: matches run side by side.
-      : data_(std::filesystem::temp_directory_path() / ("brawler_simulate_" + std::to_string(getpid()))),
-        local_(store_, clock_, data_),
-        resources_(BRAWLER_ASSETS_DIR),
-        scene_(seed),
-        scope_(&scene_) {
+      : engine_(seed, std::filesystem::temp_directory_path() / ("brawler_simulate_" + std::to_string(getpid()))) {
     plat::SetLogLevel("off");
-    app::RegisterComponents();
-    scene_.SetServices(&local_.services());
-    scene_.SetResources(&resources_);
-    physics_.Attach(scene_);
   }
 
   // Builds the game, waits for the lobby, sets the profile's played games and starts `mode`;
   // returns once the fighters are let loose (false when the game never got there).
   bool Start(core::GameMode mode, int played) {
-    if (!scene_.Instantiate("Scenes/Game")) {
-      plat::Error("the game scene could not be built: {}", resources_.lastError());
+    if (!scene().Instantiate("Scenes/Game")) {
+      plat::Error("the game scene could not be built: {}", engine_.resources().lastError());
       return false;
     }
     if (!RunUntil([] { return ui::UIManager::instance()->lobbyShown; })) return false;
@@ -180,24 +166,17 @@ class HeadlessGame {
     return RunUntil([] { return match::GamePlayManager::instance()->IsGameStart(); });
   }
 
-  plat::Scene& scene() { return scene_; }
-  double Now() const { return scene_.time().time; }
+  plat::Scene& scene() { return engine_.scene(); }
+  double Now() const { return engine_.scene().time().time; }
 
  private:
   template <class F>
   bool RunUntil(F done) {
-    for (int i = 0; i < 60 * 30 && !done(); ++i) scene_.Frame(kFrame);
+    for (int i = 0; i < 60 * 30 && !done(); ++i) scene().Frame(kFrame);
     return done();
   }
 
-  std::filesystem::path data_;
-  plat::MemorySettingsStore store_;
-  plat::FixedWallClock clock_;
-  plat::LocalServices local_;
-  plat::Resources resources_;
-  plat::PhysicsWorld physics_;  // before the scene: it must outlive it
-  plat::Scene scene_;
-  core::GameSceneScope scope_;
+  app::HeadlessEngine engine_;
 };
 
 int PlayedFor(uint64_t seed, const MatchOptions& o) {
