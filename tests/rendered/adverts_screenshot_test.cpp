@@ -20,10 +20,7 @@ class AdvertScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!plat::HasDisplay()) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
-    dir = fs::path(BRAWLER_TEST_BIN_DIR) / "rendered_out" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = rendered::FreshOutputDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   // Draws the game at `seconds` of game time into `png`, with a fresh data folder per picture.
   Pixels Shot(const std::string& png, double seconds, const std::string& advert = "") {

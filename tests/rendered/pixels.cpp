@@ -43,4 +43,11 @@ bool Pixels::Near(glm::ivec3 a, glm::ivec3 b, int tol) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
+std::filesystem::path FreshOutputDir(const std::string& name) {
+  const auto dir = std::filesystem::path(BRAWLER_TEST_BIN_DIR) / "rendered_out" / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 }  // namespace rendered

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,9 @@ struct Pixels {
   glm::vec3 MeanAround(glm::vec3 screen, int r) const;
   static bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance);
 };
+
+// An empty folder rendered_out/<name> of the build folder, where a test keeps its pictures and
+// runs for a person to look at (emptied first, so only this run's files are there).
+std::filesystem::path FreshOutputDir(const std::string& name);
 
 }  // namespace rendered

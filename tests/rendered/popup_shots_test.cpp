@@ -25,9 +25,7 @@ bool IsCard(glm::ivec3 c) { return Pixels::Near(c, {20, 26, 43}, 10); }
 // The popup opened once the lobby is up (or, with `script`, the steps of that script played
 // from the start) and drawn at `seconds`.
 Pixels Shoot(const std::string& popup, const std::string& script = "", double seconds = 3.5) {
-  const fs::path dir = fs::path(BRAWLER_TEST_BIN_DIR) / "rendered_out" / ("Popup_" + popup);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = rendered::FreshOutputDir("Popup_" + popup);
   const fs::path png = dir / (popup + ".png");
   std::string how = " --popup " + popup;
   if (!script.empty()) {

@@ -21,10 +21,7 @@ class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!plat::HasDisplay()) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
-    dir = fs::path(BRAWLER_TEST_BIN_DIR) / "rendered_out" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = rendered::FreshOutputDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   // Runs the program; returns its exit status.
   int Run(const std::string& args, const std::string& png) {

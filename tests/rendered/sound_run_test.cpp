@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/desktop/window.h"
+#include "rendered/pixels.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ namespace fs = std::filesystem;
 
 TEST(SoundRun, AWindowedMatchOpensTheDeviceAndPlaysItsClips) {
   if (!plat::HasDisplay()) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
-  const fs::path dir = fs::path(BRAWLER_TEST_BIN_DIR) / "rendered_out" / "SoundRun";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = rendered::FreshOutputDir("SoundRun");
   const fs::path raw = dir / "device.raw", log = dir / "run.log";
   const std::string cmd = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "' '" + BRAWLER_EXE +
                           "' --data-dir '" + (dir / "data").string() +
