@@ -277,11 +277,13 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
   for (const Player* other : gpm->playerActiveList) {
     const ui::UIPlayerInfo* theirs = other && other != this ? other->playerInfoUI.get() : nullptr;
     if (!theirs || !theirs->gameObject()->activeSelf()) continue;
-    const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
-    const bool nearer = other->playerIndex == 1 || depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex);
-    if (!nearer) continue;
+    // The cover test first: it is cheap, and the depth is needed only for the few labels that
+    // overlap this one.
     const plat::Rect overlap = me.Intersect(LabelLetters(*theirs));
-    if (overlap.width > 0 && overlap.height > 0) return true;
+    if (!(overlap.width > 0 && overlap.height > 0)) continue;
+    if (other->playerIndex == 1) return true;
+    const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
+    if (depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex)) return true;
   }
   return false;
 }

@@ -168,6 +168,8 @@ void PhysicsWorld::Impl::Filter(const PhysObject& o, int& group, int& mask) cons
 
 void PhysicsWorld::Impl::AddToWorld(PhysObject& o) {
   Filter(o, o.group, o.mask);
+  o.filterLayer = o.object->layer;
+  o.filterSerial = masksSerial;
   world->addRigidBody(o.rb.get(), o.group, o.mask);
   o.inWorld = true;
   if (o.kind == PhysObject::Kind::Body || o.movingPiece) o.rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -399,23 +401,31 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::SyncPlaces() {
-  // Bodies and pieces: layer filters, and places that game code set.
+  // Bodies and pieces: layer filters, and places that game code set. A filter is worked out
+  // again only when the object's layer or the collision matrix changed since; places are looked
+  // at only when some transform changed since they all last matched (a floor probe's several
+  // rays in a row find nothing to do).
   auto refilter = [&](PhysObject& o) {
+    if (o.filterLayer == o.object->layer && o.filterSerial == masksSerial) return;
     int group, mask;
     Filter(o, group, mask);
+    o.filterLayer = o.object->layer;
+    o.filterSerial = masksSerial;
     if (o.inWorld && (group != o.group || mask != o.mask)) {
       RemoveFromWorld(o);
       AddToWorld(o);
     }
   };
+  const bool moved = GameObject::LatestTransformStamp() != placesStamp;
   for (auto& o : bodies) {
     refilter(*o);
-    if (o->object->transformVersion() != o->syncedVersion) Teleport(*o);
+    if (moved && o->object->transformVersion() != o->syncedVersion) Teleport(*o);
   }
   for (auto& o : pieces) {
     refilter(*o);
-    if (o->object->transformVersion() != o->syncedVersion) Follow(*o);
+    if (moved && o->object->transformVersion() != o->syncedVersion) Follow(*o);
   }
+  placesStamp = GameObject::LatestTransformStamp();
 }
 
 void PhysicsWorld::Impl::SyncForQuery() {
@@ -660,6 +670,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     Warn("SetLayerCollision: layer {} or {} is outside 0..{}", a, b, kMaxLayers - 1);
     return;
   }
+  ++impl_->masksSerial;
   if (collide) {
     layerMasks_[a] |= 1u << b;
     layerMasks_[b] |= 1u << a;

@@ -42,6 +42,8 @@ struct PhysObject {
   std::unique_ptr<btRigidBody> rb;
   bool inWorld = false;
   int group = 0, mask = 0;           // the filter it was added with
+  int filterLayer = -1;              // the object's layer when the filter was last worked out
+  uint32_t filterSerial = 0;         // and the collision matrix's serial then
   uint64_t syncedVersion = 0;        // the object's transform version the body last matched
   bool movingPiece = false;          // a piece that follows its moving object as a kinematic body
   bool stepped = false;              // has been in the world during a step
@@ -95,6 +97,8 @@ struct PhysicsWorld::Impl {
   bool structureDirty = true;  // the first sync looks at every collider
   bool filtersDirty = false;
   bool membersChanged = true;  // a body or collider came or went since the last whole sync
+  uint32_t masksSerial = 1;    // changes with every change of the layer collision matrix
+  uint64_t placesStamp = 0;    // the newest transform stamp when every place was last matched
   // Pairs touching during the last step, sorted by key. The step's scratch lists keep their
   // capacity, so a running match collects contacts without touching the heap.
   std::vector<KeyedContactPair> pairs;

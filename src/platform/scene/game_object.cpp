@@ -180,10 +180,13 @@ void GameObject::LookAt(const glm::vec3& target, const glm::vec3& upDir) {
   SetRotation(glm::quatLookAt(-glm::normalize(d), upDir));
 }
 
-void GameObject::MarkTransformChanged() {
-  ++transformVersion_;
-  for (auto* ch : children_) ch->MarkTransformChanged();
-}
+namespace {
+uint64_t g_transformStamp = 0;  // one counter for every object, so a newer stamp is a later change
+}  // namespace
+
+void GameObject::MarkTransformChanged() { transformStamp_ = ++g_transformStamp; }
+
+uint64_t GameObject::LatestTransformStamp() { return g_transformStamp; }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();

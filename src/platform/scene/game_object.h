@@ -72,9 +72,18 @@ class GameObject : public Object {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
   void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
-  // Counts every change of the transform of this object (physics reads it to move bodies).
-  uint64_t transformVersion() const { return transformVersion_; }
+  // Changes with every change of the transform of this object or of a parent (physics reads it
+  // to move bodies): each change takes a stamp newer than all before, and an object's version is
+  // the newest stamp on its way up to the root, so marking a moved object costs nothing for its
+  // subtree (a fighter's model) and the version never goes back.
+  uint64_t transformVersion() const {
+    uint64_t v = transformStamp_;
+    for (const GameObject* p = parent_; p; p = p->parent_) v = p->transformStamp_ > v ? p->transformStamp_ : v;
+    return v;
+  }
   void MarkTransformChanged();
+  // The newest stamp handed out: while it stays the same, no transform anywhere changed.
+  static uint64_t LatestTransformStamp();
 
   // Components.
   template <class T, class... A> T* AddComponent(A&&... a);
@@ -113,7 +122,7 @@ class GameObject : public Object {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  uint64_t transformVersion_ = 0;
+  uint64_t transformStamp_ = 0;  // the stamp of this object's own last change
 };
 
 template <class T, class... A>
