@@ -524,8 +524,11 @@ void DeliverSide(EventType type, const ContactPair& p, bool sideA) {
 }  // namespace
 
 void PhysicsWorld::Impl::CollectAndDeliver() {
-  std::vector<KeyedContactPair>& current = currentPairs;
-  current.clear();
+  // The touching manifolds first, sorted by pair key and then by manifold order: a pair with
+  // several manifolds (one per collider piece) makes one entry, its contacts in manifold order,
+  // and the entries come out in key order without moving the pairs themselves.
+  std::vector<TouchingManifold>& found = touching;
+  found.clear();
   const int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -542,16 +545,23 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
     if (first < 0) continue;
     const bool swapped = a->id > b->id;
     if (swapped) std::swap(a, b);
-    const std::pair<int32_t, int32_t> key{a->id, b->id};
-    // A pair may have several manifolds (one per collider piece): they share one entry.
-    auto found = std::find_if(current.begin(), current.end(), [&](const KeyedContactPair& p) { return p.key == key; });
-    if (found == current.end()) {
-      current.push_back({key, ContactPair{}});
-      found = current.end() - 1;
-    }
-    ContactPair& cp = found->pair;
+    found.push_back({{a->id, b->id}, i, first, swapped, a, b, m});
+  }
+  std::sort(found.begin(), found.end(), [](const TouchingManifold& x, const TouchingManifold& y) {
+    return x.key != y.key ? x.key < y.key : x.index < y.index;
+  });
+
+  std::vector<KeyedContactPair>& current = currentPairs;
+  current.clear();
+  for (const TouchingManifold& t : found) {
+    PhysObject* a = t.a;
+    PhysObject* b = t.b;
+    btPersistentManifold* m = t.manifold;
+    const bool swapped = t.swapped;
+    if (current.empty() || current.back().key != t.key) current.push_back({t.key, ContactPair{}});
+    ContactPair& cp = current.back().pair;
     if (!cp.colliderA && !cp.colliderB) {
-      const btManifoldPoint& fp = m->getContactPoint(first);
+      const btManifoldPoint& fp = m->getContactPoint(t.first);
       cp.colliderA.Reset(a->ColliderAt(swapped ? fp.m_index1 : fp.m_index0));
       cp.colliderB.Reset(b->ColliderAt(swapped ? fp.m_index0 : fp.m_index1));
       cp.objectA.Reset(a->object);
@@ -563,6 +573,7 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
       cp.velocityA = a->preStepVelocity;
       cp.velocityB = b->preStepVelocity;
     }
+    const int np = m->getNumContacts();
     for (int k = 0; k < np && cp.contactCount < Collision::kMaxContacts; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > 0) continue;
@@ -574,9 +585,6 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
     }
   }
 
-  // Key order keeps the events reproducible.
-  std::sort(current.begin(), current.end(),
-            [](const KeyedContactPair& x, const KeyedContactPair& y) { return x.key < y.key; });
   events.clear();
   for (const KeyedContactPair& kp : current) {
     const ContactPair& cp = kp.pair;

@@ -72,6 +72,17 @@ struct KeyedContactPair {
   ContactPair pair;
 };
 
+// A manifold of the last step with touching points, before its pair's entry is made.
+struct TouchingManifold {
+  std::pair<int32_t, int32_t> key;  // the two object ids, smaller first
+  int index = 0;                    // its place among the dispatcher's manifolds
+  int first = 0;                    // its first touching point
+  bool swapped = false;             // the manifold's first body is the pair's second
+  PhysObject* a = nullptr;
+  PhysObject* b = nullptr;
+  btPersistentManifold* manifold = nullptr;
+};
+
 enum class ContactEventType { Enter, Stay, Exit };
 
 struct ContactEvent {
@@ -103,6 +114,7 @@ struct PhysicsWorld::Impl {
   // capacity, so a running match collects contacts without touching the heap.
   std::vector<KeyedContactPair> pairs;
   std::vector<KeyedContactPair> currentPairs;
+  std::vector<TouchingManifold> touching;
   std::vector<ContactEvent> events;
 
   // Registration from the components.

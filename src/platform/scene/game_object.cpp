@@ -137,11 +137,24 @@ bool Same(const LocalBits& a, const LocalBits& b) {
 }  // namespace
 
 const GameObject::World& GameObject::world() const {
+  // Checked from the root down, each object once its parent is up to date; a loop over the
+  // chain rather than a call per level (a label or a model part sits five or six levels deep).
+  constexpr int kChain = 32;
+  const GameObject* chain[kChain];
+  int n = 0;
+  const GameObject* o = this;
+  for (; o && n < kChain; o = o->parent_) chain[n++] = o;
+  if (o) o->world();  // deeper still: the part above first
+  while (n > 0) chain[--n]->RefreshWorld();
+  return world_;
+}
+
+void GameObject::RefreshWorld() const {
   World& w = world_;
-  const World* up = parent_ ? &parent_->world() : nullptr;
+  const World* up = parent_ ? &parent_->world_ : nullptr;
   const uint64_t upStamp = parent_ ? parent_->worldStamp_ : 0;
   const LocalBits local = ReadLocal(localPosition, localRotation, localScale);
-  if (worldStamp_ != 0 && w.parent == parent_ && w.parentStamp == upStamp && Same(w.local, local)) return w;
+  if (worldStamp_ != 0 && w.parent == parent_ && w.parentStamp == upStamp && Same(w.local, local)) return;
   w.local = local;
   w.parent = parent_;
   w.parentStamp = upStamp;
@@ -152,7 +165,6 @@ const GameObject::World& GameObject::world() const {
   w.rotation = up ? up->rotation * localRotation : localRotation;
   w.lossyScale = up ? up->lossyScale * localScale : localScale;
   worldStamp_ = ++g_worldStamp;
-  return w;
 }
 
 const glm::mat4& GameObject::localToWorld() const { return world().matrix; }

@@ -113,6 +113,7 @@ class GameObject : public Object {
     glm::vec3 lossyScale{1};
   };
   const World& world() const;
+  void RefreshWorld() const;  // this object's cache, its parent's being up to date
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
