@@ -150,14 +150,15 @@ const GameObject::World& GameObject::world() const {
 }
 
 void GameObject::RefreshWorld() const {
-  World& w = world_;
-  const World* up = parent_ ? &parent_->world_ : nullptr;
+  WorldKey& key = worldKey_;
   const uint64_t upStamp = parent_ ? parent_->worldStamp_ : 0;
   const LocalBits local = ReadLocal(localPosition, localRotation, localScale);
-  if (worldStamp_ != 0 && w.parent == parent_ && w.parentStamp == upStamp && Same(w.local, local)) return;
-  w.local = local;
-  w.parent = parent_;
-  w.parentStamp = upStamp;
+  if (worldStamp_ != 0 && key.parent == parent_ && key.parentStamp == upStamp && Same(key.local, local)) return;
+  key.local = local;
+  key.parent = parent_;
+  key.parentStamp = upStamp;
+  World& w = world_;
+  const World* up = parent_ ? &parent_->world_ : nullptr;
   const glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
                       glm::scale(glm::mat4(1), localScale);
   w.matrix = up ? up->matrix * m : m;

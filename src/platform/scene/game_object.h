@@ -62,6 +62,20 @@ class GameObject : public Object {
   glm::vec3 localPosition{0};
   glm::quat localRotation{1, 0, 0, 0};
   glm::vec3 localScale{1};
+
+ private:
+  // What the world cache was worked out from, beside the local values it is checked against (a
+  // question of a place reads these for every object up to the root).
+  struct WorldKey {
+    LocalTransformBits local;
+    const GameObject* parent = nullptr;
+    uint64_t parentStamp = 0;
+  };
+  GameObject* parent_ = nullptr;
+  mutable uint64_t worldStamp_ = 0;  // 0: never worked out; else changes with each new result
+  mutable WorldKey worldKey_;
+
+ public:
   glm::vec3 position() const;
   glm::quat rotation() const;
   glm::vec3 lossyScale() const;
@@ -104,9 +118,6 @@ class GameObject : public Object {
   void RefreshActiveInHierarchy();
   // The world cache, refreshed when stale.
   struct World {
-    LocalTransformBits local;  // what it was worked out from
-    const GameObject* parent = nullptr;
-    uint64_t parentStamp = 0;
     glm::mat4 matrix{1};
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
@@ -119,8 +130,6 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
   mutable World world_;
-  mutable uint64_t worldStamp_ = 0;  // 0: never worked out; else changes with each new result
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t transformStamp_ = 0;  // the stamp of this object's own last change
