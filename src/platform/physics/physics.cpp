@@ -132,19 +132,23 @@ void PhysicsWorld::Impl::ReleaseAll() {
 
 btTransform PhysicsWorld::Impl::ObjectTransform(const GameObject* g) const {
   btTransform t;
-  t.setOrigin(ToBt(g->position()));
-  t.setRotation(ToBt(glm::normalize(g->rotation())));
+  const GameObject::World& w = g->worldTransform();
+  t.setOrigin(ToBt(w.position));
+  t.setRotation(ToBt(glm::normalize(w.rotation)));
   return t;
 }
 
 btTransform PhysicsWorld::Impl::ChildTransform(const PhysObject& holder, const Collider& c) const {
   const GameObject* g = c.gameObject();
-  const glm::vec3 worldCenter = glm::vec3(g->localToWorld() * glm::vec4(c.center, 1));
-  const glm::quat hostRot = glm::normalize(holder.object->rotation());
+  const GameObject::World& own = g->worldTransform();
+  const glm::vec3 worldCenter = glm::vec3(own.matrix * glm::vec4(c.center, 1));
+  const glm::quat ownRot = own.rotation;
+  const GameObject::World& host = holder.object->worldTransform();
+  const glm::quat hostRot = glm::normalize(host.rotation);
   const glm::quat inv = glm::conjugate(hostRot);
   btTransform t;
-  t.setOrigin(ToBt(inv * (worldCenter - holder.object->position())));
-  t.setRotation(ToBt(glm::normalize(inv * glm::normalize(g->rotation()))));
+  t.setOrigin(ToBt(inv * (worldCenter - host.position)));
+  t.setRotation(ToBt(glm::normalize(inv * glm::normalize(ownRot))));
   return t;
 }
 

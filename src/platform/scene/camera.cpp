@@ -14,9 +14,9 @@ float Camera::aspect() const {
 
 glm::mat4 Camera::ViewMatrix() const {
   // Camera space: x right, y up, looking down -z (the usual convention of projection matrices).
-  const GameObject* o = gameObject();
-  const glm::quat r = o->rotation();
-  const glm::vec3 eye = o->position();
+  const GameObject::World& w = gameObject()->worldTransform();
+  const glm::quat r = w.rotation;
+  const glm::vec3 eye = w.position;
   const glm::vec3 right = r * glm::vec3(1, 0, 0), up = r * glm::vec3(0, 1, 0), fwd = r * glm::vec3(0, 0, 1);
   glm::mat4 m(1);
   m[0][0] = right.x; m[1][0] = right.y; m[2][0] = right.z;

@@ -76,6 +76,15 @@ class GameObject : public Object {
   mutable WorldKey worldKey_;
 
  public:
+  // The world values, kept from one question to the next.
+  struct World {
+    glm::mat4 matrix{1};
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 lossyScale{1};
+  };
+  // All of them in one question (one walk up the parents instead of one for each).
+  const World& worldTransform() const { return world(); }
   glm::vec3 position() const;
   glm::quat rotation() const;
   glm::vec3 lossyScale() const;
@@ -116,13 +125,6 @@ class GameObject : public Object {
   void OnHierarchyActiveChanged(bool nowActive);
   // Brings activeInHierarchy_ (and the scene's pass lists) in line after a flag or parent change.
   void RefreshActiveInHierarchy();
-  // The world cache, refreshed when stale.
-  struct World {
-    glm::mat4 matrix{1};
-    glm::vec3 position{0};
-    glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 lossyScale{1};
-  };
   const World& world() const;
   void RefreshWorld() const;  // this object's cache, its parent's being up to date
 
