@@ -170,6 +170,28 @@ TEST_F(PhysicsTest, ARayAfterATeleportSeesTheNewPlaceBeforeAnyStep) {
   EXPECT_EQ(hit.gameObject, floor);
 }
 
+TEST_F(PhysicsTest, RaysBetweenStepsSeeAPartMovedWithItsParentAndALayerChangedInPlace) {
+  GameObject* stage = scene.CreateObject("Stage");
+  GameObject* part = Floor();
+  part->SetParent(stage);
+  GameObject* other = Floor(0, "Floor");
+  other->SetPosition({-50, -0.5f, 0});
+  const uint32_t floorLayer = PhysicsWorld::LayerMask(scene, {"Floor"});
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 2, 0}, {0, -1, 0}, 5, floorLayer, &hit));
+  EXPECT_TRUE(world.Raycast({0, 2, 0}, {0, -1, 0}, 5, floorLayer)) << "a second ray with nothing moved";
+
+  stage->SetPosition({100, 0, 0});  // only the parent is moved
+  EXPECT_FALSE(world.Raycast({0, 2, 0}, {0, -1, 0}, 5, floorLayer));
+  ASSERT_TRUE(world.Raycast({100, 2, 0}, {0, -1, 0}, 5, floorLayer, &hit));
+  EXPECT_EQ(hit.gameObject, part);
+
+  other->layer = scene.LayerIndex("Broken");  // a direct write, nothing moves
+  EXPECT_FALSE(world.Raycast({-50, 2, 0}, {0, -1, 0}, 5, floorLayer));
+  EXPECT_TRUE(world.Raycast({-50, 2, 0}, {0, -1, 0}, 5, PhysicsWorld::LayerMask(scene, {"Broken"})));
+}
+
 TEST_F(PhysicsTest, TriggerReportsEntryAndExitAndLetsTheBodyThrough) {
   GameObject* zone = scene.CreateObject("Zone");
   auto* box = zone->AddComponent<BoxCollider>();

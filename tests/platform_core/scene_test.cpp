@@ -210,6 +210,42 @@ TEST_F(SceneTest, FramePassesKeepCreationOrderWhileCallbacksChangeWhoTakesPart) 
   EXPECT_EQ(quiet->starts, 1) << "a component with no frame callbacks still starts, once";
 }
 
+TEST_F(SceneTest, TransformVersionFollowsEveryMoveUpTheParentsAndNeverGoesBack) {
+  auto* a = scene.CreateObject("A");
+  auto* b = scene.CreateObject("B", a);
+  auto* c = scene.CreateObject("C", b);
+  auto* sibling = scene.CreateObject("Sibling", a);
+  const uint64_t before = c->transformVersion();
+  a->MarkTransformChanged();
+  const uint64_t afterRoot = c->transformVersion();
+  EXPECT_GT(afterRoot, before) << "a move of the root moves everything below it";
+  sibling->MarkTransformChanged();
+  c->SetPosition(c->position());
+  const uint64_t own = c->transformVersion();
+  EXPECT_GT(own, afterRoot);
+  EXPECT_EQ(b->transformVersion(), afterRoot) << "a child's move is not its parent's";
+  sibling->MarkTransformChanged();
+  EXPECT_EQ(c->transformVersion(), own) << "a sibling's move is not this object's";
+
+  // Under a parent that has not moved since long before, the version still only grows.
+  auto* still = scene.CreateObject("Still");
+  a->MarkTransformChanged();
+  const uint64_t underMoved = c->transformVersion();
+  c->SetParent(still);
+  EXPECT_GT(c->transformVersion(), underMoved);
+}
+
+TEST_F(SceneTest, WorldPlaceOfAVeryDeepChainAddsEveryLevel) {
+  plat::GameObject* o = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    o = scene.CreateObject("Level" + std::to_string(i), o);
+    o->localPosition = {1, 0, 0};
+  }
+  EXPECT_NEAR(o->position().x, 40, 1e-4);
+  o->root()->localPosition = {11, 0, 0};  // a direct write at the top of the chain
+  EXPECT_NEAR(o->position().x, 50, 1e-4);
+}
+
 TEST_F(SceneTest, KeptHierarchyStateFollowsDirectWritesAndReparenting) {
   auto* a = scene.CreateObject("A");
   auto* b = scene.CreateObject("B", a);
