@@ -83,7 +83,9 @@ class Component : public Object {
  private:
   friend class Scene;
   friend class GameObject;
+  friend class RoutineScheduler;
   GameObject* owner_ = nullptr;
+  int routines_ = 0;            // its routines not yet ended, so disabling one with none is free
   int typeIndex_ = -1;          // ComponentTypeIndex of its type name
   uint8_t wantsPasses_ = 0x7;   // bit per frame pass (Scene::Pass) whose callback is not the empty one
   uint8_t inPasses_ = 0;        // bit per frame pass whose list holds it now

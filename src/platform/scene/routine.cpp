@@ -107,6 +107,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine r) {
   e->scheduler = this;
   e->id = nextId_++;
   e->owner = owner;
+  if (owner) ++owner->routines_;
   e->top = e->current = r.release();
   e->top.promise().entry = e;
   active_.push_back(e);
@@ -142,6 +143,7 @@ void RoutineScheduler::Kill(RoutineEntry* e) {
     return;
   }
   e->dead = true;
+  if (e->owner) --e->owner->routines_;
   if (e->top) e->top.destroy();
   e->top = e->current = {};
   if (passDepth_ == 0) Compact();
@@ -162,6 +164,7 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
+  if (owner && owner->routines_ == 0) return;
   ++passDepth_;
   for (size_t i = 0; i < active_.size(); ++i)
     if (active_[i]->owner == owner) Kill(active_[i]);
