@@ -1,6 +1,7 @@
 // How much faster than real time a headless run plays: seeded whole matches of each mode, from
 // the lobby to the result, computer control steering every fighter, in fixed 1/60 s frames.
-// Prints game seconds per wall second for each mode and over all of them.
+// Prints game seconds per wall second for each mode and over all of them, and for a mode under
+// 300x its frame cost and how much of it is Bullet's own step.
 //
 //   build/fast_forward_bench            # three seeds of each mode
 //   build/fast_forward_bench --seeds 5
@@ -16,7 +17,8 @@
 namespace {
 
 struct Match {
-  double gameSeconds = 0, wallSeconds = 0;
+  double gameSeconds = 0, wallSeconds = 0, bulletSeconds = 0;
+  int frames = 0;
   bool decided = false;
 };
 
@@ -29,10 +31,12 @@ Match Play(core::GameMode mode, uint64_t seed) {
   if (auto* me = match::GamePlayManager::instance()->GetPlayerMy()) me->SetAI();
   auto* hud = ui::UIManager::instance()->Play();
   const double start = scene.time().time;
+  const double bulletBefore = engine.physics().bulletSeconds();
   const auto t0 = std::chrono::steady_clock::now();
   Match m;
   while (scene.time().time - start < 300) {
     scene.Frame(bench::kFrame);
+    ++m.frames;
     if (hud && hud->resultShown) {
       m.decided = true;
       break;
@@ -40,6 +44,7 @@ Match Play(core::GameMode mode, uint64_t seed) {
   }
   m.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   m.gameSeconds = scene.time().time - start;
+  m.bulletSeconds = engine.physics().bulletSeconds() - bulletBefore;
   return m;
 }
 
@@ -57,23 +62,35 @@ int main(int argc, char** argv) {
                                   core::GameMode::towerDefence, core::GameMode::teamSurvival};
   std::printf("%-13s %8s %12s %12s %14s\n", "mode", "matches", "game s", "wall s", "x real time");
   double allGame = 0, allWall = 0;
+  std::string under;  // what is left in the modes under 300x
   for (core::GameMode mode : modes) {
-    double game = 0, wall = 0;
-    int undecided = 0;
+    double game = 0, wall = 0, bullet = 0;
+    int undecided = 0, frames = 0;
     for (int s = 1; s <= seeds; ++s) {
       const Match m = Play(mode, static_cast<uint64_t>(s));
       game += m.gameSeconds;
       wall += m.wallSeconds;
+      bullet += m.bulletSeconds;
+      frames += m.frames;
       undecided += !m.decided;
     }
     allGame += game;
     allWall += wall;
-    std::printf("%-13s %8d %12.1f %12.3f %13.0fx%s\n", std::string(core::GameModeName(mode)).c_str(), seeds, game, wall, game / wall,
+    const std::string name(core::GameModeName(mode));
+    std::printf("%-13s %8d %12.1f %12.3f %13.0fx%s\n", name.c_str(), seeds, game, wall, game / wall,
                 undecided ? "  (some matches not decided in 300 s)" : "");
+    if (game / wall < 300 && frames > 0) {
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "  %s: a frame costs %.0f us (300x needs %.0f us), of it Bullet's own step %.0f us: "
+                    "without the game's share it would play %.0fx\n",
+                    name.c_str(), 1e6 * wall / frames, 1e6 * game / frames / 300, 1e6 * bullet / frames,
+                    bullet > 0 ? game / bullet : 0.0);
+      under += line;
+    }
   }
   std::printf("%-13s %8d %12.1f %12.3f %13.0fx\n", "all", seeds * 5, allGame, allWall, allGame / allWall);
-  if (allGame / allWall < 300)
-    std::printf("under 300x: a match frame of 10 fighters costs about %.0f us (see frame_bench for where it goes)\n",
-                1e6 * allWall / (allGame * 60));
+  if (!under.empty())
+    std::printf("under 300x (frame_bench --where and perf show the game's share):\n%s", under.c_str());
   return 0;
 }

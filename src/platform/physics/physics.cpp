@@ -1,6 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/physics/collider.h"
@@ -664,7 +665,9 @@ void PhysicsWorld::Step(float dt) {
   for (auto& o : w.bodies) o->preStepVelocity = ToGlm(o->rb->getLinearVelocity());
   for (auto& o : w.pieces) o->preStepVelocity = o->movingPiece ? ToGlm(o->rb->getLinearVelocity()) : glm::vec3(0);
   // Our own fixed step: one Bullet step of exactly dt, no substeps and no interpolation.
+  const auto t0 = std::chrono::steady_clock::now();
   w.world->stepSimulation(dt, 0);
+  bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   ++stepCount_;
   for (auto& o : w.bodies) o->stepped = true;
   for (auto& o : w.pieces) o->stepped = true;

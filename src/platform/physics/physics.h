@@ -74,6 +74,8 @@ class PhysicsWorld : public PhysicsBackend {
 
   void Step(float dt) override;
   uint64_t stepCount() const { return stepCount_; }
+  // Wall seconds spent inside Bullet's own steps so far (for the benches' split of a frame).
+  double bulletSeconds() const { return bulletSeconds_; }
 
   void SetGravity(const glm::vec3& g);
   glm::vec3 gravity() const { return gravity_; }
@@ -105,6 +107,7 @@ class PhysicsWorld : public PhysicsBackend {
   glm::vec3 gravity_{0, -9.81f, 0};
   uint32_t layerMasks_[kMaxLayers];
   uint64_t stepCount_ = 0;
+  double bulletSeconds_ = 0;
 };
 
 // Queries through the scene, for game code that holds no world.
