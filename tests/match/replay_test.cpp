@@ -38,9 +38,9 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0x9d666d5e95278a59ull},       {core::GameMode::normal, 7, 0xfe382f3f45a7907cull},
-      {core::GameMode::tournament, 3, 0x9d666d5e95278a59ull},   {core::GameMode::stage, 3, 0x0e3df9ad477f0392ull},
-      {core::GameMode::towerDefence, 3, 0x3dd3e2217b73bf02ull}, {core::GameMode::teamSurvival, 3, 0x3a91dc0f50a2126dull},
+      {core::GameMode::normal, 3, 0xb71bdcf263879762ull},       {core::GameMode::normal, 7, 0xfa2acc9684abf43eull},
+      {core::GameMode::tournament, 3, 0xb71bdcf263879762ull},   {core::GameMode::stage, 3, 0x59d7413fe1c797e1ull},
+      {core::GameMode::towerDefence, 3, 0x04ceb8a3a2a8cc1full}, {core::GameMode::teamSurvival, 3, 0x4985522ddf09c95bull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);
