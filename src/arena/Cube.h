@@ -1,8 +1,9 @@
 // A block of a stage that shatters when struck hard: it watches its own rigid body, and when the
 // body's velocity jumps it splits into smaller pieces that fall without colliding and are removed
 // once they have dropped below -5. It shatters too when the floor part it stands on sinks away
-// (a crumbling stage), so that no cube is left hanging in the air. It also offers a fly-out-and-return show motion, a delayed
-// colour change and answer and bonus markers for stage scenes.
+// (a crumbling stage), so that no cube is left hanging in the air. It also offers a
+// fly-out-and-return show motion, a delayed colour change and answer and bonus markers for
+// stage scenes.
 #pragma once
 #include <glm/glm.hpp>
 

@@ -443,7 +443,8 @@ TEST_F(Screens, TheLobbyCameraLoopsInTheLobbyAndRestsDuringAMatch) {
 
 // However long a player stays in the lobby (the camera loop drawing its pauses all the while),
 // the match that follows plays the same for a seed: the same stage and opponents, and 10 s in
-// the same places and draws (with Stage_Normal_02's breakable cubes and crumbling floor).
+// the same places and draws (seed 11 plays Stage_Normal_02, the crumbling stage with the
+// breakable cubes).
 TEST(LobbyStay, TheTimeSpentInTheLobbyDoesNotChangeTheMatchThatFollows) {
   struct Run : GameFixture {
     explicit Run(uint64_t seed) : GameFixture(seed) {}
