@@ -86,16 +86,29 @@ const TemplateNode* Resources::Template(std::string_view path) {
 
 namespace {
 
-// Text values that name a template ("Prefabs/…", "Scenes/…"), with their JSON paths.
-void TemplateNames(const Json& j, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+// Text values that name a template ("Prefabs/…", "Scenes/…"), with their JSON paths. `at` is the
+// path of `j`, extended in place on the way down.
+void TemplateNames(const Json& j, std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+  const size_t mark = at.size();
   if (j.is_string()) {
     const std::string& v = j.get_ref<const std::string&>();
-    if (v.rfind("Prefabs/", 0) == 0 || v.rfind("Scenes/", 0) == 0) out.emplace_back(at, v);
+    if (v.starts_with("Prefabs/") || v.starts_with("Scenes/")) out.emplace_back(at, v);
   } else if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (it.key() != "template") TemplateNames(*it, at + "/" + it.key(), out);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "template") continue;
+      at.append("/").append(it.key());
+      TemplateNames(*it, at, out);
+      at.resize(mark);
+    }
   } else if (j.is_array()) {
-    for (size_t i = 0; i < j.size(); ++i) TemplateNames(j[i], at + "/" + std::to_string(i), out);
+    // Numbers and flags name nothing: most arrays (keys, vectors) hold nothing else.
+    for (size_t i = 0; i < j.size(); ++i) {
+      const Json& e = j[i];
+      if (!e.is_string() && !e.is_structured()) continue;
+      at.append("/").append(std::to_string(i));
+      TemplateNames(e, at, out);
+      at.resize(mark);
+    }
   }
 }
 
@@ -111,7 +124,7 @@ std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::str
     for (auto it = std::filesystem::recursive_directory_iterator(*dir, ec); !ec && it != std::filesystem::end(it);
          it.increment(ec))
       if (it->path().extension() == ".json" && it->is_regular_file(ec))
-        paths.push_back(std::filesystem::relative(it->path(), root_, ec).replace_extension().generic_string());
+        paths.push_back((std::filesystem::path(folder) / it->path().lexically_relative(*dir)).replace_extension().generic_string());
   }
   std::sort(paths.begin(), paths.end());
   for (const std::string& path : paths) {
@@ -122,7 +135,8 @@ std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::str
     }
     // A field naming another template by path must name one that is there and sound.
     std::vector<std::pair<std::string, std::string>> names;
-    TemplateNames(t->json, "", names);
+    std::string at;
+    TemplateNames(t->json, at, names);
     for (const auto& [at, name] : names)
       if (!Template(name)) faults.push_back(t->source + " at " + at + ": " + lastError_);
   }

@@ -25,6 +25,15 @@ bool FieldCodec<glm::quat>::Read(const Json& j, glm::quat& q, Fields& f) {
 
 void FieldCodec<glm::quat>::Write(Json& j, const glm::quat& q, Fields&) { j = Json::array({q.w, q.x, q.y, q.z}); }
 
+void Fields::FailUnknownKeys() {
+  if (!read_->is_object()) return;
+  for (auto it = read_->begin(); it != read_->end(); ++it) {
+    const std::string& key = it.key();
+    if ((!hidden_ || key != hidden_) && std::find(used_.begin(), used_.end(), key) == used_.end())
+      Fail("unknown field " + key);
+  }
+}
+
 namespace detail {
 void ResolveRefWrite(Fields& f, Json& j, Object* target) {
   GameObject* obj = dynamic_cast<GameObject*>(target);
@@ -72,21 +81,16 @@ GameObject* ResolvePath(Scene& scene, GameObject* root, const std::string& path)
 }
 
 void ReadComponentFields(Component& c, const Json& cj, Fields::Context& ctx) {
-  Json copy = cj;
-  copy.erase("type");
-  Fields f(true, copy, ctx);
+  Fields f(cj, ctx, "type");  // the component's "type" names it and is no field of it
   c.Serialize(f);
-  for (auto it = copy.begin(); it != copy.end(); ++it)
-    if (std::find(f.used().begin(), f.used().end(), it.key()) == f.used().end())
-      ctx.errors.push_back(ctx.where + ": unknown field " + it.key());
+  f.FailUnknownKeys();
 }
 
 template <class V>
 void ReadTransformValue(const Json& j, const char* key, V& out, Fields::Context& ctx) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  Json dummy;
-  Fields f(true, dummy, ctx);
+  Fields f(*it, ctx);
   if (!FieldCodec<V>::Read(*it, out, f)) ctx.errors.push_back(ctx.where + ": " + key + " has the wrong type");
 }
 
@@ -174,7 +178,7 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   j["layer"] = std::string(scene.LayerName(o.layer));
   j["active"] = o.activeSelf();
   Json dummy;
-  Fields f(false, dummy, ctx);
+  Fields f(dummy, ctx);
   FieldCodec<glm::vec3>::Write(j["position"], o.localPosition, f);
   FieldCodec<glm::quat>::Write(j["rotationQ"], o.localRotation, f);
   FieldCodec<glm::vec3>::Write(j["scale"], o.localScale, f);
@@ -182,7 +186,7 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   for (auto& c : o.components()) {
     Json cj = Json::object();
     cj["type"] = c->TypeName();
-    Fields cf(false, cj, ctx);
+    Fields cf(cj, ctx);
     c->Serialize(cf);
     comps.push_back(std::move(cj));
   }

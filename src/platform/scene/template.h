@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -55,23 +56,29 @@ class Fields {
     std::string where;
   };
 
-  Fields(bool reading, Json& j, Context& ctx) : reading_(reading), json_(j), ctx_(ctx) {}
+  // Writing: the fields go into `j`.
+  Fields(Json& j, Context& ctx) : reading_(false), read_(&j), write_(&j), ctx_(ctx) {}
+  // Reading: the fields come from `j`, which is read in place and left as it is. A key equal to
+  // `hidden` (a component's "type") is not a field.
+  Fields(const Json& j, Context& ctx, const char* hidden = nullptr) : reading_(true), read_(&j), hidden_(hidden), ctx_(ctx) {}
   bool reading() const { return reading_; }
-  Json& json() { return json_; }
+  const Json& json() const { return *read_; }
   Context& context() { return ctx_; }
   void Fail(const std::string& msg) { ctx_.errors.push_back(ctx_.where + ": " + msg); }
 
   template <class V>
   Fields& operator()(const char* key, V& value);
 
-  // Keys read so far (reading mode), to report the ones nobody read.
-  const std::vector<std::string>& used() const { return used_; }
+  // Reading: one "unknown field" error for each key of the object that no field read.
+  void FailUnknownKeys();
 
  private:
   bool reading_;
-  Json& json_;
+  const Json* read_;
+  Json* write_ = nullptr;
+  const char* hidden_ = nullptr;
   Context& ctx_;
-  std::vector<std::string> used_;
+  std::vector<std::string_view> used_;  // keys read so far (field names are literals)
 };
 
 // How one field type is read and written. Specialise for new types.
@@ -182,17 +189,14 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<detail::HasSerialize<T>::value && !std::is_base_of_v<Component, T>>> {
   static bool Read(const Json& j, T& v, Fields& f) {
     if (!j.is_object()) return false;
-    Json copy = j;
-    Fields sub(true, copy, f.context());
+    Fields sub(j, f.context());
     v.Serialize(sub);
-    for (auto it = copy.begin(); it != copy.end(); ++it)
-      if (std::find(sub.used().begin(), sub.used().end(), it.key()) == sub.used().end())
-        f.Fail("unknown field " + it.key());
+    sub.FailUnknownKeys();
     return true;
   }
   static void Write(Json& j, const T& v, Fields& f) {
     j = Json::object();
-    Fields sub(false, j, f.context());
+    Fields sub(j, f.context());
     const_cast<T&>(v).Serialize(sub);
   }
 };
@@ -219,12 +223,12 @@ template <class V>
 Fields& Fields::operator()(const char* key, V& value) {
   if (reading_) {
     used_.emplace_back(key);
-    if (!json_.is_object()) return *this;
-    auto it = json_.find(key);
-    if (it == json_.end()) return *this;  // absent: the default stays
+    if (!read_->is_object() || (hidden_ && used_.back() == hidden_)) return *this;
+    auto it = read_->find(key);
+    if (it == read_->end()) return *this;  // absent: the default stays
     if (!FieldCodec<V>::Read(*it, value, *this)) Fail(std::string("field ") + key + " has the wrong type");
   } else {
-    FieldCodec<V>::Write(json_[key], value, *this);
+    FieldCodec<V>::Write((*write_)[key], value, *this);
   }
   return *this;
 }
