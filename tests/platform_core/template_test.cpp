@@ -12,20 +12,28 @@
 
 namespace {
 
+// A record field: read through its own Serialize.
+struct Move {
+  float at = 0;
+  std::string to;
+  void Serialize(plat::Fields& f) { f("at", at)("to", to); }
+};
+
 struct Spinner : plat::Component {
   BRAWLER_COMPONENT(Spinner)
   float speed = 1;
   std::vector<int> steps;
+  std::vector<Move> moves;
   plat::Ref<plat::GameObject> hat;
   bool awakeSawFields = false;
-  void Serialize(plat::Fields& f) override { f("speed", speed)("steps", steps)("hat", hat); }
+  void Serialize(plat::Fields& f) override { f("speed", speed)("steps", steps)("moves", moves)("hat", hat); }
   void Awake() override { awakeSawFields = speed == 3.5f && hat; }
 };
 TEST_COMPONENT(Spinner)
 
 const char* kTemplate = R"({
   "name": "Top", "tag": "Player", "layer": "Player", "position": [1, 2, 3],
-  "components": [ { "type": "Spinner", "speed": 3.5, "steps": [1, 2], "hat": "Body/Hat" } ],
+  "components": [ { "type": "Spinner", "speed": 3.5, "steps": [1, 2], "moves": [{"at": 0.5, "to": "up"}], "hat": "Body/Hat" } ],
   "children": [ { "name": "Body", "children": [ { "name": "Hat", "active": false } ] } ]
 })";
 
@@ -38,6 +46,9 @@ TEST(Template, BuildsTreeWithFieldsBeforeAwake) {
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(s->awakeSawFields);
   EXPECT_EQ(s->steps, (std::vector<int>{1, 2}));
+  ASSERT_EQ(s->moves.size(), 1u);
+  EXPECT_EQ(s->moves[0].at, 0.5f);
+  EXPECT_EQ(s->moves[0].to, "up");
   EXPECT_EQ(s->hat.get(), top->Find("Body/Hat"));
   EXPECT_FALSE(s->hat->activeSelf());
   EXPECT_EQ(top->tag, "Player");
@@ -65,14 +76,20 @@ TEST(Template, UnknownFieldsAndTypesAreErrorsAtLoad) {
   std::ofstream(dir / "Prefabs/BadField.json") << R"({"components":[{"type":"Spinner","sped":1}]})";
   std::ofstream(dir / "Prefabs/BadType.json") << R"({"components":[{"type":"Nope"}]})";
   std::ofstream(dir / "Prefabs/WrongKind.json") << R"({"components":[{"type":"Spinner","speed":"fast"}]})";
+  std::ofstream(dir / "Prefabs/BadRecordField.json") << R"({"components":[{"type":"Spinner","moves":[{"at":1,"too":"up"}]}]})";
   std::ofstream(dir / "Prefabs/Broken.json") << R"({"components":[)";
   plat::Resources res(dir);
-  EXPECT_NE(res.Template("Prefabs/Good"), nullptr);
+  EXPECT_NE(res.Template("Prefabs/Good"), nullptr) << res.lastError();
   EXPECT_EQ(res.Template("Prefabs/BadField"), nullptr);
-  EXPECT_NE(res.lastError().find("sped"), std::string::npos);
+  EXPECT_NE(res.lastError().find("Prefabs/BadField.json[Spinner]: unknown field sped"), std::string::npos) << res.lastError();
+  EXPECT_EQ(res.Template("Prefabs/BadRecordField"), nullptr);
+  EXPECT_NE(res.lastError().find("[Spinner]: unknown field too"), std::string::npos) << res.lastError();
   EXPECT_EQ(res.Template("Prefabs/BadType"), nullptr);
   EXPECT_EQ(res.Template("Prefabs/WrongKind"), nullptr);
+  EXPECT_NE(res.lastError().find("field speed has the wrong type"), std::string::npos) << res.lastError();
   EXPECT_EQ(res.Template("Prefabs/Broken"), nullptr);
+  EXPECT_NE(res.lastError().find("Prefabs/Broken.json: parse error at line 1, column 16"), std::string::npos)
+      << res.lastError();
   EXPECT_EQ(res.Template("Prefabs/Missing"), nullptr);
   EXPECT_FALSE(res.Resolve("../etc/passwd"));
   EXPECT_FALSE(res.Resolve("/etc/passwd"));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
+#include "platform/scene/json_reader.h"
 #include "platform/scene/log.h"
 
 namespace plat {
@@ -21,22 +21,23 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view relativ
 std::optional<std::string> Resources::ReadText(std::string_view relativePath) const {
   auto p = Resolve(relativePath);
   if (!p) return std::nullopt;
-  std::ifstream in(*p, std::ios::binary);
+  std::ifstream in(*p, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  // One read of the whole file into a string of its size (a stream copy goes a page at a time).
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string text(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) return std::nullopt;
+  return text;
 }
 
 namespace {
 std::optional<Json> ParseJson(const std::string& text, const std::string& source, std::string& err) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    err = source + ": " + e.what();
-    return std::nullopt;
-  }
+  std::string why;
+  auto json = ReadJson(text, why);
+  if (!json) err = source + ": " + why;
+  return json;
 }
 }  // namespace
 
