@@ -101,6 +101,34 @@ TEST(Template, UnknownFieldsAndTypesAreErrorsAtLoad) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Template, FilesReadAheadLoadAsFilesReadWhenAsked) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler_template_ahead_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Prefabs/Sub");
+  std::ofstream(dir / "Prefabs/Good.json") << kTemplate;
+  std::ofstream(dir / "Prefabs/Sub/Nested.json") << R"({"name":"N","children":[{"template":"Prefabs/Good"}]})";
+  std::ofstream(dir / "Prefabs/BadField.json") << R"({"components":[{"type":"Spinner","sped":1}]})";
+  std::ofstream(dir / "Prefabs/Broken.json") << "{\n  \"name\": 1,,\n}";
+  std::ofstream(dir / "Prefabs/Ref.json") << R"({"name":"R","tag":"Prefabs/Gone"})";
+  plat::Resources plain(dir), ahead(dir);
+  ahead.ReadAhead({"Prefabs"}, 2);
+  for (const char* path : {"Prefabs/Sub/Nested", "Prefabs/Good", "Prefabs/Broken", "Prefabs/BadField", "Prefabs/Missing",
+                           "Prefabs/Broken"}) {
+    const plat::TemplateNode* a = ahead.Template(path);
+    const plat::TemplateNode* b = plain.Template(path);
+    ASSERT_EQ(a != nullptr, b != nullptr) << path << ": " << ahead.lastError();
+    if (a) EXPECT_EQ(a->json, b->json) << path;
+    else EXPECT_EQ(ahead.lastError(), plain.lastError()) << path;
+  }
+  EXPECT_NE(ahead.lastError().find("Prefabs/Broken.json: parse error at line 2, column 13"), std::string::npos)
+      << ahead.lastError();
+  EXPECT_EQ(ahead.CheckAllTemplates({"Prefabs"}), plain.CheckAllTemplates({"Prefabs"}));
+  {
+    plat::Resources gone(dir);  // put away while its workers may still be reading
+    gone.ReadAhead({"Prefabs"}, 3);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // A chain of `depth` nested children, the innermost carrying `leaf`.
 std::string Chain(int depth, const std::string& leaf = "") {
   std::string s;

@@ -1,7 +1,10 @@
 #include "platform/scene/resources.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "platform/scene/json_reader.h"
 #include "platform/scene/log.h"
@@ -32,14 +35,96 @@ std::optional<std::string> Resources::ReadText(std::string_view relativePath) co
   return text;
 }
 
-namespace {
-std::optional<Json> ParseJson(const std::string& text, const std::string& source, std::string& err) {
+// A JSON file read and parsed: `json` when it reads, else `error` (with `readable` false when
+// the file could not be read at all).
+struct Resources::ParsedFile {
+  bool readable = false;
+  std::optional<Json> json;
+  std::string error;
+};
+
+Resources::ParsedFile Resources::ReadParsed(const std::string& file) const {
+  ParsedFile out;
+  const auto text = ReadText(file);
+  if (!text) return out;
+  out.readable = true;
   std::string why;
-  auto json = ReadJson(text, why);
-  if (!json) err = source + ": " + why;
-  return json;
+  out.json = ReadJson(*text, why);
+  if (!out.json) out.error = file + ": " + why;
+  return out;
 }
-}  // namespace
+
+// The template files read ahead: workers take the waiting ones in order; Template() takes a
+// file's result when it is read, waits while a worker reads it, or reads it itself when no
+// worker has reached it yet. Only reading and parsing happen off the game's thread.
+struct Resources::Ahead {
+  enum class State { waiting, reading, read, taken };
+  struct File {
+    std::string path;  // "Prefabs/Enemy"
+    State state = State::waiting;
+    ParsedFile parsed;
+  };
+  std::vector<File> files;  // sorted by path; fixed once the workers start
+  size_t next = 0;          // no file before it is waiting
+  bool stop = false;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::thread> workers;
+
+  void Work(const Resources& res) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      while (next < files.size() && files[next].state != State::waiting) ++next;
+      if (stop || next == files.size()) return;
+      File& f = files[next];
+      f.state = State::reading;
+      lock.unlock();
+      ParsedFile parsed = res.ReadParsed(f.path + ".json");
+      lock.lock();
+      f.parsed = std::move(parsed);
+      f.state = State::read;
+      changed.notify_all();
+    }
+  }
+
+  // The file's parsed form, or nothing when it is not among the files or was taken before.
+  std::optional<ParsedFile> Take(const Resources& res, std::string_view path) {
+    auto it = std::lower_bound(files.begin(), files.end(), path, [](const File& f, std::string_view p) { return f.path < p; });
+    if (it == files.end() || it->path != path) return std::nullopt;
+    std::unique_lock lock(mutex);
+    if (it->state == State::taken) return std::nullopt;
+    if (it->state == State::waiting) {
+      it->state = State::taken;
+      lock.unlock();
+      return res.ReadParsed(it->path + ".json");
+    }
+    changed.wait(lock, [&] { return it->state == State::read; });
+    it->state = State::taken;
+    return std::move(it->parsed);
+  }
+};
+
+Resources::~Resources() {
+  if (!ahead_) return;
+  {
+    std::lock_guard lock(ahead_->mutex);
+    ahead_->stop = true;
+  }
+  for (std::thread& t : ahead_->workers) t.join();
+}
+
+void Resources::ReadAhead(const std::vector<std::string>& folders, unsigned workers) {
+  if (ahead_ || workers == 0) return;
+  ahead_ = std::make_unique<Ahead>();
+  for (std::string& path : TemplatePaths(folders)) ahead_->files.push_back({std::move(path)});
+  for (unsigned i = 0; i < workers; ++i) ahead_->workers.emplace_back([this] { ahead_->Work(*this); });
+}
+
+unsigned Resources::ReadAheadWorkers() {
+  // A few: the files are many but small, and the game's own thread reads too.
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 1 ? std::min(3u, cores - 1) : 0u;
+}
 
 const TemplateNode* Resources::Template(std::string_view path) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
@@ -52,19 +137,21 @@ const TemplateNode* Resources::Template(std::string_view path) {
     return nullptr;
   }
   const std::string file = std::string(path) + ".json";
-  auto text = ReadText(file);
-  if (!text) {
+  std::optional<ParsedFile> parsed;
+  if (ahead_) parsed = ahead_->Take(*this, path);
+  if (!parsed) parsed = ReadParsed(file);
+  if (!parsed->readable) {
     lastError_ = "template " + std::string(path) + " not found under " + root_.string();
     Error("{}", lastError_);
     return nullptr;
   }
-  auto json = ParseJson(*text, file, lastError_);
-  if (!json) {
+  if (!parsed->json) {
+    lastError_ = parsed->error;
     Error("{}", lastError_);
     return nullptr;
   }
   auto node = std::make_unique<TemplateNode>();
-  node->json = std::move(*json);
+  node->json = std::move(*parsed->json);
   node->source = file;
   loading_.emplace_back(path);
   std::string cause;  // the first fault of an included template, which explains ours
@@ -115,8 +202,7 @@ void TemplateNames(const Json& j, std::string& at, std::vector<std::pair<std::st
 
 }  // namespace
 
-std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::string>& folders) {
-  std::vector<std::string> faults;
+std::vector<std::string> Resources::TemplatePaths(const std::vector<std::string>& folders) const {
   std::vector<std::string> paths;
   for (const std::string& folder : folders) {
     std::error_code ec;
@@ -128,7 +214,12 @@ std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::str
         paths.push_back((std::filesystem::path(folder) / it->path().lexically_relative(*dir)).replace_extension().generic_string());
   }
   std::sort(paths.begin(), paths.end());
-  for (const std::string& path : paths) {
+  return paths;
+}
+
+std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::string>& folders) {
+  std::vector<std::string> faults;
+  for (const std::string& path : TemplatePaths(folders)) {
     const TemplateNode* t = Template(path);
     if (!t) {
       faults.push_back(lastError_);
@@ -147,18 +238,18 @@ std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::str
 const Json* Resources::Values(std::string_view path) {
   if (auto it = values_.find(path); it != values_.end()) return it->second.get();
   const std::string file = std::string(path) + ".json";
-  auto text = ReadText(file);
-  if (!text) {
+  ParsedFile parsed = ReadParsed(file);
+  if (!parsed.readable) {
     lastError_ = "values " + file + " not found under " + root_.string();
     Error("{}", lastError_);
     return nullptr;
   }
-  auto json = ParseJson(*text, file, lastError_);
-  if (!json) {
+  if (!parsed.json) {
+    lastError_ = parsed.error;
     Error("{}", lastError_);
     return nullptr;
   }
-  auto* raw = values_.emplace(std::string(path), std::make_unique<Json>(std::move(*json))).first->second.get();
+  auto* raw = values_.emplace(std::string(path), std::make_unique<Json>(std::move(*parsed.json))).first->second.get();
   return raw;
 }
 

@@ -60,7 +60,9 @@ class Fields {
   Fields(Json& j, Context& ctx) : reading_(false), read_(&j), write_(&j), ctx_(ctx) {}
   // Reading: the fields come from `j`, which is read in place and left as it is. A key equal to
   // `hidden` (a component's "type") is not a field.
-  Fields(const Json& j, Context& ctx, const char* hidden = nullptr) : reading_(true), read_(&j), hidden_(hidden), ctx_(ctx) {}
+  Fields(const Json& j, Context& ctx, const char* hidden = nullptr) : reading_(true), read_(&j), hidden_(hidden), ctx_(ctx) {
+    used_.reserve(16);
+  }
   bool reading() const { return reading_; }
   const Json& json() const { return *read_; }
   Context& context() { return ctx_; }
@@ -222,9 +224,9 @@ struct FieldCodec<Ref<T>> {
 template <class V>
 Fields& Fields::operator()(const char* key, V& value) {
   if (reading_) {
-    used_.emplace_back(key);
-    if (!read_->is_object() || (hidden_ && used_.back() == hidden_)) return *this;
-    auto it = read_->find(key);
+    const std::string_view name = used_.emplace_back(key);
+    if (!read_->is_object() || (hidden_ && name == hidden_)) return *this;
+    auto it = read_->find(name);  // by view: no length counted per comparison
     if (it == read_->end()) return *this;  // absent: the default stays
     if (!FieldCodec<V>::Read(*it, value, *this)) Fail(std::string("field ") + key + " has the wrong type");
   } else {
