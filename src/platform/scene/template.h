@@ -53,7 +53,13 @@ class Fields {
     std::vector<PendingRef> pending;          // reading: resolved once the whole tree exists
     GameObject* currentRoot = nullptr;        // reading: root of the template being built
     std::vector<std::string> errors;
-    std::string where;
+    std::string where;  // where the fields being read stand, for error lines (see Where())
+    // While a tree is built its place is kept in parts, spelled out only for an error line:
+    // "source:object path[component]".
+    const std::string* whereSource = nullptr;
+    const GameObject* whereObject = nullptr;
+    std::string_view whereComponent;
+    std::string Where() const;
   };
 
   // Writing: the fields go into `j`.
@@ -66,7 +72,7 @@ class Fields {
   bool reading() const { return reading_; }
   const Json& json() const { return *read_; }
   Context& context() { return ctx_; }
-  void Fail(const std::string& msg) { ctx_.errors.push_back(ctx_.where + ": " + msg); }
+  void Fail(const std::string& msg) { ctx_.errors.push_back(ctx_.Where() + ": " + msg); }
 
   template <class V>
   Fields& operator()(const char* key, V& value);
