@@ -4,19 +4,18 @@
 //
 //   build/startup_bench          # one start-up, its figures
 //   build/startup_bench --runs 20  # the same in-process start-up again and again: min and median
-//
-// Over 20 ms it says where the time went: one more start-up timed at the game's own start-up
-// milestones, and the templates read and checked alone on this thread (no reading ahead).
+//   build/startup_bench --where    # over 20 ms, also where the time went: one more start-up timed
+//                                  # at the game's own start-up milestones, and the templates read
+//                                  # and checked alone on this thread (no reading ahead)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
-
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "bench_game.h"
 #include "platform/scene/log.h"
@@ -73,10 +72,16 @@ void WhereTheTimeGoes() {
 
 int main(int argc, char** argv) {
   int runs = 1;
-  if (argc == 3 && !std::strcmp(argv[1], "--runs")) runs = std::max(1, std::atoi(argv[2]));
-  else if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
-    return 2;
+  bool where = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      runs = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--where")) {
+      where = true;
+    } else {
+      std::fprintf(stderr, "usage: %s [--runs N] [--where]\n", argv[0]);
+      return 2;
+    }
   }
   plat::SetLogLevel("off");
   std::vector<double> build, scene, first, total;
@@ -118,7 +123,8 @@ int main(int argc, char** argv) {
     std::printf("over 20 ms: the first frame (templates, tables, the data checks, the screens) %.1f ms, the %d frames\n"
                 "of the opening after it %.1f ms\n",
                 firstMin, frames - 1, totalMin - firstMin - figures(build).first - figures(scene).first);
-    WhereTheTimeGoes();
+    if (where) WhereTheTimeGoes();
+    else std::printf("(--where: where the time goes)\n");
   }
   return 0;
 }

@@ -110,7 +110,7 @@ TEST(Template, FilesReadAheadLoadAsFilesReadWhenAsked) {
   std::ofstream(dir / "Prefabs/Broken.json") << "{\n  \"name\": 1,,\n}";
   std::ofstream(dir / "Prefabs/Ref.json") << R"({"name":"R","tag":"Prefabs/Gone"})";
   plat::Resources plain(dir), ahead(dir);
-  ahead.ReadAhead({"Prefabs"}, 2);
+  ahead.ReadAhead({"Prefabs"}, "Prefabs/Sub/Nested", 2);
   for (const char* path : {"Prefabs/Sub/Nested", "Prefabs/Good", "Prefabs/Broken", "Prefabs/BadField", "Prefabs/Missing",
                            "Prefabs/Broken"}) {
     const plat::TemplateNode* a = ahead.Template(path);
@@ -124,7 +124,7 @@ TEST(Template, FilesReadAheadLoadAsFilesReadWhenAsked) {
   EXPECT_EQ(ahead.CheckAllTemplates({"Prefabs"}), plain.CheckAllTemplates({"Prefabs"}));
   {
     plat::Resources gone(dir);  // put away while its workers may still be reading
-    gone.ReadAhead({"Prefabs"}, 3);
+    gone.ReadAhead({"Prefabs"}, {}, 3);
   }
   std::filesystem::remove_all(dir);
 }

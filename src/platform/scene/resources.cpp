@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -54,9 +55,11 @@ Resources::ParsedFile Resources::ReadParsed(const std::string& file) const {
   return out;
 }
 
-// The template files read ahead: workers take the waiting ones in order; Template() takes a
-// file's result when it is read, waits while a worker reads it, or reads it itself when no
-// worker has reached it yet. Only reading and parsing happen off the game's thread.
+// The template files read ahead, in about the order the game asks for them: first the template
+// it builds first, then the ones each file read includes, then the others files name (the
+// prefabs their components build), then the rest by path. Template() takes a file's result when it is read, waits while a
+// worker reads it, or reads it itself when no worker has reached it yet. Only reading and
+// parsing happen off the game's thread.
 struct Resources::Ahead {
   enum class State { waiting, reading, read, taken };
   struct File {
@@ -64,43 +67,83 @@ struct Resources::Ahead {
     State state = State::waiting;
     ParsedFile parsed;
   };
-  std::vector<File> files;  // sorted by path; fixed once the workers start
-  size_t next = 0;          // no file before it is waiting
+  std::vector<File> files;   // sorted by path; fixed once the workers start
+  std::deque<size_t> named;  // files named by the files read so far, to read before the rest
+  size_t next = 0;           // no file before it in `files` is waiting
   bool stop = false;
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::thread> workers;
 
+  File* Find(std::string_view path) {
+    auto it = std::lower_bound(files.begin(), files.end(), path, [](const File& f, std::string_view p) { return f.path < p; });
+    return it != files.end() && it->path == path ? &*it : nullptr;
+  }
+
+  // The next waiting file, the named ones first (under the lock).
+  File* NextWaiting() {
+    while (!named.empty()) {
+      File& f = files[named.front()];
+      named.pop_front();
+      if (f.state == State::waiting) return &f;
+    }
+    while (next < files.size() && files[next].state != State::waiting) ++next;
+    return next < files.size() ? &files[next] : nullptr;
+  }
+
+  // The template files a parsed file names by path, in the order they stand in it: the ones it
+  // includes ("template", needed as soon as it is checked) and the others (prefabs its
+  // components build, needed later).
+  void Named(const Json& root, std::vector<size_t>& includes, std::vector<size_t>& others) {
+    std::vector<std::pair<const Json*, bool>> todo{{&root, false}};  // no recursion: any depth is walked
+    while (!todo.empty()) {
+      const auto [j, include] = todo.back();
+      todo.pop_back();
+      if (j->is_string()) {
+        const std::string& v = j->get_ref<const std::string&>();
+        if (v.starts_with("Prefabs/") || v.starts_with("Scenes/"))
+          if (File* f = Find(v)) (include ? includes : others).push_back(static_cast<size_t>(f - files.data()));
+      } else if (j->is_structured()) {
+        const size_t mark = todo.size();
+        for (auto it = j->begin(); it != j->end(); ++it) todo.emplace_back(&*it, j->is_object() && it.key() == "template");
+        std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());  // first ones first
+      }
+    }
+  }
+
   void Work(const Resources& res) {
     std::unique_lock lock(mutex);
     for (;;) {
-      while (next < files.size() && files[next].state != State::waiting) ++next;
-      if (stop || next == files.size()) return;
-      File& f = files[next];
-      f.state = State::reading;
+      File* f = stop ? nullptr : NextWaiting();
+      if (!f) return;
+      f->state = State::reading;
       lock.unlock();
-      ParsedFile parsed = res.ReadParsed(f.path + ".json");
+      ParsedFile parsed = res.ReadParsed(f->path + ".json");
+      std::vector<size_t> includes, others;
+      if (parsed.json) Named(*parsed.json, includes, others);
       lock.lock();
-      f.parsed = std::move(parsed);
-      f.state = State::read;
+      f->parsed = std::move(parsed);
+      f->state = State::read;
+      named.insert(named.begin(), includes.begin(), includes.end());
+      named.insert(named.end(), others.begin(), others.end());
       changed.notify_all();
     }
   }
 
   // The file's parsed form, or nothing when it is not among the files or was taken before.
   std::optional<ParsedFile> Take(const Resources& res, std::string_view path) {
-    auto it = std::lower_bound(files.begin(), files.end(), path, [](const File& f, std::string_view p) { return f.path < p; });
-    if (it == files.end() || it->path != path) return std::nullopt;
+    File* f = Find(path);
+    if (!f) return std::nullopt;
     std::unique_lock lock(mutex);
-    if (it->state == State::taken) return std::nullopt;
-    if (it->state == State::waiting) {
-      it->state = State::taken;
+    if (f->state == State::taken) return std::nullopt;
+    if (f->state == State::waiting) {
+      f->state = State::taken;
       lock.unlock();
-      return res.ReadParsed(it->path + ".json");
+      return res.ReadParsed(f->path + ".json");
     }
-    changed.wait(lock, [&] { return it->state == State::read; });
-    it->state = State::taken;
-    return std::move(it->parsed);
+    changed.wait(lock, [&] { return f->state == State::read; });
+    f->state = State::taken;
+    return std::move(f->parsed);
   }
 };
 
@@ -113,10 +156,11 @@ Resources::~Resources() {
   for (std::thread& t : ahead_->workers) t.join();
 }
 
-void Resources::ReadAhead(const std::vector<std::string>& folders, unsigned workers) {
+void Resources::ReadAhead(const std::vector<std::string>& folders, std::string_view first, unsigned workers) {
   if (ahead_ || workers == 0) return;
   ahead_ = std::make_unique<Ahead>();
   for (std::string& path : TemplatePaths(folders)) ahead_->files.push_back({std::move(path)});
+  if (Ahead::File* f = ahead_->Find(first)) ahead_->named.push_back(static_cast<size_t>(f - ahead_->files.data()));
   for (unsigned i = 0; i < workers; ++i) ahead_->workers.emplace_back([this] { ahead_->Work(*this); });
 }
 

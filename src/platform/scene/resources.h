@@ -22,9 +22,11 @@ class Resources {
 
   // Starts reading and parsing every template file under `folders` on `workers` threads, so
   // that Template() later finds the parsed form ready (start-up does it before the game scene
-  // is built). Only the reading moves: the checks, their order and their messages stay as they
-  // are, and a file no worker has reached yet is read when it is asked for.
-  void ReadAhead(const std::vector<std::string>& folders, unsigned workers = ReadAheadWorkers());
+  // is built): `first` (the template built first) and the templates the files read name come
+  // before the rest. Only the reading moves: the checks, their order and their messages stay as
+  // they are, and a file no worker has reached yet is read when it is asked for.
+  void ReadAhead(const std::vector<std::string>& folders, std::string_view first = {},
+                 unsigned workers = ReadAheadWorkers());
   static unsigned ReadAheadWorkers();
 
   const std::filesystem::path& root() const { return root_; }

@@ -216,7 +216,7 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   j["layer"] = std::string(scene.LayerName(o.layer));
   j["active"] = o.activeSelf();
   Json dummy;
-  Fields f(dummy, ctx);
+  Fields f(Fields::Writing{}, dummy, ctx);
   FieldCodec<glm::vec3>::Write(j["position"], o.localPosition, f);
   FieldCodec<glm::quat>::Write(j["rotationQ"], o.localRotation, f);
   FieldCodec<glm::vec3>::Write(j["scale"], o.localScale, f);
@@ -224,7 +224,7 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   for (auto& c : o.components()) {
     Json cj = Json::object();
     cj["type"] = c->TypeName();
-    Fields cf(cj, ctx);
+    Fields cf(Fields::Writing{}, cj, ctx);
     c->Serialize(cf);
     comps.push_back(std::move(cj));
   }

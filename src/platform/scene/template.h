@@ -62,8 +62,9 @@ class Fields {
     std::string Where() const;
   };
 
+  struct Writing {};
   // Writing: the fields go into `j`.
-  Fields(Json& j, Context& ctx) : reading_(false), read_(&j), write_(&j), ctx_(ctx) {}
+  Fields(Writing, Json& j, Context& ctx) : reading_(false), read_(&j), write_(&j), ctx_(ctx) {}
   // Reading: the fields come from `j`, which is read in place and left as it is. A key equal to
   // `hidden` (a component's "type") is not a field.
   Fields(const Json& j, Context& ctx, const char* hidden = nullptr) : reading_(true), read_(&j), hidden_(hidden), ctx_(ctx) {
@@ -204,7 +205,7 @@ struct FieldCodec<T, std::enable_if_t<detail::HasSerialize<T>::value && !std::is
   }
   static void Write(Json& j, const T& v, Fields& f) {
     j = Json::object();
-    Fields sub(j, f.context());
+    Fields sub(Fields::Writing{}, j, f.context());
     const_cast<T&>(v).Serialize(sub);
   }
 };
