@@ -57,9 +57,9 @@ Resources::ParsedFile Resources::ReadParsed(const std::string& file) const {
 
 // The template files read ahead, in about the order the game asks for them: first the template
 // it builds first, then the ones each file read includes, then the others files name (the
-// prefabs their components build), then the rest by path. Template() takes a file's result when it is read, waits while a
-// worker reads it, or reads it itself when no worker has reached it yet. Only reading and
-// parsing happen off the game's thread.
+// prefabs their components build), then the rest by path. Template() takes a file's result
+// when it is read, waits while a worker reads it, or reads it itself when no worker has reached
+// it yet. Only reading and parsing happen off the game's thread.
 struct Resources::Ahead {
   enum class State { waiting, reading, read, taken };
   struct File {
