@@ -165,6 +165,9 @@ void Resources::ReadAhead(const std::vector<std::string>& folders, std::string_v
 }
 
 unsigned Resources::ReadAheadWorkers() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 0;  // the browser build has no threads: the game's thread reads every file when asked
+#endif
   // A few: the files are many but small, and the game's own thread reads too.
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 1 ? std::min(3u, cores - 1) : 0u;
