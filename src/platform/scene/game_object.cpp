@@ -96,7 +96,8 @@ GameObject* GameObject::Find(std::string_view path) const {
     const std::string_view head = path.substr(0, slash);
     const GameObject* next = nullptr;
     for (auto* ch : cur->children_)
-      if (!ch->pendingDestroy_ && ch->name == head) {
+      // Lengths first: most siblings differ in length, and then no bytes are compared.
+      if (!ch->pendingDestroy_ && ch->name.size() == head.size() && ch->name == head) {
         next = ch;
         break;
       }
