@@ -48,6 +48,34 @@ render::TextVAlign VerticalOf(Text::Alignment a) {
   }
 }
 
+// Half the extent of each primitive's local box (see meshes.h).
+glm::vec3 HalfExtent(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Capsule:
+    case MeshShape::Cylinder: return {0.5f, 1, 0.5f};
+    case MeshShape::Plane: return {5, 0, 5};
+    default: return glm::vec3(0.5f);
+  }
+}
+
+// The six planes of the view volume (inside where dot(plane, (p, 1)) >= 0), for throwing out
+// shapes wholly off screen before the renderer shades their vertices.
+struct ViewVolume {
+  std::array<glm::vec4, 6> planes;
+  explicit ViewVolume(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);  // t[i] is row i of m
+    for (int i = 0; i < 3; ++i) {
+      planes[2 * i] = t[3] + t[i];
+      planes[2 * i + 1] = t[3] - t[i];
+    }
+  }
+  bool Misses(const glm::vec3& centre, float radius) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return true;
+    return false;
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error) {
@@ -69,9 +97,12 @@ bool Renderer::Init(std::string* error) {
       !build(water_, render::shaders::kWaterVertex, render::shaders::kWaterFragment, "water") ||
       !build(shadow_, render::shaders::kShadowVertex, render::shaders::kShadowFragment, "shadow"))
     return false;
-  for (int i = 0; i < 5; ++i) shapes_[i].Upload(render::BuildShape(static_cast<MeshShape>(i)));
+  for (size_t i = 0; i < shapes_.size(); ++i)
+    for (size_t d = 0; d < shapes_[i].size(); ++d)
+      shapes_[i][d].Upload(render::BuildShape(static_cast<MeshShape>(i), static_cast<int>(d)));
   disc_.Upload(render::BuildDisc(32));
-  waterGrid_.Upload(render::BuildGrid(160));
+  // Cells of 1/160 of the side round the stage, as wide as a sixth of a wave; wider far out.
+  waterGrid_.Upload(render::BuildGrid(64, 0.4f));
 
   if (!particles_.Init(&why)) {
     if (error) *error = "the particle program did not build: " + why;
@@ -133,7 +164,7 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   scene.FindObjectsOfType(meshes);
   const int uiLayer = scene.LayerIndex("UI");
   std::erase_if(meshes, [uiLayer](const MeshRenderer* m) { return m->gameObject()->layer == uiLayer; });
-  DrawMeshes(meshes, viewProj, eye);
+  DrawMeshes(meshes, viewProj, eye, static_cast<float>(h));
   DrawWater(scene, cam, viewProj, eye);
   DrawShadows(scene, viewProj);
   particles_.Draw(scene, cam, viewProj);
@@ -143,7 +174,8 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye) {
+void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye,
+                          float viewportHeight) {
   lit_.Use();
   lit_.Set("uViewProjection", viewProj);
   lit_.Set("uLightDirection", glm::normalize(lightDirection));
@@ -151,17 +183,31 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
   lit_.Set("uSkyAmbient", skyAmbient);
   lit_.Set("uGroundAmbient", groundAmbient);
   lit_.Set("uEye", eye);
+  const ViewVolume volume(viewProj);
+  // Pixels on screen of one world unit at a clip depth of 1 (the rows of the view are unit long).
+  const float pixelsPerUnit =
+      glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1])) * viewportHeight * 0.5f;
   auto drawOne = [&](MeshRenderer* m) {
     const glm::mat4 model = m->gameObject()->localToWorld();
     const glm::mat3 m3(model);
     if (std::abs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat to nothing
+    const auto shape = static_cast<size_t>(m->shape) % shapes_.size();
+    const glm::vec3 axes(glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2]));
+    const glm::vec3 centre(model[3]);
+    if (volume.Misses(centre, glm::dot(axes, HalfExtent(static_cast<MeshShape>(shape))))) return;
+    const float depth = (viewProj * glm::vec4(centre, 1)).w;
+    const float radius = 0.5f * std::max({axes.x, axes.y, axes.z});
+    // Straddling the eye, or seen without perspective (w stays 1): drawn in full.
+    const int detail = depth > radius ? render::DetailForRadius(radius * pixelsPerUnit / depth)
+                                      : static_cast<int>(render::kShapeSlices.size()) - 1;
     FrontFaceFor(model);
     lit_.Set("uModel", model);
     lit_.Set("uNormalMatrix", glm::transpose(glm::inverse(m3)));
     lit_.Set("uColour", m->color);
-    shapes_[static_cast<size_t>(m->shape) % shapes_.size()].Draw();
+    shapes_[shape][static_cast<size_t>(detail)].Draw();
   };
-  std::vector<std::pair<float, MeshRenderer*>> translucent;
+  auto& translucent = translucentScratch_;
+  translucent.clear();
   for (MeshRenderer* m : meshes) {
     if (!m->enabled() || !m->visible || m->color.a <= 0 || !m->gameObject()->activeInHierarchy()) continue;
     if (m->color.a < 0.999f) {
@@ -344,7 +390,8 @@ void Renderer::DrawModelView(const ModelView& view, const Rect& rect) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawMeshes(meshScratch_, view.ViewProjection(static_cast<float>(w) / static_cast<float>(h)), view.Eye());
+  DrawMeshes(meshScratch_, view.ViewProjection(static_cast<float>(w) / static_cast<float>(h)), view.Eye(),
+             static_cast<float>(h));
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);

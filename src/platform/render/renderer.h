@@ -58,7 +58,9 @@ class Renderer : public FrameDrawer {
   explicit Renderer(Window& window) : window_(window) {}
   bool Init(std::string* error);
   void DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable);
-  void DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye);
+  // viewportHeight in pixels picks each round shape's level of detail.
+  void DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye,
+                  float viewportHeight);
   void DrawModelView(const ModelView& view, const Rect& rect);
   void DrawWater(Scene& scene, const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye);
   void DrawShadows(Scene& scene, const glm::mat4& viewProj);
@@ -67,7 +69,7 @@ class Renderer : public FrameDrawer {
 
   Window& window_;
   render::Program lit_, water_, shadow_;
-  std::array<render::GpuMesh, 5> shapes_;
+  std::array<std::array<render::GpuMesh, render::kShapeSlices.size()>, 5> shapes_;  // shape, detail
   render::GpuMesh disc_, waterGrid_;
   render::ParticlePass particles_;
   render::UiPainter painter_;
@@ -76,6 +78,7 @@ class Renderer : public FrameDrawer {
   glm::ivec2 drawable_{1};
   glm::vec2 interfaceUnits_{1};
   std::vector<MeshRenderer*> meshScratch_;
+  std::vector<std::pair<float, MeshRenderer*>> translucentScratch_;
 };
 
 }  // namespace plat
