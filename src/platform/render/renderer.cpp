@@ -25,13 +25,6 @@ namespace plat {
 
 namespace {
 
-// The world is x right, y up, z forward; the view matrix turns that into the usual camera space
-// looking down -z, which mirrors it. A triangle that winds counter-clockwise in the world winds
-// clockwise on screen, unless the object's own scale mirrors it back.
-void FrontFaceFor(const glm::mat4& model) {
-  glFrontFace(glm::determinant(glm::mat3(model)) >= 0 ? GL_CW : GL_CCW);
-}
-
 render::TextAlign HorizontalOf(Text::Alignment a) {
   switch (static_cast<int>(a) % 3) {
     case 0: return render::TextAlign::Left;
@@ -84,7 +77,9 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error) {
   return r;
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
 
 bool Renderer::Init(std::string* error) {
   std::string why;
@@ -100,6 +95,7 @@ bool Renderer::Init(std::string* error) {
   for (size_t i = 0; i < shapes_.size(); ++i)
     for (size_t d = 0; d < shapes_[i].size(); ++d)
       shapes_[i][d].Upload(render::BuildShape(static_cast<MeshShape>(i), static_cast<int>(d)));
+  glGenBuffers(1, &instanceBuffer_);
   disc_.Upload(render::BuildDisc(32));
   // Cells of 1/160 of the side round the stage, as wide as a sixth of a wave; wider far out.
   waterGrid_.Upload(render::BuildGrid(64, 0.4f));
@@ -187,27 +183,30 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
   // Pixels on screen of one world unit at a clip depth of 1 (the rows of the view are unit long).
   const float pixelsPerUnit =
       glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1])) * viewportHeight * 0.5f;
-  auto drawOne = [&](MeshRenderer* m) {
+  constexpr size_t kDetails = render::kShapeSlices.size();
+  // A shape's instance and the batch it goes in (its mesh and its winding on screen); false when
+  // it is squashed flat to nothing or wholly off screen.
+  auto place = [&](MeshRenderer* m) {
     const glm::mat4 model = m->gameObject()->localToWorld();
     const glm::mat3 m3(model);
-    if (std::abs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat to nothing
-    const auto shape = static_cast<size_t>(m->shape) % shapes_.size();
+    const float det = glm::determinant(m3);
+    if (std::abs(det) < 1e-12f) return false;
+    const size_t shape = static_cast<size_t>(m->shape) % shapes_.size();
     const glm::vec3 axes(glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2]));
     const glm::vec3 centre(model[3]);
-    if (volume.Misses(centre, glm::dot(axes, HalfExtent(static_cast<MeshShape>(shape))))) return;
+    if (volume.Misses(centre, glm::dot(axes, HalfExtent(static_cast<MeshShape>(shape))))) return false;
     const float depth = (viewProj * glm::vec4(centre, 1)).w;
     const float radius = 0.5f * std::max({axes.x, axes.y, axes.z});
     // Straddling the eye, or seen without perspective (w stays 1): drawn in full.
-    const int detail = depth > radius ? render::DetailForRadius(radius * pixelsPerUnit / depth)
-                                      : static_cast<int>(render::kShapeSlices.size()) - 1;
-    FrontFaceFor(model);
-    lit_.Set("uModel", model);
-    lit_.Set("uNormalMatrix", glm::transpose(glm::inverse(m3)));
-    lit_.Set("uColour", m->color);
-    shapes_[shape][static_cast<size_t>(detail)].Draw();
+    const size_t detail = depth > radius ? static_cast<size_t>(render::DetailForRadius(radius * pixelsPerUnit / depth))
+                                         : kDetails - 1;
+    placed_.push_back({static_cast<int>((shape * kDetails + detail) * 2 + (det < 0 ? 1 : 0)),
+                       {model, glm::transpose(glm::inverse(m3)), m->color}});
+    return true;
   };
   auto& translucent = translucentScratch_;
   translucent.clear();
+  placed_.clear();
   for (MeshRenderer* m : meshes) {
     if (!m->enabled() || !m->visible || m->color.a <= 0 || !m->gameObject()->activeInHierarchy()) continue;
     if (m->color.a < 0.999f) {
@@ -215,16 +214,40 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
       translucent.emplace_back(glm::dot(p - eye, p - eye), m);
       continue;
     }
-    drawOne(m);
+    place(m);
   }
-  if (translucent.empty()) return;
-  // Far to near, so nearer glass shows what is behind it.
+  // Solid shapes by batch (the depth test makes their order free), then the translucent ones far
+  // to near, so nearer glass shows what is behind it.
+  std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) { return a.batch < b.batch; });
+  const size_t solid = placed_.size();
   std::stable_sort(translucent.begin(), translucent.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [d, m] : translucent) place(m);
+  if (placed_.empty()) return;
+  instanceData_.clear();
+  for (const Placed& p : placed_) instanceData_.push_back(p.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(render::ShapeInstance)),
+               instanceData_.data(), GL_STREAM_DRAW);
+  // One draw per run of the same batch.
+  auto drawRuns = [&](size_t from, size_t to) {
+    for (size_t i = from, j = from; i < to; i = j) {
+      const int batch = placed_[i].batch;
+      while (j < to && placed_[j].batch == batch) ++j;
+      // The world is x right, y up, z forward; the view matrix turns that into the usual camera
+      // space looking down -z, which mirrors it. A triangle that winds counter-clockwise in the
+      // world winds clockwise on screen, unless the object's own scale mirrors it back.
+      glFrontFace(batch % 2 ? GL_CCW : GL_CW);
+      const auto mesh = static_cast<size_t>(batch / 2);
+      shapes_[mesh / kDetails][mesh % kDetails].DrawInstances(instanceBuffer_, i, static_cast<int>(j - i));
+    }
+  };
+  drawRuns(0, solid);
+  if (solid == placed_.size()) return;
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (auto& [d, m] : translucent) drawOne(m);
+  drawRuns(solid, placed_.size());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

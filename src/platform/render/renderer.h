@@ -79,6 +79,13 @@ class Renderer : public FrameDrawer {
   glm::vec2 interfaceUnits_{1};
   std::vector<MeshRenderer*> meshScratch_;
   std::vector<std::pair<float, MeshRenderer*>> translucentScratch_;
+  struct Placed {
+    int batch;  // (shape × details + detail) × 2, plus 1 when mirrored
+    render::ShapeInstance instance;
+  };
+  std::vector<Placed> placed_;
+  std::vector<render::ShapeInstance> instanceData_;
+  uint32_t instanceBuffer_ = 0;
 };
 
 }  // namespace plat

@@ -5,19 +5,23 @@
 
 namespace plat::render::shaders {
 
-// Lit shapes: one directional light, a sky-and-ground ambient and a soft highlight.
+// Lit shapes: one directional light, a sky-and-ground ambient and a soft highlight. Drawn in
+// instances: each shape's placement, normal matrix and colour come per instance (gpu_mesh.h).
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;         // locations 2 to 5
+layout(location = 6) in mat3 aNormalMatrix;  // locations 6 to 8
+layout(location = 9) in vec4 aColour;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+flat out vec4 vColour;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
+  vColour = aColour;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -25,7 +29,7 @@ void main() {
 inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColour;
+flat in vec4 vColour;
 uniform vec3 uLightDirection;   // towards the light
 uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
@@ -50,8 +54,8 @@ void main() {
   float highlight = s32 * 0.18;
   float edge = 1.0 - max(dot(n, v), 0.0);
   float rim = edge * edge * edge * 0.12;
-  vec3 c = uColour.rgb * (ambient + uLightColour * diffuse) + vec3(highlight + rim);
-  fragColour = vec4(c, uColour.a);
+  vec3 c = vColour.rgb * (ambient + uLightColour * diffuse) + vec3(highlight + rim);
+  fragColour = vec4(c, vColour.a);
 }
 )";
 
