@@ -97,7 +97,8 @@ bool Renderer::Init(std::string* error) {
       shapes_[i][d].Upload(render::BuildShape(static_cast<MeshShape>(i), static_cast<int>(d)));
   glGenBuffers(1, &instanceBuffer_);
   disc_.Upload(render::BuildDisc(32));
-  // Cells of 1/160 of the side round the stage, as wide as a sixth of a wave; wider far out.
+  // Round the stage the cells of an even grid of 160 (1/160 of the side), wider far out where
+  // the sea is small on screen.
   waterGrid_.Upload(render::BuildGrid(64, 0.4f));
 
   if (!particles_.Init(&why)) {
@@ -184,17 +185,17 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
   const float pixelsPerUnit =
       glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1])) * viewportHeight * 0.5f;
   constexpr size_t kDetails = render::kShapeSlices.size();
-  // A shape's instance and the batch it goes in (its mesh and its winding on screen); false when
-  // it is squashed flat to nothing or wholly off screen.
+  // Adds a shape's instance and the batch it goes in (its mesh and its winding on screen); none
+  // when it is squashed flat to nothing or wholly off screen.
   auto place = [&](MeshRenderer* m) {
     const glm::mat4 model = m->gameObject()->localToWorld();
     const glm::mat3 m3(model);
     const float det = glm::determinant(m3);
-    if (std::abs(det) < 1e-12f) return false;
+    if (std::abs(det) < 1e-12f) return;
     const size_t shape = static_cast<size_t>(m->shape) % shapes_.size();
     const glm::vec3 axes(glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2]));
     const glm::vec3 centre(model[3]);
-    if (volume.Misses(centre, glm::dot(axes, HalfExtent(static_cast<MeshShape>(shape))))) return false;
+    if (volume.Misses(centre, glm::dot(axes, HalfExtent(static_cast<MeshShape>(shape))))) return;
     const float depth = (viewProj * glm::vec4(centre, 1)).w;
     const float radius = 0.5f * std::max({axes.x, axes.y, axes.z});
     // Straddling the eye, or seen without perspective (w stays 1): drawn in full.
@@ -202,7 +203,6 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
                                          : kDetails - 1;
     placed_.push_back({static_cast<int>((shape * kDetails + detail) * 2 + (det < 0 ? 1 : 0)),
                        {model, glm::transpose(glm::inverse(m3)), m->color}});
-    return true;
   };
   auto& translucent = translucentScratch_;
   translucent.clear();

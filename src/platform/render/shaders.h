@@ -6,7 +6,7 @@
 namespace plat::render::shaders {
 
 // Lit shapes: one directional light, a sky-and-ground ambient and a soft highlight. Drawn in
-// instances: each shape's placement, normal matrix and colour come per instance (gpu_mesh.h).
+// instances: each shape's placement, normal matrix and colour come per instance (ShapeInstance in gl_objects.h).
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
