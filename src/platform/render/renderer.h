@@ -2,9 +2,10 @@
 // active perspective camera with the lowest depth), then the interface on top.
 //
 // The world pass: every visible MeshRenderer (but those on the "UI" layer, which only model views
-// show) as its primitive shape in its colour, lit by one
-// directional light with a sky-and-ground ambient (translucent ones after the solid ones, far to
-// near); the Water surfaces with their waves; BlobShadow discs on the floor; ParticleEmitter
+// show) as its primitive shape in its colour, lit by one directional light with a sky-and-ground
+// ambient (translucent ones after the solid ones, far to near; the solid ones in instances, one
+// draw per shape; round shapes small on screen with fewer triangles, those wholly off screen not
+// at all); the Water surfaces with their waves; BlobShadow discs on the floor; ParticleEmitter
 // particles as camera-facing soft discs. The interface pass: each root Canvas in sorting order,
 // its nodes in tree order (see ui_painter.h for the primitives); a node with a ModelView draws
 // the models below it into its rectangle with a camera of its own (ui_model_view.h), in turn.
