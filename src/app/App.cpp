@@ -244,6 +244,7 @@ int Run(const Options& given) {
   plat::LocalServices local(*store, clock, data, serviceOptions);
 
   plat::Resources resources(assets);
+  resources.ReadAhead({"Prefabs", "Scenes"}, "Scenes/Game");  // parsed while the window opens and the scene gets ready
   plat::PhysicsWorld physics;  // declared before the scene: it must outlive it
   plat::Scene scene(o.seed);
   scene.SetServices(&local.services());

@@ -26,6 +26,7 @@ class HeadlessEngine {
         scene_(seed),
         scope_(&scene_) {
     app::RegisterComponents();
+    resources_.ReadAhead({"Prefabs", "Scenes"}, "Scenes/Game");  // parsed while the engine and the scene get ready
     scene_.SetServices(&local_.services());
     scene_.SetResources(&resources_);
     physics_.Attach(scene_);

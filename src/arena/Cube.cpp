@@ -4,6 +4,7 @@
 #include "core/game_scene.h"
 #include "data/UserDataManager.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/physics/rigid_body.h"
@@ -33,6 +34,24 @@ void Cube::LateUpdate() {
   if (!broken && glm::length(now - vel) > kBreakSpeedJump) Break();
   vel = rb ? rb->velocity() : glm::vec3(0);
   if (broken && !destroyStart && gameObject()->position().y < kRemoveHeight) scene()->Destroy(gameObject());
+  if (!broken) WatchFloor();
+}
+
+void Cube::WatchFloor() {
+  if (!floorLooked_) {
+    const glm::vec3 at = gameObject()->position();
+    floorLooked_ = true;
+    plat::Scene& s = *scene();
+    plat::RaycastHit hit;
+    if (plat::Physics::Raycast(s, at, {0, -1, 0}, kFloorLookDown, plat::PhysicsWorld::LayerMask(s, {"Floor"}), &hit) &&
+        hit.gameObject) {
+      floorBelow_ = hit.gameObject;
+      floorHeight_ = hit.gameObject->position().y;
+    }
+    return;
+  }
+  const plat::GameObject* floor = floorBelow_.get();
+  if (floor && floor->position().y < floorHeight_ - kFloorSinkToBreak) Break();
 }
 
 bool Cube::CheckBroken() const { return broken || glm::length(vel) >= kMovingSpeed; }
@@ -92,6 +111,8 @@ void Cube::Reset() {
   gameObject()->tag = "Cube";
   vel = glm::vec3(0);
   broken = destroyStart = isAnswerCube = isFeverGold = false;
+  floorLooked_ = false;  // stood anew: its floor is looked for again
+  floorBelow_.Reset();
 }
 
 void Cube::LoadStage() {

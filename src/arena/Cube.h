@@ -1,7 +1,9 @@
 // A block of a stage that shatters when struck hard: it watches its own rigid body, and when the
 // body's velocity jumps it splits into smaller pieces that fall without colliding and are removed
-// once they have dropped below -5. It also offers a fly-out-and-return show motion, a delayed
-// colour change and answer and bonus markers for stage scenes.
+// once they have dropped below -5. It shatters too when the floor part it stands on sinks away
+// (a crumbling stage), so that no cube is left hanging in the air. It also offers a
+// fly-out-and-return show motion, a delayed colour change and answer and bonus markers for
+// stage scenes.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -27,6 +29,8 @@ class Cube : public plat::Component {
   static constexpr float kRemoveHeight = -5;    // broken pieces below this are removed
   static constexpr float kPieceScale = 0.3f;
   static constexpr float kStep = 0.016666f;     // show motion step
+  static constexpr float kFloorSinkToBreak = 0.5f;  // the floor below dropped this far: it breaks
+  static constexpr float kFloorLookDown = 5;        // how far below the cube its floor is looked for
 
   CubeType type = CubeType::normal;
   int breakAmount = 1;
@@ -69,10 +73,16 @@ class Cube : public plat::Component {
  private:
   plat::RigidBody* body() const;
   void Break();
+  // Finds the floor part below on the first call; breaks once that part has sunk away from it.
+  void WatchFloor();
   // Makes this cube (or a copy of it) a falling piece: smaller, thrown, on the "Broken" layer.
   void MakePiece(plat::GameObject* o, const glm::vec3& scale);
   plat::Routine ShowMotion();
   plat::Routine FinishColorLater(float seconds);
+
+  bool floorLooked_ = false;
+  plat::Ref<plat::GameObject> floorBelow_;
+  float floorHeight_ = 0;  // that part's height when it was found
 };
 
 }  // namespace arena

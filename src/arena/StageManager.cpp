@@ -7,6 +7,7 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/mesh_renderer.h"
@@ -106,6 +107,9 @@ Stage* StageManager::GetCurrentStage() const {
 }
 
 void StageManager::StartGame() {
+  // The match's physics starts from the places alone, whatever ran before it (the lobby, the
+  // last match): a seed then plays the same match however long the lobby was shown.
+  if (auto* world = plat::PhysicsWorld::Of(*scene())) world->ResetBroadphase();
   if (auto* s = GetCurrentStage()) s->Ready();
 }
 

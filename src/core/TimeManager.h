@@ -31,6 +31,9 @@ class TimeManager : public SceneSingleton<TimeManager> {
 
   float GetGameTime() const { return gameTime; }
   float GetScaledGameTime() const { return scaledGameTime; }
+  // The same in double. Take differences of this one: a difference of two float readings is
+  // rounded by how long the session has run.
+  double GetScaledGameTimeExact() const { return scaledGameTimeSum_; }
   double GetPausedTime() const { return pausedTime; }
 
  private:

@@ -10,14 +10,14 @@ plat::Routine MoveObject::Move(glm::vec3 startPos, glm::vec3 endPos, float waitT
   auto* clock = core::TimeManager::instance();
   o->SetPosition(startPos);
   float time = 0;
-  float checkTime = clock->GetScaledGameTime();
+  double checkTime = clock->GetScaledGameTimeExact();
   while (true) {
     // A zero time means "at once": the first step ends the move.
     const float t = waitTime > 0 ? time / waitTime : 1.0f;
     o->SetPosition(glm::mix(startPos, endPos, glm::min(t, 1.0f)));
     co_await plat::WaitForSeconds{kStep};
-    const float now = clock->GetScaledGameTime();
-    time += now - checkTime;
+    const double now = clock->GetScaledGameTimeExact();
+    time += static_cast<float>(now - checkTime);
     checkTime = now;
     if (glm::distance(o->position(), endPos) < 0.01f || time > waitTime) {
       o->SetPosition(endPos);

@@ -21,7 +21,7 @@ void Player::Serialize(plat::Fields& f) {
       "namePosAdd", namePosAdd);
 }
 
-float Player::RealTime(const plat::Component* c) { return static_cast<float>(c->time().realtimeSinceStartup); }
+double Player::RealTime(const plat::Component* c) { return c->time().realtimeSinceStartup; }
 
 plat::RigidBody* Player::body() const { return rigidBody.get(); }
 

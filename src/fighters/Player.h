@@ -36,7 +36,7 @@ struct PlayerCollisionInfo {
   int playerIndex = 0;
   plat::Ref<class Player> player;
   glm::vec3 collisonPoint{0};
-  float collisonTime = 0;  // real time of the contact
+  double collisonTime = 0;  // real time of the contact
 };
 
 // The direction of `v` or zero when it is shorter than 0.00001: a zero vector never turns
@@ -66,7 +66,7 @@ class Player : public plat::Component, public items::ICollider {
   float moveSpeed = 0;
   float currentMovetime = 0;
   float currentMoveSpeed = 0;
-  float pushedTime = 0;
+  double pushedTime = 0;
   glm::vec3 lastPushForce{0};
   // What the last accepted push was, for the match statistics (the simulator's knock-out kinds):
   // the pusher, whether it was an attack and whether defence skipped it (bumps and items), and
@@ -86,7 +86,7 @@ class Player : public plat::Component, public items::ICollider {
   plat::RoutineHandle AIMoveCo;
   float attackTime = 0;
   float attackPower = 0;
-  float pushDownTime = 0;
+  double pushDownTime = 0;
   bool pushFlag = false;
   bool collisionSkip = false;
   float collisionTime = 0;
@@ -189,7 +189,9 @@ class Player : public plat::Component, public items::ICollider {
   bool LabelGivesWay(const plat::Camera& cam, float myDepth) const;
   void FollowCamera();
   plat::Routine MoveTargetPosition2(glm::vec3 pos, float moveTime);
-  static float RealTime(const plat::Component* c);
+  // Seconds since start-up, in double: the differences a fighter takes of these stamps (and of
+  // the game clock's) are exact there, so they do not depend on how long the session has run.
+  static double RealTime(const plat::Component* c);
 };
 
 }  // namespace fighters

@@ -42,12 +42,12 @@ plat::Routine Player::AIRoutine(bool towerDefence) {
   auto* config = core::GameConfig::instance();
   plat::Random& rnd = scene()->random();
   glm::vec3 dir(0);
-  float checkTime = clock->GetScaledGameTime();
+  double checkTime = clock->GetScaledGameTimeExact();
   float moveWaitTime = 0, attackWaitTime = 0;
   while (true) {
     co_await plat::WaitForSeconds{0.016666f};
-    const float now = clock->GetScaledGameTime();
-    const float elapsed = now - checkTime;
+    const double now = clock->GetScaledGameTimeExact();
+    const float elapsed = static_cast<float>(now - checkTime);
     checkTime = now;
     moveWaitTime += elapsed;
     attackWaitTime += elapsed;

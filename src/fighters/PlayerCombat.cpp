@@ -54,7 +54,7 @@ void Player::Attack() {
 }
 
 void Player::AttackCollisionAlready() {
-  const float since = RealTime(this) - Ability()->attackCollisionWaitTime;
+  const double since = RealTime(this) - Ability()->attackCollisionWaitTime;
   // A hit may add to the list: walk the entries that were there, by index, on copies.
   const size_t count = collisionList.size();
   for (size_t i = 0; i < count && i < collisionList.size(); ++i) {
@@ -136,7 +136,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
     if (h > 0) force *= std::max(1 - ability->GetDefenceForce(dl) / h, 0.0f);
     force.y = u != 0 ? std::max(u * (1 - ability->GetDefenceUpForce(dl) / u), 0.0f) : 0;
   }
-  const float now = RealTime(this);
+  const double now = RealTime(this);
   if (now - pushedTime < kRepeatPushWindow && glm::length(lastPushForce) > glm::length(force)) return false;
   plat::RigidBody* rb = body();
   if (rb) rb->SetVelocity(glm::vec3(0));

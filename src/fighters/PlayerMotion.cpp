@@ -82,11 +82,11 @@ plat::Routine Player::MoveTargetPosition2(glm::vec3 pos, float walkTime) {
   move = SafeNormalize(move);
   SetYaw(CommonFunc::GetDegree(move));
   float elapsed = 0;
-  float last = clock->GetScaledGameTime();
+  double last = clock->GetScaledGameTimeExact();
   while (!(walkTime < elapsed)) {
     co_await plat::WaitForSeconds{kRoutineStep};
-    const float now = clock->GetScaledGameTime();
-    const float step = now - last;
+    const double now = clock->GetScaledGameTimeExact();
+    const float step = static_cast<float>(now - last);
     last = now;
     elapsed += step;
     gameObject()->SetPosition(gameObject()->position() + move * speed * step);
@@ -153,7 +153,7 @@ void Player::Update() {
       SetAttackColliderActive(false);
     }
   }
-  const float now = RealTime(this);
+  const double now = RealTime(this);
   collisionList.erase(std::remove_if(collisionList.begin(), collisionList.end(),
                                      [&](const PlayerCollisionInfo& e) {
                                        return e.collisonTime < now - ability->attackCollisionWaitTime;
@@ -195,7 +195,7 @@ void Player::LateUpdate() {
       float s = moveSpeed;
       if (jumpDir == 1) {
         if (rb) rb->SetVelocity({0, rb->velocity().y, 0});
-        const float since = RealTime(this) - pushDownTime;
+        const float since = static_cast<float>(RealTime(this) - pushDownTime);
         const float recover = Ability()->pushRecoverTime;
         if (pushFlag && recover > 0 && since < recover) s = since / recover;
       }

@@ -48,6 +48,20 @@ TEST(AnimationCurve, HermiteMatchesKeysAndTangentsBetweenThem) {
   EXPECT_EQ((AnimationCurve{{1, 7, 0, 0}}).Evaluate(-5), 7);
 }
 
+// A part of a crumbling stage waits between two equal keys, then shakes and sinks. While it
+// waits its place must be exactly the key's: a place off by a rounding counts as a move, and a
+// moved floor part turns from still scenery into a moving body.
+TEST(AnimationCurve, ASegmentBetweenEqualKeysHoldsTheirValueExactly) {
+  for (float v : {-7.0f, -3.75f, 0.1f, 6.0f, 1234.5f}) {
+    const AnimationCurve hold = AnimationCurve::Through({0, 80, 80.15f}, {v, v, v - 0.08f}, false);
+    int off = 0;
+    for (int frame = 1; frame < 80 * 60; ++frame)
+      if (hold.Evaluate(frame / 60.0f) != v) ++off;
+    EXPECT_EQ(off, 0) << "frames off the held value " << v;
+    EXPECT_LT(hold.Evaluate(80.1f), v) << "then it moves";
+  }
+}
+
 struct WrapCase {
   WrapMode pre, post;
   float t, expected;

@@ -79,6 +79,30 @@ TEST_F(CubeTest, AJumpInVelocityBreaksTheCube) {
   EXPECT_EQ(fake.haptics.taps, 0) << "only a deliberate break taps";
 }
 
+// The corner cubes of a crumbling stage: the floor part below shakes (0.08 down and back), then
+// sinks; the cube must not be left in the air.
+TEST_F(CubeTest, ACubeBreaksWhenItsFloorPartSinksAwayButNotWhenItShakes) {
+  plat::GameObject* part = Build(R"({"name": "Part", "tag": "Floor", "layer": "Floor", "position": [0, 0, 0],
+      "components": [{"type": "BoxCollider", "size": [2, 1, 2], "center": [0, -0.5, 0]}]})");
+  arena::Cube* onPart = MakeCube(4, {0.2f, 0.5f, 0});
+  arena::Cube* stacked = MakeCube(1, {0.2f, 1.5f, 0});
+  arena::Cube* aside = MakeCube(1, {5, 0.5f, 0});  // nothing below it
+  Frames(2);
+  part->SetPosition({0, -0.08f, 0});
+  Frames(10);
+  part->SetPosition({0, 0, 0});
+  Frames(10);
+  EXPECT_FALSE(onPart->IsBroken()) << "a shake breaks nothing";
+  part->SetPosition({0, -0.6f, 0});
+  Frames(1);
+  EXPECT_TRUE(onPart->IsBroken());
+  EXPECT_TRUE(stacked->IsBroken()) << "a cube on a cube looks past it, to the floor";
+  EXPECT_FALSE(aside->IsBroken());
+  EXPECT_EQ(Cubes().size(), 6u) << "four pieces of the first cube, the stacked one's piece, the cube aside";
+  Frames(300);
+  EXPECT_EQ(Cubes().size(), 1u) << "the pieces fell and were removed";
+}
+
 struct RemovalCase {
   float height;
   bool destroyStart;

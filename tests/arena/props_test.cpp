@@ -28,15 +28,13 @@ TEST_F(BareScene, MoveEndsExactlyAtItsEndOnTheFirstStepAfterItsTime) {
     plat::GameObject* o = scene.CreateObject("Mover");
     auto* mover = o->AddComponent<fighters::MoveObject>();
     Frames(1);
-    const float begin = clock->GetScaledGameTime();
+    const double begin = clock->GetScaledGameTimeExact();
     mover->StartRoutine(mover->Move(c.start, c.end, c.waitTime));
     EXPECT_EQ(o->position(), c.start) << "placed at the start at once";
     const bool near = glm::distance(c.start, c.end) < 0.01f;
-    float lastElapsed = 0;
     int steps = 0;
     while (o->position() != c.end && steps < 1000) {
-      lastElapsed = clock->GetScaledGameTime() - begin;
-      EXPECT_LE(lastElapsed, c.waitTime + 1e-4f) << "still short of the end after its time";
+      EXPECT_LE(clock->GetScaledGameTimeExact() - begin, c.waitTime + 1e-4f) << "still short of the end after its time";
       Frames(1);
       ++steps;
     }
@@ -44,7 +42,7 @@ TEST_F(BareScene, MoveEndsExactlyAtItsEndOnTheFirstStepAfterItsTime) {
     if (near) {
       EXPECT_EQ(steps, 1);
     } else {
-      EXPECT_GT(clock->GetScaledGameTime() - begin, c.waitTime) << "not before its time";
+      EXPECT_GT(clock->GetScaledGameTimeExact() - begin, c.waitTime) << "not before its time";
       EXPECT_GT(steps, 10) << "an interpolated move, not a jump";
     }
     Frames(5);

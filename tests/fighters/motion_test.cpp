@@ -202,7 +202,7 @@ TEST_F(FighterScene, SteeringJustAfterAPushedFallBeginsRampsUpFromZero) {
   for (int i = 0; i < 60 && p->jumpDir == 0; ++i) Frames(1);
   ASSERT_EQ(p->jumpDir, 1);
   ASSERT_TRUE(p->pushFlag);
-  const float since = Now() - p->pushDownTime;
+  const float since = static_cast<float>(Now() - p->pushDownTime);
   ASSERT_LT(since, 0.1f);
   p->Move({1, 0, 0});
   Frames(1);

@@ -5,9 +5,7 @@
 // meant to alter play (tuning, items) takes the new values, in a commit of its own that says so.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
-#include <vector>
 
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
@@ -29,42 +27,20 @@ class Replay : public GameFixture {
   explicit Replay(uint64_t seed) : GameFixture(seed) {}
   void TestBody() override {}
 
-  // Plays 40 s of the mode with computer control on every fighter and folds in, every tenth of
-  // a second, each fighter's index, life and exact place.
+  // Plays 40 s of the mode with computer control on every fighter.
   uint64_t Play(core::GameMode mode) {
     StartToLobby();
     flow::GameManager::instance()->StartGame(mode);
     if (auto* me = match::GamePlayManager::instance()->GetPlayerMy()) me->SetAI();
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](uint64_t v) {
-      h ^= v;
-      h *= 1099511628211ull;
-    };
-    std::vector<fighters::Player*> fighters;
-    for (int frame = 0; frame < 40 * 60; ++frame) {
-      scene.Frame(kFrame);
-      if (frame % 6) continue;
-      fighters.clear();
-      scene.FindObjectsOfType(fighters, true);
-      for (auto* p : fighters) {
-        const glm::vec3 at = p->gameObject()->position();
-        mix(static_cast<uint64_t>(p->PlayerIndex()));
-        mix(p->gameObject()->activeInHierarchy() * 2 + p->isDie);
-        mix(std::bit_cast<uint32_t>(at.x));
-        mix(std::bit_cast<uint32_t>(at.y));
-        mix(std::bit_cast<uint32_t>(at.z));
-      }
-    }
-    mix(static_cast<uint64_t>(scene.random().Range(0, 1 << 30)));
-    return h;
+    return PlayFingerprint(40);
   }
 };
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0x9d666d5e95278a59ull},       {core::GameMode::normal, 7, 0xfe382f3f45a7907cull},
-      {core::GameMode::tournament, 3, 0x9d666d5e95278a59ull},   {core::GameMode::stage, 3, 0x0e3df9ad477f0392ull},
-      {core::GameMode::towerDefence, 3, 0x3dd3e2217b73bf02ull}, {core::GameMode::teamSurvival, 3, 0x3a91dc0f50a2126dull},
+      {core::GameMode::normal, 3, 0xb71bdcf263879762ull},       {core::GameMode::normal, 7, 0xabea42453eab6fbeull},
+      {core::GameMode::tournament, 3, 0xb71bdcf263879762ull},   {core::GameMode::stage, 3, 0x59d7413fe1c797e1ull},
+      {core::GameMode::towerDefence, 3, 0x04ceb8a3a2a8cc1full}, {core::GameMode::teamSurvival, 3, 0x4985522ddf09c95bull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);

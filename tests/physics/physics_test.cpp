@@ -295,21 +295,46 @@ TEST_F(PhysicsTest, ReadyFighterThatWasKinematicOnTheFloorGetsAnEnter) {
   EXPECT_EQ(rec->enters.size(), 1u);
 }
 
-std::vector<glm::vec3> RunCrowd() {
+// Twenty balls dropped in a heap on a floor of sixteen slabs (a ball on a seam touches two at
+// once) and kicked up now and then; their places after 10 s. With `pastSteps` the world first
+// runs that long with the balls dropped elsewhere and one more ball that comes and goes; then
+// every ball is put back still, and the broadphase reset, before the same 10 s are run.
+std::vector<glm::vec3> RunCrowd(int pastSteps = 0) {
   PhysicsWorld world;
   Scene scene;
   world.Attach(scene);
-  GameObject* floor = scene.CreateObject("Floor");
-  floor->localPosition = {0, -0.5f, 0};
-  floor->AddComponent<BoxCollider>()->size = {8, 1, 8};
+  for (int x = 0; x < 4; ++x)
+    for (int z = 0; z < 4; ++z) {
+      GameObject* slab = scene.CreateObject("Floor");
+      slab->localPosition = {-3.0f + 2 * x, -0.5f, -3.0f + 2 * z};
+      slab->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    }
+  auto start = [](int i) { return glm::vec3(std::sin(i * 1.7f) * 2, 1 + i * 0.6f, std::cos(i * 2.3f) * 2); };
   std::vector<GameObject*> balls;
   for (int i = 0; i < 20; ++i) {
     GameObject* b = scene.CreateObject("B");
-    b->localPosition = {std::sin(i * 1.7f) * 2, 1 + i * 0.6f, std::cos(i * 2.3f) * 2};
+    b->localPosition = start(i) + (pastSteps > 0 ? glm::vec3(0.7f, 0, -0.4f) : glm::vec3(0));
     b->AddComponent<RigidBody>()->mass = 1 + (i % 3);
     b->AddComponent<SphereCollider>()->radius = 0.4f;
     balls.push_back(b);
   }
+  if (pastSteps > 0) {
+    GameObject* visitor = scene.CreateObject("Visitor");
+    visitor->localPosition = {0.5f, 6, 0.5f};
+    visitor->AddComponent<RigidBody>();
+    visitor->AddComponent<SphereCollider>()->radius = 0.6f;
+    for (int s = 0; s < pastSteps; ++s) {
+      if (s == pastSteps / 2) scene.Destroy(visitor);
+      scene.Frame(kStep);
+    }
+    for (int i = 0; i < 20; ++i) {
+      balls[i]->SetPosition(start(i));
+      balls[i]->SetRotation(glm::quat(1, 0, 0, 0));
+      balls[i]->GetComponent<RigidBody>()->SetVelocity(glm::vec3(0));
+      balls[i]->GetComponent<RigidBody>()->SetAngularVelocity(glm::vec3(0));
+    }
+  }
+  world.ResetBroadphase();
   for (int s = 0; s < 500; ++s) {
     if (s % 50 == 0)
       for (size_t i = 0; i < balls.size(); ++i)
@@ -321,9 +346,7 @@ std::vector<glm::vec3> RunCrowd() {
   return out;
 }
 
-TEST(PhysicsDeterminism, TwoFreshScenesWithTheSameInputsEndTheSame) {
-  const auto a = RunCrowd();
-  const auto b = RunCrowd();
+void ExpectSamePlaces(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].x, b[i].x) << i;
@@ -333,6 +356,16 @@ TEST(PhysicsDeterminism, TwoFreshScenesWithTheSameInputsEndTheSame) {
   float spread = 0;
   for (auto& p : a) spread += std::abs(p.x) + std::abs(p.z);
   EXPECT_GT(spread, 1);  // the crowd did move
+}
+
+TEST(PhysicsDeterminism, TwoFreshScenesWithTheSameInputsEndTheSame) { ExpectSamePlaces(RunCrowd(), RunCrowd()); }
+
+// The broadphase's tree and pair order carry the world's past into the order contacts are
+// solved in; after a reset only the places count.
+TEST(PhysicsDeterminism, AfterAResetAWorldWithAPastEndsLikeAFreshOne) {
+  const auto fresh = RunCrowd();
+  ExpectSamePlaces(fresh, RunCrowd(400));
+  ExpectSamePlaces(fresh, RunCrowd(1234));
 }
 
 TEST_F(PhysicsTest, DeactivatingRemovesTheBodyAndReactivatingRestoresIt) {

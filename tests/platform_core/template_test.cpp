@@ -12,20 +12,28 @@
 
 namespace {
 
+// A record field: read through its own Serialize.
+struct Move {
+  float at = 0;
+  std::string to;
+  void Serialize(plat::Fields& f) { f("at", at)("to", to); }
+};
+
 struct Spinner : plat::Component {
   BRAWLER_COMPONENT(Spinner)
   float speed = 1;
   std::vector<int> steps;
+  std::vector<Move> moves;
   plat::Ref<plat::GameObject> hat;
   bool awakeSawFields = false;
-  void Serialize(plat::Fields& f) override { f("speed", speed)("steps", steps)("hat", hat); }
+  void Serialize(plat::Fields& f) override { f("speed", speed)("steps", steps)("moves", moves)("hat", hat); }
   void Awake() override { awakeSawFields = speed == 3.5f && hat; }
 };
 TEST_COMPONENT(Spinner)
 
 const char* kTemplate = R"({
   "name": "Top", "tag": "Player", "layer": "Player", "position": [1, 2, 3],
-  "components": [ { "type": "Spinner", "speed": 3.5, "steps": [1, 2], "hat": "Body/Hat" } ],
+  "components": [ { "type": "Spinner", "speed": 3.5, "steps": [1, 2], "moves": [{"at": 0.5, "to": "up"}], "hat": "Body/Hat" } ],
   "children": [ { "name": "Body", "children": [ { "name": "Hat", "active": false } ] } ]
 })";
 
@@ -38,6 +46,9 @@ TEST(Template, BuildsTreeWithFieldsBeforeAwake) {
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(s->awakeSawFields);
   EXPECT_EQ(s->steps, (std::vector<int>{1, 2}));
+  ASSERT_EQ(s->moves.size(), 1u);
+  EXPECT_EQ(s->moves[0].at, 0.5f);
+  EXPECT_EQ(s->moves[0].to, "up");
   EXPECT_EQ(s->hat.get(), top->Find("Body/Hat"));
   EXPECT_FALSE(s->hat->activeSelf());
   EXPECT_EQ(top->tag, "Player");
@@ -65,14 +76,20 @@ TEST(Template, UnknownFieldsAndTypesAreErrorsAtLoad) {
   std::ofstream(dir / "Prefabs/BadField.json") << R"({"components":[{"type":"Spinner","sped":1}]})";
   std::ofstream(dir / "Prefabs/BadType.json") << R"({"components":[{"type":"Nope"}]})";
   std::ofstream(dir / "Prefabs/WrongKind.json") << R"({"components":[{"type":"Spinner","speed":"fast"}]})";
+  std::ofstream(dir / "Prefabs/BadRecordField.json") << R"({"components":[{"type":"Spinner","moves":[{"at":1,"too":"up"}]}]})";
   std::ofstream(dir / "Prefabs/Broken.json") << R"({"components":[)";
   plat::Resources res(dir);
-  EXPECT_NE(res.Template("Prefabs/Good"), nullptr);
+  EXPECT_NE(res.Template("Prefabs/Good"), nullptr) << res.lastError();
   EXPECT_EQ(res.Template("Prefabs/BadField"), nullptr);
-  EXPECT_NE(res.lastError().find("sped"), std::string::npos);
+  EXPECT_NE(res.lastError().find("Prefabs/BadField.json[Spinner]: unknown field sped"), std::string::npos) << res.lastError();
+  EXPECT_EQ(res.Template("Prefabs/BadRecordField"), nullptr);
+  EXPECT_NE(res.lastError().find("[Spinner]: unknown field too"), std::string::npos) << res.lastError();
   EXPECT_EQ(res.Template("Prefabs/BadType"), nullptr);
   EXPECT_EQ(res.Template("Prefabs/WrongKind"), nullptr);
+  EXPECT_NE(res.lastError().find("field speed has the wrong type"), std::string::npos) << res.lastError();
   EXPECT_EQ(res.Template("Prefabs/Broken"), nullptr);
+  EXPECT_NE(res.lastError().find("Prefabs/Broken.json: parse error at line 1, column 16"), std::string::npos)
+      << res.lastError();
   EXPECT_EQ(res.Template("Prefabs/Missing"), nullptr);
   EXPECT_FALSE(res.Resolve("../etc/passwd"));
   EXPECT_FALSE(res.Resolve("/etc/passwd"));
@@ -81,6 +98,34 @@ TEST(Template, UnknownFieldsAndTypesAreErrorsAtLoad) {
   scene.SetResources(&res);
   EXPECT_NE(scene.Instantiate("Prefabs/Good"), nullptr);
   EXPECT_EQ(scene.Instantiate("Prefabs/Missing"), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Template, FilesReadAheadLoadAsFilesReadWhenAsked) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler_template_ahead_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Prefabs/Sub");
+  std::ofstream(dir / "Prefabs/Good.json") << kTemplate;
+  std::ofstream(dir / "Prefabs/Sub/Nested.json") << R"({"name":"N","children":[{"template":"Prefabs/Good"}]})";
+  std::ofstream(dir / "Prefabs/BadField.json") << R"({"components":[{"type":"Spinner","sped":1}]})";
+  std::ofstream(dir / "Prefabs/Broken.json") << "{\n  \"name\": 1,,\n}";
+  std::ofstream(dir / "Prefabs/Ref.json") << R"({"name":"R","tag":"Prefabs/Gone"})";
+  plat::Resources plain(dir), ahead(dir);
+  ahead.ReadAhead({"Prefabs"}, "Prefabs/Sub/Nested", 2);
+  for (const char* path : {"Prefabs/Sub/Nested", "Prefabs/Good", "Prefabs/Broken", "Prefabs/BadField", "Prefabs/Missing",
+                           "Prefabs/Broken"}) {
+    const plat::TemplateNode* a = ahead.Template(path);
+    const plat::TemplateNode* b = plain.Template(path);
+    ASSERT_EQ(a != nullptr, b != nullptr) << path << ": " << ahead.lastError();
+    if (a) EXPECT_EQ(a->json, b->json) << path;
+    else EXPECT_EQ(ahead.lastError(), plain.lastError()) << path;
+  }
+  EXPECT_NE(ahead.lastError().find("Prefabs/Broken.json: parse error at line 2, column 13"), std::string::npos)
+      << ahead.lastError();
+  EXPECT_EQ(ahead.CheckAllTemplates({"Prefabs"}), plain.CheckAllTemplates({"Prefabs"}));
+  {
+    plat::Resources gone(dir);  // put away while its workers may still be reading
+    gone.ReadAhead({"Prefabs"}, {}, 3);
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -442,7 +442,9 @@ TEST_F(Screens, TheLobbyCameraLoopsInTheLobbyAndRestsDuringAMatch) {
 }
 
 // However long a player stays in the lobby (the camera loop drawing its pauses all the while),
-// the match that follows draws the same: the same stage, opponents and first draws for a seed.
+// the match that follows plays the same for a seed: the same stage and opponents, and 10 s in
+// the same places and draws (seed 11 plays Stage_Normal_02, the crumbling stage with the
+// breakable cubes).
 TEST(LobbyStay, TheTimeSpentInTheLobbyDoesNotChangeTheMatchThatFollows) {
   struct Run : GameFixture {
     explicit Run(uint64_t seed) : GameFixture(seed) {}
@@ -451,13 +453,12 @@ TEST(LobbyStay, TheTimeSpentInTheLobbyDoesNotChangeTheMatchThatFollows) {
       StartToLobby();
       Seconds(lobbySeconds);
       flow::GameManager::instance()->StartGame(GameMode::normal);
-      Seconds(2);
-      return static_cast<uint64_t>(scene.random().Range(0, 1 << 30));
+      return PlayFingerprint(10);
     }
   };
   for (uint64_t seed : {3ull, 11ull}) {
     const uint64_t brief = Run(seed).MatchAfter(0.5f);
-    EXPECT_EQ(Run(seed).MatchAfter(40), brief) << "seed " << seed << ": a long lobby stay moved the match's draws";
+    EXPECT_EQ(Run(seed).MatchAfter(40), brief) << "seed " << seed << ": a long lobby stay changed the match";
   }
 }
 

@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include <bit>
 #include <vector>
 
 #include "fighters/Player.h"
@@ -114,6 +115,32 @@ void GameFixture::WinMatch() {
   for (fighters::Player* p : others) play->Die(p, -1);
   ASSERT_TRUE(RunUntil([] { return ui::UIManager::instance()->Play()->resultShown; }, 30));
   ASSERT_EQ(mode->myRank, 1);
+}
+
+uint64_t GameFixture::PlayFingerprint(float seconds) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  std::vector<fighters::Player*> fighters;
+  const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+  for (int frame = 0; frame < frames; ++frame) {
+    scene.Frame(kFrame);
+    if (frame % 6) continue;
+    fighters.clear();
+    scene.FindObjectsOfType(fighters, true);
+    for (auto* p : fighters) {
+      const glm::vec3 at = p->gameObject()->position();
+      mix(static_cast<uint64_t>(p->PlayerIndex()));
+      mix(p->gameObject()->activeInHierarchy() * 2 + p->isDie);
+      mix(std::bit_cast<uint32_t>(at.x));
+      mix(std::bit_cast<uint32_t>(at.y));
+      mix(std::bit_cast<uint32_t>(at.z));
+    }
+  }
+  mix(static_cast<uint64_t>(scene.random().Range(0, 1 << 30)));
+  return h;
 }
 
 }  // namespace testing_support

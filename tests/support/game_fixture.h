@@ -42,6 +42,9 @@ class GameFixture : public ::testing::Test {
   // In a started last-one-standing match every other fighter goes out: the human wins, and the
   // result comes up.
   void WinMatch();
+  // Plays on for `seconds` and folds in, every tenth of a second, each fighter's index, life and
+  // exact place, then the match's next random draw: equal values mean the same play.
+  uint64_t PlayFingerprint(float seconds);
 
   static constexpr float kFrame = 1.0f / 60.0f;
   fakes::FakeServices fake;

@@ -125,7 +125,7 @@ class LifeWatch {
   struct Life {
     size_t record;
     int kosAtStart;
-    float pushedAt;  // real time of the last push seen (from an earlier life at first)
+    double pushedAt;  // real time of the last push seen (from an earlier life at first)
     KoKind ko = KoKind::none;
     double pushedNow = 0;  // match time of that push
   };

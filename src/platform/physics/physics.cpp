@@ -683,6 +683,23 @@ uint32_t PhysicsWorld::LayerMask(Scene& scene, std::initializer_list<std::string
   return m;
 }
 
+void PhysicsWorld::ResetBroadphase() {
+  Impl& w = *impl_;
+  w.Sync();
+  std::vector<PhysObject*> inWorld;
+  for (auto& b : w.bodies)
+    if (b->inWorld) inWorld.push_back(b.get());
+  for (auto& p : w.pieces)
+    if (p->inWorld) inWorld.push_back(p.get());
+  std::sort(inWorld.begin(), inWorld.end(), [](const PhysObject* a, const PhysObject* b) { return a->id < b->id; });
+  for (PhysObject* o : inWorld) w.RemoveFromWorld(*o);
+  // Every proxy is gone from the old broadphase (and with them the pairs and their manifolds).
+  auto fresh = std::make_unique<btDbvtBroadphase>();
+  w.world->setBroadphase(fresh.get());
+  w.broadphase = std::move(fresh);
+  for (PhysObject* o : inWorld) w.AddToWorld(*o);
+}
+
 int PhysicsWorld::objectCount() {
   impl_->Sync();
   return impl_->world->getNumCollisionObjects();

@@ -96,6 +96,14 @@ class PhysicsWorld : public PhysicsBackend {
   // (for tests and the debug overlay).
   int objectCount();
 
+  // Takes every object out and puts it back, in creation order, into a fresh broadphase: the
+  // steps that follow then depend only on the objects' places and motion, not on how long the
+  // world ran before. (The broadphase's tree and pair list change with every step and every
+  // object that came and went, and they set the order in which contacts are solved; a contact
+  // solved in another order ends a little elsewhere.) Resting contacts start again without
+  // their remembered impulses. The game calls it when a match starts.
+  void ResetBroadphase();
+
   struct Impl;
   Impl& impl() { return *impl_; }
 

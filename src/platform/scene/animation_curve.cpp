@@ -34,6 +34,9 @@ float Hermite(const Keyframe& a, const Keyframe& b, float t) {
   if (dt <= 0) return b.value;
   // An infinite slope on either side makes a step: the earlier value holds.
   if (!(std::abs(a.outTangent) < kStepSlope) || !(std::abs(b.inTangent) < kStepSlope)) return a.value;
+  // A flat hold (equal keys, level tangents) keeps the value exactly: the weights below sum to
+  // one only up to rounding, and a held place off by a rounding would count as a move.
+  if (a.value == b.value && a.outTangent == 0 && b.inTangent == 0) return a.value;
   const float s = (t - a.time) / dt;
   const float s2 = s * s, s3 = s2 * s;
   const float h00 = 2 * s3 - 3 * s2 + 1;

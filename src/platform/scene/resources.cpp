@@ -1,9 +1,13 @@
 #include "platform/scene/resources.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
-#include <sstream>
+#include <mutex>
+#include <thread>
 
+#include "platform/scene/json_reader.h"
 #include "platform/scene/log.h"
 
 namespace plat {
@@ -21,24 +25,153 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view relativ
 std::optional<std::string> Resources::ReadText(std::string_view relativePath) const {
   auto p = Resolve(relativePath);
   if (!p) return std::nullopt;
-  std::ifstream in(*p, std::ios::binary);
+  std::ifstream in(*p, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  // One read of the whole file into a string of its size (a stream copy goes a page at a time).
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string text(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) return std::nullopt;
+  return text;
 }
 
-namespace {
-std::optional<Json> ParseJson(const std::string& text, const std::string& source, std::string& err) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    err = source + ": " + e.what();
-    return std::nullopt;
-  }
+// A JSON file read and parsed: `json` when it reads, else `error` (with `readable` false when
+// the file could not be read at all).
+struct Resources::ParsedFile {
+  bool readable = false;
+  std::optional<Json> json;
+  std::string error;
+};
+
+Resources::ParsedFile Resources::ReadParsed(const std::string& file) const {
+  ParsedFile out;
+  const auto text = ReadText(file);
+  if (!text) return out;
+  out.readable = true;
+  std::string why;
+  out.json = ReadJson(*text, why);
+  if (!out.json) out.error = file + ": " + why;
+  return out;
 }
-}  // namespace
+
+// The template files read ahead, in about the order the game asks for them: first the template
+// it builds first, then the ones each file read includes, then the others files name (the
+// prefabs their components build), then the rest by path. Template() takes a file's result
+// when it is read, waits while a worker reads it, or reads it itself when no worker has reached
+// it yet. Only reading and parsing happen off the game's thread.
+struct Resources::Ahead {
+  enum class State { waiting, reading, read, taken };
+  struct File {
+    std::string path;  // "Prefabs/Enemy"
+    State state = State::waiting;
+    ParsedFile parsed;
+  };
+  std::vector<File> files;   // sorted by path; fixed once the workers start
+  std::deque<size_t> named;  // files named by the files read so far, to read before the rest
+  size_t next = 0;           // no file before it in `files` is waiting
+  bool stop = false;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::thread> workers;
+
+  File* Find(std::string_view path) {
+    auto it = std::lower_bound(files.begin(), files.end(), path, [](const File& f, std::string_view p) { return f.path < p; });
+    return it != files.end() && it->path == path ? &*it : nullptr;
+  }
+
+  // The next waiting file, the named ones first (under the lock).
+  File* NextWaiting() {
+    while (!named.empty()) {
+      File& f = files[named.front()];
+      named.pop_front();
+      if (f.state == State::waiting) return &f;
+    }
+    while (next < files.size() && files[next].state != State::waiting) ++next;
+    return next < files.size() ? &files[next] : nullptr;
+  }
+
+  // The template files a parsed file names by path, in the order they stand in it: the ones it
+  // includes ("template", needed as soon as it is checked) and the others (prefabs its
+  // components build, needed later).
+  void Named(const Json& root, std::vector<size_t>& includes, std::vector<size_t>& others) {
+    std::vector<std::pair<const Json*, bool>> todo{{&root, false}};  // no recursion: any depth is walked
+    while (!todo.empty()) {
+      const auto [j, include] = todo.back();
+      todo.pop_back();
+      if (j->is_string()) {
+        const std::string& v = j->get_ref<const std::string&>();
+        if (v.starts_with("Prefabs/") || v.starts_with("Scenes/"))
+          if (File* f = Find(v)) (include ? includes : others).push_back(static_cast<size_t>(f - files.data()));
+      } else if (j->is_structured()) {
+        const size_t mark = todo.size();
+        for (auto it = j->begin(); it != j->end(); ++it) todo.emplace_back(&*it, j->is_object() && it.key() == "template");
+        std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());  // first ones first
+      }
+    }
+  }
+
+  void Work(const Resources& res) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      File* f = stop ? nullptr : NextWaiting();
+      if (!f) return;
+      f->state = State::reading;
+      lock.unlock();
+      ParsedFile parsed = res.ReadParsed(f->path + ".json");
+      std::vector<size_t> includes, others;
+      if (parsed.json) Named(*parsed.json, includes, others);
+      lock.lock();
+      f->parsed = std::move(parsed);
+      f->state = State::read;
+      named.insert(named.begin(), includes.begin(), includes.end());
+      named.insert(named.end(), others.begin(), others.end());
+      changed.notify_all();
+    }
+  }
+
+  // The file's parsed form, or nothing when it is not among the files or was taken before.
+  std::optional<ParsedFile> Take(const Resources& res, std::string_view path) {
+    File* f = Find(path);
+    if (!f) return std::nullopt;
+    std::unique_lock lock(mutex);
+    if (f->state == State::taken) return std::nullopt;
+    if (f->state == State::waiting) {
+      f->state = State::taken;
+      lock.unlock();
+      return res.ReadParsed(f->path + ".json");
+    }
+    changed.wait(lock, [&] { return f->state == State::read; });
+    f->state = State::taken;
+    return std::move(f->parsed);
+  }
+};
+
+Resources::~Resources() {
+  if (!ahead_) return;
+  {
+    std::lock_guard lock(ahead_->mutex);
+    ahead_->stop = true;
+  }
+  for (std::thread& t : ahead_->workers) t.join();
+}
+
+void Resources::ReadAhead(const std::vector<std::string>& folders, std::string_view first, unsigned workers) {
+  if (ahead_ || workers == 0) return;
+  ahead_ = std::make_unique<Ahead>();
+  for (std::string& path : TemplatePaths(folders)) ahead_->files.push_back({std::move(path)});
+  if (Ahead::File* f = ahead_->Find(first)) ahead_->named.push_back(static_cast<size_t>(f - ahead_->files.data()));
+  for (unsigned i = 0; i < workers; ++i) ahead_->workers.emplace_back([this] { ahead_->Work(*this); });
+}
+
+unsigned Resources::ReadAheadWorkers() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 0;  // the browser build has no threads: the game's thread reads every file when asked
+#endif
+  // A few: the files are many but small, and the game's own thread reads too.
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 1 ? std::min(3u, cores - 1) : 0u;
+}
 
 const TemplateNode* Resources::Template(std::string_view path) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
@@ -51,19 +184,21 @@ const TemplateNode* Resources::Template(std::string_view path) {
     return nullptr;
   }
   const std::string file = std::string(path) + ".json";
-  auto text = ReadText(file);
-  if (!text) {
+  std::optional<ParsedFile> parsed;
+  if (ahead_) parsed = ahead_->Take(*this, path);
+  if (!parsed) parsed = ReadParsed(file);
+  if (!parsed->readable) {
     lastError_ = "template " + std::string(path) + " not found under " + root_.string();
     Error("{}", lastError_);
     return nullptr;
   }
-  auto json = ParseJson(*text, file, lastError_);
-  if (!json) {
+  if (!parsed->json) {
+    lastError_ = parsed->error;
     Error("{}", lastError_);
     return nullptr;
   }
   auto node = std::make_unique<TemplateNode>();
-  node->json = std::move(*json);
+  node->json = std::move(*parsed->json);
   node->source = file;
   loading_.emplace_back(path);
   std::string cause;  // the first fault of an included template, which explains ours
@@ -86,23 +221,35 @@ const TemplateNode* Resources::Template(std::string_view path) {
 
 namespace {
 
-// Text values that name a template ("Prefabs/…", "Scenes/…"), with their JSON paths.
-void TemplateNames(const Json& j, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+// Text values that name a template ("Prefabs/…", "Scenes/…"), with their JSON paths. `at` is the
+// path of `j`, extended in place on the way down.
+void TemplateNames(const Json& j, std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+  const size_t mark = at.size();
   if (j.is_string()) {
     const std::string& v = j.get_ref<const std::string&>();
-    if (v.rfind("Prefabs/", 0) == 0 || v.rfind("Scenes/", 0) == 0) out.emplace_back(at, v);
+    if (v.starts_with("Prefabs/") || v.starts_with("Scenes/")) out.emplace_back(at, v);
   } else if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (it.key() != "template") TemplateNames(*it, at + "/" + it.key(), out);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "template") continue;
+      at.append("/").append(it.key());
+      TemplateNames(*it, at, out);
+      at.resize(mark);
+    }
   } else if (j.is_array()) {
-    for (size_t i = 0; i < j.size(); ++i) TemplateNames(j[i], at + "/" + std::to_string(i), out);
+    // Numbers and flags name nothing: most arrays (keys, vectors) hold nothing else.
+    for (size_t i = 0; i < j.size(); ++i) {
+      const Json& e = j[i];
+      if (!e.is_string() && !e.is_structured()) continue;
+      at.append("/").append(std::to_string(i));
+      TemplateNames(e, at, out);
+      at.resize(mark);
+    }
   }
 }
 
 }  // namespace
 
-std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::string>& folders) {
-  std::vector<std::string> faults;
+std::vector<std::string> Resources::TemplatePaths(const std::vector<std::string>& folders) const {
   std::vector<std::string> paths;
   for (const std::string& folder : folders) {
     std::error_code ec;
@@ -111,10 +258,15 @@ std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::str
     for (auto it = std::filesystem::recursive_directory_iterator(*dir, ec); !ec && it != std::filesystem::end(it);
          it.increment(ec))
       if (it->path().extension() == ".json" && it->is_regular_file(ec))
-        paths.push_back(std::filesystem::relative(it->path(), root_, ec).replace_extension().generic_string());
+        paths.push_back((std::filesystem::path(folder) / it->path().lexically_relative(*dir)).replace_extension().generic_string());
   }
   std::sort(paths.begin(), paths.end());
-  for (const std::string& path : paths) {
+  return paths;
+}
+
+std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::string>& folders) {
+  std::vector<std::string> faults;
+  for (const std::string& path : TemplatePaths(folders)) {
     const TemplateNode* t = Template(path);
     if (!t) {
       faults.push_back(lastError_);
@@ -122,7 +274,8 @@ std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::str
     }
     // A field naming another template by path must name one that is there and sound.
     std::vector<std::pair<std::string, std::string>> names;
-    TemplateNames(t->json, "", names);
+    std::string at;
+    TemplateNames(t->json, at, names);
     for (const auto& [at, name] : names)
       if (!Template(name)) faults.push_back(t->source + " at " + at + ": " + lastError_);
   }
@@ -132,18 +285,18 @@ std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::str
 const Json* Resources::Values(std::string_view path) {
   if (auto it = values_.find(path); it != values_.end()) return it->second.get();
   const std::string file = std::string(path) + ".json";
-  auto text = ReadText(file);
-  if (!text) {
+  ParsedFile parsed = ReadParsed(file);
+  if (!parsed.readable) {
     lastError_ = "values " + file + " not found under " + root_.string();
     Error("{}", lastError_);
     return nullptr;
   }
-  auto json = ParseJson(*text, file, lastError_);
-  if (!json) {
+  if (!parsed.json) {
+    lastError_ = parsed.error;
     Error("{}", lastError_);
     return nullptr;
   }
-  auto* raw = values_.emplace(std::string(path), std::make_unique<Json>(std::move(*json))).first->second.get();
+  auto* raw = values_.emplace(std::string(path), std::make_unique<Json>(std::move(*parsed.json))).first->second.get();
   return raw;
 }
 

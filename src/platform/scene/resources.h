@@ -16,6 +16,18 @@ namespace plat {
 class Resources {
  public:
   explicit Resources(std::filesystem::path root);
+  ~Resources();
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
+
+  // Starts reading and parsing every template file under `folders` on `workers` threads, so
+  // that Template() later finds the parsed form ready (start-up does it before the game scene
+  // is built): `first` (the template built first) and the templates the files read name come
+  // before the rest. Only the reading moves: the checks, their order and their messages stay as
+  // they are, and a file no worker has reached yet is read when it is asked for.
+  void ReadAhead(const std::vector<std::string>& folders, std::string_view first = {},
+                 unsigned workers = ReadAheadWorkers());
+  static unsigned ReadAheadWorkers();
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -37,11 +49,18 @@ class Resources {
   const std::string& lastError() const { return lastError_; }
 
  private:
+  struct ParsedFile;
+  struct Ahead;
+  ParsedFile ReadParsed(const std::string& file) const;
+  // The template paths ("Prefabs/Enemy") of the JSON files under the folders, sorted.
+  std::vector<std::string> TemplatePaths(const std::vector<std::string>& folders) const;
+
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<TemplateNode>, std::less<>> templates_;
   std::map<std::string, std::unique_ptr<Json>, std::less<>> values_;
   std::vector<std::string> loading_;  // templates being checked, outermost first (to find cycles)
   std::string lastError_;
+  std::unique_ptr<Ahead> ahead_;  // its workers are stopped first thing in the destructor
 };
 
 }  // namespace plat

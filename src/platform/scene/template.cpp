@@ -25,6 +25,22 @@ bool FieldCodec<glm::quat>::Read(const Json& j, glm::quat& q, Fields& f) {
 
 void FieldCodec<glm::quat>::Write(Json& j, const glm::quat& q, Fields&) { j = Json::array({q.w, q.x, q.y, q.z}); }
 
+std::string Fields::Context::Where() const {
+  if (!whereObject) return where;
+  std::string w = *whereSource + ":" + whereObject->Path();
+  if (!whereComponent.empty()) w.append("[").append(whereComponent).append("]");
+  return w;
+}
+
+void Fields::FailUnknownKeys() {
+  if (!read_->is_object()) return;
+  for (auto it = read_->begin(); it != read_->end(); ++it) {
+    const std::string& key = it.key();
+    if ((!hidden_ || key != hidden_) && std::find(used_.begin(), used_.end(), key) == used_.end())
+      Fail("unknown field " + key);
+  }
+}
+
 namespace detail {
 void ResolveRefWrite(Fields& f, Json& j, Object* target) {
   GameObject* obj = dynamic_cast<GameObject*>(target);
@@ -72,31 +88,53 @@ GameObject* ResolvePath(Scene& scene, GameObject* root, const std::string& path)
 }
 
 void ReadComponentFields(Component& c, const Json& cj, Fields::Context& ctx) {
-  Json copy = cj;
-  copy.erase("type");
-  Fields f(true, copy, ctx);
+  Fields f(cj, ctx, "type");  // the component's "type" names it and is no field of it
   c.Serialize(f);
-  for (auto it = copy.begin(); it != copy.end(); ++it)
-    if (std::find(f.used().begin(), f.used().end(), it.key()) == f.used().end())
-      ctx.errors.push_back(ctx.where + ": unknown field " + it.key());
+  f.FailUnknownKeys();
 }
 
 template <class V>
-void ReadTransformValue(const Json& j, const char* key, V& out, Fields::Context& ctx) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  Json dummy;
-  Fields f(true, dummy, ctx);
-  if (!FieldCodec<V>::Read(*it, out, f)) ctx.errors.push_back(ctx.where + ": " + key + " has the wrong type");
+void ReadTransformValue(const Json* value, const char* key, V& out, Fields::Context& ctx) {
+  if (!value) return;
+  Fields f(*value, ctx);
+  if (!FieldCodec<V>::Read(*value, out, f)) ctx.errors.push_back(ctx.Where() + ": " + key + " has the wrong type");
 }
 
-const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                 "rotationQ", "scale", "components", "children", "template"};
+// The members of a template node, found in one pass over its keys (a node is read member by
+// member in a fixed order, whatever order its file gives them).
+struct NodeMembers {
+  const Json* name = nullptr;
+  const Json* tag = nullptr;
+  const Json* layer = nullptr;
+  const Json* active = nullptr;
+  const Json* position = nullptr;
+  const Json* rotation = nullptr;
+  const Json* rotationQ = nullptr;
+  const Json* scale = nullptr;
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  const Json* templ = nullptr;
+};
 
-void CheckNodeKeys(const Json& j, Fields::Context& ctx) {
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys))
-      ctx.errors.push_back(ctx.where + ": unknown key " + it.key());
+constexpr std::pair<std::string_view, const Json* NodeMembers::*> kNodeKeys[] = {
+    {"name", &NodeMembers::name},           {"tag", &NodeMembers::tag},
+    {"layer", &NodeMembers::layer},         {"active", &NodeMembers::active},
+    {"position", &NodeMembers::position},   {"rotation", &NodeMembers::rotation},
+    {"rotationQ", &NodeMembers::rotationQ}, {"scale", &NodeMembers::scale},
+    {"components", &NodeMembers::components}, {"children", &NodeMembers::children},
+    {"template", &NodeMembers::templ}};
+
+// With `ctx`, a key that is none of the above is an error line.
+NodeMembers Members(const Json& j, Fields::Context* ctx = nullptr) {
+  NodeMembers m;
+  if (!j.is_object()) return m;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    auto known = std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys), [&](const auto& k) { return k.first == key; });
+    if (known != std::end(kNodeKeys)) m.*(known->second) = &*it;
+    else if (ctx) ctx->errors.push_back(ctx->where + ": unknown key " + key);
+  }
+  return m;
 }
 
 // Builds one node (and its subtree) with components attached but not yet awake.
@@ -113,15 +151,18 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
     ctx.errors.push_back(TooDeep(source));
     return nullptr;
   }
-  const std::string savedWhere = ctx.where;
+  const NodeMembers m = Members(j);
+  const std::string* const savedSource = ctx.whereSource;
+  const GameObject* const savedObject = ctx.whereObject;
   GameObject* const savedRoot = ctx.currentRoot;
   GameObject* obj = nullptr;
   size_t activationIndex = 0;
-  if (auto t = j.find("template"); t != j.end() && t->is_string()) {
+  if (m.templ && m.templ->is_string()) {
     // A nested template: build it with its own root for references, then apply our overrides.
-    const TemplateNode* sub = scene.resources() ? scene.resources()->Template(t->get<std::string>()) : nullptr;
+    const std::string& name = m.templ->get_ref<const std::string&>();
+    const TemplateNode* sub = scene.resources() ? scene.resources()->Template(name) : nullptr;
     if (!sub) {
-      ctx.errors.push_back(source + ": template " + t->get<std::string>() + " not found");
+      ctx.errors.push_back(source + ": template " + name + " not found");
       return nullptr;
     }
     activationIndex = activations.size();
@@ -134,36 +175,37 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
     activations.emplace_back(obj, true);
     if (isRoot) ctx.currentRoot = obj;
   }
-  if (auto it = j.find("name"); it != j.end() && it->is_string()) obj->name = it->get<std::string>();
-  ctx.where = source + ":" + obj->Path();
-  if (auto it = j.find("tag"); it != j.end() && it->is_string()) obj->tag = it->get<std::string>();
-  if (auto it = j.find("layer"); it != j.end()) {
-    if (it->is_string()) obj->layer = scene.LayerIndex(it->get<std::string>());
-    else if (it->is_number_integer()) obj->layer = it->get<int>();
+  if (m.name && m.name->is_string()) obj->name = m.name->get_ref<const std::string&>();
+  ctx.whereSource = &source;
+  ctx.whereObject = obj;
+  if (m.tag && m.tag->is_string()) obj->tag = m.tag->get_ref<const std::string&>();
+  if (m.layer) {
+    if (m.layer->is_string()) obj->layer = scene.LayerIndex(m.layer->get_ref<const std::string&>());
+    else if (m.layer->is_number_integer()) obj->layer = m.layer->get<int>();
   }
-  ReadTransformValue(j, "position", obj->localPosition, ctx);
-  ReadTransformValue(j, "rotation", obj->localRotation, ctx);
-  ReadTransformValue(j, "rotationQ", obj->localRotation, ctx);
-  ReadTransformValue(j, "scale", obj->localScale, ctx);
-  if (auto it = j.find("active"); it != j.end() && it->is_boolean()) activations[activationIndex].second = it->get<bool>();
+  ReadTransformValue(m.position, "position", obj->localPosition, ctx);
+  ReadTransformValue(m.rotation, "rotation", obj->localRotation, ctx);
+  ReadTransformValue(m.rotationQ, "rotationQ", obj->localRotation, ctx);
+  ReadTransformValue(m.scale, "scale", obj->localScale, ctx);
+  if (m.active && m.active->is_boolean()) activations[activationIndex].second = m.active->get<bool>();
 
-  if (auto it = j.find("components"); it != j.end() && it->is_array()) {
-    for (const Json& cj : *it) {
+  if (m.components && m.components->is_array()) {
+    for (const Json& cj : *m.components) {
       const std::string type = TextMember(cj, "type", "");
       Component* c = obj->AddComponentByName(type);
       if (!c) {
-        ctx.errors.push_back(ctx.where + ": unknown component type " + type);
+        ctx.errors.push_back(ctx.Where() + ": unknown component type " + type);
         continue;
       }
-      const std::string w = ctx.where;
-      ctx.where += "[" + type + "]";
+      ctx.whereComponent = type;
       ReadComponentFields(*c, cj, ctx);
-      ctx.where = w;
+      ctx.whereComponent = {};
     }
   }
-  if (auto it = j.find("children"); it != j.end() && it->is_array())
-    for (const Json& ch : *it) BuildNode(scene, ch, obj, ctx, activations, source, false, level + 1);
-  ctx.where = savedWhere;
+  if (m.children && m.children->is_array())
+    for (const Json& ch : *m.children) BuildNode(scene, ch, obj, ctx, activations, source, false, level + 1);
+  ctx.whereSource = savedSource;
+  ctx.whereObject = savedObject;
   ctx.currentRoot = savedRoot;
   return obj;
 }
@@ -174,7 +216,7 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   j["layer"] = std::string(scene.LayerName(o.layer));
   j["active"] = o.activeSelf();
   Json dummy;
-  Fields f(false, dummy, ctx);
+  Fields f(Fields::Writing{}, dummy, ctx);
   FieldCodec<glm::vec3>::Write(j["position"], o.localPosition, f);
   FieldCodec<glm::quat>::Write(j["rotationQ"], o.localRotation, f);
   FieldCodec<glm::vec3>::Write(j["scale"], o.localScale, f);
@@ -182,7 +224,7 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   for (auto& c : o.components()) {
     Json cj = Json::object();
     cj["type"] = c->TypeName();
-    Fields cf(false, cj, ctx);
+    Fields cf(Fields::Writing{}, cj, ctx);
     c->Serialize(cf);
     comps.push_back(std::move(cj));
   }
@@ -210,9 +252,9 @@ void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
     ctx.errors.push_back(where + ": a node must be an object");
     return;
   }
-  CheckNodeKeys(j, ctx);
-  if (auto t = j.find("template"); t != j.end()) {
-    const TemplateNode* sub = t->is_string() ? lookup(t->get<std::string>()) : nullptr;
+  const NodeMembers m = Members(j, &ctx);
+  if (const Json* t = m.templ) {
+    const TemplateNode* sub = t->is_string() ? lookup(t->get_ref<const std::string&>()) : nullptr;
     if (!sub) {
       ctx.errors.push_back(where + ": template " + t->dump() + " is missing or unsound");
     } else {
@@ -224,14 +266,14 @@ void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
   }
   glm::vec3 v3;
   glm::quat q;
-  ReadTransformValue(j, "position", v3, ctx);
-  ReadTransformValue(j, "rotation", q, ctx);
-  ReadTransformValue(j, "rotationQ", q, ctx);
-  ReadTransformValue(j, "scale", v3, ctx);
-  if (auto it = j.find("components"); it != j.end()) {
-    if (!it->is_array()) ctx.errors.push_back(where + ": components must be a list");
+  ReadTransformValue(m.position, "position", v3, ctx);
+  ReadTransformValue(m.rotation, "rotation", q, ctx);
+  ReadTransformValue(m.rotationQ, "rotationQ", q, ctx);
+  ReadTransformValue(m.scale, "scale", v3, ctx);
+  if (const Json* comps = m.components) {
+    if (!comps->is_array()) ctx.errors.push_back(where + ": components must be a list");
     else
-      for (const Json& cj : *it) {
+      for (const Json& cj : *comps) {
         const std::string type = TextMember(cj, "type", "");
         auto c = ComponentRegistry::Create(type);
         if (!c) {
@@ -244,10 +286,10 @@ void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
       }
   }
   ctx.pending.clear();  // detached components: references are not resolved here
-  if (auto it = j.find("children"); it != j.end()) {
-    if (!it->is_array()) ctx.errors.push_back(where + ": children must be a list");
+  if (const Json* kids = m.children) {
+    if (!kids->is_array()) ctx.errors.push_back(where + ": children must be a list");
     else
-      for (const Json& ch : *it)
+      for (const Json& ch : *kids)
         ValidateNode(ch, ctx, where + "/" + TextMember(ch, "name", "?"), lookup, level + 1, deepest);
   }
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -52,26 +53,41 @@ class Fields {
     std::vector<PendingRef> pending;          // reading: resolved once the whole tree exists
     GameObject* currentRoot = nullptr;        // reading: root of the template being built
     std::vector<std::string> errors;
-    std::string where;
+    std::string where;  // where the fields being read stand, for error lines (see Where())
+    // While a tree is built its place is kept in parts, spelled out only for an error line:
+    // "source:object path[component]".
+    const std::string* whereSource = nullptr;
+    const GameObject* whereObject = nullptr;
+    std::string_view whereComponent;
+    std::string Where() const;
   };
 
-  Fields(bool reading, Json& j, Context& ctx) : reading_(reading), json_(j), ctx_(ctx) {}
+  struct Writing {};
+  // Writing: the fields go into `j`.
+  Fields(Writing, Json& j, Context& ctx) : reading_(false), read_(&j), write_(&j), ctx_(ctx) {}
+  // Reading: the fields come from `j`, which is read in place and left as it is. A key equal to
+  // `hidden` (a component's "type") is not a field.
+  Fields(const Json& j, Context& ctx, const char* hidden = nullptr) : reading_(true), read_(&j), hidden_(hidden), ctx_(ctx) {
+    used_.reserve(16);
+  }
   bool reading() const { return reading_; }
-  Json& json() { return json_; }
+  const Json& json() const { return *read_; }
   Context& context() { return ctx_; }
-  void Fail(const std::string& msg) { ctx_.errors.push_back(ctx_.where + ": " + msg); }
+  void Fail(const std::string& msg) { ctx_.errors.push_back(ctx_.Where() + ": " + msg); }
 
   template <class V>
   Fields& operator()(const char* key, V& value);
 
-  // Keys read so far (reading mode), to report the ones nobody read.
-  const std::vector<std::string>& used() const { return used_; }
+  // Reading: one "unknown field" error for each key of the object that no field read.
+  void FailUnknownKeys();
 
  private:
   bool reading_;
-  Json& json_;
+  const Json* read_;
+  Json* write_ = nullptr;
+  const char* hidden_ = nullptr;
   Context& ctx_;
-  std::vector<std::string> used_;
+  std::vector<std::string_view> used_;  // keys read so far (field names are literals)
 };
 
 // How one field type is read and written. Specialise for new types.
@@ -182,17 +198,14 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<detail::HasSerialize<T>::value && !std::is_base_of_v<Component, T>>> {
   static bool Read(const Json& j, T& v, Fields& f) {
     if (!j.is_object()) return false;
-    Json copy = j;
-    Fields sub(true, copy, f.context());
+    Fields sub(j, f.context());
     v.Serialize(sub);
-    for (auto it = copy.begin(); it != copy.end(); ++it)
-      if (std::find(sub.used().begin(), sub.used().end(), it.key()) == sub.used().end())
-        f.Fail("unknown field " + it.key());
+    sub.FailUnknownKeys();
     return true;
   }
   static void Write(Json& j, const T& v, Fields& f) {
     j = Json::object();
-    Fields sub(false, j, f.context());
+    Fields sub(Fields::Writing{}, j, f.context());
     const_cast<T&>(v).Serialize(sub);
   }
 };
@@ -218,13 +231,13 @@ struct FieldCodec<Ref<T>> {
 template <class V>
 Fields& Fields::operator()(const char* key, V& value) {
   if (reading_) {
-    used_.emplace_back(key);
-    if (!json_.is_object()) return *this;
-    auto it = json_.find(key);
-    if (it == json_.end()) return *this;  // absent: the default stays
+    const std::string_view name = used_.emplace_back(key);
+    if (!read_->is_object() || (hidden_ && name == hidden_)) return *this;
+    auto it = read_->find(name);  // by view: no length counted per comparison
+    if (it == read_->end()) return *this;  // absent: the default stays
     if (!FieldCodec<V>::Read(*it, value, *this)) Fail(std::string("field ") + key + " has the wrong type");
   } else {
-    FieldCodec<V>::Write(json_[key], value, *this);
+    FieldCodec<V>::Write((*write_)[key], value, *this);
   }
   return *this;
 }
