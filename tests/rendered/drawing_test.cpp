@@ -104,6 +104,23 @@ TEST_F(Drawing, PlanesShowTheirUpperSideOnly) {
   EXPECT_TRUE(p.Near(p.At(320, 180), {128, 204, 255}, 3)) << "culled from below";
 }
 
+// A mirroring scale turns a shape's winding round: in one frame a plain and a mirrored plane
+// both show their upper side; and a shape whose middle is far off screen still shows the part
+// that reaches into view.
+TEST_F(Drawing, MirroredShapesAndShapesMostlyOffScreenStillShow) {
+  camObj->localPosition = {0, 8, 0};
+  camObj->localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // looking down
+  Shape(plat::MeshShape::Plane, {-2, 0, 0}, {0.95f, 0.9f, 0.3f, 1}, glm::vec3(0.15f));
+  Shape(plat::MeshShape::Plane, {2, 0, 0}, {0.95f, 0.9f, 0.3f, 1}, {-0.15f, 0.15f, 0.15f});
+  Shape(plat::MeshShape::Box, {-30, 0, 3}, {0.9f, 0.15f, 0.15f, 1}, {54, 1, 1});  // reaches to x = -3
+  const Pixels p = DrawAndRead();
+  const glm::ivec3 sky(128, 204, 255);
+  EXPECT_FALSE(p.Near(glm::ivec3(p.MeanAround(cam->WorldToScreenPoint({-2, 0, 0}), 3)), sky, 10)) << "plain plane";
+  EXPECT_FALSE(p.Near(glm::ivec3(p.MeanAround(cam->WorldToScreenPoint({2, 0, 0}), 3)), sky, 10)) << "mirrored plane";
+  const glm::vec3 end = p.MeanAround(cam->WorldToScreenPoint({-4, 0.5f, 3}), 2);
+  EXPECT_GT(end.r, end.b + 60) << "the end of the long box";
+}
+
 TEST_F(Drawing, WaterAndBlobShadowsBlendOverTheWorld) {
   camObj->localPosition = {0, 6, -8};
   camObj->localRotation = glm::quat(glm::radians(glm::vec3(35, 0, 0)));

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/render/font.h"
 #include "platform/render/meshes.h"
@@ -22,11 +24,7 @@ struct ShapeCase {
 
 class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 
-// Sizes match the colliders; every triangle faces the way its vertex normals point (outward), so
-// face culling keeps the outside; closed shapes have no holes (each edge joins two triangles).
-TEST_P(Shapes, HaveTheirSizeFaceOutwardAndCloseUp) {
-  const ShapeCase& c = GetParam();
-  const MeshData m = plat::render::BuildShape(c.shape);
+void CheckShape(const ShapeCase& c, const MeshData& m) {
   ASSERT_FALSE(m.indices.empty());
   ASSERT_EQ(m.indices.size() % 3, 0u);
   glm::vec3 lo(1e9f), hi(-1e9f);
@@ -64,6 +62,17 @@ TEST_P(Shapes, HaveTheirSizeFaceOutwardAndCloseUp) {
   }
 }
 
+// Sizes match the colliders; every triangle faces the way its vertex normals point (outward), so
+// face culling keeps the outside; closed shapes have no holes (each edge joins two triangles);
+// at every level of detail.
+TEST_P(Shapes, HaveTheirSizeFaceOutwardAndCloseUp) {
+  const ShapeCase& c = GetParam();
+  for (int detail = 0; detail < static_cast<int>(plat::render::kShapeSlices.size()); ++detail) {
+    SCOPED_TRACE("detail " + std::to_string(detail));
+    CheckShape(c, plat::render::BuildShape(c.shape, detail));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Primitives, Shapes,
                          ::testing::Values(ShapeCase{"box", MeshShape::Box, {1, 1, 1}, true},
                                            ShapeCase{"sphere", MeshShape::Sphere, {1, 1, 1}, true},
@@ -72,8 +81,30 @@ INSTANTIATE_TEST_SUITE_P(Primitives, Shapes,
                                            ShapeCase{"plane", MeshShape::Plane, {10, 0, 10}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A small round shape gets the coarsest outline that keeps within half a pixel of the true
+// circle; the levels only get finer as the shape grows on screen.
+TEST(Shapes, DetailFollowsTheSizeOnScreen) {
+  const auto& slices = plat::render::kShapeSlices;
+  const int finest = static_cast<int>(slices.size()) - 1;
+  EXPECT_EQ(plat::render::DetailForRadius(2), 0);
+  EXPECT_EQ(plat::render::DetailForRadius(500), finest);
+  int last = 0;
+  for (float px = 0.5f; px < 400; px *= 1.1f) {
+    const int d = plat::render::DetailForRadius(px);
+    ASSERT_GE(d, last) << px << " pixels";
+    last = d;
+    auto strays = [&](int level) { return px * (1 - std::cos(3.14159265f / static_cast<float>(slices[level]))); };
+    if (d < finest) {
+      EXPECT_LE(strays(d), 0.5f) << px;
+    }
+    if (d > 0) {
+      EXPECT_GT(strays(d - 1), 0.5f) << px << " pixels would do with a coarser level";
+    }
+  }
+}
+
 TEST(Surfaces, DiscAndGridFaceUp) {
-  for (const MeshData& m : {plat::render::BuildDisc(16), plat::render::BuildGrid(4)}) {
+  for (const MeshData& m : {plat::render::BuildDisc(16), plat::render::BuildGrid(4), plat::render::BuildGrid(8, 0.4f)}) {
     ASSERT_FALSE(m.indices.empty());
     for (size_t i = 0; i < m.indices.size(); i += 3) {
       const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
@@ -82,6 +113,24 @@ TEST(Surfaces, DiscAndGridFaceUp) {
     }
   }
   EXPECT_EQ(plat::render::BuildGrid(4).indices.size(), 4u * 4u * 6u);
+}
+
+// The water's grid keeps its square and its order of rows; its cells are narrow at the middle
+// and wide at the edges.
+TEST(Surfaces, GridCellsWidenTowardsTheEdges) {
+  const int n = 8;
+  const MeshData m = plat::render::BuildGrid(n, 0.4f);
+  ASSERT_EQ(m.vertices.size(), static_cast<size_t>((n + 1) * (n + 1)));
+  std::vector<float> xs;
+  for (int i = 0; i <= n; ++i) xs.push_back(m.vertices[static_cast<size_t>(i)].position.x);
+  EXPECT_FLOAT_EQ(xs.front(), -0.5f);
+  EXPECT_FLOAT_EQ(xs.back(), 0.5f);
+  EXPECT_NEAR(xs[n / 2], 0.0f, 1e-6f);
+  for (int i = 0; i < n; ++i) EXPECT_GT(xs[i + 1], xs[i]);
+  const float even = 1.0f / n;
+  EXPECT_LT(xs[n / 2 + 1] - xs[n / 2], 0.5f * even);
+  EXPECT_GT(xs[n] - xs[n - 1], 1.5f * even);
+  EXPECT_NEAR(m.vertices[static_cast<size_t>(n * (n + 1))].position.z, 0.5f, 1e-6f) << "rows run the same way";
 }
 
 TEST(Utf8, MalformedBytesBecomeReplacementAndDecodingGoesOn) {

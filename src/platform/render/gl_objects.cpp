@@ -115,4 +115,25 @@ void GpuMesh::Draw() const {
   glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::DrawInstances(uint32_t instances, size_t first, int count) {
+  if (count <= 0) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  // Without a base instance in OpenGL ES 3.0, the attributes point at the first instance.
+  const size_t base = first * sizeof(ShapeInstance);
+  auto attribute = [&](GLuint location, GLint size, size_t offset) {
+    if (!instanced_) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribDivisor(location, 1);
+    }
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance),
+                          reinterpret_cast<const void*>(base + offset));
+  };
+  for (GLuint c = 0; c < 4; ++c) attribute(2 + c, 4, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4));
+  for (GLuint c = 0; c < 3; ++c) attribute(6 + c, 3, offsetof(ShapeInstance, normalMatrix) + c * sizeof(glm::vec3));
+  attribute(9, 4, offsetof(ShapeInstance, colour));
+  instanced_ = true;
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+}
+
 }  // namespace plat::render

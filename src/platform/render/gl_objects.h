@@ -3,6 +3,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,13 @@ class Program {
   std::unordered_map<std::string, int> uniforms_;
 };
 
+// What each instance of a lit shape brings (the lit program's attributes 2 to 9).
+struct ShapeInstance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;
+  glm::vec4 colour;
+};
+
 class GpuMesh {
  public:
   GpuMesh() = default;
@@ -44,10 +52,13 @@ class GpuMesh {
 
   void Upload(const MeshData& data);
   void Draw() const;
+  // `count` copies, one per ShapeInstance of `instances` (a buffer) from the `first` on.
+  void DrawInstances(uint32_t instances, size_t first, int count);
 
  private:
   uint32_t vao_ = 0, vbo_ = 0, ebo_ = 0;
   int indexCount_ = 0;
+  bool instanced_ = false;  // the instance attributes are switched on in the vertex array
 };
 
 }  // namespace plat::render

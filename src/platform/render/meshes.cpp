@@ -2,6 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat::render {
@@ -116,15 +117,26 @@ MeshData BuildPlane() {
   return m;
 }
 
-MeshData BuildShape(MeshShape shape) {
+MeshData BuildShape(MeshShape shape) { return BuildShape(shape, static_cast<int>(kShapeSlices.size()) - 1); }
+
+MeshData BuildShape(MeshShape shape, int detail) {
+  const int slices = kShapeSlices[static_cast<size_t>(std::clamp(detail, 0, static_cast<int>(kShapeSlices.size()) - 1))];
   switch (shape) {
     case MeshShape::Box: return BuildBox();
-    case MeshShape::Sphere: return BuildSphere();
-    case MeshShape::Capsule: return BuildCapsule();
-    case MeshShape::Cylinder: return BuildCylinder();
+    case MeshShape::Sphere: return BuildSphere(slices, slices / 2);
+    case MeshShape::Capsule: return BuildCapsule(slices, slices / 4);
+    case MeshShape::Cylinder: return BuildCylinder(slices);
     case MeshShape::Plane: return BuildPlane();
   }
   return BuildBox();
+}
+
+int DetailForRadius(float pixels) {
+  // A circle of radius r drawn as n straight sides strays from it by r (1 - cos(pi / n)).
+  for (size_t i = 0; i + 1 < kShapeSlices.size(); ++i)
+    if (pixels * (1 - std::cos(glm::pi<float>() / static_cast<float>(kShapeSlices[i]))) <= 0.5f)
+      return static_cast<int>(i);
+  return static_cast<int>(kShapeSlices.size()) - 1;
 }
 
 MeshData BuildDisc(int slices) {
@@ -133,12 +145,17 @@ MeshData BuildDisc(int slices) {
   return m;
 }
 
-MeshData BuildGrid(int n) {
+MeshData BuildGrid(int n, float centre) {
   MeshData m;
   if (n < 1) n = 1;
+  centre = std::clamp(centre, 0.0f, 1.0f);
+  // t runs evenly over -1 … 1; a t + (1 - a) t^3 keeps the ends and has slope a at the middle.
+  auto place = [&](int i) {
+    const float t = 2.0f * static_cast<float>(i) / static_cast<float>(n) - 1;
+    return 0.5f * (centre * t + (1 - centre) * t * t * t);
+  };
   for (int z = 0; z <= n; ++z)
-    for (int x = 0; x <= n; ++x)
-      m.vertices.push_back({{static_cast<float>(x) / n - 0.5f, 0, static_cast<float>(z) / n - 0.5f}, {0, 1, 0}});
+    for (int x = 0; x <= n; ++x) m.vertices.push_back({{place(x), 0, place(z)}, {0, 1, 0}});
   const auto row = static_cast<uint32_t>(n + 1);
   for (int z = 0; z < n; ++z)
     for (int x = 0; x < n; ++x) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,10 +30,22 @@ MeshData BuildCapsule(int slices = 32, int capStacks = 8);
 MeshData BuildCylinder(int slices = 32);
 MeshData BuildPlane();
 MeshData BuildShape(MeshShape shape);
+
+// The round shapes come in a few levels of detail: slices round the axis (a sphere has half as
+// many stacks). A shape small on screen is drawn with fewer: the software renderer pays for every
+// triangle, and a coarse outline of a small shape looks the same.
+inline constexpr std::array<int, 3> kShapeSlices{12, 20, 32};
+// The shape at a level of detail (an index into kShapeSlices); boxes and planes have one.
+MeshData BuildShape(MeshShape shape, int detail);
+// The coarsest level whose outline stays within half a pixel of the true circle for a round
+// shape of this radius in pixels on screen (the finest beyond that).
+int DetailForRadius(float pixels);
 // A flat disc of radius 1 in x and z facing up, centre vertex first (the blob shadow).
 MeshData BuildDisc(int slices = 32);
 // A flat square of side 1 centred on the origin in x and z, facing up, cut into n × n cells
-// (the water surface, whose vertices the water shader lifts into waves).
-MeshData BuildGrid(int n);
+// (the water surface, whose vertices the water shader lifts into waves). Below a `centre` of 1
+// the cells are that share of an even cell's width at the middle and widen towards the edges,
+// where the surface is far away and small on screen.
+MeshData BuildGrid(int n, float centre = 1);
 
 }  // namespace plat::render

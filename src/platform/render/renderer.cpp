@@ -25,13 +25,6 @@ namespace plat {
 
 namespace {
 
-// The world is x right, y up, z forward; the view matrix turns that into the usual camera space
-// looking down -z, which mirrors it. A triangle that winds counter-clockwise in the world winds
-// clockwise on screen, unless the object's own scale mirrors it back.
-void FrontFaceFor(const glm::mat4& model) {
-  glFrontFace(glm::determinant(glm::mat3(model)) >= 0 ? GL_CW : GL_CCW);
-}
-
 render::TextAlign HorizontalOf(Text::Alignment a) {
   switch (static_cast<int>(a) % 3) {
     case 0: return render::TextAlign::Left;
@@ -48,6 +41,34 @@ render::TextVAlign VerticalOf(Text::Alignment a) {
   }
 }
 
+// Half the extent of each primitive's local box (see meshes.h).
+glm::vec3 HalfExtent(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Capsule:
+    case MeshShape::Cylinder: return {0.5f, 1, 0.5f};
+    case MeshShape::Plane: return {5, 0, 5};
+    default: return glm::vec3(0.5f);
+  }
+}
+
+// The six planes of the view volume (inside where dot(plane, (p, 1)) >= 0), for throwing out
+// shapes wholly off screen before the renderer shades their vertices.
+struct ViewVolume {
+  std::array<glm::vec4, 6> planes;
+  explicit ViewVolume(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);  // t[i] is row i of m
+    for (int i = 0; i < 3; ++i) {
+      planes[2 * i] = t[3] + t[i];
+      planes[2 * i + 1] = t[3] - t[i];
+    }
+  }
+  bool Misses(const glm::vec3& centre, float radius) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return true;
+    return false;
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error) {
@@ -56,7 +77,9 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error) {
   return r;
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
 
 bool Renderer::Init(std::string* error) {
   std::string why;
@@ -69,9 +92,14 @@ bool Renderer::Init(std::string* error) {
       !build(water_, render::shaders::kWaterVertex, render::shaders::kWaterFragment, "water") ||
       !build(shadow_, render::shaders::kShadowVertex, render::shaders::kShadowFragment, "shadow"))
     return false;
-  for (int i = 0; i < 5; ++i) shapes_[i].Upload(render::BuildShape(static_cast<MeshShape>(i)));
+  for (size_t i = 0; i < shapes_.size(); ++i)
+    for (size_t d = 0; d < shapes_[i].size(); ++d)
+      shapes_[i][d].Upload(render::BuildShape(static_cast<MeshShape>(i), static_cast<int>(d)));
+  glGenBuffers(1, &instanceBuffer_);
   disc_.Upload(render::BuildDisc(32));
-  waterGrid_.Upload(render::BuildGrid(160));
+  // Round the stage the cells of an even grid of 160 (1/160 of the side), wider far out where
+  // the sea is small on screen.
+  waterGrid_.Upload(render::BuildGrid(64, 0.4f));
 
   if (!particles_.Init(&why)) {
     if (error) *error = "the particle program did not build: " + why;
@@ -133,7 +161,7 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   scene.FindObjectsOfType(meshes);
   const int uiLayer = scene.LayerIndex("UI");
   std::erase_if(meshes, [uiLayer](const MeshRenderer* m) { return m->gameObject()->layer == uiLayer; });
-  DrawMeshes(meshes, viewProj, eye);
+  DrawMeshes(meshes, viewProj, eye, static_cast<float>(h));
   DrawWater(scene, cam, viewProj, eye);
   DrawShadows(scene, viewProj);
   particles_.Draw(scene, cam, viewProj);
@@ -143,7 +171,8 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye) {
+void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye,
+                          float viewportHeight) {
   lit_.Use();
   lit_.Set("uViewProjection", viewProj);
   lit_.Set("uLightDirection", glm::normalize(lightDirection));
@@ -151,17 +180,33 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
   lit_.Set("uSkyAmbient", skyAmbient);
   lit_.Set("uGroundAmbient", groundAmbient);
   lit_.Set("uEye", eye);
-  auto drawOne = [&](MeshRenderer* m) {
+  const ViewVolume volume(viewProj);
+  // Pixels on screen of one world unit at a clip depth of 1 (the rows of the view are unit long).
+  const float pixelsPerUnit =
+      glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1])) * viewportHeight * 0.5f;
+  constexpr size_t kDetails = render::kShapeSlices.size();
+  // Adds a shape's instance and the batch it goes in (its mesh and its winding on screen); none
+  // when it is squashed flat to nothing or wholly off screen.
+  auto place = [&](MeshRenderer* m) {
     const glm::mat4 model = m->gameObject()->localToWorld();
     const glm::mat3 m3(model);
-    if (std::abs(glm::determinant(m3)) < 1e-12f) return;  // squashed flat to nothing
-    FrontFaceFor(model);
-    lit_.Set("uModel", model);
-    lit_.Set("uNormalMatrix", glm::transpose(glm::inverse(m3)));
-    lit_.Set("uColour", m->color);
-    shapes_[static_cast<size_t>(m->shape) % shapes_.size()].Draw();
+    const float det = glm::determinant(m3);
+    if (std::abs(det) < 1e-12f) return;
+    const size_t shape = static_cast<size_t>(m->shape) % shapes_.size();
+    const glm::vec3 axes(glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2]));
+    const glm::vec3 centre(model[3]);
+    if (volume.Misses(centre, glm::dot(axes, HalfExtent(static_cast<MeshShape>(shape))))) return;
+    const float depth = (viewProj * glm::vec4(centre, 1)).w;
+    const float radius = 0.5f * std::max({axes.x, axes.y, axes.z});
+    // Straddling the eye, or seen without perspective (w stays 1): drawn in full.
+    const size_t detail = depth > radius ? static_cast<size_t>(render::DetailForRadius(radius * pixelsPerUnit / depth))
+                                         : kDetails - 1;
+    placed_.push_back({static_cast<int>((shape * kDetails + detail) * 2 + (det < 0 ? 1 : 0)),
+                       {model, glm::transpose(glm::inverse(m3)), m->color}});
   };
-  std::vector<std::pair<float, MeshRenderer*>> translucent;
+  auto& translucent = translucentScratch_;
+  translucent.clear();
+  placed_.clear();
   for (MeshRenderer* m : meshes) {
     if (!m->enabled() || !m->visible || m->color.a <= 0 || !m->gameObject()->activeInHierarchy()) continue;
     if (m->color.a < 0.999f) {
@@ -169,16 +214,40 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
       translucent.emplace_back(glm::dot(p - eye, p - eye), m);
       continue;
     }
-    drawOne(m);
+    place(m);
   }
-  if (translucent.empty()) return;
-  // Far to near, so nearer glass shows what is behind it.
+  // Solid shapes by batch (the depth test makes their order free), then the translucent ones far
+  // to near, so nearer glass shows what is behind it.
+  std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) { return a.batch < b.batch; });
+  const size_t solid = placed_.size();
   std::stable_sort(translucent.begin(), translucent.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [d, m] : translucent) place(m);
+  if (placed_.empty()) return;
+  instanceData_.clear();
+  for (const Placed& p : placed_) instanceData_.push_back(p.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(render::ShapeInstance)),
+               instanceData_.data(), GL_STREAM_DRAW);
+  // One draw per run of the same batch.
+  auto drawRuns = [&](size_t from, size_t to) {
+    for (size_t i = from, j = from; i < to; i = j) {
+      const int batch = placed_[i].batch;
+      while (j < to && placed_[j].batch == batch) ++j;
+      // The world is x right, y up, z forward; the view matrix turns that into the usual camera
+      // space looking down -z, which mirrors it. A triangle that winds counter-clockwise in the
+      // world winds clockwise on screen, unless the object's own scale mirrors it back.
+      glFrontFace(batch % 2 ? GL_CCW : GL_CW);
+      const auto mesh = static_cast<size_t>(batch / 2);
+      shapes_[mesh / kDetails][mesh % kDetails].DrawInstances(instanceBuffer_, i, static_cast<int>(j - i));
+    }
+  };
+  drawRuns(0, solid);
+  if (solid == placed_.size()) return;
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (auto& [d, m] : translucent) drawOne(m);
+  drawRuns(solid, placed_.size());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -344,7 +413,8 @@ void Renderer::DrawModelView(const ModelView& view, const Rect& rect) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawMeshes(meshScratch_, view.ViewProjection(static_cast<float>(w) / static_cast<float>(h)), view.Eye());
+  DrawMeshes(meshScratch_, view.ViewProjection(static_cast<float>(w) / static_cast<float>(h)), view.Eye(),
+             static_cast<float>(h));
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);

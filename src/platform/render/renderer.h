@@ -2,9 +2,10 @@
 // active perspective camera with the lowest depth), then the interface on top.
 //
 // The world pass: every visible MeshRenderer (but those on the "UI" layer, which only model views
-// show) as its primitive shape in its colour, lit by one
-// directional light with a sky-and-ground ambient (translucent ones after the solid ones, far to
-// near); the Water surfaces with their waves; BlobShadow discs on the floor; ParticleEmitter
+// show) as its primitive shape in its colour, lit by one directional light with a sky-and-ground
+// ambient (translucent ones after the solid ones, far to near; the solid ones in instances, one
+// draw per shape; round shapes small on screen with fewer triangles, those wholly off screen not
+// at all); the Water surfaces with their waves; BlobShadow discs on the floor; ParticleEmitter
 // particles as camera-facing soft discs. The interface pass: each root Canvas in sorting order,
 // its nodes in tree order (see ui_painter.h for the primitives); a node with a ModelView draws
 // the models below it into its rectangle with a camera of its own (ui_model_view.h), in turn.
@@ -58,7 +59,9 @@ class Renderer : public FrameDrawer {
   explicit Renderer(Window& window) : window_(window) {}
   bool Init(std::string* error);
   void DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable);
-  void DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye);
+  // viewportHeight in pixels picks each round shape's level of detail.
+  void DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye,
+                  float viewportHeight);
   void DrawModelView(const ModelView& view, const Rect& rect);
   void DrawWater(Scene& scene, const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye);
   void DrawShadows(Scene& scene, const glm::mat4& viewProj);
@@ -67,7 +70,7 @@ class Renderer : public FrameDrawer {
 
   Window& window_;
   render::Program lit_, water_, shadow_;
-  std::array<render::GpuMesh, 5> shapes_;
+  std::array<std::array<render::GpuMesh, render::kShapeSlices.size()>, 5> shapes_;  // shape, detail
   render::GpuMesh disc_, waterGrid_;
   render::ParticlePass particles_;
   render::UiPainter painter_;
@@ -76,6 +79,14 @@ class Renderer : public FrameDrawer {
   glm::ivec2 drawable_{1};
   glm::vec2 interfaceUnits_{1};
   std::vector<MeshRenderer*> meshScratch_;
+  std::vector<std::pair<float, MeshRenderer*>> translucentScratch_;
+  struct Placed {
+    int batch;  // (shape × details + detail) × 2, plus 1 when mirrored
+    render::ShapeInstance instance;
+  };
+  std::vector<Placed> placed_;
+  std::vector<render::ShapeInstance> instanceData_;
+  uint32_t instanceBuffer_ = 0;
 };
 
 }  // namespace plat

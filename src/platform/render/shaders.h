@@ -5,19 +5,23 @@
 
 namespace plat::render::shaders {
 
-// Lit shapes: one directional light, a sky-and-ground ambient and a soft highlight.
+// Lit shapes: one directional light, a sky-and-ground ambient and a soft highlight. Drawn in
+// instances: each shape's placement, normal matrix and colour come per instance (ShapeInstance in gl_objects.h).
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;         // locations 2 to 5
+layout(location = 6) in mat3 aNormalMatrix;  // locations 6 to 8
+layout(location = 9) in vec4 aColour;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+flat out vec4 vColour;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
+  vColour = aColour;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -25,7 +29,7 @@ void main() {
 inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColour;
+flat in vec4 vColour;
 uniform vec3 uLightDirection;   // towards the light
 uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
@@ -40,10 +44,18 @@ void main() {
   float diffuse = max((dot(n, uLightDirection) + 0.25) / 1.25, 0.0);
   vec3 v = normalize(uEye - vWorld);
   vec3 h = normalize(v + uLightDirection);
-  float highlight = pow(max(dot(n, h), 0.0), 32.0) * 0.18;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-  vec3 c = uColour.rgb * (ambient + uLightColour * diffuse) + vec3(highlight + rim);
-  fragColour = vec4(c, uColour.a);
+  // Powers by repeated products: the software renderer's pow is many times dearer.
+  float s2 = max(dot(n, h), 0.0);
+  s2 *= s2;
+  float s8 = s2 * s2;
+  s8 *= s8;
+  float s32 = s8 * s8;
+  s32 *= s32;
+  float highlight = s32 * 0.18;
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * 0.12;
+  vec3 c = vColour.rgb * (ambient + uLightColour * diffuse) + vec3(highlight + rim);
+  fragColour = vec4(c, vColour.a);
 }
 )";
 
@@ -97,9 +109,19 @@ void main() {
   vec3 v = normalize(uEye - vWorld);
   float facing = clamp(dot(n, v), 0.0, 1.0);
   vec3 c = mix(uColour.rgb, uDeepColour.rgb, facing * 0.55);
-  vec3 h = normalize(v + normalize(uLightDirection));
-  c += vec3(pow(max(dot(n, h), 0.0), 90.0) * 0.45);
-  c += vec3(0.10, 0.12, 0.14) * pow(1.0 - facing, 4.0);
+  vec3 h = normalize(v + uLightDirection);  // normalised when set
+  // The 90th power of the highlight as 64 + 16 + 8 + 2, by products (pow is dear in software).
+  float s2 = max(dot(n, h), 0.0);
+  s2 *= s2;
+  float s8 = s2 * s2;
+  s8 *= s8;
+  float s16 = s8 * s8;
+  float s64 = s16 * s16;
+  s64 *= s64;
+  c += vec3(s64 * s16 * s8 * s2 * 0.45);
+  float grazing = 1.0 - facing;
+  grazing *= grazing;
+  c += vec3(0.10, 0.12, 0.14) * (grazing * grazing);
   float d = distance(uEye.xz, vWorld.xz);
   float fog = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.01), 0.0, 1.0);
   fragColour = vec4(mix(c, uFogColour.rgb, fog * fog), uColour.a);
