@@ -2,6 +2,8 @@
 // settings, a fixed wall clock and local services, stepped in fixed 1/60 s frames.
 #pragma once
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/HeadlessEngine.h"
@@ -18,6 +20,7 @@ namespace bench {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kRestartFrames = 20 * 60;
+constexpr int kLobbyFrameLimit = 60 * 60;
 constexpr float kStageRadius = 4.0f;  // fighters start and come back inside this disc
 
 // The engine and the services of one game, before the game scene is built.
@@ -30,6 +33,12 @@ class Engine : public app::HeadlessEngine {
     scene().Instantiate("Scenes/Game");
     int frames = 0;
     while (!ui::UIManager::instance()->lobbyShown) {
+      // The opening takes two seconds; a minute without a lobby means the game could not start
+      // (missing or broken data, logged above): say so rather than wait for ever.
+      if (frames == kLobbyFrameLimit) {
+        std::fprintf(stderr, "bench: no lobby after %d frames; the game could not start (see the log above)\n", frames);
+        std::exit(1);
+      }
       scene().Frame(kFrame);
       ++frames;
     }
