@@ -11,6 +11,7 @@
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "platform/scene/template.h"
+#include "platform/scene/utf8.h"
 
 namespace data {
 
@@ -60,23 +61,7 @@ std::u16string ToUtf16(std::string_view utf8) {
 // A half of a surrogate pair left alone becomes U+FFFD, so the result is always valid UTF-8.
 std::string ToUtf8(std::u16string_view s) {
   std::string out;
-  auto put = [&out](uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  };
+  auto put = [&out](uint32_t cp) { plat::AppendUtf8(out, cp); };
   for (size_t i = 0; i < s.size(); ++i) {
     const char16_t u = s[i];
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
