@@ -20,6 +20,7 @@
 #include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_GameResultTeamTower.h"
 #include "ui/UI_HPInfo.h"
+#include "ui/UI_TextShadow.h"
 
 namespace ui {
 
@@ -59,6 +60,11 @@ void UIPlay::Awake() {
   plat::Button* pause = Button_GamePause ? Button_GamePause->GetComponent<plat::Button>() : nullptr;
   for (plat::Button* b : {pause, continueButton.get(), homeButton.get()})
     if (b) b->onClick.AddListener(presentation::SoundManager::PlayTap);
+  // The hidden labels (the push distance, the name label copied for each fighter) get their
+  // shadow copies now rather than in the match frame that first shows them.
+  std::vector<UI_TextShadow*> shadows;
+  gameObject()->GetComponentsInChildren(shadows, true);
+  for (UI_TextShadow* s : shadows) s->MakeCopies();
 }
 
 UIPlayerInfo* UIPlay::CreateNameLabel() {

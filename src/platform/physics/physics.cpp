@@ -675,6 +675,13 @@ void PhysicsWorld::Step(float dt) {
   w.CollectAndDeliver();
 }
 
+void PhysicsWorld::ReservePieces(int more) {
+  const size_t n = static_cast<size_t>(std::max(more, 0));
+  impl_->pieces.reserve(impl_->pieces.size() + n);
+  impl_->sparePieces.reserve(impl_->pieces.capacity());
+  while (impl_->sparePieces.size() < n) impl_->sparePieces.push_back(std::make_unique<PhysObject>());
+}
+
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
   gravity_ = g;
   impl_->world->setGravity(ToBt(g));  // bodies with their gravity off keep it off (flag)

@@ -77,6 +77,10 @@ class PhysicsWorld : public PhysicsBackend {
   // Wall seconds spent inside Bullet's own steps so far (for the benches' split of a frame).
   double bulletSeconds() const { return bulletSeconds_; }
 
+  // Has room for `more` collider pieces (triggers, static colliders) beyond those in the world
+  // now, so that colliders coming and going during a match allocate nothing.
+  void ReservePieces(int more);
+
   void SetGravity(const glm::vec3& g);
   glm::vec3 gravity() const { return gravity_; }
 
