@@ -236,7 +236,7 @@ void GamePlayManager::StockForMatch(int fighters) {
       if (part) part->ReserveChildren(1);
   // The triggers and colliders that come and go: each fighter's hit zones and items, what is
   // thrown and laid, the item boxes.
-  if (auto* world = plat::PhysicsWorld::Of(*scene())) world->ReservePieces(static_cast<int>(kPiecesPerFighter * n + launched * (n + 2) + n + 2));
+  if (auto* world = plat::PhysicsWorld::Of(*scene())) world->ReserveForMatch(static_cast<int>(kPiecesPerFighter * n + launched * (n + 2) + n + 2));
   // The routines in flight: a few per fighter (control, floor checks, items), one per effect
   // on its way back to its pool, and the interface's.
   size_t effectsInFlight = 0;

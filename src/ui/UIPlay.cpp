@@ -14,6 +14,7 @@
 #include "platform/ui/ui_rect.h"
 #include "presentation/SoundManager.h"
 #include "ui/Pop_GradeChange.h"
+#include "ui/UIGradeList.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UIPopupShared.h"
 #include "ui/UI_GameResultStage.h"
@@ -132,6 +133,8 @@ void UIPlay::InitPlay() {
   ShowNode(killedMessage.get(), false);
   ShowNode(winMessage.get(), false);
   HideKillBanners();
+  // Every banner and the knocked-out message may show the same grade at once.
+  if (auto* grades = UIGradeList::Find()) grades->StockIcons(KillBannerCount() + 1);
   HideDistanceInfo();
   tutorialPlays = 0;
   tutorialCo_ = StartRoutine(TutorialPlays());

@@ -78,8 +78,9 @@ class PhysicsWorld : public PhysicsBackend {
   double bulletSeconds() const { return bulletSeconds_; }
 
   // Has room for `more` collider pieces (triggers, static colliders) beyond those in the world
-  // now, so that colliders coming and going during a match allocate nothing.
-  void ReservePieces(int more);
+  // now and for the contacts of that many objects, so that colliders coming and going and
+  // crowds touching during a match allocate nothing.
+  void ReserveForMatch(int morePieces);
 
   void SetGravity(const glm::vec3& g);
   glm::vec3 gravity() const { return gravity_; }
