@@ -264,6 +264,12 @@ plat::Rect LabelLetters(const ui::UIPlayerInfo& label) {
 
 }  // namespace
 
+const plat::Rect& Player::LabelLettersNow(const ui::UIPlayerInfo& label) const {
+  const uint64_t frame = time().frameCount;
+  if (labelBox_.label != &label || labelBox_.frame != frame) labelBox_ = {LabelLetters(label), &label, frame};
+  return labelBox_.letters;
+}
+
 // When fighters crowd, a computer fighter's name label gives way to a nearer fighter's label it
 // would cover, so the names that show stay readable; the human's own label never gives way and
 // outranks every other. A label that gave way is left out of the comparison, so a third label
@@ -273,13 +279,13 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
   auto* gpm = MatchController();
   const ui::UIPlayerInfo* mine = playerInfoUI.get();
   if (!gpm || !mine) return false;
-  const plat::Rect me = LabelLetters(*mine);
+  const plat::Rect& me = LabelLettersNow(*mine);
   for (const Player* other : gpm->playerActiveList) {
     const ui::UIPlayerInfo* theirs = other && other != this ? other->playerInfoUI.get() : nullptr;
     if (!theirs || !theirs->gameObject()->activeSelf()) continue;
     // The cover test first: it is cheap, and the depth is needed only for the few labels that
     // overlap this one.
-    const plat::Rect overlap = me.Intersect(LabelLetters(*theirs));
+    const plat::Rect overlap = me.Intersect(other->LabelLettersNow(*theirs));
     if (!(overlap.width > 0 && overlap.height > 0)) continue;
     if (other->playerIndex == 1) return true;
     const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
@@ -307,6 +313,7 @@ void Player::PlaceLabels() {
     if (vp.y <= 0) vp.y = 0.06f;
     if (vp.y >= 1) vp.y = 0.93f;
     hud->PlaceOnScreen(label->gameObject(), cam->ViewportToScreenPoint(vp));
+    ForgetLabelBox();  // moved: the others see it where it is now
     shown = shown && !LabelGivesWay(*cam, depth);
     if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
   }
