@@ -197,7 +197,7 @@ class Player : public plat::Component, public items::ICollider {
     uint64_t frame = 0;
   };
   mutable LabelBox labelBox_;
-  const plat::Rect& LabelLettersNow(const ui::UIPlayerInfo& label) const;
+  const plat::Rect& LabelLettersNow(const ui::UIPlayerInfo& label, uint64_t frame) const;
   void ForgetLabelBox() { labelBox_.label = nullptr; }
   void FollowCamera();
   plat::Routine MoveTargetPosition2(glm::vec3 pos, float moveTime);

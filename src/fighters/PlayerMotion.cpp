@@ -264,8 +264,7 @@ plat::Rect LabelLetters(const ui::UIPlayerInfo& label) {
 
 }  // namespace
 
-const plat::Rect& Player::LabelLettersNow(const ui::UIPlayerInfo& label) const {
-  const uint64_t frame = time().frameCount;
+const plat::Rect& Player::LabelLettersNow(const ui::UIPlayerInfo& label, uint64_t frame) const {
   if (labelBox_.label != &label || labelBox_.frame != frame) labelBox_ = {LabelLetters(label), &label, frame};
   return labelBox_.letters;
 }
@@ -279,13 +278,14 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
   auto* gpm = MatchController();
   const ui::UIPlayerInfo* mine = playerInfoUI.get();
   if (!gpm || !mine) return false;
-  const plat::Rect& me = LabelLettersNow(*mine);
+  const uint64_t frame = time().frameCount;
+  const plat::Rect& me = LabelLettersNow(*mine, frame);
   for (const Player* other : gpm->playerActiveList) {
     const ui::UIPlayerInfo* theirs = other && other != this ? other->playerInfoUI.get() : nullptr;
     if (!theirs || !theirs->gameObject()->activeSelf()) continue;
     // The cover test first: it is cheap, and the depth is needed only for the few labels that
     // overlap this one.
-    const plat::Rect overlap = me.Intersect(other->LabelLettersNow(*theirs));
+    const plat::Rect overlap = me.Intersect(other->LabelLettersNow(*theirs, frame));
     if (!(overlap.width > 0 && overlap.height > 0)) continue;
     if (other->playerIndex == 1) return true;
     const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;

@@ -61,6 +61,7 @@ void GameObject::SetAsFirstSibling() {
   auto& siblings = parent_->children_;
   std::erase(siblings, this);
   siblings.insert(siblings.begin(), this);
+  parent_->MarkTreeChanged();  // the first of two of a name is found now
 }
 
 void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
@@ -74,9 +75,15 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   const glm::vec3 wp = position();
   const glm::quat wr = rotation();
   const glm::vec3 ws = lossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    parent_->MarkTreeChanged();
+  }
   parent_ = p;
-  if (p) p->children_.push_back(this);
+  if (p) {
+    p->children_.push_back(this);
+    p->MarkTreeChanged();
+  }
   RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(wp);
@@ -199,6 +206,15 @@ uint64_t g_transformStamp = 0;  // one counter for every object, so a newer stam
 }  // namespace
 
 void GameObject::MarkTransformChanged() { transformStamp_ = ++g_transformStamp; }
+
+namespace {
+uint64_t g_treeStamp = 0;
+}  // namespace
+
+void GameObject::MarkTreeChanged() {
+  const uint64_t stamp = ++g_treeStamp;
+  for (GameObject* o = this; o; o = o->parent_) o->treeStamp_ = stamp;
+}
 
 uint64_t GameObject::LatestTransformStamp() { return g_transformStamp; }
 
