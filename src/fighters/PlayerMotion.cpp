@@ -280,13 +280,21 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
   if (!gpm || !mine) return false;
   const uint64_t frame = time().frameCount;
   const plat::Rect& me = LabelLettersNow(*mine, frame);
+  const auto covers = [&me](const plat::Rect& theirs) {
+    const plat::Rect overlap = me.Intersect(theirs);
+    return overlap.width > 0 && overlap.height > 0;
+  };
   for (const Player* other : gpm->playerActiveList) {
-    const ui::UIPlayerInfo* theirs = other && other != this ? other->playerInfoUI.get() : nullptr;
-    if (!theirs || !theirs->gameObject()->activeSelf()) continue;
+    if (!other || other == this) continue;
     // The cover test first: it is cheap, and the depth is needed only for the few labels that
-    // overlap this one.
-    const plat::Rect overlap = me.Intersect(other->LabelLettersNow(*theirs, frame));
-    if (!(overlap.width > 0 && overlap.height > 0)) continue;
+    // overlap this one. A rectangle already worked out this frame answers it before the label
+    // itself is looked at (a fighter's label changes only through this fighter, which forgets
+    // the rectangle then).
+    const LabelBox& box = other->labelBox_;
+    if (box.label && box.frame == frame && !covers(box.letters)) continue;
+    const ui::UIPlayerInfo* theirs = other->playerInfoUI.get();
+    if (!theirs || !theirs->gameObject()->activeSelf()) continue;
+    if (!covers(other->LabelLettersNow(*theirs, frame))) continue;
     if (other->playerIndex == 1) return true;
     const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
     if (depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex)) return true;
