@@ -209,9 +209,9 @@ void GamePlayManager::StockForMatch(int fighters) {
   const size_t n = static_cast<size_t>(std::max(fighters, 1));
   if (auto* effects = presentation::EffectManager::Find()) effects->StockSpares(fighters);
   if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
+  items::ItemTally::instance();  // made now, not at the match's first pickup
   // The lists a match grows: what it lays and throws, and each fighter's remembered contacts
   // (one per other fighter at most).
-  items::ItemTally::instance();  // made now, not at the match's first pickup
   fighters::Player* me = myPlayer.get();
   mineList.reserve(n + 2);
   itemList.reserve(n + 2);
