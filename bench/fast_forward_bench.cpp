@@ -7,6 +7,7 @@
 //
 //   build/fast_forward_bench            # three seeds of each mode
 //   build/fast_forward_bench --seeds 5
+//   build/fast_forward_bench --where stage   # also where that mode's match frames allocate
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "alloc_count.h"
+#include "alloc_sites.h"
 #include "bench_game.h"
 #include "platform/scene/log.h"
 
@@ -28,7 +30,7 @@ struct Match {
 };
 
 // One match of the mode; the clock runs over its frames only (not the start-up to the lobby).
-Match Play(core::GameMode mode, uint64_t seed) {
+Match Play(core::GameMode mode, uint64_t seed, bool where) {
   bench::Engine engine(seed);
   engine.StartToLobby();
   plat::Scene& scene = engine.scene();
@@ -43,11 +45,16 @@ Match Play(core::GameMode mode, uint64_t seed) {
   while (scene.time().time - start < 300) {
     const bool inMatch = play->IsGameStart();
     const uint64_t before = bench::Allocations();
+    const int sitesBefore = bench::g_siteCount;
+    if (where && inMatch) bench::g_onAllocation = bench::RecordSite;
     scene.Frame(bench::kFrame);
+    bench::g_onAllocation = nullptr;
     ++m.frames;
     if (inMatch && play->IsGameStart() && !(hud && hud->resultShown)) {
       ++m.matchFrames;
       m.allocations += bench::Allocations() - before;
+    } else if (where) {
+      bench::ForgetSitesSince(sitesBefore);  // the frame that ended the match is not counted
     }
     if (hud && hud->resultShown) {
       m.decided = true;
@@ -64,10 +71,16 @@ Match Play(core::GameMode mode, uint64_t seed) {
 
 int main(int argc, char** argv) {
   int seeds = 3;
-  if (argc == 3 && !std::strcmp(argv[1], "--seeds")) seeds = std::max(1, std::atoi(argv[2]));
-  else if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--seeds N]\n", argv[0]);
-    return 2;
+  const char* whereMode = nullptr;  // --where: that mode only, with its allocation sites
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--seeds") && i + 1 < argc) {
+      seeds = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--where") && i + 1 < argc) {
+      whereMode = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--seeds N] [--where MODE]\n", argv[0]);
+      return 2;
+    }
   }
   plat::SetLogLevel("off");
   const core::GameMode modes[] = {core::GameMode::normal, core::GameMode::tournament, core::GameMode::stage,
@@ -76,11 +89,14 @@ int main(int argc, char** argv) {
   double allGame = 0, allWall = 0;
   std::string under;  // what is left in the modes under 300x
   for (core::GameMode mode : modes) {
+    const std::string name(core::GameModeName(mode));
+    const bool where = whereMode && name == whereMode;
+    if (whereMode && !where) continue;
     double game = 0, wall = 0, bullet = 0;
     int undecided = 0, frames = 0, matchFrames = 0;
     uint64_t allocations = 0;
     for (int s = 1; s <= seeds; ++s) {
-      const Match m = Play(mode, static_cast<uint64_t>(s));
+      const Match m = Play(mode, static_cast<uint64_t>(s), where);
       game += m.gameSeconds;
       wall += m.wallSeconds;
       bullet += m.bulletSeconds;
@@ -91,10 +107,10 @@ int main(int argc, char** argv) {
     }
     allGame += game;
     allWall += wall;
-    const std::string name(core::GameModeName(mode));
     std::printf("%-13s %8d %12.1f %12.3f %13.0fx %14.3f%s\n", name.c_str(), seeds, game, wall, game / wall,
                 matchFrames ? static_cast<double>(allocations) / matchFrames : 0.0,
                 undecided ? "  (some matches not decided in 300 s)" : "");
+    if (where && matchFrames > 0) bench::PrintSites(matchFrames);
     if (game / wall < 300 && frames > 0) {
       char line[256];
       std::snprintf(line, sizeof line,

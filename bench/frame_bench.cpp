@@ -29,38 +29,10 @@
 #include <vector>
 
 #include "alloc_count.h"
+#include "alloc_sites.h"
 #include "bench_game.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/log.h"
-
-// Every heap allocation of the program is counted; with --where the call stacks of those made
-// during the measured frames are kept too (in a fixed table: recording allocates nothing).
-namespace {
-constexpr int kDepth = 14;
-struct Site {
-  void* stack[kDepth];
-  int depth = 0;
-  uint64_t count = 0;
-};
-Site g_sites[512];
-int g_siteCount = 0;
-void RecordSite() {
-  bench::g_onAllocation = nullptr;  // no recursion while the stack is taken
-  Site s;
-  s.depth = backtrace(s.stack, kDepth);
-  for (int i = 0; i < g_siteCount; ++i)
-    if (g_sites[i].depth == s.depth && std::equal(s.stack, s.stack + s.depth, g_sites[i].stack)) {
-      ++g_sites[i].count;
-      bench::g_onAllocation = RecordSite;
-      return;
-    }
-  if (g_siteCount < static_cast<int>(std::size(g_sites))) {
-    s.count = 1;
-    g_sites[g_siteCount++] = s;
-  }
-  bench::g_onAllocation = RecordSite;
-}
-}  // namespace
 
 namespace {
 
@@ -142,45 +114,6 @@ class BulletOnly {
   std::vector<std::unique_ptr<btRigidBody>> copies_;
 };
 
-// The allocation sites seen, most frequent first. A site is named by the functions nearest the
-// allocation that are not the standard library, the JSON reader or the template field codecs,
-// so the allocations of one template build add up under the game code that asked for it.
-void PrintSites(int frames) {
-  std::vector<std::pair<std::string, uint64_t>> named;
-  for (int i = 0; i < g_siteCount; ++i) {
-    const Site& s = g_sites[i];
-    char** names = backtrace_symbols(s.stack, s.depth);
-    std::string chain;
-    int shown = 0;
-    for (int k = 2; k < s.depth && shown < 4; ++k) {  // past RecordSite and operator new
-      std::string line = names[k];
-      const size_t open = line.find('('), plus = line.find('+', open);
-      if (open == std::string::npos || plus == std::string::npos || plus == open + 1) continue;
-      const std::string mangled = line.substr(open + 1, plus - open - 1);
-      int status = 0;
-      char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
-      std::string name = status == 0 && plain ? plain : mangled;
-      std::free(plain);
-      static const char* const kSkipped[] = {"std::", "void std::", "__gnu_cxx", "nlohmann", "plat::FieldCodec",
-                                             "plat::Fields", "plat::Template", "operator new"};
-      if (std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* p) { return name.rfind(p, 0) == 0; }) ||
-          name.find("::Serialize(") != std::string::npos || name.find("BuildNode") != std::string::npos)
-        continue;
-      name = name.substr(0, name.find('('));
-      chain += (shown ? " < " : "") + name;
-      ++shown;
-    }
-    std::free(names);
-    auto it = std::find_if(named.begin(), named.end(), [&](auto& e) { return e.first == chain; });
-    if (it == named.end()) named.emplace_back(chain, s.count);
-    else it->second += s.count;
-  }
-  std::sort(named.begin(), named.end(), [](auto& a, auto& b) { return a.second > b.second; });
-  for (size_t i = 0; i < named.size() && i < 20; ++i)
-    std::printf("  %8.3f per frame  %s\n", static_cast<double>(named[i].second) / frames, named[i].first.c_str());
-  g_siteCount = 0;
-}
-
 struct Figures {
   double minFrame, medianFrame, minBullet, medianBullet, medianRatio, allocsPerFrame, alive, bodies;
 };
@@ -206,7 +139,7 @@ Figures Measure(int fighters, int frames, bool where) {
     bullet.Follow(game.physics().impl());
     const uint64_t stepsBefore = game.physics().stepCount();
     const uint64_t allocsBefore = bench::Allocations();
-    if (where) bench::g_onAllocation = RecordSite;
+    if (where) bench::g_onAllocation = bench::RecordSite;
     const auto t0 = Clock::now();
     game.Frame();
     const auto t1 = Clock::now();
@@ -284,7 +217,7 @@ int main(int argc, char** argv) {
       std::printf("         %.3f allocations per frame left: lists and pools growing past what the match\n"
                   "         start built ahead%s\n",
                   f.allocsPerFrame, where ? " (their sites below)" : " (--where names their sites)");
-    if (where && f.allocsPerFrame > 0) PrintSites(frames);
+    if (where && f.allocsPerFrame > 0) bench::PrintSites(frames);
     std::fflush(stdout);
   }
   return 0;

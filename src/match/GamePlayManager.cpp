@@ -101,10 +101,19 @@ PlayMode* GamePlayManager::GetCurrentPlayMode() const {
 }
 
 plat::GameObject* GamePlayManager::AllocEnemy() {
-  if (enemyPoolList.empty()) return CreateEnemy();  // the pool never runs dry
-  plat::GameObject* e = enemyPoolList.front();
-  enemyPoolList.erase(enemyPoolList.begin());
+  // The pool never runs dry: past it come the spares, then fighters built on the spot.
+  std::vector<plat::GameObject*>& from = enemyPoolList.empty() ? enemySpareList : enemyPoolList;
+  if (from.empty()) return CreateEnemy();
+  plat::GameObject* e = from.front();
+  from.erase(from.begin());
   return e;
+}
+
+void GamePlayManager::StockEnemies(int fighters) {
+  const size_t want = static_cast<size_t>(std::max(fighters, 0));
+  if (enemyPoolList.size() + enemySpareList.size() >= want) return;
+  enemySpareList.reserve(want - enemyPoolList.size());
+  while (enemyPoolList.size() + enemySpareList.size() < want) enemySpareList.push_back(CreateEnemy());
 }
 
 void GamePlayManager::ReleaseEnemy(plat::GameObject* e) {

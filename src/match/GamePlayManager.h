@@ -53,6 +53,9 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   plat::Ref<fighters::Player> myAttackEnemy;
   std::map<core::GameMode, PlayMode*> playModeList;
   std::vector<plat::GameObject*> enemyPoolList;
+  // Fighters built at a match's start for what its waves take beyond the pool: handed out, in
+  // the order they were built, where a dry pool would build a new one.
+  std::vector<plat::GameObject*> enemySpareList;
   std::vector<fighters::Player*> playerActiveList;
 
   void Serialize(plat::Fields& f) override;
@@ -82,6 +85,9 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   // are built ahead for a match of that many fighters, and the items' clips read, so that using
   // an item during play builds and reads nothing. StartGame does it for the stage's start places.
   void StockForMatch(int fighters);
+  // Builds spares until the pool and the spares hold `fighters`, so that a match taking that
+  // many from the pool builds none while it runs.
+  void StockEnemies(int fighters);
   void Die(fighters::Player* diePlayer, int attackPlayerIndex);
   void GameEnd();
   void OnNext();

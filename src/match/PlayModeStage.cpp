@@ -22,6 +22,11 @@ bool PlayModeStage::HasWave(int wave) const {
   return data::TableManager::instance()->GetStageModeWaveInfo(stageNo, wave) != nullptr;
 }
 
+int PlayModeStage::WaveEnemyAmount(int wave) const {
+  const auto* row = data::TableManager::instance()->GetStageModeWaveInfo(stageNo, wave);
+  return row ? row->EnemyAmount : 0;
+}
+
 // The enemies still on the floor stay when the next wave comes; the last wave has no limit.
 void PlayModeStage::Update() { TickWaveTimer(kWaveTime, true); }
 
@@ -47,6 +52,7 @@ void PlayModeStage::InitPlay() {
     stages->SelectStageModeStage(first->PrefabIndex);
   else
     plat::Error("stage mode: stage {} has no waves", stageNo);
+  StockWaveEnemies();
 
   // A human still down from a failed stage (its result left through the next button) starts
   // this one on the floor again; otherwise it would miss the stage and no wave could end it.

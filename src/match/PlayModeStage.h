@@ -43,6 +43,7 @@ class PlayModeStage : public WavePlayMode {
   int NextEnemyIndex() const override { return createPlayerIndex + 1; }
   void GameEnd(bool clear);
   bool HasWave(int wave) const override;
+  int WaveEnemyAmount(int wave) const override;
 };
 
 }  // namespace match

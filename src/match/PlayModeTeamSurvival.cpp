@@ -30,12 +30,18 @@ bool PlayModeTeamSurvival::HasWave(int wave) const {
   return data::TableManager::instance()->GetTeamSurvivalWaveInfo(wave) != nullptr;
 }
 
+int PlayModeTeamSurvival::WaveEnemyAmount(int wave) const {
+  const auto* row = data::TableManager::instance()->GetTeamSurvivalWaveInfo(wave);
+  return row ? row->EnemyAmount : 0;
+}
+
 bool PlayModeTeamSurvival::Standing(const fighters::Player* p) const {
   return std::find(myPlayerTeamList.begin(), myPlayerTeamList.end(), p) != myPlayerTeamList.end();
 }
 
 void PlayModeTeamSurvival::InitPlay() {
   SetUpGame(core::GameMode::teamSurvival, 4);
+  StockWaveEnemies();
   currentWaveInfo.reset();
   teamMembers_ = myPlayerTeamList;
   SetUpTeamMates();

@@ -39,6 +39,7 @@ class PlayModeTeamSurvival : public TeamTowerPlayMode {
   void LoadWave() override;
   void GameEnd() override;
   bool HasWave(int wave) const override;
+  int WaveEnemyAmount(int wave) const override;
   bool Standing(const fighters::Player* p) const;
 };
 

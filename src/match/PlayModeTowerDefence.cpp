@@ -10,8 +10,14 @@ bool PlayModeTowerDefence::HasWave(int wave) const {
   return data::TableManager::instance()->GetTowerDefenceWaveInfo(wave) != nullptr;
 }
 
+int PlayModeTowerDefence::WaveEnemyAmount(int wave) const {
+  const auto* row = data::TableManager::instance()->GetTowerDefenceWaveInfo(wave);
+  return row ? row->EnemyAmount : 0;
+}
+
 void PlayModeTowerDefence::InitPlay() {
   SetUpGame(core::GameMode::towerDefence, 2);
+  StockWaveEnemies();
   currentWaveInfo.reset();
   StartWaveReady();
 }

@@ -23,6 +23,7 @@ class PlayModeTowerDefence : public TeamTowerPlayMode {
  private:
   void LoadWave() override;
   bool HasWave(int wave) const override;
+  int WaveEnemyAmount(int wave) const override;
 };
 
 }  // namespace match

@@ -59,10 +59,23 @@ void WavePlayMode::TickWaveTimer(float waveTime, bool lastWaveOpenEnded) {
   }
 }
 
+void WavePlayMode::StockWaveEnemies() {
+  const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();
+  const int places = stage ? static_cast<int>(stage->GetStartPosition().size()) - 1 : 0;  // the first is the human's
+  int taken = 0;
+  for (int wave = 1; HasWave(wave); ++wave) taken += std::clamp(WaveEnemyAmount(wave), 0, std::max(places, 0));
+  // Each wave takes its own: fallen enemies may stay out of the pool until the match is left.
+  GamePlayManager::instance()->StockEnemies(taken);
+  allocPlayerList.reserve(static_cast<size_t>(taken));
+}
+
 void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hitPoints) {
   playerDic.clear();
-  auto* stage = arena::StageManager::instance()->GetCurrentStage();
-  const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
+  startPlaces_.clear();
+  if (const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage())
+    for (const auto& place : stage->startPositionList)
+      if (place) startPlaces_.push_back(place->position());
+  const std::vector<glm::vec3>& positions = startPlaces_;
   auto* play = GamePlayManager::instance();
   for (int i = 0; i < amount && i + 1 < static_cast<int>(positions.size()); ++i) {
     plat::GameObject* obj = play->AllocEnemy();

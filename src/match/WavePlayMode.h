@@ -42,6 +42,11 @@ class WavePlayMode : public PlayMode {
   virtual void LoadWave() = 0;
   // Whether the wave table has that wave.
   virtual bool HasWave(int wave) const = 0;
+  // How many enemies the wave table's row puts on the floor (0: no such wave).
+  virtual int WaveEnemyAmount(int wave) const = 0;
+  // At the match start, once its stage is chosen: the fighter pool gets what every wave of the
+  // mode could take from it, so no wave builds a fighter while the match runs.
+  void StockWaveEnemies();
   // The player index the next enemy gets; the counter grows by one per enemy.
   virtual int NextEnemyIndex() const { return createPlayerIndex; }
 
@@ -93,6 +98,7 @@ class WavePlayMode : public PlayMode {
   plat::Routine WaveReady();
   plat::RoutineHandle resultCo_;
   bool countdown_ = false;
+  std::vector<glm::vec3> startPlaces_;  // the stage's start places, refilled for each wave
 };
 
 }  // namespace match

@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -130,6 +131,9 @@ uint64_t GameFixture::PlayFingerprint(float seconds) {
     if (frame % 6) continue;
     fighters.clear();
     scene.FindObjectsOfType(fighters, true);
+    // Fighters built ahead for the waves and not taken yet have not been in play.
+    const auto& spares = match::GamePlayManager::instance()->enemySpareList;
+    std::erase_if(fighters, [&](fighters::Player* p) { return std::find(spares.begin(), spares.end(), p->gameObject()) != spares.end(); });
     for (auto* p : fighters) {
       const glm::vec3 at = p->gameObject()->position();
       mix(static_cast<uint64_t>(p->PlayerIndex()));
