@@ -2,6 +2,9 @@
 // falls or the last wave is cleared, the fixed reward, towers that fall, and leaving mid-wave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "arena/StageManager.h"
 #include "arena/StageObjectTower.h"
 #include "arena/StageTowerDefence.h"
@@ -126,3 +129,28 @@ TEST_F(TowerDefenceTest, LeavingMidWaveReturnsTheEnemiesWithoutTheirHitPoints) {
 }
 
 }  // namespace
+
+TEST_F(TowerDefenceTest, WavesTakingMoreThanThePoolHoldsBuildNoFighterDuringTheMatch) {
+  StartTD();
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
+  const auto fightersInScene = [&] {
+    std::vector<fighters::Player*> all;
+    scene.FindObjectsOfType(all, true);
+    return all.size();
+  };
+  const size_t atStart = fightersInScene();
+  KillWave(m);
+  int wave = 1;
+  while (m->allocPlayerList.size() <= static_cast<size_t>(match::GamePlayManager::kEnemyPoolSize)) {
+    ASSERT_NO_FATAL_FAILURE(ClearWave(m, ++wave));
+    ASSERT_FALSE(m->gameEnd) << "wave " << wave;
+  }
+  EXPECT_EQ(fightersInScene(), atStart) << "the fighters beyond the pool were built at the match start";
+  const size_t taken = m->allocPlayerList.size();
+  std::vector<fighters::Player*> distinct(m->allocPlayerList);
+  std::sort(distinct.begin(), distinct.end());
+  EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "each wave enemy is a fighter of its own";
+  play()->EndGame();
+  EXPECT_EQ(play()->enemyPoolList.size(), taken) << "all of them back in the pool when the match is left";
+}
