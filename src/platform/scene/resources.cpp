@@ -42,6 +42,8 @@ struct Resources::ParsedFile {
   bool readable = false;
   std::optional<Json> json;
   std::string error;
+  std::optional<TemplateCheck> check;  // the file's own check, when a worker made it
+  std::vector<NamedTemplate> names;    // with `check`: the texts in it that name a template
 };
 
 Resources::ParsedFile Resources::ReadParsed(const std::string& file) const {
@@ -53,6 +55,39 @@ Resources::ParsedFile Resources::ReadParsed(const std::string& file) const {
   out.json = ReadJson(*text, why);
   if (!out.json) out.error = file + ": " + why;
   return out;
+}
+
+namespace {
+
+bool NamesTemplate(const std::string& v) { return v.starts_with("Prefabs/") || v.starts_with("Scenes/"); }
+
+}  // namespace
+
+// The texts in `root` that name a template ("Prefabs/…", "Scenes/…"), in the order they stand:
+// the values of "template" keys (included), and the others (what components build by path).
+// No recursion: a file of any depth is walked, before its check has refused it.
+void Resources::FindNames(const Json& root, std::vector<NamedTemplate>& out) {
+  std::vector<const Json*> todo{&root};
+  while (!todo.empty()) {
+    const Json* j = todo.back();
+    todo.pop_back();
+    if (j->is_string()) {
+      if (NamesTemplate(j->get_ref<const std::string&>())) out.push_back({j, false});
+    } else if (j->is_object()) {
+      const size_t mark = todo.size();
+      for (auto it = j->begin(); it != j->end(); ++it) {
+        if (it.key() != "template") todo.push_back(&*it);
+        else if (it->is_string() && NamesTemplate(it->get_ref<const std::string&>())) out.push_back({&*it, true});
+      }
+      std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());  // first ones first
+    } else if (j->is_array()) {
+      // Numbers and flags name nothing: most arrays (keys, vectors) hold nothing else.
+      const size_t mark = todo.size();
+      for (const Json& e : *j)
+        if (e.is_string() || e.is_structured()) todo.push_back(&e);
+      std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());
+    }
+  }
 }
 
 // The template files read ahead, in about the order the game asks for them: first the template
@@ -91,24 +126,13 @@ struct Resources::Ahead {
     return next < files.size() ? &files[next] : nullptr;
   }
 
-  // The template files a parsed file names by path, in the order they stand in it: the ones it
-  // includes ("template", needed as soon as it is checked) and the others (prefabs its
-  // components build, needed later).
-  void Named(const Json& root, std::vector<size_t>& includes, std::vector<size_t>& others) {
-    std::vector<std::pair<const Json*, bool>> todo{{&root, false}};  // no recursion: any depth is walked
-    while (!todo.empty()) {
-      const auto [j, include] = todo.back();
-      todo.pop_back();
-      if (j->is_string()) {
-        const std::string& v = j->get_ref<const std::string&>();
-        if (v.starts_with("Prefabs/") || v.starts_with("Scenes/"))
-          if (File* f = Find(v)) (include ? includes : others).push_back(static_cast<size_t>(f - files.data()));
-      } else if (j->is_structured()) {
-        const size_t mark = todo.size();
-        for (auto it = j->begin(); it != j->end(); ++it) todo.emplace_back(&*it, j->is_object() && it.key() == "template");
-        std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());  // first ones first
-      }
-    }
+  // The template files a parsed file names, in the order they stand in it: the ones it includes
+  // ("template", needed as soon as it is checked) and the others (prefabs its components build,
+  // needed later).
+  void Named(const std::vector<NamedTemplate>& names, std::vector<size_t>& includes, std::vector<size_t>& others) {
+    for (const NamedTemplate& n : names)
+      if (File* f = Find(n.text->get_ref<const std::string&>()))
+        (n.included ? includes : others).push_back(static_cast<size_t>(f - files.data()));
   }
 
   void Work(const Resources& res) {
@@ -118,9 +142,15 @@ struct Resources::Ahead {
       if (!f) return;
       f->state = State::reading;
       lock.unlock();
-      ParsedFile parsed = res.ReadParsed(f->path + ".json");
+      const std::string file = f->path + ".json";
+      ParsedFile parsed = res.ReadParsed(file);
       std::vector<size_t> includes, others;
-      if (parsed.json) Named(*parsed.json, includes, others);
+      if (parsed.json) {
+        // The file's own check too: it needs nothing else, and spares the game's thread.
+        parsed.check = CheckTemplateFile(*parsed.json, file);
+        FindNames(*parsed.json, parsed.names);
+        Named(parsed.names, includes, others);
+      }
       lock.lock();
       f->parsed = std::move(parsed);
       f->state = State::read;
@@ -198,12 +228,12 @@ const TemplateNode* Resources::Template(std::string_view path) {
     return nullptr;
   }
   auto node = std::make_unique<TemplateNode>();
-  node->json = std::move(*parsed->json);
+  node->json = std::move(*parsed->json);  // moves the top value only: what `names` points at stays
   node->source = file;
   loading_.emplace_back(path);
   std::string cause;  // the first fault of an included template, which explains ours
-  auto errors = ValidateTemplate(
-      *node,
+  auto errors = FinishTemplateCheck(
+      parsed->check ? std::move(*parsed->check) : CheckTemplateFile(node->json, node->source),
       [this, &cause](std::string_view p) -> const TemplateNode* {
         const TemplateNode* t = Template(p);
         if (!t && cause.empty()) cause = lastError_;
@@ -216,38 +246,9 @@ const TemplateNode* Resources::Template(std::string_view path) {
     lastError_ = cause.empty() ? errors.front() : errors.front() + " (" + cause + ")";
     return nullptr;
   }
+  if (parsed->check) names_.emplace(std::string(path), std::move(parsed->names));
   return templates_.emplace(std::string(path), std::move(node)).first->second.get();
 }
-
-namespace {
-
-// Text values that name a template ("Prefabs/…", "Scenes/…"), with their JSON paths. `at` is the
-// path of `j`, extended in place on the way down.
-void TemplateNames(const Json& j, std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
-  const size_t mark = at.size();
-  if (j.is_string()) {
-    const std::string& v = j.get_ref<const std::string&>();
-    if (v.starts_with("Prefabs/") || v.starts_with("Scenes/")) out.emplace_back(at, v);
-  } else if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "template") continue;
-      at.append("/").append(it.key());
-      TemplateNames(*it, at, out);
-      at.resize(mark);
-    }
-  } else if (j.is_array()) {
-    // Numbers and flags name nothing: most arrays (keys, vectors) hold nothing else.
-    for (size_t i = 0; i < j.size(); ++i) {
-      const Json& e = j[i];
-      if (!e.is_string() && !e.is_structured()) continue;
-      at.append("/").append(std::to_string(i));
-      TemplateNames(e, at, out);
-      at.resize(mark);
-    }
-  }
-}
-
-}  // namespace
 
 std::vector<std::string> Resources::TemplatePaths(const std::vector<std::string>& folders) const {
   std::vector<std::string> paths;
@@ -264,6 +265,31 @@ std::vector<std::string> Resources::TemplatePaths(const std::vector<std::string>
   return paths;
 }
 
+namespace {
+
+// The JSON path ("/components/0/prefab") of `target` below `j`, appended to `at`; false when it
+// is not there.
+bool PathOf(const Json& j, const Json* target, std::string& at) {
+  if (&j == target) return true;
+  const size_t mark = at.size();
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      at.append("/").append(it.key());
+      if (PathOf(*it, target, at)) return true;
+      at.resize(mark);
+    }
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) {
+      at.append("/").append(std::to_string(i));
+      if (PathOf(j[i], target, at)) return true;
+      at.resize(mark);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::string>& folders) {
   std::vector<std::string> faults;
   for (const std::string& path : TemplatePaths(folders)) {
@@ -273,11 +299,15 @@ std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::str
       continue;
     }
     // A field naming another template by path must name one that is there and sound.
-    std::vector<std::pair<std::string, std::string>> names;
-    std::string at;
-    TemplateNames(t->json, at, names);
-    for (const auto& [at, name] : names)
-      if (!Template(name)) faults.push_back(t->source + " at " + at + ": " + lastError_);
+    std::vector<NamedTemplate> names;
+    if (auto it = names_.find(path); it != names_.end()) names = std::move(it->second);
+    else FindNames(t->json, names);
+    for (const NamedTemplate& n : names) {
+      if (n.included || Template(n.text->get_ref<const std::string&>())) continue;
+      std::string at;
+      PathOf(t->json, n.text, at);
+      faults.push_back(t->source + " at " + at + ": " + lastError_);
+    }
   }
   return faults;
 }

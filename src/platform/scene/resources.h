@@ -51,6 +51,12 @@ class Resources {
  private:
   struct ParsedFile;
   struct Ahead;
+  // A text in a template's JSON that names a template, and whether it is a "template" key's.
+  struct NamedTemplate {
+    const Json* text;
+    bool included;
+  };
+  static void FindNames(const Json& root, std::vector<NamedTemplate>& out);
   ParsedFile ReadParsed(const std::string& file) const;
   // The template paths ("Prefabs/Enemy") of the JSON files under the folders, sorted.
   std::vector<std::string> TemplatePaths(const std::vector<std::string>& folders) const;
@@ -58,6 +64,8 @@ class Resources {
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<TemplateNode>, std::less<>> templates_;
   std::map<std::string, std::unique_ptr<Json>, std::less<>> values_;
+  // The names found in a sound template's file by the worker that read it, until checked.
+  std::map<std::string, std::vector<NamedTemplate>, std::less<>> names_;
   std::vector<std::string> loading_;  // templates being checked, outermost first (to find cycles)
   std::string lastError_;
   std::unique_ptr<Ahead> ahead_;  // its workers are stopped first thing in the destructor
