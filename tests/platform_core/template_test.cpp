@@ -71,6 +71,22 @@ TEST(Template, CloneCopiesFieldsAndRemapsInnerReferences) {
   EXPECT_NE(s->hat.get(), top->Find("Body/Hat"));
 }
 
+TEST(Template, AnOutlineReadsOnlyThePickedComponentsAndWakesNothing) {
+  plat::Scene scene;
+  const plat::TemplateNode t{plat::Json::parse(kTemplate), "test"};
+  for (const bool pick : {true, false}) {
+    plat::GameObject* top = plat::BuildOutline(scene, t, [pick](const plat::Component&) { return pick; });
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->activeSelf()) << "an outline is left asleep";
+    auto* s = top->GetComponent<Spinner>();
+    ASSERT_NE(s, nullptr) << "every component is there, picked or not";
+    EXPECT_FALSE(s->awakeSawFields);
+    EXPECT_EQ(s->speed, pick ? 3.5f : 1.0f);
+    EXPECT_EQ(s->hat.get(), pick ? top->Find("Body/Hat") : nullptr);
+    EXPECT_NE(top->Find("Body/Hat"), nullptr);
+  }
+}
+
 TEST(Template, UnknownFieldsAndTypesAreErrorsAtLoad) {
   const auto dir = std::filesystem::temp_directory_path() / "brawler_template_test";
   std::filesystem::create_directories(dir / "Prefabs");

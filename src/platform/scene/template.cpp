@@ -198,7 +198,7 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
         continue;
       }
       ctx.whereComponent = type;
-      ReadComponentFields(*c, cj, ctx);
+      if (!ctx.readFields || (*ctx.readFields)(*c)) ReadComponentFields(*c, cj, ctx);
       ctx.whereComponent = {};
     }
   }
@@ -286,8 +286,9 @@ void CheckNode(const Json& j, Fields::Context& ctx, const std::string& where, in
 
 }  // namespace
 
-GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep) {
-  Fields::Context ctx;
+namespace {
+
+GameObject* Build(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep, Fields::Context& ctx) {
   ctx.scene = &scene;
   std::vector<std::pair<GameObject*, bool>> activations;
   GameObject* root = BuildNode(scene, t.json, parent, ctx, activations, t.source, true, 1);
@@ -302,6 +303,20 @@ GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* p
   if (asleep) *asleep = activations[0].second;
   else root->SetActive(activations[0].second);
   return root;
+}
+
+}  // namespace
+
+GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep) {
+  Fields::Context ctx;
+  return Build(scene, t, parent, asleep, ctx);
+}
+
+GameObject* BuildOutline(Scene& scene, const TemplateNode& t, const std::function<bool(const Component&)>& readFields) {
+  Fields::Context ctx;
+  ctx.readFields = &readFields;
+  bool active = false;
+  return Build(scene, t, nullptr, &active, ctx);
 }
 
 TemplateNode CaptureTemplate(const GameObject& root) {

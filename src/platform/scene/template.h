@@ -59,6 +59,8 @@ class Fields {
     const std::string* whereSource = nullptr;
     const GameObject* whereObject = nullptr;
     std::string_view whereComponent;
+    // Reading: when set, only the components it picks read their fields (see BuildOutline).
+    const std::function<bool(const Component&)>* readFields = nullptr;
     std::string Where() const;
   };
 
@@ -246,6 +248,10 @@ Fields& Fields::operator()(const char* key, V& value) {
 // root is left inactive and nothing in the tree wakes; *asleep gets the active flag the root
 // is to be set to when the copy is put to use.
 GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep = nullptr);
+// Builds the tree's objects and components, asleep, with the fields of only the components
+// `readFields` picks (the others keep their defaults) and their references resolved: enough to
+// see what a template holds and where its references lead, without the cost of a full build.
+GameObject* BuildOutline(Scene& scene, const TemplateNode& t, const std::function<bool(const Component&)>& readFields);
 // Writes a live tree as a template (used by Scene::Clone).
 TemplateNode CaptureTemplate(const GameObject& root);
 // The check of a template in two steps: what its own file shows (CheckTemplateFile, which needs
