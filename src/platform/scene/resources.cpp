@@ -90,11 +90,12 @@ void Resources::FindNames(const Json& root, std::vector<NamedTemplate>& out) {
   }
 }
 
-// The template files read ahead, in about the order the game asks for them: first the template
-// it builds first, then the ones each file read includes, then the others files name (the
-// prefabs their components build), then the rest by path. Template() takes a file's result
-// when it is read, waits while a worker reads it, or reads it itself when no worker has reached
-// it yet. Only reading and parsing happen off the game's thread.
+// The template files read ahead, in about the order the game asks for them: the first worker
+// lists the folders, then the files are read starting with the template the game builds first,
+// then the ones each file read includes, then the others files name (the prefabs their
+// components build), then the rest by path. Template() takes a file's result when it is read,
+// waits while a worker reads it, or reads it itself when no worker has reached it yet. Only
+// reading, parsing and each file's own check happen off the game's thread.
 struct Resources::Ahead {
   enum class State { waiting, reading, read, taken };
   struct File {
@@ -102,9 +103,13 @@ struct Resources::Ahead {
     State state = State::waiting;
     ParsedFile parsed;
   };
-  std::vector<File> files;   // sorted by path; fixed once the workers start
+  std::vector<std::string> folders;  // the folders read
+  std::string first;                 // the template read first
+  std::vector<File> files;   // sorted by path; fixed once `listed`
   std::deque<size_t> named;  // files named by the files read so far, to read before the rest
   size_t next = 0;           // no file before it in `files` is waiting
+  bool listing = false;      // a worker lists the folders (the first to start)
+  bool listed = false;
   bool stop = false;
   std::mutex mutex;
   std::condition_variable changed;
@@ -137,6 +142,19 @@ struct Resources::Ahead {
 
   void Work(const Resources& res) {
     std::unique_lock lock(mutex);
+    if (!listing) {
+      // Listing the folders takes a while too: the first worker does it, off the game's thread.
+      listing = true;
+      lock.unlock();
+      std::vector<std::string> paths = res.TemplatePaths(folders);
+      lock.lock();
+      files.reserve(paths.size());
+      for (std::string& path : paths) files.push_back({std::move(path)});
+      if (File* f = Find(first)) named.push_back(static_cast<size_t>(f - files.data()));
+      listed = true;
+      changed.notify_all();
+    }
+    changed.wait(lock, [&] { return listed || stop; });
     for (;;) {
       File* f = stop ? nullptr : NextWaiting();
       if (!f) return;
@@ -162,9 +180,10 @@ struct Resources::Ahead {
 
   // The file's parsed form, or nothing when it is not among the files or was taken before.
   std::optional<ParsedFile> Take(const Resources& res, std::string_view path) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return listed; });
     File* f = Find(path);
     if (!f) return std::nullopt;
-    std::unique_lock lock(mutex);
     if (f->state == State::taken) return std::nullopt;
     if (f->state == State::waiting) {
       f->state = State::taken;
@@ -175,6 +194,16 @@ struct Resources::Ahead {
     f->state = State::taken;
     return std::move(f->parsed);
   }
+
+  // The template paths of the folders, as listed.
+  std::vector<std::string> Paths() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return listed; });
+    std::vector<std::string> out;
+    out.reserve(files.size());
+    for (const File& f : files) out.push_back(f.path);
+    return out;
+  }
 };
 
 Resources::~Resources() {
@@ -183,14 +212,15 @@ Resources::~Resources() {
     std::lock_guard lock(ahead_->mutex);
     ahead_->stop = true;
   }
+  ahead_->changed.notify_all();
   for (std::thread& t : ahead_->workers) t.join();
 }
 
 void Resources::ReadAhead(const std::vector<std::string>& folders, std::string_view first, unsigned workers) {
   if (ahead_ || workers == 0) return;
   ahead_ = std::make_unique<Ahead>();
-  for (std::string& path : TemplatePaths(folders)) ahead_->files.push_back({std::move(path)});
-  if (Ahead::File* f = ahead_->Find(first)) ahead_->named.push_back(static_cast<size_t>(f - ahead_->files.data()));
+  ahead_->folders = folders;
+  ahead_->first = first;
   for (unsigned i = 0; i < workers; ++i) ahead_->workers.emplace_back([this] { ahead_->Work(*this); });
 }
 
@@ -256,10 +286,13 @@ std::vector<std::string> Resources::TemplatePaths(const std::vector<std::string>
     std::error_code ec;
     const auto dir = Resolve(folder);
     if (!dir || !std::filesystem::is_directory(*dir, ec)) continue;
+    const size_t skip = dir->generic_string().size();  // "root/Prefabs", the part each entry shares
     for (auto it = std::filesystem::recursive_directory_iterator(*dir, ec); !ec && it != std::filesystem::end(it);
-         it.increment(ec))
-      if (it->path().extension() == ".json" && it->is_regular_file(ec))
-        paths.push_back((std::filesystem::path(folder) / it->path().lexically_relative(*dir)).replace_extension().generic_string());
+         it.increment(ec)) {
+      const std::string full = it->path().generic_string();
+      if (!full.ends_with(".json") || full.size() <= skip + 5 || !it->is_regular_file(ec)) continue;
+      paths.push_back(folder + full.substr(skip, full.size() - skip - 5));  // "Prefabs" + "/Sub/Name"
+    }
   }
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -292,7 +325,8 @@ bool PathOf(const Json& j, const Json* target, std::string& at) {
 
 std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::string>& folders) {
   std::vector<std::string> faults;
-  for (const std::string& path : TemplatePaths(folders)) {
+  const std::vector<std::string> paths = ahead_ && ahead_->folders == folders ? ahead_->Paths() : TemplatePaths(folders);
+  for (const std::string& path : paths) {
     const TemplateNode* t = Template(path);
     if (!t) {
       faults.push_back(lastError_);

@@ -20,11 +20,12 @@ class Resources {
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
-  // Starts reading and parsing every template file under `folders` on `workers` threads, so
-  // that Template() later finds the parsed form ready (start-up does it before the game scene
-  // is built): `first` (the template built first) and the templates the files read name come
-  // before the rest. Only the reading moves: the checks, their order and their messages stay as
-  // they are, and a file no worker has reached yet is read when it is asked for.
+  // Starts listing, reading, parsing and checking on its own (CheckTemplateFile) every template
+  // file under `folders` on `workers` threads, so that Template() later finds them ready
+  // (start-up does it before the game scene is built): `first` (the template built first) and
+  // the templates the files read name come before the rest. The included templates are still
+  // looked up on the asking thread, so the checks give the same lines in the same order; a file
+  // no worker has reached yet is read when it is asked for.
   void ReadAhead(const std::vector<std::string>& folders, std::string_view first = {},
                  unsigned workers = ReadAheadWorkers());
   static unsigned ReadAheadWorkers();
