@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "platform/scene/json_reader.h"
 #include "platform/scene/log.h"
 
@@ -228,8 +232,13 @@ unsigned Resources::ReadAheadWorkers() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   return 0;  // the browser build has no threads: the game's thread reads every file when asked
 #endif
-  // A few: the files are many but small, and the game's own thread reads too.
-  const unsigned cores = std::thread::hardware_concurrency();
+  // A few: the files are many but small, and the game's own thread reads too. The cores counted
+  // are those the process may run on: on one core, workers would only take turns with the game.
+  unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
   return cores > 1 ? std::min(3u, cores - 1) : 0u;
 }
 
