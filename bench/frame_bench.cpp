@@ -289,9 +289,10 @@ int main(int argc, char** argv) {
     if (firstPerFighter == 0) firstPerFighter = perFighter;
     else std::printf("         frame cost per fighter: %.2fx that at %d fighters\n", perFighter / firstPerFighter, counts[0]);
     if (f.medianRatio > 3)
-      std::printf("         over 3x Bullet's step: the game's own share is %.1fus of the frame (the name labels'\n"
-                  "         cover test of every pair, world transform checks, the physics sync and contact\n"
-                  "         delivery, fighter control); Bullet itself %.1fus\n",
+      std::printf("         over 3x Bullet's step: the game's own share is %.1fus of the frame (world transform\n"
+                  "         checks up the parents, the physics sync of moved colliders and the floor probes,\n"
+                  "         the computer fighters' target search, contact delivery, the name labels);\n"
+                  "         Bullet itself %.1fus\n",
                   f.medianFrame - f.medianBullet, f.medianBullet);
     if (f.allocsPerFrame > 0)
       std::printf("         %.3f allocations per frame left: effect pools and routine lists growing to a new\n"

@@ -53,7 +53,8 @@ class GameObject : public Object {
   void SetAsFirstSibling();
   GameObject* Find(std::string_view path) const;  // "Child/Grandchild"
   // Changes whenever an object joins, leaves, is reordered or is destroyed anywhere in this
-  // object's subtree, so a part found by path below it stays the part until this changes.
+  // object's subtree, so a part found by path below it stays the part until this changes (a
+  // name is given as an object is made; renaming a part later does not count as a change).
   uint64_t treeVersion() const { return treeStamp_; }
   GameObject* root();
   // Path from the root of the tree ("Root/Child").
