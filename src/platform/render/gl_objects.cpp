@@ -9,10 +9,10 @@ namespace plat::render {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
+GLuint Compile(GLenum kind, const char* source, const std::string& prelude, std::string* error) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {kShaderHeader, source};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {kShaderHeader, prelude.c_str(), source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -32,10 +32,10 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Build(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+bool Program::Build(const char* vertex, const char* fragment, std::string* error, const std::string& prelude) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, prelude, error);
   if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, prelude, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

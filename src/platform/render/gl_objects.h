@@ -19,8 +19,9 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Compiles and links; false with the compiler's message in `error`.
-  bool Build(const char* vertex, const char* fragment, std::string* error);
+  // Compiles and links; false with the compiler's message in `error`. A prelude (definitions and
+  // functions both stages share) goes before each stage's own text.
+  bool Build(const char* vertex, const char* fragment, std::string* error, const std::string& prelude = "");
   void Use() const;
   int Uniform(const char* name);
   void Set(const char* name, float v);
