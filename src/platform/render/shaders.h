@@ -240,16 +240,17 @@ void main() {
 }
 )";
 
+// With TEXTURED defined the colour's alpha is scaled by the atlas's coverage.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
-uniform sampler2D uAtlas;
-uniform int uTextured;
 out vec4 fragColour;
-void main() {
-  float coverage = uTextured != 0 ? texture(uAtlas, vUv).r : 1.0;
-  fragColour = vec4(vColour.rgb, vColour.a * coverage);
-}
+#ifdef TEXTURED
+uniform sampler2D uAtlas;
+void main() { fragColour = vec4(vColour.rgb, vColour.a * texture(uAtlas, vUv).r); }
+#else
+void main() { fragColour = vColour; }
+#endif
 )";
 
 }  // namespace plat::render::shaders
