@@ -89,6 +89,7 @@ void Player::Init(int index, const match::PlayerInfo& info, const glm::vec3& pos
   if (auto* label = playerInfoUI.get()) {
     label->SetInfo(info);
     label->SetMine(index == 1);
+    ForgetLabelBox();
   }
   if (character) PlayAnim(AnimIndex::ui_stand);
   ShowDefaultWeapon(false);
@@ -193,6 +194,7 @@ void Player::ReleaseInfoUI() {
   if (playerInfoUI && hud) hud->ReleasePlayerInfoUI(playerInfoUI.get());
   if (hpUI && hud) hud->ReleaseHPUI(hpUI.get());
   playerInfoUI.Reset();
+  ForgetLabelBox();
   hpUI.Reset();
 }
 
@@ -246,6 +248,7 @@ void Player::Respawn() {
       playerInfoUI = hud->AllocPlayerInfoUI();
       playerInfoUI->SetInfo(playerInfo);
       playerInfoUI->SetMine(playerIndex == 1);
+      ForgetLabelBox();
     }
   if (directionGuide) directionGuide->SetActive(true);
   gameObject()->SetActive(true);

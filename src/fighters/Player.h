@@ -14,6 +14,7 @@
 #include "match/PlayerInfo.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
+#include "platform/ui/ui_rect.h"
 
 namespace plat {
 class Camera;
@@ -187,6 +188,17 @@ class Player : public plat::Component, public items::ICollider {
   void PlaceLabels();
   glm::vec3 LabelAnchor() const;
   bool LabelGivesWay(const plat::Camera& cam, float myDepth) const;
+  // The part of the screen this fighter's name label's letters cover, worked out once a frame
+  // (and again when the label is placed or given a name) instead of once for every label tested
+  // against it.
+  struct LabelBox {
+    plat::Rect letters;
+    const ui::UIPlayerInfo* label = nullptr;  // none: to be worked out
+    uint64_t frame = 0;
+  };
+  mutable LabelBox labelBox_;
+  const plat::Rect& LabelLettersNow(const ui::UIPlayerInfo& label, uint64_t frame) const;
+  void ForgetLabelBox() { labelBox_.label = nullptr; }
   void FollowCamera();
   plat::Routine MoveTargetPosition2(glm::vec3 pos, float moveTime);
   // Seconds since start-up, in double: the differences a fighter takes of these stamps (and of

@@ -264,6 +264,11 @@ plat::Rect LabelLetters(const ui::UIPlayerInfo& label) {
 
 }  // namespace
 
+const plat::Rect& Player::LabelLettersNow(const ui::UIPlayerInfo& label, uint64_t frame) const {
+  if (labelBox_.label != &label || labelBox_.frame != frame) labelBox_ = {LabelLetters(label), &label, frame};
+  return labelBox_.letters;
+}
+
 // When fighters crowd, a computer fighter's name label gives way to a nearer fighter's label it
 // would cover, so the names that show stay readable; the human's own label never gives way and
 // outranks every other. A label that gave way is left out of the comparison, so a third label
@@ -273,14 +278,23 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
   auto* gpm = MatchController();
   const ui::UIPlayerInfo* mine = playerInfoUI.get();
   if (!gpm || !mine) return false;
-  const plat::Rect me = LabelLetters(*mine);
+  const uint64_t frame = time().frameCount;
+  const plat::Rect& me = LabelLettersNow(*mine, frame);
+  const auto covers = [&me](const plat::Rect& theirs) {
+    const plat::Rect overlap = me.Intersect(theirs);
+    return overlap.width > 0 && overlap.height > 0;
+  };
   for (const Player* other : gpm->playerActiveList) {
-    const ui::UIPlayerInfo* theirs = other && other != this ? other->playerInfoUI.get() : nullptr;
-    if (!theirs || !theirs->gameObject()->activeSelf()) continue;
+    if (!other || other == this) continue;
     // The cover test first: it is cheap, and the depth is needed only for the few labels that
-    // overlap this one.
-    const plat::Rect overlap = me.Intersect(LabelLetters(*theirs));
-    if (!(overlap.width > 0 && overlap.height > 0)) continue;
+    // overlap this one. A rectangle already worked out this frame answers it before the label
+    // itself is looked at (a fighter's label changes only through this fighter, which forgets
+    // the rectangle then).
+    const LabelBox& box = other->labelBox_;
+    if (box.label && box.frame == frame && !covers(box.letters)) continue;
+    const ui::UIPlayerInfo* theirs = other->playerInfoUI.get();
+    if (!theirs || !theirs->gameObject()->activeSelf()) continue;
+    if (!covers(other->LabelLettersNow(*theirs, frame))) continue;
     if (other->playerIndex == 1) return true;
     const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
     if (depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex)) return true;
@@ -307,6 +321,7 @@ void Player::PlaceLabels() {
     if (vp.y <= 0) vp.y = 0.06f;
     if (vp.y >= 1) vp.y = 0.93f;
     hud->PlaceOnScreen(label->gameObject(), cam->ViewportToScreenPoint(vp));
+    ForgetLabelBox();  // moved: the others see it where it is now
     shown = shown && !LabelGivesWay(*cam, depth);
     if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
   }

@@ -203,6 +203,42 @@ TEST_F(ClipTest, AHeldPoseDoesNotCountAsAMove) {
   EXPECT_GT(arm->transformVersion(), held) << "a pose that changes the place is a move";
 }
 
+// A clip finds its parts once, and again when the tree under it changes: a part taken out or
+// destroyed is no longer posed, the part that takes its name (or comes first of two of a name)
+// is posed in its place.
+TEST_F(ClipTest, APlayingClipFollowsThePartsThatCarryItsPaths) {
+  anim->State("jumpup")->wrapMode = WrapMode::Loop;
+  anim->Play("jumpup");
+  Frames(1);
+  EXPECT_NEAR(arm->localPosition.y, 0.5f, 1e-5f);
+
+  GameObject* elsewhere = scene.CreateObject("Elsewhere");
+  arm->SetParent(elsewhere, false);
+  GameObject* second = scene.CreateObject("Arm", root);
+  Frames(1);
+  EXPECT_NEAR(arm->localPosition.y, 0.5f, 1e-5f) << "taken out: no longer posed";
+  EXPECT_NEAR(second->localPosition.y, 1.0f, 1e-5f) << "the new part of that name is";
+
+  GameObject* third = scene.CreateObject("Arm", root);
+  third->SetAsFirstSibling();
+  Frames(1);
+  EXPECT_NEAR(third->localPosition.y, 1.5f, 1e-5f) << "the first of two of a name";
+  EXPECT_NEAR(second->localPosition.y, 1.0f, 1e-5f);
+
+  scene.Destroy(third);
+  Frames(1);
+  EXPECT_NEAR(second->localPosition.y, 0.0f, 1e-5f) << "a destroyed part gives way to the next of its name";
+
+  GameObject* hand = scene.CreateObject("Hand", second);
+  AnimationTrack track = anim->GetClip("jumpup")->tracks[0];
+  track.path = "Arm/Hand";
+  AnimationClip clip = *anim->GetClip("jumpup");
+  clip.tracks.push_back(track);
+  anim->AddClip(clip, "jumpup");
+  Frames(1);
+  EXPECT_NEAR(hand->localPosition.y, 0.5f, 1e-5f) << "a changed clip finds its new track's part";
+}
+
 TEST_F(ClipTest, SpeedTwoHalvesTheTimeAndNegativeSpeedPlaysBackwards) {
   AnimationState* s = anim->State("jumpup");
   s->speed = 2;

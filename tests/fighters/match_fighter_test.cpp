@@ -3,6 +3,7 @@
 // fighters' data check against the shipped tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -339,6 +340,43 @@ TEST_F(MatchFighterTest, CrowdedNameLabelsGiveWayToTheNearerFightersLabel) {
     EXPECT_EQ(shown(near), c.nearShown) << c.what << ": the nearer label";
     EXPECT_EQ(shown(far), c.farShown) << c.what << ": the farther label";
   }
+}
+
+// A crowd of computer fighters hopping about one stage: which name labels show, frame by frame,
+// folded into one fingerprint. The value was taken from the game as it plays; a change in how
+// the cover test is worked out (which labels it sees, and where) shows up as a different value.
+// A change meant to alter play takes the new value, as the seeded replays do.
+TEST_F(MatchFighterTest, ACrowdShowsTheSameNameLabelsFrameByFrame) {
+  StartToLobby();
+  flow::GameManager::instance()->StartGame(core::GameMode::normal);
+  play()->GetPlayerMy()->SetAI();
+  constexpr int kCrowd = 24;
+  for (int k = static_cast<int>(play()->playerActiveList.size()); k < kCrowd; ++k) {
+    plat::GameObject* o = play()->AllocEnemy();
+    o->SetActive(true);
+    auto* p = o->GetComponent<Player>();
+    const float r = 3.5f * std::sqrt((k + 0.5f) / kCrowd), a = 2.39996f * static_cast<float>(k);
+    p->Init(k + 1, match::PlayerInfo{1, k % 2 ? "Crowd" : "A longer name", 1, 1}, {r * std::cos(a), 1, r * std::sin(a)});
+    p->ResetPlayer();
+    p->Ready(true);
+    p->SetAI();
+    p->team = k;
+    play()->AddPlayer(p);
+  }
+  uint64_t h = 1469598103934665603ull;
+  int shownSum = 0, hiddenSum = 0;
+  for (int frame = 0; frame < 480; ++frame) {
+    Frames(1);
+    for (const Player* p : play()->playerActiveList) {
+      const ui::UIPlayerInfo* label = p->playerInfoUI.get();
+      const bool shown = label && label->gameObject()->activeSelf();
+      (shown ? shownSum : hiddenSum) += 1;
+      h = (h ^ static_cast<uint64_t>(p->PlayerIndex() * 2 + shown)) * 1099511628211ull;
+    }
+  }
+  EXPECT_GT(shownSum, 0);
+  EXPECT_GT(hiddenSum, 0) << "the crowd covers some labels";
+  EXPECT_EQ(h, 0x974c858b7aface39ull) << "0x" << std::hex << h;
 }
 
 TEST_F(MatchFighterTest, APickedUpBoxLeavesTheMatchAndTheStageLists) {

@@ -130,7 +130,10 @@ void AnimationTrack::Serialize(Fields& f) {
 }
 
 void AnimationTrack::Apply(GameObject* root, float time) const {
-  GameObject* target = path.empty() ? root : root->Find(path);
+  ApplyTo(path.empty() ? root : root->Find(path), time);
+}
+
+void AnimationTrack::ApplyTo(GameObject* target, float time) const {
   if (!target || curves.empty()) return;
   const size_t n = std::min<size_t>(curves.size(), ComponentCount(property));
   switch (property) {
@@ -182,6 +185,10 @@ void AnimationClip::Sample(GameObject* root, float time) const {
   for (const auto& t : tracks) t.Apply(root, time);
 }
 
+void AnimationClip::Sample(const std::vector<GameObject*>& targets, float time) const {
+  for (size_t i = 0; i < tracks.size() && i < targets.size(); ++i) tracks[i].ApplyTo(targets[i], time);
+}
+
 void AnimationClip::Serialize(Fields& f) {
   f("name", name)("length", length)("wrapMode", wrapMode)("tracks", tracks);
   if (f.reading() && !(length >= 0)) {
@@ -220,6 +227,11 @@ void Animation::SyncStates() {
     next.push_back(std::move(st));
   }
   states_ = std::move(next);
+  // The clips may have changed: their targets are found again at the next pose, into room
+  // made here with the clip list (posing allocates nothing).
+  bound_ = false;
+  targets_.resize(clips.size());
+  for (size_t i = 0; i < clips.size(); ++i) targets_[i].resize(clips[i].tracks.size());
 }
 
 AnimationState* Animation::State(std::string_view name) {
@@ -303,6 +315,24 @@ const AnimationClip* Animation::GetClip(std::string_view name) const {
   return i >= 0 ? &clips[i] : nullptr;
 }
 
+const std::vector<GameObject*>& Animation::Targets(size_t clipIndex) {
+  GameObject* root = gameObject();
+  bool fresh = bound_ && boundTree_ == root->treeVersion() && targets_.size() == clips.size();
+  for (size_t i = 0; fresh && i < clips.size(); ++i) fresh = targets_[i].size() == clips[i].tracks.size();
+  if (!fresh) {
+    targets_.resize(clips.size());
+    for (size_t i = 0; i < clips.size(); ++i) {
+      const auto& tracks = clips[i].tracks;
+      targets_[i].resize(tracks.size());
+      for (size_t k = 0; k < tracks.size(); ++k)
+        targets_[i][k] = tracks[k].path.empty() ? root : root->Find(tracks[k].path);
+    }
+    boundTree_ = root->treeVersion();
+    bound_ = true;
+  }
+  return targets_[clipIndex];
+}
+
 void Animation::Advance(float dt) {
   if (states_.size() != clips.size()) SyncStates();
   for (size_t i = 0; i < states_.size(); ++i) {
@@ -322,13 +352,13 @@ void Animation::Advance(float dt) {
       const bool ended = s.speed >= 0 ? s.time >= s.length && dt > 0 : s.time <= 0;
       if (ended || s.length <= 0) {
         // The last frame is shown, then the clip stops and rewinds.
-        c.Sample(gameObject(), s.speed >= 0 ? s.length : 0);
+        c.Sample(Targets(ci), s.speed >= 0 ? s.length : 0);
         s.playing = false;
         s.time = 0;
         continue;
       }
     }
-    c.Sample(gameObject(), WrappedTime(s.time, s.length, mode));
+    c.Sample(Targets(ci), WrappedTime(s.time, s.length, mode));
   }
 }
 

@@ -35,6 +35,8 @@ struct AnimationTrack {
   void Serialize(Fields& f);
   // Writes the values at `time` into the target of the track under `root`.
   void Apply(GameObject* root, float time) const;
+  // The same into a target found before (nothing when it is nullptr).
+  void ApplyTo(GameObject* target, float time) const;
 };
 
 class AnimationClip {
@@ -47,6 +49,8 @@ class AnimationClip {
   float Length() const;
   // Poses the tree under `root` at `time` (seconds from the start, not wrapped).
   void Sample(GameObject* root, float time) const;
+  // The same with each track's target found before (one per track, in order).
+  void Sample(const std::vector<GameObject*>& targets, float time) const;
   void Serialize(Fields& f);
 };
 
@@ -99,6 +103,12 @@ class Animation final : public Component {
 
  private:
   std::vector<AnimationState> states_;  // one per clip, by name
+  // Each clip's track targets, found by path once and again only when the clip list or the
+  // tree under this object changed (not at every pose).
+  std::vector<std::vector<GameObject*>> targets_;
+  uint64_t boundTree_ = 0;
+  bool bound_ = false;
+  const std::vector<GameObject*>& Targets(size_t clipIndex);
   void SyncStates();
   int ClipIndex(std::string_view name) const;
   int StateIndex(std::string_view name) const;

@@ -61,6 +61,7 @@ void GameObject::SetAsFirstSibling() {
   auto& siblings = parent_->children_;
   std::erase(siblings, this);
   siblings.insert(siblings.begin(), this);
+  parent_->MarkTreeChanged();  // the first of two of a name is found now
 }
 
 void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
@@ -74,9 +75,15 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   const glm::vec3 wp = position();
   const glm::quat wr = rotation();
   const glm::vec3 ws = lossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    parent_->MarkTreeChanged();
+  }
   parent_ = p;
-  if (p) p->children_.push_back(this);
+  if (p) {
+    p->children_.push_back(this);
+    p->MarkTreeChanged();
+  }
   RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(wp);
@@ -123,12 +130,19 @@ uint64_t g_worldStamp = 0;  // one counter for every object: a stamp names one w
 using LocalBits = LocalTransformBits;
 static_assert(sizeof(glm::vec3) * 2 + sizeof(glm::quat) == sizeof(LocalBits));
 
+// Whole words read straight from the values (x and y of a vector in one, the two z in one): the
+// words compared are then the words just written, which the processor hands on at once, where
+// words spanning two of the values' pieces would wait for both stores to land.
 LocalBits ReadLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
   LocalBits b;
-  auto* out = reinterpret_cast<unsigned char*>(b.w);
-  std::memcpy(out, &position, sizeof position);
-  std::memcpy(out + sizeof position, &rotation, sizeof rotation);
-  std::memcpy(out + sizeof position + sizeof rotation, &scale, sizeof scale);
+  uint32_t pz, sz;
+  std::memcpy(&b.w[0], &position.x, 8);
+  std::memcpy(&b.w[1], &rotation, 8);
+  std::memcpy(&b.w[2], reinterpret_cast<const unsigned char*>(&rotation) + 8, 8);
+  std::memcpy(&b.w[3], &scale.x, 8);
+  std::memcpy(&pz, &position.z, 4);
+  std::memcpy(&sz, &scale.z, 4);
+  b.w[4] = pz | static_cast<uint64_t>(sz) << 32;
   return b;
 }
 
@@ -199,6 +213,15 @@ uint64_t g_transformStamp = 0;  // one counter for every object, so a newer stam
 }  // namespace
 
 void GameObject::MarkTransformChanged() { transformStamp_ = ++g_transformStamp; }
+
+namespace {
+uint64_t g_treeStamp = 0;
+}  // namespace
+
+void GameObject::MarkTreeChanged() {
+  const uint64_t stamp = ++g_treeStamp;
+  for (GameObject* o = this; o; o = o->parent_) o->treeStamp_ = stamp;
+}
 
 uint64_t GameObject::LatestTransformStamp() { return g_transformStamp; }
 

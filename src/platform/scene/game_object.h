@@ -52,6 +52,9 @@ class GameObject : public Object {
   // Moves this object to the front of its parent's children, so it is drawn beneath its siblings.
   void SetAsFirstSibling();
   GameObject* Find(std::string_view path) const;  // "Child/Grandchild"
+  // Changes whenever an object joins, leaves, is reordered or is destroyed anywhere in this
+  // object's subtree, so a part found by path below it stays the part until this changes.
+  uint64_t treeVersion() const { return treeStamp_; }
   GameObject* root();
   // Path from the root of the tree ("Root/Child").
   std::string Path() const;
@@ -123,6 +126,7 @@ class GameObject : public Object {
   friend class Component;
   Component* Attach(std::unique_ptr<Component> c);
   void OnHierarchyActiveChanged(bool nowActive);
+  void MarkTreeChanged();  // this object and every parent up to the root
   // Brings activeInHierarchy_ (and the scene's pass lists) in line after a flag or parent change.
   void RefreshActiveInHierarchy();
   const World& world() const;
@@ -135,6 +139,7 @@ class GameObject : public Object {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t transformStamp_ = 0;  // the stamp of this object's own last change
+  uint64_t treeStamp_ = 0;
 };
 
 template <class T, class... A>

@@ -81,6 +81,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    parent->MarkTreeChanged();
     o->RefreshActiveInHierarchy();
   }
   return o;
@@ -210,6 +211,7 @@ Services& Component::services() const {
 void Scene::Destroy(GameObject* obj) {
   if (!obj || obj->pendingDestroy_) return;
   obj->pendingDestroy_ = true;
+  obj->MarkTreeChanged();  // finding by path passes over it from now on
   pendingDestroy_.push_back(obj);
 }
 
@@ -250,6 +252,7 @@ void Scene::DestroyNow(GameObject* obj) {
   for (size_t i = 0; i < obj->components_.size(); ++i) {
     DestroyComponentNow(obj->components_[i].get());
   }
+  obj->MarkTreeChanged();
   if (obj->parent_) std::erase(obj->parent_->children_, obj);
   obj->parent_ = nullptr;
   obj->RefreshActiveInHierarchy();
