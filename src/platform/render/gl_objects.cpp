@@ -115,6 +115,12 @@ void GpuMesh::Draw() const {
   glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::DrawRange(uint32_t first, int count) const {
+  if (count <= 0) return;
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+}
+
 void GpuMesh::DrawInstances(uint32_t instances, size_t first, int count) {
   if (count <= 0) return;
   glBindVertexArray(vao_);

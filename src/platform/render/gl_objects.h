@@ -53,6 +53,8 @@ class GpuMesh {
 
   void Upload(const MeshData& data);
   void Draw() const;
+  // The triangles of `count` indices from the `first` on.
+  void DrawRange(uint32_t first, int count) const;
   // `count` copies, one per ShapeInstance of `instances` (a buffer) from the `first` on.
   void DrawInstances(uint32_t instances, size_t first, int count);
 

@@ -101,7 +101,7 @@ bool Renderer::Init(std::string* error) {
   disc_.Upload(render::BuildDisc(32));
   // Round the stage the cells of an even grid of 160 (1/160 of the side), wider far out where
   // the sea is small on screen.
-  waterGrid_.Upload(render::BuildGrid(64, 0.4f));
+  waterGrid_.Upload(render::BuildGrid(64, 0.4f, 8, &waterPatches_));
 
   if (!particles_.Init(&why)) {
     if (error) *error = "the particle program did not build: " + why;
@@ -175,6 +175,9 @@ glm::mat4 Renderer::WaterModel(const Water& water) {
   return glm::scale(glm::translate(glm::mat4(1), o->position()), glm::vec3(side, 1, side));
 }
 
+// The two waves of the water's vertex shader lift and lower it by up to 1.6 times its wave height.
+float Renderer::WaveReach(const Water& water) { return 1.6f * std::abs(water.waveHeight); }
+
 bool Renderer::SeaFillsView(const Camera& cam, glm::ivec2 drawable) const {
   const glm::vec4 r = cam.rect;
   if (std::lround(r.x * drawable.x) != 0 || std::lround(r.y * drawable.y) != 0 ||
@@ -184,8 +187,7 @@ bool Renderer::SeaFillsView(const Camera& cam, glm::ivec2 drawable) const {
   for (const Water* w : waters_) {
     if (!w->enabled() || w->color.a < 0.999f) continue;
     const glm::mat4 model = WaterModel(*w);
-    // The two waves of the vertex shader reach 1.6 times the wave height either way.
-    const float reach = 1.6f * std::abs(w->waveHeight) + 0.01f;
+    const float reach = WaveReach(*w) + 0.01f;
     const glm::vec3 centre(model[3]);
     if (SurfaceFillsView(viewProj, centre, 0.5f * model[0][0], centre.y - reach, centre.y + reach)) return true;
   }
@@ -323,10 +325,12 @@ void Renderer::DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm
   water_.Set("uTime", static_cast<float>(std::fmod(clock_, 10000.0)));
   water_.Set("uFogColour", cam.backgroundColor);
   glDisable(GL_CULL_FACE);  // seen from below through a gap it is still water
+  const ViewVolume volume(viewProj);
   for (const Water* wtr : waters_) {
     if (!wtr->enabled()) continue;
     const glm::mat4 model = WaterModel(*wtr);
     const float side = model[0][0];
+    const float reach = WaveReach(*wtr);
     water_.Set("uModel", model);
     water_.Set("uColour", wtr->color);
     water_.Set("uDeepColour", wtr->deepColor);
@@ -339,7 +343,21 @@ void Renderer::DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    waterGrid_.Draw();
+    // Only the patches of the grid that reach into view (most of the wide sea is behind the
+    // camera or beyond the edges of the picture); neighbouring ones in one draw.
+    uint32_t first = 0, count = 0;
+    for (const render::GridPatch& p : waterPatches_) {
+      const glm::vec2 mid = 0.5f * (p.min + p.max) * side, half = 0.5f * (p.max - p.min) * side;
+      const glm::vec3 centre = glm::vec3(model[3]) + glm::vec3(mid.x, 0, mid.y);
+      if (volume.Misses(centre, glm::length(glm::vec3(half.x, reach, half.y)))) {
+        waterGrid_.DrawRange(first, static_cast<int>(count));
+        count = 0;
+        continue;
+      }
+      if (count == 0) first = p.firstIndex;
+      count += p.indexCount;
+    }
+    waterGrid_.DrawRange(first, static_cast<int>(count));
     glDisable(GL_BLEND);
   }
   glEnable(GL_CULL_FACE);

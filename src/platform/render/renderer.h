@@ -73,6 +73,8 @@ class Renderer : public FrameDrawer {
   void DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye);
   // The sea's placement: its square scaled to its side at its object's place.
   static glm::mat4 WaterModel(const Water& water);
+  // How far the waves take the surface above and below its object's height.
+  static float WaveReach(const Water& water);
   // A solid sea covers the whole window through the camera, so the colour clear can be left out.
   bool SeaFillsView(const Camera& cam, glm::ivec2 drawable) const;
   void DrawShadows(Scene& scene, const glm::mat4& viewProj);
@@ -83,6 +85,7 @@ class Renderer : public FrameDrawer {
   render::Program lit_, litFlat_, water_, shadow_;  // litFlat_: boxes and planes
   std::array<std::array<render::GpuMesh, render::kShapeSlices.size()>, 5> shapes_;  // shape, detail
   render::GpuMesh disc_, waterGrid_;
+  std::vector<render::GridPatch> waterPatches_;  // the grid's triangles by patch
   render::ParticlePass particles_;
   render::UiPainter painter_;
   const Camera* matchCamera_ = nullptr;
