@@ -280,9 +280,12 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
   if (!gpm || !mine) return false;
   const uint64_t frame = time().frameCount;
   const plat::Rect& me = LabelLettersNow(*mine, frame);
-  const auto covers = [&me](const plat::Rect& theirs) {
-    const plat::Rect overlap = me.Intersect(theirs);
-    return overlap.width > 0 && overlap.height > 0;
+  // The overlap of the two rectangles has some size (Rect::Intersect's corners, without making
+  // the rectangle: this runs for every pair of labels).
+  const glm::vec2 myMin = me.min(), myMax = me.max();
+  const auto covers = [&](const plat::Rect& theirs) {
+    const glm::vec2 lo = glm::max(myMin, theirs.min()), hi = glm::min(myMax, theirs.max());
+    return hi.x > lo.x && hi.y > lo.y;
   };
   for (const Player* other : gpm->playerActiveList) {
     if (!other || other == this) continue;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -29,6 +29,15 @@ struct TrackKey {
   float time = 0;
   std::vector<float> value;
 };
+
+// The same bits, number by number (a value just worked out is compared as the numbers it was
+// written as, not as wider words that would wait for several stores to land).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  bool same = true;
+  for (int i = 0; i < V::length(); ++i) same &= std::bit_cast<uint32_t>(a[i]) == std::bit_cast<uint32_t>(b[i]);
+  return same;
+}
 
 float WrappedTime(float t, float len, WrapMode mode) {
   if (len <= 0) return 0;
@@ -143,7 +152,7 @@ void AnimationTrack::ApplyTo(GameObject* target, float time) const {
       glm::vec3& field = property == Property::Position ? target->localPosition : target->localScale;
       glm::vec3 v = field;
       for (size_t i = 0; i < n; ++i) v[i] = curves[i].Evaluate(time);
-      if (std::memcmp(&v, &field, sizeof v) == 0) break;
+      if (SameBits(v, field)) break;
       field = v;
       target->MarkTransformChanged();
       break;
@@ -152,7 +161,7 @@ void AnimationTrack::ApplyTo(GameObject* target, float time) const {
       glm::vec3 e = n < 3 ? glm::degrees(glm::eulerAngles(target->localRotation)) : glm::vec3(0);
       for (size_t i = 0; i < n; ++i) e[i] = curves[i].Evaluate(time);
       const glm::quat q(glm::radians(e));
-      if (std::memcmp(&q, &target->localRotation, sizeof q) == 0) break;
+      if (SameBits(q, target->localRotation)) break;
       target->localRotation = q;
       target->MarkTransformChanged();
       break;

@@ -47,13 +47,16 @@ class GameObject : public Object {
   // Hierarchy.
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
+  // Room for `more` children beyond those it has, so parenting them later allocates nothing.
+  void ReserveChildren(size_t more) { children_.reserve(children_.size() + more); }
   // Re-parents; keeps the world placement when worldPositionStays is true.
   void SetParent(GameObject* p, bool worldPositionStays = true);
   // Moves this object to the front of its parent's children, so it is drawn beneath its siblings.
   void SetAsFirstSibling();
   GameObject* Find(std::string_view path) const;  // "Child/Grandchild"
   // Changes whenever an object joins, leaves, is reordered or is destroyed anywhere in this
-  // object's subtree, so a part found by path below it stays the part until this changes.
+  // object's subtree, so a part found by path below it stays the part until this changes (a
+  // name is given as an object is made; renaming a part later does not count as a change).
   uint64_t treeVersion() const { return treeStamp_; }
   GameObject* root();
   // Path from the root of the tree ("Root/Child").
