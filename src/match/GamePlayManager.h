@@ -56,6 +56,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   // Fighters built at a match's start for what its waves take beyond the pool: handed out, in
   // the order they were built, where a dry pool would build a new one.
   std::vector<plat::GameObject*> enemySpareList;
+  bool enemyPoolFilled_ = false;
   std::vector<fighters::Player*> playerActiveList;
 
   void Serialize(plat::Fields& f) override;
@@ -70,6 +71,8 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   PlayMode* GetCurrentPlayMode() const;
 
   plat::GameObject* AllocEnemy();
+  // The enemy pool, built once, by the first match start.
+  void FillEnemyPool();
   void ReleaseEnemy(plat::GameObject* enemy);
   void AddPlayer(fighters::Player* player) { playerActiveList.push_back(player); }
 
