@@ -1,7 +1,9 @@
 // How much faster than real time a headless run plays: seeded whole matches of each mode, from
 // the lobby to the result, computer control steering every fighter, in fixed 1/60 s frames.
-// Prints game seconds per wall second for each mode and over all of them, and for a mode under
-// 300x its frame cost and how much of it is Bullet's own step.
+// Prints game seconds per wall second for each mode and over all of them, the heap allocations
+// per match frame (C++ `new` calls in the frames between a match's start and its end, the
+// frames that start or end it left out), and for a mode under 300x its frame cost and how much
+// of it is Bullet's own step.
 //
 //   build/fast_forward_bench            # three seeds of each mode
 //   build/fast_forward_bench --seeds 5
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "alloc_count.h"
 #include "bench_game.h"
 #include "platform/scene/log.h"
 
@@ -19,6 +22,8 @@ namespace {
 struct Match {
   double gameSeconds = 0, wallSeconds = 0, bulletSeconds = 0;
   int frames = 0;
+  int matchFrames = 0;        // frames inside a match (started before and after)
+  uint64_t allocations = 0;   // made in those frames
   bool decided = false;
 };
 
@@ -34,9 +39,16 @@ Match Play(core::GameMode mode, uint64_t seed) {
   const double bulletBefore = engine.physics().bulletSeconds();
   const auto t0 = std::chrono::steady_clock::now();
   Match m;
+  auto* play = match::GamePlayManager::instance();
   while (scene.time().time - start < 300) {
+    const bool inMatch = play->IsGameStart();
+    const uint64_t before = bench::Allocations();
     scene.Frame(bench::kFrame);
     ++m.frames;
+    if (inMatch && play->IsGameStart() && !(hud && hud->resultShown)) {
+      ++m.matchFrames;
+      m.allocations += bench::Allocations() - before;
+    }
     if (hud && hud->resultShown) {
       m.decided = true;
       break;
@@ -60,24 +72,28 @@ int main(int argc, char** argv) {
   plat::SetLogLevel("off");
   const core::GameMode modes[] = {core::GameMode::normal, core::GameMode::tournament, core::GameMode::stage,
                                   core::GameMode::towerDefence, core::GameMode::teamSurvival};
-  std::printf("%-13s %8s %12s %12s %14s\n", "mode", "matches", "game s", "wall s", "x real time");
+  std::printf("%-13s %8s %12s %12s %14s %14s\n", "mode", "matches", "game s", "wall s", "x real time", "allocs/frame");
   double allGame = 0, allWall = 0;
   std::string under;  // what is left in the modes under 300x
   for (core::GameMode mode : modes) {
     double game = 0, wall = 0, bullet = 0;
-    int undecided = 0, frames = 0;
+    int undecided = 0, frames = 0, matchFrames = 0;
+    uint64_t allocations = 0;
     for (int s = 1; s <= seeds; ++s) {
       const Match m = Play(mode, static_cast<uint64_t>(s));
       game += m.gameSeconds;
       wall += m.wallSeconds;
       bullet += m.bulletSeconds;
       frames += m.frames;
+      matchFrames += m.matchFrames;
+      allocations += m.allocations;
       undecided += !m.decided;
     }
     allGame += game;
     allWall += wall;
     const std::string name(core::GameModeName(mode));
-    std::printf("%-13s %8d %12.1f %12.3f %13.0fx%s\n", name.c_str(), seeds, game, wall, game / wall,
+    std::printf("%-13s %8d %12.1f %12.3f %13.0fx %14.3f%s\n", name.c_str(), seeds, game, wall, game / wall,
+                matchFrames ? static_cast<double>(allocations) / matchFrames : 0.0,
                 undecided ? "  (some matches not decided in 300 s)" : "");
     if (game / wall < 300 && frames > 0) {
       char line[256];

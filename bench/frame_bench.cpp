@@ -18,7 +18,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,13 +28,13 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.h"
 #include "bench_game.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/log.h"
 
 // Every heap allocation of the program is counted; with --where the call stacks of those made
 // during the measured frames are kept too (in a fixed table: recording allocates nothing).
-static std::atomic<uint64_t> g_allocations{0};
 namespace {
 constexpr int kDepth = 14;
 struct Site {
@@ -45,36 +44,23 @@ struct Site {
 };
 Site g_sites[512];
 int g_siteCount = 0;
-bool g_recording = false;
-
 void RecordSite() {
-  g_recording = false;  // no recursion while the stack is taken
+  bench::g_onAllocation = nullptr;  // no recursion while the stack is taken
   Site s;
   s.depth = backtrace(s.stack, kDepth);
   for (int i = 0; i < g_siteCount; ++i)
     if (g_sites[i].depth == s.depth && std::equal(s.stack, s.stack + s.depth, g_sites[i].stack)) {
       ++g_sites[i].count;
-      g_recording = true;
+      bench::g_onAllocation = RecordSite;
       return;
     }
   if (g_siteCount < static_cast<int>(std::size(g_sites))) {
     s.count = 1;
     g_sites[g_siteCount++] = s;
   }
-  g_recording = true;
+  bench::g_onAllocation = RecordSite;
 }
 }  // namespace
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_recording) RecordSite();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -219,13 +205,13 @@ Figures Measure(int fighters, int frames, bool where) {
     if (game.NeedsRestart()) game.Restart();
     bullet.Follow(game.physics().impl());
     const uint64_t stepsBefore = game.physics().stepCount();
-    const uint64_t allocsBefore = g_allocations.load(std::memory_order_relaxed);
-    g_recording = where;
+    const uint64_t allocsBefore = bench::Allocations();
+    if (where) bench::g_onAllocation = RecordSite;
     const auto t0 = Clock::now();
     game.Frame();
     const auto t1 = Clock::now();
-    g_recording = false;
-    allocations += g_allocations.load(std::memory_order_relaxed) - allocsBefore;
+    bench::g_onAllocation = nullptr;
+    allocations += bench::Allocations() - allocsBefore;
     bullet.Refollow(game.physics().impl());  // only if the frame added or removed objects
     const auto t2 = Clock::now();
     bullet.Step(game.physics().stepCount() - stepsBefore, 0.02f);
@@ -295,8 +281,8 @@ int main(int argc, char** argv) {
                   "         Bullet itself %.1fus\n",
                   f.medianFrame - f.medianBullet, f.medianBullet);
     if (f.allocsPerFrame > 0)
-      std::printf("         %.3f allocations per frame left: effect pools and routine lists growing to a new\n"
-                  "         peak, copies built past the match start's stock%s\n",
+      std::printf("         %.3f allocations per frame left: lists and pools growing past what the match\n"
+                  "         start built ahead%s\n",
                   f.allocsPerFrame, where ? " (their sites below)" : " (--where names their sites)");
     if (where && f.allocsPerFrame > 0) PrintSites(frames);
     std::fflush(stdout);

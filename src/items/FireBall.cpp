@@ -14,9 +14,7 @@ namespace items {
 
 void FireBall::Awake() {
   rigidBody = gameObject()->GetComponent<plat::RigidBody>();
-  std::vector<ItemCollider*> volumes;
-  gameObject()->GetComponentsInChildren(volumes, true);
-  for (ItemCollider* v : volumes) v->SetICollider(this);
+  for (ItemCollider* v : ItemCollidersUnder(*gameObject())) v->SetICollider(this);
   // The ball's solid body is on a layer of its own that does not meet fighters' bodies (set
   // before its body joins the world); its hit volume keeps its own layer.
   plat::Scene& s = *scene();

@@ -13,9 +13,7 @@ fighters::Player* Item::GetPlayer() const { return player.get(); }
 void Item::SetPlayer(fighters::Player* p) { player = p; }
 
 void Item::Awake() {
-  std::vector<ItemCollider*> colliders;
-  gameObject()->GetComponentsInChildren(colliders, true);
-  for (ItemCollider* c : colliders) c->SetItemBase(this);
+  for (ItemCollider* c : ItemCollidersUnder(*gameObject())) c->SetItemBase(this);
 }
 
 float Item::PlayClip(float speed) {

@@ -13,9 +13,7 @@ namespace items {
 
 void ItemBoomerang::Awake() {
   Item::Awake();
-  std::vector<ItemCollider*> volumes;
-  gameObject()->GetComponentsInChildren(volumes, true);
-  for (ItemCollider* v : volumes) v->SetICollider(this);
+  for (ItemCollider* v : ItemCollidersUnder(*gameObject())) v->SetICollider(this);
   ShowInHand();
 }
 

@@ -1,8 +1,16 @@
 #include "items/ItemCollider.h"
 
 #include "items/Item.h"
+#include "platform/scene/game_object.h"
 
 namespace items {
+
+const std::vector<ItemCollider*>& ItemCollidersUnder(const plat::GameObject& o) {
+  static std::vector<ItemCollider*> found;
+  found.clear();
+  o.GetComponentsInChildren(found, true);
+  return found;
+}
 
 void ItemCollider::SetItemBase(Item* item) { itemBase = item; }
 

@@ -1,6 +1,8 @@
 // Sits on a trigger volume and tells its item and/or its receiver when something enters it.
 // The fighter's attack hit zone reports to the fighter this way.
 #pragma once
+#include <vector>
+
 #include "items/ICollider.h"
 #include "platform/scene/component.h"
 
@@ -24,5 +26,9 @@ class ItemCollider : public plat::Component {
   ICollider* colliderBase_ = nullptr;
   plat::Ref<plat::Component> colliderGuard_;
 };
+
+// The item colliders on the object and below it, inactive ones included, for the caller to walk
+// at once: one list kept for its room, since items taken from the stock first wake during play.
+const std::vector<ItemCollider*>& ItemCollidersUnder(const plat::GameObject& o);
 
 }  // namespace items

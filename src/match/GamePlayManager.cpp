@@ -1,19 +1,24 @@
 #include "match/GamePlayManager.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "arena/Stage.h"
 #include "arena/StageManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/CameraController.h"
 #include "fighters/PlayController.h"
 #include "fighters/Player.h"
 #include "items/Item.h"
+#include "items/ItemTally.h"
 #include "presentation/EffectManager.h"
 #include "presentation/SoundManager.h"
 #include "flow/GameManager.h"
 #include "match/PlayModes.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/log.h"
+#include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/scene/template.h"
@@ -199,18 +204,44 @@ void GamePlayManager::StartGame() {
 }
 
 void GamePlayManager::StockForMatch(int fighters) {
-  // An effect of each kind in flight for every fighter beyond the pools, and a throw or a mine
-  // of each kind for every fighter.
+  // The effects a match of that many fighters has in flight at once beyond the pools, and a
+  // throw or a mine of each kind for every fighter.
+  const size_t n = static_cast<size_t>(std::max(fighters, 1));
   if (auto* effects = presentation::EffectManager::Find()) effects->StockSpares(fighters);
   if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
-  // Every fighter carries the same item kinds: the own fighter's items name the templates.
+  items::ItemTally::instance();  // made now, not at the match's first pickup
+  // The lists a match grows: what it lays and throws, and each fighter's remembered contacts
+  // (one per other fighter at most).
   fighters::Player* me = myPlayer.get();
+  mineList.reserve(n + 2);
+  itemList.reserve(n + 2);
+  for (fighters::Player* p : playerActiveList) p->collisionList.reserve(n);
+  if (me) me->collisionList.reserve(n);
+  // Every fighter carries the same item kinds: the own fighter's items name the templates.
   plat::GameObject* base = me ? me->itemBase.get() : nullptr;
-  if (!base) return;
-  std::vector<items::Item*> kinds;
-  base->GetComponentsInChildren(kinds, true);
-  for (items::Item* item : kinds)
-    if (const std::string* path = item->LaunchedTemplate(); path && !path->empty()) scene()->Prebuild(*path, fighters + 2);
+  size_t launched = 0;
+  if (base) {
+    std::vector<items::Item*> kinds;
+    base->GetComponentsInChildren(kinds, true);
+    for (items::Item* item : kinds)
+      if (const std::string* path = item->LaunchedTemplate(); path && !path->empty()) {
+        scene()->Prebuild(*path, fighters + 2);
+        ++launched;
+      }
+  }
+  throwList.reserve(launched * (n + 2));
+  // An item box lands on a floor part at most once a match.
+  if (arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage())
+    for (const auto& part : stage->stagePartList)
+      if (part) part->ReserveChildren(1);
+  // The triggers and colliders that come and go: each fighter's hit zones and items, what is
+  // thrown and laid, the item boxes.
+  if (auto* world = plat::PhysicsWorld::Of(*scene())) world->ReserveForMatch(static_cast<int>(kPiecesPerFighter * n + launched * (n + 2) + n + 2));
+  // The routines in flight: a few per fighter (control, floor checks, items), one per effect
+  // on its way back to its pool, and the interface's.
+  size_t effectsInFlight = 0;
+  if (auto* effects = presentation::EffectManager::Find()) effectsInFlight = effects->InFlight(fighters);
+  scene()->routines().Reserve(kRoutinesPerFighter * n + effectsInFlight + kRoutinesOfTheScene);
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {

@@ -29,6 +29,9 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   BRAWLER_COMPONENT(GamePlayManager)
  public:
   static constexpr int kEnemyPoolSize = 30;
+  static constexpr size_t kRoutinesPerFighter = 8;
+  static constexpr size_t kRoutinesOfTheScene = 32;
+  static constexpr size_t kPiecesPerFighter = 4;
 
   plat::Ref<plat::GameObject> cameraBase;
   plat::Ref<plat::Camera> camera;

@@ -11,6 +11,10 @@ plat::Routine Effect::ReturnAfter(float seconds) {
   EffectManager::instance()->ReturnEffect(gameObject());
 }
 
+void Effect::StockReturnFrames(int count) {
+  plat::StockRoutineFrames(count, [this] { return ReturnAfter(0); });
+}
+
 void Effect::OnEnable() {
   if (selfDestroyTime > 0) StartRoutine(ReturnAfter(selfDestroyTime));
 }

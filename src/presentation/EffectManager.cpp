@@ -1,5 +1,8 @@
 #include "presentation/EffectManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
@@ -31,18 +34,42 @@ void EffectManager::CreateEffect(const std::string& effectObj, int count) {
     }
     copy->SetActive(false);
     templates_.emplace(effect->effectType, effectObj);
+    inFlightPerFighter_[effect->effectType] = effect->inFlightPerFighter;
     ++copies_[effect->effectType];
     EffectPool[effect->effectType].push_back(copy);
   }
 }
 
-void EffectManager::StockSpares(int count) {
-  for (const std::string& path : EffectList) scene()->Prebuild(path, count);
+namespace {
+int InFlightOf(float perFighter, int fighters) {
+  return static_cast<int>(std::ceil(perFighter * static_cast<float>(fighters)));
+}
+}  // namespace
+
+void EffectManager::StockSpares(int fighters) {
+  Effect* any = nullptr;
+  for (const auto& [type, path] : templates_) {
+    const int inFlight = InFlightOf(inFlightPerFighter_[type], fighters);
+    if (const int spares = inFlight - CopyCount(type); spares > 0) scene()->Prebuild(path, spares);
+    // The pool takes every copy back without growing.
+    std::vector<plat::GameObject*>& pool = EffectPool[type];
+    pool.reserve(static_cast<size_t>(std::max(inFlight, CopyCount(type))));
+    if (!any && !pool.empty()) any = pool.front()->GetComponent<Effect>();
+  }
+  // Every effect in flight waits in a routine to come back to its pool.
+  if (any) any->StockReturnFrames(InFlight(fighters));
 }
 
-std::string EffectManager::GetEffectObject(core::EffectType type) const {
+int EffectManager::InFlight(int fighters) const {
+  int n = 0;
+  for (const auto& [type, perFighter] : inFlightPerFighter_) n += std::max(InFlightOf(perFighter, fighters), CopyCount(type));
+  return n;
+}
+
+const std::string& EffectManager::GetEffectObject(core::EffectType type) const {
+  static const std::string none;
   auto it = templates_.find(type);
-  return it == templates_.end() ? std::string() : it->second;
+  return it == templates_.end() ? none : it->second;
 }
 
 plat::GameObject* EffectManager::GetEffect(core::EffectType type) {

@@ -27,13 +27,16 @@ class EffectManager : public core::SceneSingleton<EffectManager> {
   // Makes `count` inactive copies of the template and adds them to the pool of its kind.
   void CreateEffect(const std::string& effectObj, int count);
   // The template of that kind, or empty.
-  std::string GetEffectObject(core::EffectType type) const;
+  const std::string& GetEffectObject(core::EffectType type) const;
   // An active copy of that kind, or nullptr when the kind has no pool.
   plat::GameObject* GetEffect(core::EffectType type);
   void ReturnEffect(plat::GameObject* effect);
-  // Has `count` more copies of each kind built ahead (asleep, outside the pools), so that a
-  // kind running dry during play builds nothing; called at a match start.
-  void StockSpares(int count);
+  // Has copies of each kind built ahead (asleep, outside the pools) up to what a match of that
+  // many fighters has in flight at once (the kind's inFlightPerFighter), so that a kind running
+  // dry during play builds nothing; called at a match start.
+  void StockSpares(int fighters);
+  // How many effects a match of that many fighters has in flight at once, all kinds together.
+  int InFlight(int fighters) const;
 
   // Copies of a kind in existence (idle and handed out), for the debug overlay and tests.
   int CopyCount(core::EffectType type) const;
@@ -42,6 +45,7 @@ class EffectManager : public core::SceneSingleton<EffectManager> {
   bool initialised_ = false;
   std::map<core::EffectType, std::string> templates_;
   std::map<core::EffectType, int> copies_;
+  std::map<core::EffectType, float> inFlightPerFighter_;
 };
 
 }  // namespace presentation

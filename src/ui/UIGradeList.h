@@ -28,6 +28,9 @@ class UIGradeList : public core::SceneSingleton<UIGradeList> {
   // Shows the grade's icon under `anchor`, stretched over the anchor's rectangle and beneath the
   // anchor's other children, giving back the icon that was there.
   void PutIcon(plat::GameObject* anchor, int grade);
+  // Has at least `idle` icons of every grade waiting, so that the banners of a match's
+  // knock-outs show their grades without building any.
+  void StockIcons(int idle);
 };
 
 }  // namespace ui

@@ -14,12 +14,14 @@
 #include "platform/ui/ui_rect.h"
 #include "presentation/SoundManager.h"
 #include "ui/Pop_GradeChange.h"
+#include "ui/UIGradeList.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UIPopupShared.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
 #include "ui/UI_GameResultTeamTower.h"
 #include "ui/UI_HPInfo.h"
+#include "ui/UI_TextShadow.h"
 
 namespace ui {
 
@@ -59,6 +61,11 @@ void UIPlay::Awake() {
   plat::Button* pause = Button_GamePause ? Button_GamePause->GetComponent<plat::Button>() : nullptr;
   for (plat::Button* b : {pause, continueButton.get(), homeButton.get()})
     if (b) b->onClick.AddListener(presentation::SoundManager::PlayTap);
+  // The hidden labels (the push distance, the name label copied for each fighter) get their
+  // shadow copies now rather than in the match frame that first shows them.
+  std::vector<UI_TextShadow*> shadows;
+  gameObject()->GetComponentsInChildren(shadows, true);
+  for (UI_TextShadow* s : shadows) s->MakeCopies();
 }
 
 UIPlayerInfo* UIPlay::CreateNameLabel() {
@@ -126,6 +133,8 @@ void UIPlay::InitPlay() {
   ShowNode(killedMessage.get(), false);
   ShowNode(winMessage.get(), false);
   HideKillBanners();
+  // Every banner and the knocked-out message may show the same grade at once.
+  if (auto* grades = UIGradeList::Find()) grades->StockIcons(KillBannerCount() + 1);
   HideDistanceInfo();
   tutorialPlays = 0;
   tutorialCo_ = StartRoutine(TutorialPlays());

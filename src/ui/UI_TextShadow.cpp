@@ -24,6 +24,12 @@ plat::Text* UI_TextShadow::AddCopy(const char* name, glm::vec2 at, const glm::ve
 }
 
 void UI_TextShadow::Awake() {
+  MakeCopies();
+  Sync();
+}
+
+void UI_TextShadow::MakeCopies() {
+  if (face_) return;
   auto* own = gameObject()->GetComponent<plat::Text>();
   if (!own) return;
   // A copy of a shadowed node already has its edge and face.
@@ -41,7 +47,6 @@ void UI_TextShadow::Awake() {
     face_.Reset(AddCopy(kFaceName, face, own->color));
     own->color = shadowColor;
   }
-  Sync();
 }
 
 void UI_TextShadow::Sync() {

@@ -17,6 +17,8 @@ class Mixer final : public AudioDevice {
   // Output level above which the mix is compressed softly towards full scale.
   static constexpr float kKnee = 0.8f;
 
+  Mixer() { voices_.reserve(kMaxVoices); }  // a sound started in play allocates nothing
+
   Source CreateSource(const std::string& name) override;
   void Play(Source source, ClipPtr clip, bool loop) override;
   void PlayOneShot(Source source, ClipPtr clip) override;

@@ -675,6 +675,20 @@ void PhysicsWorld::Step(float dt) {
   w.CollectAndDeliver();
 }
 
+void PhysicsWorld::ReserveForMatch(int morePieces) {
+  Impl& w = *impl_;
+  const size_t n = static_cast<size_t>(std::max(morePieces, 0));
+  w.pieces.reserve(w.pieces.size() + n);
+  w.sparePieces.reserve(w.pieces.capacity());
+  while (w.sparePieces.size() < n) w.sparePieces.push_back(std::make_unique<PhysObject>());
+  // A few touching pairs per object: the floor parts under it and its neighbours.
+  constexpr size_t kContactsPerObject = 4;
+  const size_t contacts = kContactsPerObject * (w.bodies.size() + w.pieces.capacity());
+  for (auto* list : {&w.pairs, &w.currentPairs}) list->reserve(contacts);
+  w.touching.reserve(contacts);
+  w.events.reserve(contacts);
+}
+
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
   gravity_ = g;
   impl_->world->setGravity(ToBt(g));  // bodies with their gravity off keep it off (flag)

@@ -77,6 +77,11 @@ class PhysicsWorld : public PhysicsBackend {
   // Wall seconds spent inside Bullet's own steps so far (for the benches' split of a frame).
   double bulletSeconds() const { return bulletSeconds_; }
 
+  // Has room for `more` collider pieces (triggers, static colliders) beyond those in the world
+  // now and for the contacts of that many objects, so that colliders coming and going and
+  // crowds touching during a match allocate nothing.
+  void ReserveForMatch(int morePieces);
+
   void SetGravity(const glm::vec3& g);
   glm::vec3 gravity() const { return gravity_; }
 

@@ -47,6 +47,8 @@ class GameObject : public Object {
   // Hierarchy.
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
+  // Room for `more` children beyond those it has, so parenting them later allocates nothing.
+  void ReserveChildren(size_t more) { children_.reserve(children_.size() + more); }
   // Re-parents; keeps the world placement when worldPositionStays is true.
   void SetParent(GameObject* p, bool worldPositionStays = true);
   // Moves this object to the front of its parent's children, so it is drawn beneath its siblings.

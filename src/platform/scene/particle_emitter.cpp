@@ -11,6 +11,9 @@ namespace plat {
 void ParticleEmitter::Serialize(Fields& f) {
   f("count", count)("lifetime", lifetime)("size", size)("color", color)("speed", speed)("upward", upward)(
       "gravity", gravity)("loop", loop);
+  // Room for a burst from the build on, so playing the effect in a match allocates nothing (a
+  // looping burst comes as the last one's particles die, so one burst is the most alive at once).
+  particles_.reserve(static_cast<size_t>(std::max(count, 0)));
 }
 
 void ParticleEmitter::Burst() {

@@ -1,5 +1,6 @@
 #include "platform/scene/routine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <new>
@@ -16,16 +17,31 @@ namespace {
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 64;
 struct FreeNode { FreeNode* next; };
-std::array<FreeNode*, kClasses> g_free{};
+struct FrameClass {
+  FreeNode* free = nullptr;
+  std::size_t made = 0;  // frames of this size in existence, in use or free
+  std::size_t live = 0;  // in use now
+  std::size_t peak = 0;  // the most in use at once so far
+};
+std::array<FrameClass, kClasses> g_classes{};
+
+void PushFree(FrameClass& c, void* p) {
+  auto* n = static_cast<FreeNode*>(p);
+  n->next = c.free;
+  c.free = n;
+}
 }  // namespace
 
 void* AllocRoutineFrame(std::size_t size) {
   const std::size_t cls = (size + kClass - 1) / kClass;
   if (cls >= kClasses) return ::operator new(size);
-  if (FreeNode* n = g_free[cls]) {
-    g_free[cls] = n->next;
+  FrameClass& c = g_classes[cls];
+  c.peak = std::max(c.peak, ++c.live);
+  if (FreeNode* n = c.free) {
+    c.free = n->next;
     return n;
   }
+  ++c.made;
   return ::operator new(cls * kClass);
 }
 
@@ -35,9 +51,16 @@ void FreeRoutineFrame(void* p, std::size_t size) {
     ::operator delete(p);
     return;
   }
-  auto* n = static_cast<FreeNode*>(p);
-  n->next = g_free[cls];
-  g_free[cls] = n;
+  FrameClass& c = g_classes[cls];
+  --c.live;
+  PushFree(c, p);
+}
+
+void StockRoutineFramesToPeak() {
+  for (std::size_t cls = 1; cls < kClasses; ++cls) {
+    FrameClass& c = g_classes[cls];
+    for (const std::size_t want = c.peak + c.peak / 2; c.made < want; ++c.made) PushFree(c, ::operator new(cls * kClass));
+  }
 }
 
 // ---- awaiters ----
@@ -95,15 +118,10 @@ RoutineEntry* RoutineScheduler::Find(uint64_t id) const {
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine r) {
   if (!r.valid()) return {};
-  RoutineEntry* e;
-  if (!free_.empty()) {
-    e = free_.back();
-    free_.pop_back();
-    *e = RoutineEntry{};
-  } else {
-    storage_.push_back(std::make_unique<RoutineEntry>());
-    e = storage_.back().get();
-  }
+  if (free_.empty()) Grow(storage_.size() + storage_.size() / 2 + 1);  // past the stock: by half again
+  RoutineEntry* e = free_.back();
+  free_.pop_back();
+  *e = RoutineEntry{};
   e->scheduler = this;
   e->id = nextId_++;
   e->owner = owner;
@@ -114,6 +132,22 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine r) {
   const uint64_t id = e->id;
   Run(e);
   return e->dead ? RoutineHandle{} : RoutineHandle{id};
+}
+
+void RoutineScheduler::Reserve(size_t routines) {
+  StockRoutineFramesToPeak();
+  Grow(routines);
+}
+
+void RoutineScheduler::Grow(size_t routines) {
+  if (storage_.size() >= routines) return;
+  storage_.reserve(routines);
+  active_.reserve(routines);
+  free_.reserve(routines);
+  while (storage_.size() < routines) {
+    storage_.push_back(std::make_unique<RoutineEntry>());
+    free_.push_back(storage_.back().get());
+  }
 }
 
 void RoutineScheduler::Run(RoutineEntry* e) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -29,6 +30,8 @@ struct NextFrame {};
 // Coroutine frames come from a free list so routine-heavy play does not touch the heap.
 void* AllocRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* p, std::size_t size);
+// Has frames of each size made ahead up to half again the most in use at once so far.
+void StockRoutineFramesToPeak();
 
 class Routine {
  public:
@@ -95,6 +98,15 @@ class Routine {
   }
   Handle h_;
 };
+
+// Puts `count` frames of the routine `make()` returns into the frame pool ahead (made and dropped
+// without running), so that that many of it in flight at once allocate nothing.
+template <class Make>
+void StockRoutineFrames(int count, Make make) {
+  std::vector<Routine> held;
+  held.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i) held.push_back(make());
+}
 
 // Names one started routine so its owner can stop it. An empty handle stops nothing.
 struct RoutineHandle {

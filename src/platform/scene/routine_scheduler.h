@@ -33,6 +33,10 @@ class RoutineScheduler {
   RoutineHandle Start(Component* owner, Routine r);
   void Stop(RoutineHandle h);
   void StopAll(Component* owner);
+  // Has room for that many routines at once made ahead, so starting them allocates nothing, and
+  // the frame pool topped up (StockRoutineFramesToPeak).
+  void Reserve(size_t routines);
+  size_t reserved() const { return storage_.size(); }
   bool IsRunning(RoutineHandle h) const;
   // The routine pass of one frame.
   void ResumeDue();
@@ -45,6 +49,7 @@ class RoutineScheduler {
   void Run(RoutineEntry* e);
   void Kill(RoutineEntry* e);
   void Compact();
+  void Grow(size_t routines);
   RoutineEntry* Find(uint64_t id) const;
 
   const Time& time_;

@@ -56,12 +56,24 @@ void Scene::Register(Object* o) {
   } else {
     idx = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    if (slots_.capacity() > freeSlots_.capacity()) KeepDestructionRoom();
   }
   slots_[idx].obj = o;
   o->scene_ = this;
   o->slot_ = idx;
   o->generation_ = slots_[idx].generation;
   o->instanceId_ = nextInstanceId_++;
+}
+
+void Scene::KeepDestructionRoom() {
+  // No list of destruction holds more than every object and component there is: grown with
+  // the slots, so destroying things in a frame allocates nothing.
+  const size_t n = slots_.capacity();
+  freeSlots_.reserve(n);
+  graveyard_.reserve(n);
+  pendingDestroy_.reserve(n);
+  pendingComponentDestroy_.reserve(n);
+  flushing_.reserve(n);
 }
 
 void Scene::Unregister(Object* o) {
@@ -271,9 +283,9 @@ void Scene::DestroyNow(GameObject* obj) {
 void Scene::FlushDestroyed() {
   // Destruction callbacks may destroy more; loop until nothing is pending.
   while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
-    auto comps = std::move(pendingComponentDestroy_);
+    flushing_.swap(pendingComponentDestroy_);  // both keep their room
     pendingComponentDestroy_.clear();
-    for (auto* c : comps) {
+    for (auto* c : flushing_) {
       if (c->destroyed_) continue;
       GameObject* o = c->owner_;
       DestroyComponentNow(c);

@@ -137,6 +137,7 @@ class Scene {
   };
   void Register(Object* o);
   void Unregister(Object* o);
+  void KeepDestructionRoom();
   void ComponentAdded(Component* c);
   void Awaken(Component* c);
   void Enable(Component* c);
@@ -188,6 +189,7 @@ class Scene {
   std::vector<std::vector<Component*>> byType_;  // by ComponentTypeIndex
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
+  std::vector<Component*> flushing_;  // the components being destroyed by FlushDestroyed
   std::vector<std::string> layerNames_;
   std::vector<Stock> stock_;
   std::unique_ptr<RoutineScheduler> routines_;

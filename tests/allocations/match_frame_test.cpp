@@ -1,0 +1,100 @@
+// Once a match has started, its frames allocate nothing: what they use (effect copies, routine
+// frames and entries, lists' room, physics pieces and contact lists, grade icons) is built at the
+// match start. Every C++ `new` of this test program is counted over the frames of seeded
+// matches, from the frame after the start to the human's knock-out or the result.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/HeadlessEngine.h"
+#include "fighters/Player.h"
+#include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlay.h"
+
+namespace {
+std::atomic<uint64_t> g_news{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_news.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The headless game as the benches and the simulator run it (its log off, as there).
+class HeadlessGame : public app::HeadlessEngine {
+ public:
+  explicit HeadlessGame(uint64_t seed)
+      : HeadlessEngine(seed, std::filesystem::path(BRAWLER_TEST_BIN_DIR) / "allocations_data") {
+    scene().Instantiate("Scenes/Game");
+  }
+
+  // From the lobby to the start of a match of the mode, computer control on the human fighter too.
+  bool StartMatch(core::GameMode mode) {
+    if (!RunUntil([] { return ui::UIManager::instance()->lobbyShown; })) return false;
+    flow::GameManager::instance()->StartGame(mode);
+    match::GamePlayManager::instance()->GetPlayerMy()->SetAI();
+    return RunUntil([] { return match::GamePlayManager::instance()->IsGameStart(); });
+  }
+
+  // "frame F: N;" for each frame of up to `seconds` of play that allocated N times; stops at the
+  // human's knock-out or the result (their screens are not match frames).
+  std::string AllocatingFrames(float seconds) {
+    std::string found;
+    found.reserve(4096);
+    auto* play = match::GamePlayManager::instance();
+    auto* hud = ui::UIManager::instance()->Play();
+    for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
+      const uint64_t before = g_news.load(std::memory_order_relaxed);
+      scene().Frame(kFrame);
+      const uint64_t made = g_news.load(std::memory_order_relaxed) - before;
+      if (!play->IsGameStart() || hud->resultShown || play->GetPlayerMy()->isDie) break;
+      if (made) found += " frame " + std::to_string(f) + ": " + std::to_string(made) + ";";
+    }
+    return found;
+  }
+
+ private:
+  template <class F>
+  bool RunUntil(F done) {
+    for (int i = 0; i < 60 * 60 && !done(); ++i) scene().Frame(kFrame);
+    return done();
+  }
+};
+
+// The second match after start-up: the first one is where each kind of routine is first used,
+// which gives the frame pool the sizes and counts the next match start stocks.
+TEST(MatchFrameAllocations, ASecondMatchPlaysWithoutAllocating) {
+  plat::SetLogLevel("off");
+  const std::pair<core::GameMode, uint64_t> cases[] = {{core::GameMode::normal, 3}, {core::GameMode::tournament, 5}};
+  for (const auto& [mode, seed] : cases) {
+    HeadlessGame game(seed);
+    ASSERT_TRUE(game.StartMatch(mode));
+    game.AllocatingFrames(20);
+    match::GamePlayManager::instance()->EndGame();
+    ASSERT_TRUE(game.StartMatch(mode));
+    EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed;
+  }
+}
+
+}  // namespace
