@@ -28,12 +28,9 @@ class UIPlayerInfo;
 class UI_HPInfo;
 }
 
-namespace match { class GamePlayManager; }
-
 namespace fighters {
 
 class Character;
-struct LabelGrid;
 
 // One remembered body contact, so that an attack started just after it still lands.
 struct PlayerCollisionInfo {
@@ -201,11 +198,7 @@ class Player : public plat::Component, public items::ICollider {
   };
   mutable LabelBox labelBox_;
   const plat::Rect& LabelLettersNow(const ui::UIPlayerInfo& label, uint64_t frame) const;
-  // Forgets the rectangle after a change to the label (a new label, a name), and with it the
-  // frame's grid of labels.
-  void ForgetLabelBox();
-  const LabelGrid* CurrentLabelGrid(const match::GamePlayManager& gpm, uint64_t frame) const;
-  void MoveLabelOnGrid(uint64_t frame);
+  void ForgetLabelBox() { labelBox_.label = nullptr; }
   void FollowCamera();
   plat::Routine MoveTargetPosition2(glm::vec3 pos, float moveTime);
   // Seconds since start-up, in double: the differences a fighter takes of these stamps (and of

@@ -2,10 +2,6 @@
 #include "fighters/Player.h"
 
 #include "fighters/PlayerShared.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include "platform/ui/ui_rect.h"
 #include "ui/UIPlayerInfo.h"
 
@@ -273,121 +269,6 @@ const plat::Rect& Player::LabelLettersNow(const ui::UIPlayerInfo& label, uint64_
   return labelBox_.letters;
 }
 
-// The name labels of one frame sorted into a coarse grid over the screen part they cover, so a
-// label is tested only against the labels in the cells it touches instead of against every
-// label: with a crowd of fighters the pairwise test would grow with the square of their number.
-// A cell holds every label whose rectangle (as it was when put in) reaches into it; the exact
-// test then runs on those few as it would on all. The grid is made again each frame, whenever
-// the fighters in play change and whenever a label changes by any way other than being placed
-// (which moves its own entry).
-struct LabelGrid {
-  static constexpr int kSide = 16;
-  const void* owner = nullptr;  // the match controller whose fighters these are
-  uint64_t frame = 0;
-  uint64_t generation = 0;
-  bool built = false;
-  std::vector<const Player*> members;  // the fighters in play, in their list's order
-  std::vector<glm::ivec4> spans;       // each member's cells: first x, first y, last x, last y
-  std::vector<uint64_t> seen;          // the query that last looked at each member
-  uint64_t query = 0;
-  glm::vec2 origin{0}, cell{1};
-  std::vector<int> cells[kSide * kSide];
-
-  glm::ivec4 Span(const plat::Rect& r) const {
-    const glm::vec2 lo = (r.min() - origin) / cell, hi = (r.max() - origin) / cell;
-    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y))
-      return {0, 0, kSide - 1, kSide - 1};
-    // Clamped at the edges: a rectangle that moved off the grid lands in the border cells, and
-    // two that overlap still share a cell.
-    const auto at = [](float v) { return static_cast<int>(std::clamp(std::floor(v), 0.0f, float(kSide - 1))); };
-    return {at(lo.x), at(lo.y), at(hi.x), at(hi.y)};
-  }
-  void Put(int member, const glm::ivec4& s) {
-    spans[member] = s;
-    for (int y = s.y; y <= s.w; ++y)
-      for (int x = s.x; x <= s.z; ++x) cells[y * kSide + x].push_back(member);
-  }
-  void Take(int member) {
-    const glm::ivec4 s = spans[member];
-    for (int y = s.y; y <= s.w; ++y)
-      for (int x = s.x; x <= s.z; ++x) std::erase(cells[y * kSide + x], member);
-    spans[member] = {0, 0, -1, -1};
-  }
-  int IndexOf(const Player* p) const {
-    for (size_t i = 0; i < members.size(); ++i)
-      if (members[i] == p) return static_cast<int>(i);
-    return -1;
-  }
-};
-
-namespace {
-LabelGrid g_labelGrid;
-uint64_t g_labelGeneration = 1;  // changes whenever a label's rectangle is forgotten off the grid
-}  // namespace
-
-void Player::ForgetLabelBox() {
-  labelBox_.label = nullptr;
-  ++g_labelGeneration;
-}
-
-const LabelGrid* Player::CurrentLabelGrid(const match::GamePlayManager& gpm, uint64_t frame) const {
-  LabelGrid& g = g_labelGrid;
-  const auto& list = gpm.playerActiveList;
-  const bool same = g.built && g.owner == &gpm && g.frame == frame && g.generation == g_labelGeneration &&
-                    g.members.size() == list.size() && std::equal(list.begin(), list.end(), g.members.begin());
-  if (same) return &g;
-  // Room in every cell for the whole crowd, once for the largest crowd so far: a frame's labels
-  // are sorted in without touching the heap.
-  for (auto& c : g.cells) {
-    c.clear();
-    c.reserve(list.size());
-  }
-  g.members.assign(list.begin(), list.end());
-  g.spans.assign(list.size(), glm::ivec4(0, 0, -1, -1));
-  g.seen.assign(list.size(), 0);
-  g.query = 0;
-  g.owner = &gpm;
-  g.frame = frame;
-  g.generation = g_labelGeneration;
-  g.built = true;
-  // The rectangles as they are now (each fighter's own, worked out once this frame), and the
-  // part of the screen they span, cut into the cells.
-  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  for (const Player* p : list) {
-    const ui::UIPlayerInfo* label = p ? p->playerInfoUI.get() : nullptr;
-    if (!label) continue;
-    const plat::Rect& r = p->LabelLettersNow(*label, frame);
-    lo = glm::min(lo, r.min());
-    hi = glm::max(hi, r.max());
-  }
-  g.origin = lo;
-  g.cell = glm::max((hi - lo) / float(LabelGrid::kSide), glm::vec2(1));
-  if (!std::isfinite(g.cell.x) || !std::isfinite(g.cell.y) || !std::isfinite(lo.x) || !std::isfinite(lo.y)) {
-    g.origin = glm::vec2(0);
-    g.cell = glm::vec2(1);
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Player* p = list[i];
-    const ui::UIPlayerInfo* label = p ? p->playerInfoUI.get() : nullptr;
-    if (label) g.Put(static_cast<int>(i), g.Span(p->labelBox_.letters));
-  }
-  return &g;
-}
-
-void Player::MoveLabelOnGrid(uint64_t frame) {
-  // The label was just placed: its rectangle is worked out again, and its entry follows it
-  // (the others test against it where it is now).
-  labelBox_.label = nullptr;
-  auto* gpm = MatchController();
-  const ui::UIPlayerInfo* label = playerInfoUI.get();
-  LabelGrid& g = g_labelGrid;
-  if (!gpm || !label || !g.built || g.owner != gpm || g.frame != frame || g.generation != g_labelGeneration) return;
-  const int i = g.IndexOf(this);
-  if (i < 0) return;
-  g.Take(i);
-  g.Put(i, g.Span(LabelLettersNow(*label, frame)));
-}
-
 // When fighters crowd, a computer fighter's name label gives way to a nearer fighter's label it
 // would cover, so the names that show stay readable; the human's own label never gives way and
 // outranks every other. A label that gave way is left out of the comparison, so a third label
@@ -398,40 +279,29 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
   const ui::UIPlayerInfo* mine = playerInfoUI.get();
   if (!gpm || !mine) return false;
   const uint64_t frame = time().frameCount;
-  const LabelGrid& grid = *CurrentLabelGrid(*gpm, frame);
   const plat::Rect& me = LabelLettersNow(*mine, frame);
   // The overlap of the two rectangles has some size (Rect::Intersect's corners, without making
-  // the rectangle: this runs for every pair of labels that share a cell).
+  // the rectangle: this runs for every pair of labels).
   const glm::vec2 myMin = me.min(), myMax = me.max();
   const auto covers = [&](const plat::Rect& theirs) {
     const glm::vec2 lo = glm::max(myMin, theirs.min()), hi = glm::min(myMax, theirs.max());
     return hi.x > lo.x && hi.y > lo.y;
   };
-  const auto givesWayTo = [&](const Player* other) {
-    if (!other || other == this) return false;
+  for (const Player* other : gpm->playerActiveList) {
+    if (!other || other == this) continue;
     // The cover test first: it is cheap, and the depth is needed only for the few labels that
     // overlap this one. A rectangle already worked out this frame answers it before the label
     // itself is looked at (a fighter's label changes only through this fighter, which forgets
     // the rectangle then).
     const LabelBox& box = other->labelBox_;
-    if (box.label && box.frame == frame && !covers(box.letters)) return false;
+    if (box.label && box.frame == frame && !covers(box.letters)) continue;
     const ui::UIPlayerInfo* theirs = other->playerInfoUI.get();
-    if (!theirs || !theirs->gameObject()->activeSelf()) return false;
-    if (!covers(other->LabelLettersNow(*theirs, frame))) return false;
+    if (!theirs || !theirs->gameObject()->activeSelf()) continue;
+    if (!covers(other->LabelLettersNow(*theirs, frame))) continue;
     if (other->playerIndex == 1) return true;
     const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
-    return depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex);
-  };
-  LabelGrid& g = g_labelGrid;
-  const uint64_t query = ++g.query;
-  const glm::ivec4 s = grid.Span(me);
-  for (int y = s.y; y <= s.w; ++y)
-    for (int x = s.x; x <= s.z; ++x)
-      for (int member : grid.cells[y * LabelGrid::kSide + x]) {
-        if (g.seen[member] == query) continue;
-        g.seen[member] = query;
-        if (givesWayTo(grid.members[member])) return true;
-      }
+    if (depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex)) return true;
+  }
   return false;
 }
 
@@ -454,7 +324,7 @@ void Player::PlaceLabels() {
     if (vp.y <= 0) vp.y = 0.06f;
     if (vp.y >= 1) vp.y = 0.93f;
     hud->PlaceOnScreen(label->gameObject(), cam->ViewportToScreenPoint(vp));
-    MoveLabelOnGrid(time().frameCount);  // moved: the others see it where it is now
+    ForgetLabelBox();  // moved: the others see it where it is now
     shown = shown && !LabelGivesWay(*cam, depth);
     if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
   }
