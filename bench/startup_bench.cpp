@@ -4,9 +4,9 @@
 //
 //   build/startup_bench          # one start-up, its figures
 //   build/startup_bench --runs 20  # the same in-process start-up again and again: min and median
-//   build/startup_bench --where    # over 20 ms, also where the time went: one more start-up timed
-//                                  # at the game's own start-up milestones, and the templates read
-//                                  # and checked alone on this thread (no reading ahead)
+//   build/startup_bench --where    # also where the time went: one more start-up timed at the
+//                                  # game's own start-up milestones, the first match start after
+//                                  # it, and the templates read and checked alone on this thread
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,7 +48,7 @@ void WhereTheTimeGoes() {
   plat::SetLogHook(nullptr, nullptr);
   std::printf("where one start-up's %.1f ms go:\n", Ms(t0, t3));
   std::printf("  %6.2f ms  engine and services (the template files start being read ahead)\n", Ms(t0, t1));
-  std::printf("  %6.2f ms  game scene built and awake (its templates checked, the fighters' pool built, sounds decoded)\n",
+  std::printf("  %6.2f ms  game scene built and awake (its templates checked, the sounds decoded)\n",
               Ms(t1, t2));
   auto at = t2;
   std::string from = "first frame";
@@ -58,6 +58,11 @@ void WhereTheTimeGoes() {
     from = "\"" + what + "\"";
   }
   std::printf("  %6.2f ms  %s, up to the lobby shown\n", Ms(at, t3), from.c_str());
+  // The first match start builds the fighters' pool, which start-up leaves to it.
+  const auto m0 = Clock::now();
+  flow::GameManager::instance()->StartGame(core::GameMode::normal);
+  engine.scene().Frame(bench::kFrame);
+  std::printf("  (then the first match start and its frame, the fighters' pool built: %.2f ms)\n", Ms(m0, Clock::now()));
 
   // Between "social SDK and adverts" and "tables loaded": every template checked, the tables read,
   // the fighter and stage data checked (each stage built once). The templates alone, read here:
@@ -123,8 +128,8 @@ int main(int argc, char** argv) {
     std::printf("over 20 ms: the first frame (templates, tables, the data checks, the screens) %.1f ms, the %d frames\n"
                 "of the opening after it %.1f ms\n",
                 firstMin, frames - 1, totalMin - firstMin - figures(build).first - figures(scene).first);
-    if (where) WhereTheTimeGoes();
-    else std::printf("(--where: where the time goes)\n");
+    if (!where) std::printf("(--where: where the time goes)\n");
   }
+  if (where) WhereTheTimeGoes();
   return 0;
 }

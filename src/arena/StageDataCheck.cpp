@@ -10,6 +10,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace arena {
 
@@ -27,15 +28,17 @@ size_t Resolved(const std::vector<plat::Ref<plat::GameObject>>& refs) {
   return n;
 }
 
-// Builds the template in a scratch scene (nothing of the game sees it) and checks what the mode
-// needs of it.
+// Builds the template's outline in a scratch scene (nothing of the game sees it: its objects and
+// components asleep, only the stage's own fields read) and checks what the mode needs of it.
 std::optional<std::string> CheckStage(plat::Resources& res, core::GameMode mode, const std::string& path) {
   const std::string where = "stage data: " + std::string(core::GameModeName(mode)) + " stage " + path;
   if (path.empty()) return where + ": the list has an empty entry";
-  if (!res.Template(path)) return where + ": the template is missing or unsound (" + res.lastError() + ")";
+  const plat::TemplateNode* t = res.Template(path);
+  if (!t) return where + ": the template is missing or unsound (" + res.lastError() + ")";
   plat::Scene scratch;
   scratch.SetResources(&res);
-  plat::GameObject* root = scratch.Instantiate(path);
+  plat::GameObject* root =
+      plat::BuildOutline(scratch, *t, [](const plat::Component& c) { return dynamic_cast<const Stage*>(&c) != nullptr; });
   if (!root) return where + ": the template could not be built (" + res.lastError() + ")";
   Stage* stage = root->GetComponent<Stage>();
   if (!stage) return where + ": the template's root carries no Stage";

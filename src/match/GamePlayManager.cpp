@@ -69,8 +69,6 @@ void GamePlayManager::Awake() {
   if (!IsInstance() || instance() != this) return;
   RegisterPlayModes();
   if (!enemyBase) enemyBase = scene()->CreateObject("EnemyBase", gameObject());
-  enemyPoolList.reserve(kEnemyPoolSize);
-  for (int i = 0; i < kEnemyPoolSize; ++i) enemyPoolList.push_back(CreateEnemy());
   fighters::CameraController::instance()->run = false;
 }
 
@@ -98,6 +96,14 @@ PlayMode* GamePlayManager::GetPlayMode(GameMode mode) const {
 
 PlayMode* GamePlayManager::GetCurrentPlayMode() const {
   return GetPlayMode(flow::GameManager::instance()->GetCurrentGameMode());
+}
+
+void GamePlayManager::FillEnemyPool() {
+  // Built when the first match starts rather than at start-up: the lobby does not need them.
+  if (enemyPoolFilled_) return;
+  enemyPoolFilled_ = true;
+  enemyPoolList.reserve(kEnemyPoolSize);
+  for (int i = 0; i < kEnemyPoolSize; ++i) enemyPoolList.push_back(CreateEnemy());
 }
 
 plat::GameObject* GamePlayManager::AllocEnemy() {
@@ -174,6 +180,7 @@ void GamePlayManager::StartGame() {
   StopAttackInfo();
   myAttackEnemy.Reset();
 
+  FillEnemyPool();
   const GameMode mode = flow::GameManager::instance()->GetCurrentGameMode();
   if (auto* pm = GetCurrentPlayMode()) pm->InitPlay();
 

@@ -53,6 +53,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   plat::Ref<fighters::Player> myAttackEnemy;
   std::map<core::GameMode, PlayMode*> playModeList;
   std::vector<plat::GameObject*> enemyPoolList;
+  bool enemyPoolFilled_ = false;
   std::vector<fighters::Player*> playerActiveList;
 
   void Serialize(plat::Fields& f) override;
@@ -67,6 +68,8 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   PlayMode* GetCurrentPlayMode() const;
 
   plat::GameObject* AllocEnemy();
+  // The enemy pool, built once, by the first match start.
+  void FillEnemyPool();
   void ReleaseEnemy(plat::GameObject* enemy);
   void AddPlayer(fighters::Player* player) { playerActiveList.push_back(player); }
 

@@ -192,6 +192,7 @@ struct TowerCase {
 
 TEST_F(ArenaGame, TowerThrowsBackWaveEnemiesAndLosesTenOnlyToAttackingOnes) {
   StartToLobby();
+  match::GamePlayManager::instance()->FillEnemyPool();  // as a match start does, before its stage
   sm()->SelectStage(core::GameMode::towerDefence);
   auto* td = dynamic_cast<arena::StageTowerDefence*>(sm()->GetCurrentStage());
   ASSERT_NE(td, nullptr);

@@ -20,7 +20,10 @@ struct MatchTest : GameFixture {
 TEST_F(MatchTest, PoolHoldsThirtyInactiveFightersAndHandsOutFromTheFront) {
   StartToLobby();
   auto* p = play();
-  ASSERT_EQ(p->enemyPoolList.size(), 30u);
+  EXPECT_TRUE(p->enemyPoolList.empty()) << "the lobby builds no fighters: the first match start does";
+  p->FillEnemyPool();
+  p->FillEnemyPool();
+  ASSERT_EQ(p->enemyPoolList.size(), 30u) << "built once";
   for (auto* e : p->enemyPoolList) {
     EXPECT_FALSE(e->activeSelf());
     EXPECT_EQ(e->parent(), p->enemyBase.get());

@@ -1,11 +1,13 @@
 // Templates: building a tree with fields and references, copying a live object, errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 #include "support/test_component.h"
+#include "platform/scene/log.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
@@ -69,6 +71,22 @@ TEST(Template, CloneCopiesFieldsAndRemapsInnerReferences) {
   EXPECT_NE(s->hat.get(), top->Find("Body/Hat"));
 }
 
+TEST(Template, AnOutlineReadsOnlyThePickedComponentsAndWakesNothing) {
+  plat::Scene scene;
+  const plat::TemplateNode t{plat::Json::parse(kTemplate), "test"};
+  for (const bool pick : {true, false}) {
+    plat::GameObject* top = plat::BuildOutline(scene, t, [pick](const plat::Component&) { return pick; });
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->activeSelf()) << "an outline is left asleep";
+    auto* s = top->GetComponent<Spinner>();
+    ASSERT_NE(s, nullptr) << "every component is there, picked or not";
+    EXPECT_FALSE(s->awakeSawFields);
+    EXPECT_EQ(s->speed, pick ? 3.5f : 1.0f);
+    EXPECT_EQ(s->hat.get(), pick ? top->Find("Body/Hat") : nullptr);
+    EXPECT_NE(top->Find("Body/Hat"), nullptr);
+  }
+}
+
 TEST(Template, UnknownFieldsAndTypesAreErrorsAtLoad) {
   const auto dir = std::filesystem::temp_directory_path() / "brawler_template_test";
   std::filesystem::create_directories(dir / "Prefabs");
@@ -109,19 +127,47 @@ TEST(Template, FilesReadAheadLoadAsFilesReadWhenAsked) {
   std::ofstream(dir / "Prefabs/BadField.json") << R"({"components":[{"type":"Spinner","sped":1}]})";
   std::ofstream(dir / "Prefabs/Broken.json") << "{\n  \"name\": 1,,\n}";
   std::ofstream(dir / "Prefabs/Ref.json") << R"({"name":"R","tag":"Prefabs/Gone"})";
+  // A file's own faults and its includes' faults, interleaved in the order they stand.
+  std::ofstream(dir / "Prefabs/Mixed.json")
+      << R"({"name":"M","bad":1,"children":[{"template":"Prefabs/BadField","scale":"big"},)"
+         R"({"name":"C","components":[{"type":"Spinner","sped":2}]},{"template":7},{"template":"Prefabs/Sub/Nested"}]})";
   plat::Resources plain(dir), ahead(dir);
   ahead.ReadAhead({"Prefabs"}, "Prefabs/Sub/Nested", 2);
-  for (const char* path : {"Prefabs/Sub/Nested", "Prefabs/Good", "Prefabs/Broken", "Prefabs/BadField", "Prefabs/Missing",
-                           "Prefabs/Broken"}) {
+  // Every error line logged, to compare the two loads line by line.
+  std::vector<std::string> lines;
+  plat::SetLogHook([](plat::LogLevel, std::string_view text, void* to) {
+    static_cast<std::vector<std::string>*>(to)->emplace_back(text);
+  }, &lines);
+  std::vector<std::string> linesAhead, linesPlain;
+  for (const char* path : {"Prefabs/Sub/Nested", "Prefabs/Good", "Prefabs/Broken", "Prefabs/Mixed", "Prefabs/BadField",
+                           "Prefabs/Missing", "Prefabs/Broken"}) {
     const plat::TemplateNode* a = ahead.Template(path);
+    linesAhead.insert(linesAhead.end(), lines.begin(), lines.end());
+    lines.clear();
     const plat::TemplateNode* b = plain.Template(path);
+    linesPlain.insert(linesPlain.end(), lines.begin(), lines.end());
+    lines.clear();
     ASSERT_EQ(a != nullptr, b != nullptr) << path << ": " << ahead.lastError();
     if (a) EXPECT_EQ(a->json, b->json) << path;
+    if (a) EXPECT_EQ(a->depth, b->depth) << path;
     else EXPECT_EQ(ahead.lastError(), plain.lastError()) << path;
   }
   EXPECT_NE(ahead.lastError().find("Prefabs/Broken.json: parse error at line 2, column 13"), std::string::npos)
       << ahead.lastError();
+  EXPECT_EQ(linesAhead, linesPlain);
+  const std::vector<std::string> mixed = {
+      "Prefabs/Mixed.json: unknown key bad",
+      "Prefabs/Mixed.json/?: template \"Prefabs/BadField\" is missing or unsound",
+      "Prefabs/Mixed.json/?: scale has the wrong type",
+      "Prefabs/Mixed.json/C[Spinner]: unknown field sped",
+      "Prefabs/Mixed.json/?: template 7 is missing or unsound"};
+  for (size_t i = 0, at = 0; i < mixed.size(); ++i) {
+    auto found = std::find(linesAhead.begin() + static_cast<std::ptrdiff_t>(at), linesAhead.end(), mixed[i]);
+    ASSERT_NE(found, linesAhead.end()) << "missing or out of order: " << mixed[i];
+    at = static_cast<size_t>(found - linesAhead.begin());
+  }
   EXPECT_EQ(ahead.CheckAllTemplates({"Prefabs"}), plain.CheckAllTemplates({"Prefabs"}));
+  plat::SetLogHook(nullptr, nullptr);
   {
     plat::Resources gone(dir);  // put away while its workers may still be reading
     gone.ReadAhead({"Prefabs"}, {}, 3);

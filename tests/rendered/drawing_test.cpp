@@ -4,6 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -186,6 +189,56 @@ TEST_F(Drawing, InterfaceImagesFillAndTextsDrawInsideTheirNodes) {
   EXPECT_TRUE(p.Near(at(300 + 250, 150), {128, 204, 255}, 3)) << "nothing below the box";
   EXPECT_TRUE(p.Near(at(60, 220), {0, 0, 0}, 3)) << "inside the mask";
   EXPECT_TRUE(p.Near(at(150, 220), {128, 204, 255}, 3)) << "clipped by the mask";
+}
+
+
+// The colour clear is left out only when a solid sea paints every pixel. Looking down on a wide
+// sea nothing of the background shows; turned up to the horizon in the next frame, the sky above
+// is the background again and not what the last frame left there.
+TEST_F(Drawing, TheSkyIsClearedWheneverTheSeaLeavesPartOfTheViewOpen) {
+  auto* sea = scene.CreateObject("Water");
+  sea->localPosition = {0, -1, 0};
+  sea->AddComponent<plat::Water>();
+  camObj->localPosition = {0, 9, -11};
+  camObj->localRotation = glm::quat(glm::radians(glm::vec3(38, 0, 0)));
+  const glm::ivec3 sky(128, 204, 255);
+  Pixels p = DrawAndRead();
+  for (const glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(639, 0), glm::ivec2(0, 359), glm::ivec2(639, 359)})
+    EXPECT_FALSE(p.Near(p.At(corner.x, corner.y), sky, 3)) << "sea in the corner " << corner.x << "," << corner.y;
+  camObj->localRotation = glm::quat(glm::radians(glm::vec3(0, 0, 0)));  // the horizon across the middle
+  cam->backgroundColor = {1, 0, 0, 1};
+  p = DrawAndRead();
+  EXPECT_TRUE(p.Near(p.At(320, 5), {255, 0, 0}, 3)) << "the sky is this frame's background";
+  EXPECT_FALSE(p.Near(p.At(320, 354), {255, 0, 0}, 3)) << "the sea below";
+}
+
+// Whether a wavy square sea covers a view: every corner's line of sight must come down through
+// it inside the square, in front of the far plane.
+TEST(SeaCover, EveryLineOfSightMustMeetTheSquareBeforeTheFarPlane) {
+  struct Case {
+    const char* what;
+    glm::vec3 eye;
+    float pitch;  // degrees below the horizon
+    float halfSide, far;
+    bool fills;
+  };
+  const Case cases[] = {
+      {"the match camera over the wide sea", {0, 9, -11}, 38, 200, 1000, true},
+      {"looking at the horizon", {0, 9, -11}, 10, 200, 1000, false},
+      {"a small sea", {0, 9, -11}, 38, 5, 1000, false},
+      {"the sea beyond the far plane", {0, 9, -11}, 38, 200, 12, false},
+      {"the eye among the waves", {0, -1.5f, -11}, 38, 200, 1000, false},
+      {"looking up", {0, 9, -11}, -30, 200, 1000, false},
+      {"straight down, off to one side of a square just big enough", {150, 9, 0}, 90, 160, 1000, true},
+      {"straight down past its edge", {158, 9, 0}, 90, 160, 1000, false},
+  };
+  for (const Case& c : cases) {
+    const glm::vec3 ahead(0, -std::sin(glm::radians(c.pitch)), std::cos(glm::radians(c.pitch)));
+    const glm::vec3 up = std::abs(ahead.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 viewProj =
+        glm::perspective(glm::radians(50.0f), 16.0f / 9.0f, 0.3f, c.far) * glm::lookAt(c.eye, c.eye + ahead, up);
+    EXPECT_EQ(plat::Renderer::SurfaceFillsView(viewProj, {0, -1.6f, 0}, c.halfSide, -1.8f, -1.4f), c.fills) << c.what;
+  }
 }
 
 }  // namespace

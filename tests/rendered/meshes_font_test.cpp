@@ -1,8 +1,10 @@
 // The renderer's building blocks that need no display: primitive meshes and text layout.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -131,6 +133,32 @@ TEST(Surfaces, GridCellsWidenTowardsTheEdges) {
   EXPECT_LT(xs[n / 2 + 1] - xs[n / 2], 0.5f * even);
   EXPECT_GT(xs[n] - xs[n - 1], 1.5f * even);
   EXPECT_NEAR(m.vertices[static_cast<size_t>(n * (n + 1))].position.z, 0.5f, 1e-6f) << "rows run the same way";
+}
+
+// Cut into patches (the last ones narrower when the side does not divide), the grid keeps every
+// triangle once, and each patch's run of indices holds only triangles inside its corners.
+TEST(Surfaces, GridPatchesHoldEachTriangleOnceInsideTheirCorners) {
+  const MeshData whole = plat::render::BuildGrid(10, 0.4f);
+  std::vector<plat::render::GridPatch> patches;
+  const MeshData cut = plat::render::BuildGrid(10, 0.4f, 4, &patches);
+  ASSERT_EQ(patches.size(), 9u);  // 4 + 4 + 2 cells each way
+  std::multiset<std::array<uint32_t, 3>> expected, seen;
+  for (size_t i = 0; i < whole.indices.size(); i += 3)
+    expected.insert({whole.indices[i], whole.indices[i + 1], whole.indices[i + 2]});
+  uint32_t next = 0;
+  for (const plat::render::GridPatch& p : patches) {
+    EXPECT_EQ(p.firstIndex, next) << "patches follow each other";
+    next += p.indexCount;
+    for (uint32_t i = p.firstIndex; i < p.firstIndex + p.indexCount; i += 3) {
+      seen.insert({cut.indices[i], cut.indices[i + 1], cut.indices[i + 2]});
+      for (uint32_t k = i; k < i + 3; ++k) {
+        const glm::vec3 v = cut.vertices[cut.indices[k]].position;
+        EXPECT_TRUE(v.x >= p.min.x && v.x <= p.max.x && v.z >= p.min.y && v.z <= p.max.y);
+      }
+    }
+  }
+  EXPECT_EQ(next, cut.indices.size());
+  EXPECT_EQ(seen, expected);
 }
 
 TEST(Utf8, MalformedBytesBecomeReplacementAndDecodingGoesOn) {

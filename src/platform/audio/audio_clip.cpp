@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace plat {
 
@@ -71,25 +70,30 @@ ClipPtr DecodeWav(std::string_view b, std::string name, std::string* error) {
   const size_t bytesPerFrame = static_cast<size_t>(channels) * (bits / 8);
   const size_t frames = data.size() / bytesPerFrame;
   clip->samples.resize(frames);
-  for (size_t f = 0; f < frames; ++f) {
-    float sum = 0;
-    for (int c = 0; c < channels; ++c) {
-      const size_t at = f * bytesPerFrame + static_cast<size_t>(c) * (bits / 8);
-      if (bits == 8) sum += (static_cast<uint8_t>(data[at]) - 128) / 128.0f;
-      else sum += static_cast<int16_t>(U16(data, at)) / 32768.0f;
-    }
-    clip->samples[f] = sum / static_cast<float>(channels);
-  }
+  float* out = clip->samples.data();
+  const auto* in = reinterpret_cast<const uint8_t*>(data.data());
+  // One loop per format: the shipped clips are all 16-bit mono, decoded at start-up.
+  auto s16 = [in](size_t at) { return static_cast<float>(static_cast<int16_t>(in[at] | in[at + 1] << 8)) / 32768.0f; };
+  auto s8 = [in](size_t at) { return static_cast<float>(in[at] - 128) / 128.0f; };
+  if (bits == 16 && channels == 1)
+    for (size_t f = 0; f < frames; ++f) out[f] = s16(2 * f);
+  else if (bits == 16)
+    for (size_t f = 0; f < frames; ++f) out[f] = (s16(4 * f) + s16(4 * f + 2)) / 2.0f;
+  else if (channels == 1)
+    for (size_t f = 0; f < frames; ++f) out[f] = s8(f);
+  else
+    for (size_t f = 0; f < frames; ++f) out[f] = (s8(2 * f) + s8(2 * f + 1)) / 2.0f;
   return clip;
 }
 
 ClipPtr LoadWav(const std::filesystem::path& file, std::string name, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail(error, "cannot read " + file.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  // One read of the whole file into a string of its size (a stream copy goes a page at a time).
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  if (size < 0 || !in.seekg(0) || !in.read(bytes.data(), size)) return Fail(error, "cannot read " + file.string());
   std::string why;
-  ClipPtr clip = DecodeWav(bytes.str(), std::move(name), &why);
+  ClipPtr clip = DecodeWav(bytes, std::move(name), &why);
   if (!clip) return Fail(error, file.string() + ": " + why);
   return clip;
 }

@@ -218,6 +218,8 @@ void ShowErrorDialog(const std::string& title, const std::string& message, Windo
     Error("{}: {}", title, message);
 }
 
+void Window::FinishDrawing() { glFinish(); }
+
 void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 }  // namespace plat

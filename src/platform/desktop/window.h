@@ -28,6 +28,8 @@ class Window {
   double PaceFrame(int targetFrameRate);
   void Clear(const glm::vec4& colour);
   void Present();
+  // Waits until everything drawn so far is in the back buffer (benches split a frame's time with it).
+  void FinishDrawing();
   glm::ivec2 drawableSize() const { return drawable_; }
 
   // Called when Escape (the back key) is pressed.

@@ -9,10 +9,10 @@ namespace plat::render {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
+GLuint Compile(GLenum kind, const char* source, const std::string& prelude, std::string* error) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {kShaderHeader, source};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {kShaderHeader, prelude.c_str(), source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -32,10 +32,10 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Build(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+bool Program::Build(const char* vertex, const char* fragment, std::string* error, const std::string& prelude) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, prelude, error);
   if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, prelude, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;
@@ -113,6 +113,12 @@ void GpuMesh::Upload(const MeshData& d) {
 void GpuMesh::Draw() const {
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+void GpuMesh::DrawRange(uint32_t first, int count) const {
+  if (count <= 0) return;
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(first * sizeof(uint32_t)));
 }
 
 void GpuMesh::DrawInstances(uint32_t instances, size_t first, int count) {

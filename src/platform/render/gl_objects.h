@@ -19,8 +19,9 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Compiles and links; false with the compiler's message in `error`.
-  bool Build(const char* vertex, const char* fragment, std::string* error);
+  // Compiles and links; false with the compiler's message in `error`. A prelude (definitions and
+  // functions both stages share) goes before each stage's own text.
+  bool Build(const char* vertex, const char* fragment, std::string* error, const std::string& prelude = "");
   void Use() const;
   int Uniform(const char* name);
   void Set(const char* name, float v);
@@ -52,6 +53,8 @@ class GpuMesh {
 
   void Upload(const MeshData& data);
   void Draw() const;
+  // The triangles of `count` indices from the `first` on.
+  void DrawRange(uint32_t first, int count) const;
   // `count` copies, one per ShapeInstance of `instances` (a buffer) from the `first` on.
   void DrawInstances(uint32_t instances, size_t first, int count);
 

@@ -145,10 +145,11 @@ MeshData BuildDisc(int slices) {
   return m;
 }
 
-MeshData BuildGrid(int n, float centre) {
+MeshData BuildGrid(int n, float centre, int patchCells, std::vector<GridPatch>* patches) {
   MeshData m;
   if (n < 1) n = 1;
   centre = std::clamp(centre, 0.0f, 1.0f);
+  const int patch = patchCells > 0 ? std::min(patchCells, n) : n;
   // t runs evenly over -1 … 1; a t + (1 - a) t^3 keeps the ends and has slope a at the middle.
   auto place = [&](int i) {
     const float t = 2.0f * static_cast<float>(i) / static_cast<float>(n) - 1;
@@ -157,12 +158,21 @@ MeshData BuildGrid(int n, float centre) {
   for (int z = 0; z <= n; ++z)
     for (int x = 0; x <= n; ++x) m.vertices.push_back({{place(x), 0, place(z)}, {0, 1, 0}});
   const auto row = static_cast<uint32_t>(n + 1);
-  for (int z = 0; z < n; ++z)
-    for (int x = 0; x < n; ++x) {
-      const uint32_t a = static_cast<uint32_t>(z) * row + static_cast<uint32_t>(x), b = a + 1;
-      const uint32_t c = a + row, d = c + 1;
-      // a → c → d is counter-clockwise seen from above (x right, z forward, looking down -y).
-      m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+  if (patches) patches->clear();
+  for (int pz = 0; pz < n; pz += patch)
+    for (int px = 0; px < n; px += patch) {
+      const auto first = static_cast<uint32_t>(m.indices.size());
+      const int zEnd = std::min(n, pz + patch), xEnd = std::min(n, px + patch);
+      for (int z = pz; z < zEnd; ++z)
+        for (int x = px; x < xEnd; ++x) {
+          const uint32_t a = static_cast<uint32_t>(z) * row + static_cast<uint32_t>(x), b = a + 1;
+          const uint32_t c = a + row, d = c + 1;
+          // a → c → d is counter-clockwise seen from above (x right, z forward, looking down -y).
+          m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+        }
+      if (patches)
+        patches->push_back({first, static_cast<uint32_t>(m.indices.size()) - first, {place(px), place(pz)},
+                            {place(xEnd), place(zEnd)}});
     }
   return m;
 }

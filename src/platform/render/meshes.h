@@ -46,6 +46,13 @@ MeshData BuildDisc(int slices = 32);
 // (the water surface, whose vertices the water shader lifts into waves). Below a `centre` of 1
 // the cells are that share of an even cell's width at the middle and widen towards the edges,
 // where the surface is far away and small on screen.
-MeshData BuildGrid(int n, float centre = 1);
+// With `patchCells` above 0 the triangles come patch by patch (squares of that many cells a
+// side, the last ones in a row or column smaller), so that the renderer can leave out the
+// patches wholly off screen; `patches` receives each patch's run of indices and its corners.
+struct GridPatch {
+  uint32_t firstIndex = 0, indexCount = 0;
+  glm::vec2 min{0}, max{0};  // x and z
+};
+MeshData BuildGrid(int n, float centre = 1, int patchCells = 0, std::vector<GridPatch>* patches = nullptr);
 
 }  // namespace plat::render

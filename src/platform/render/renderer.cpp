@@ -83,14 +83,16 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string* error) {
   std::string why;
-  auto build = [&](render::Program& p, const char* vs, const char* fs, const char* name) {
-    if (p.Build(vs, fs, &why)) return true;
+  auto build = [&](render::Program& p, const char* vs, const char* fs, const char* name,
+                   const std::string& prelude = "") {
+    if (p.Build(vs, fs, &why, prelude)) return true;
     if (error) *error = std::string("the ") + name + " program did not build: " + why;
     return false;
   };
-  if (!build(lit_, render::shaders::kLitVertex, render::shaders::kLitFragment, "shape") ||
-      !build(water_, render::shaders::kWaterVertex, render::shaders::kWaterFragment, "water") ||
-      !build(shadow_, render::shaders::kShadowVertex, render::shaders::kShadowFragment, "shadow"))
+  using namespace render::shaders;
+  if (!build(lit_, kLitVertex, kLitFragment, "shape", kLitLight) ||
+      !build(litFlat_, kLitVertex, kLitFragment, "flat shape", std::string("#define FLAT_FACES\n") + kLitLight) ||
+      !build(water_, kWaterVertex, kWaterFragment, "water") || !build(shadow_, kShadowVertex, kShadowFragment, "shadow"))
     return false;
   for (size_t i = 0; i < shapes_.size(); ++i)
     for (size_t d = 0; d < shapes_[i].size(); ++d)
@@ -99,7 +101,7 @@ bool Renderer::Init(std::string* error) {
   disc_.Upload(render::BuildDisc(32));
   // Round the stage the cells of an even grid of 160 (1/160 of the side), wider far out where
   // the sea is small on screen.
-  waterGrid_.Upload(render::BuildGrid(64, 0.4f));
+  waterGrid_.Upload(render::BuildGrid(64, 0.4f, 8, &waterPatches_));
 
   if (!particles_.Init(&why)) {
     if (error) *error = "the particle program did not build: " + why;
@@ -124,6 +126,26 @@ Camera* Renderer::FindMatchCamera(const Scene& scene) {
   return best;
 }
 
+bool Renderer::SurfaceFillsView(const glm::mat4& viewProj, const glm::vec3& centre, float halfSide, float lowest,
+                                float highest) {
+  const glm::mat4 inverse = glm::inverse(viewProj);
+  auto unproject = [&](float x, float y, float z) {
+    const glm::vec4 p = inverse * glm::vec4(x, y, z, 1);
+    return glm::vec3(p) / p.w;
+  };
+  // Each corner's line of sight from the near plane to the far one must come down through the
+  // whole height of the waves inside the square; the lines between the corners then do too.
+  for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+    const glm::vec3 from = unproject(c.x, c.y, -1), to = unproject(c.x, c.y, 1);
+    if (!(from.y > highest && to.y < lowest)) return false;
+    for (const float y : {highest, lowest}) {
+      const glm::vec3 hit = glm::mix(from, to, (from.y - y) / (from.y - to.y));
+      if (std::abs(hit.x - centre.x) >= halfSide || std::abs(hit.z - centre.z) >= halfSide) return false;
+    }
+  }
+  return true;
+}
+
 void Renderer::Draw(Scene& scene) {
   const glm::ivec2 drawable = glm::max(window_.drawableSize(), glm::ivec2(1));
   clock_ = scene.time().realtimeSinceStartup;
@@ -133,14 +155,43 @@ void Renderer::Draw(Scene& scene) {
 
   Camera* cam = FindMatchCamera(scene);
   matchCamera_ = cam;
+  waters_.clear();
+  if (cam) scene.FindObjectsOfType(waters_);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawable.x, drawable.y);
   const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.2f, 0.45f, 0.75f, 1);
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A solid sea that fills the whole view paints every pixel: the colour clear would be wasted.
+  glClear(cam && SeaFillsView(*cam, drawable) ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (cam) DrawWorld(scene, *cam, drawable);
   DrawInterface(scene, drawable);
+}
+
+glm::mat4 Renderer::WaterModel(const Water& water) {
+  const GameObject* o = water.gameObject();
+  const glm::vec3 s = o->lossyScale();
+  const float side = water.size * std::max(std::abs(s.x), std::abs(s.z));
+  return glm::scale(glm::translate(glm::mat4(1), o->position()), glm::vec3(side, 1, side));
+}
+
+// The two waves of the water's vertex shader lift and lower it by up to 1.6 times its wave height.
+float Renderer::WaveReach(const Water& water) { return 1.6f * std::abs(water.waveHeight); }
+
+bool Renderer::SeaFillsView(const Camera& cam, glm::ivec2 drawable) const {
+  const glm::vec4 r = cam.rect;
+  if (std::lround(r.x * drawable.x) != 0 || std::lround(r.y * drawable.y) != 0 ||
+      std::lround(r.z * drawable.x) != drawable.x || std::lround(r.w * drawable.y) != drawable.y)
+    return false;
+  const glm::mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+  for (const Water* w : waters_) {
+    if (!w->enabled() || w->color.a < 0.999f) continue;
+    const glm::mat4 model = WaterModel(*w);
+    const float reach = WaveReach(*w) + 0.01f;
+    const glm::vec3 centre(model[3]);
+    if (SurfaceFillsView(viewProj, centre, 0.5f * model[0][0], centre.y - reach, centre.y + reach)) return true;
+  }
+  return false;
 }
 
 void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
@@ -162,7 +213,7 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   const int uiLayer = scene.LayerIndex("UI");
   std::erase_if(meshes, [uiLayer](const MeshRenderer* m) { return m->gameObject()->layer == uiLayer; });
   DrawMeshes(meshes, viewProj, eye, static_cast<float>(h));
-  DrawWater(scene, cam, viewProj, eye);
+  DrawWater(cam, viewProj, eye);
   DrawShadows(scene, viewProj);
   particles_.Draw(scene, cam, viewProj);
   glDisable(GL_CULL_FACE);
@@ -173,18 +224,22 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
 
 void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye,
                           float viewportHeight) {
-  lit_.Use();
-  lit_.Set("uViewProjection", viewProj);
-  lit_.Set("uLightDirection", glm::normalize(lightDirection));
-  lit_.Set("uLightColour", lightColor);
-  lit_.Set("uSkyAmbient", skyAmbient);
-  lit_.Set("uGroundAmbient", groundAmbient);
-  lit_.Set("uEye", eye);
+  for (render::Program* p : {&litFlat_, &lit_}) {
+    p->Use();
+    p->Set("uViewProjection", viewProj);
+    p->Set("uLightDirection", glm::normalize(lightDirection));
+    p->Set("uLightColour", lightColor);
+    p->Set("uSkyAmbient", skyAmbient);
+    p->Set("uGroundAmbient", groundAmbient);
+    p->Set("uEye", eye);
+  }
+  const render::Program* inUse = &lit_;
   const ViewVolume volume(viewProj);
   // Pixels on screen of one world unit at a clip depth of 1 (the rows of the view are unit long).
   const float pixelsPerUnit =
       glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1])) * viewportHeight * 0.5f;
   constexpr size_t kDetails = render::kShapeSlices.size();
+  constexpr float kScenery = 1.5f;  // half the largest side, world units: floor parts, walls
   // Adds a shape's instance and the batch it goes in (its mesh and its winding on screen); none
   // when it is squashed flat to nothing or wholly off screen.
   auto place = [&](MeshRenderer* m) {
@@ -201,8 +256,8 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
     // Straddling the eye, or seen without perspective (w stays 1): drawn in full.
     const size_t detail = depth > radius ? static_cast<size_t>(render::DetailForRadius(radius * pixelsPerUnit / depth))
                                          : kDetails - 1;
-    placed_.push_back({static_cast<int>((shape * kDetails + detail) * 2 + (det < 0 ? 1 : 0)),
-                       {model, glm::transpose(glm::inverse(m3)), m->color}});
+    placed_.push_back({static_cast<int>((shape * kDetails + detail) * 2 + (det < 0 ? 1 : 0)), radius >= kScenery,
+                       depth, {model, glm::transpose(glm::inverse(m3)), m->color}});
   };
   auto& translucent = translucentScratch_;
   translucent.clear();
@@ -216,9 +271,14 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
     }
     place(m);
   }
-  // Solid shapes by batch (the depth test makes their order free), then the translucent ones far
-  // to near, so nearer glass shows what is behind it.
-  std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) { return a.batch < b.batch; });
+  // Solid shapes by batch, near to far, the small ones (fighters, items) before the scenery that
+  // they stand on: the depth test then throws out the hidden pixels of what comes later before
+  // they are shaded. Then the translucent ones far to near, so nearer glass shows what is behind it.
+  std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
+    if (a.scenery != b.scenery) return b.scenery;
+    if (a.batch != b.batch) return a.batch < b.batch;
+    return a.depth < b.depth;
+  });
   const size_t solid = placed_.size();
   std::stable_sort(translucent.begin(), translucent.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -239,6 +299,10 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
       // world winds clockwise on screen, unless the object's own scale mirrors it back.
       glFrontFace(batch % 2 ? GL_CCW : GL_CW);
       const auto mesh = static_cast<size_t>(batch / 2);
+      const auto shape = static_cast<MeshShape>(mesh / kDetails);
+      const render::Program* program = shape == MeshShape::Box || shape == MeshShape::Plane ? &litFlat_ : &lit_;
+      if (program != inUse) program->Use();
+      inUse = program;
       shapes_[mesh / kDetails][mesh % kDetails].DrawInstances(instanceBuffer_, i, static_cast<int>(j - i));
     }
   };
@@ -252,10 +316,8 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
   glDisable(GL_BLEND);
 }
 
-void Renderer::DrawWater(Scene& scene, const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye) {
-  std::vector<Water*> waters;
-  scene.FindObjectsOfType(waters);
-  if (waters.empty()) return;
+void Renderer::DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye) {
+  if (waters_.empty()) return;
   water_.Use();
   water_.Set("uViewProjection", viewProj);
   water_.Set("uLightDirection", glm::normalize(lightDirection));
@@ -263,12 +325,12 @@ void Renderer::DrawWater(Scene& scene, const Camera& cam, const glm::mat4& viewP
   water_.Set("uTime", static_cast<float>(std::fmod(clock_, 10000.0)));
   water_.Set("uFogColour", cam.backgroundColor);
   glDisable(GL_CULL_FACE);  // seen from below through a gap it is still water
-  for (Water* wtr : waters) {
+  const ViewVolume volume(viewProj);
+  for (const Water* wtr : waters_) {
     if (!wtr->enabled()) continue;
-    const GameObject* o = wtr->gameObject();
-    const glm::vec3 s = o->lossyScale();
-    const float side = wtr->size * std::max(std::abs(s.x), std::abs(s.z));
-    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), o->position()), glm::vec3(side, 1, side));
+    const glm::mat4 model = WaterModel(*wtr);
+    const float side = model[0][0];
+    const float reach = WaveReach(*wtr);
     water_.Set("uModel", model);
     water_.Set("uColour", wtr->color);
     water_.Set("uDeepColour", wtr->deepColor);
@@ -281,7 +343,21 @@ void Renderer::DrawWater(Scene& scene, const Camera& cam, const glm::mat4& viewP
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    waterGrid_.Draw();
+    // Only the patches of the grid that reach into view (most of the wide sea is behind the
+    // camera or beyond the edges of the picture); neighbouring ones in one draw.
+    uint32_t first = 0, count = 0;
+    for (const render::GridPatch& p : waterPatches_) {
+      const glm::vec2 mid = 0.5f * (p.min + p.max) * side, half = 0.5f * (p.max - p.min) * side;
+      const glm::vec3 centre = glm::vec3(model[3]) + glm::vec3(mid.x, 0, mid.y);
+      if (volume.Misses(centre, glm::length(glm::vec3(half.x, reach, half.y)))) {
+        waterGrid_.DrawRange(first, static_cast<int>(count));
+        count = 0;
+        continue;
+      }
+      if (count == 0) first = p.firstIndex;
+      count += p.indexCount;
+    }
+    waterGrid_.DrawRange(first, static_cast<int>(count));
     glDisable(GL_BLEND);
   }
   glEnable(GL_CULL_FACE);

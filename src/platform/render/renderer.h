@@ -32,6 +32,7 @@ class Window;
 class GameObject;
 class MeshRenderer;
 class ModelView;
+class Water;
 struct Rect;
 
 class Renderer : public FrameDrawer {
@@ -55,6 +56,12 @@ class Renderer : public FrameDrawer {
   // The camera the world is drawn through: active, perspective, lowest depth (first made wins a tie).
   static Camera* FindMatchCamera(const Scene& scene);
 
+  // Whether a level square surface (centre, half its side) whose height stays between `lowest`
+  // and `highest` covers every pixel of a view: each line of sight comes down through it inside
+  // the square before the far plane.
+  static bool SurfaceFillsView(const glm::mat4& viewProj, const glm::vec3& centre, float halfSide, float lowest,
+                               float highest);
+
  private:
   explicit Renderer(Window& window) : window_(window) {}
   bool Init(std::string* error);
@@ -63,15 +70,22 @@ class Renderer : public FrameDrawer {
   void DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj, const glm::vec3& eye,
                   float viewportHeight);
   void DrawModelView(const ModelView& view, const Rect& rect);
-  void DrawWater(Scene& scene, const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye);
+  void DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye);
+  // The sea's placement: its square scaled to its side at its object's place.
+  static glm::mat4 WaterModel(const Water& water);
+  // How far the waves take the surface above and below its object's height.
+  static float WaveReach(const Water& water);
+  // A solid sea covers the whole window through the camera, so the colour clear can be left out.
+  bool SeaFillsView(const Camera& cam, glm::ivec2 drawable) const;
   void DrawShadows(Scene& scene, const glm::mat4& viewProj);
   void DrawInterface(Scene& scene, glm::ivec2 drawable);
   void DrawNode(GameObject* node);
 
   Window& window_;
-  render::Program lit_, water_, shadow_;
+  render::Program lit_, litFlat_, water_, shadow_;  // litFlat_: boxes and planes
   std::array<std::array<render::GpuMesh, render::kShapeSlices.size()>, 5> shapes_;  // shape, detail
   render::GpuMesh disc_, waterGrid_;
+  std::vector<render::GridPatch> waterPatches_;  // the grid's triangles by patch
   render::ParticlePass particles_;
   render::UiPainter painter_;
   const Camera* matchCamera_ = nullptr;
@@ -79,9 +93,12 @@ class Renderer : public FrameDrawer {
   glm::ivec2 drawable_{1};
   glm::vec2 interfaceUnits_{1};
   std::vector<MeshRenderer*> meshScratch_;
+  std::vector<Water*> waters_;  // this frame's
   std::vector<std::pair<float, MeshRenderer*>> translucentScratch_;
   struct Placed {
     int batch;  // (shape × details + detail) × 2, plus 1 when mirrored
+    bool scenery;  // large: drawn after the small shapes
+    float depth;   // from the eye along the view
     render::ShapeInstance instance;
   };
   std::vector<Placed> placed_;

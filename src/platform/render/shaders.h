@@ -6,7 +6,25 @@
 namespace plat::render::shaders {
 
 // Lit shapes: one directional light, a sky-and-ground ambient and a soft highlight. Drawn in
-// instances: each shape's placement, normal matrix and colour come per instance (ShapeInstance in gl_objects.h).
+// instances: each shape's placement, normal matrix and colour come per instance (ShapeInstance in
+// gl_objects.h). Both stages start with kLitLight; with FLAT_FACES defined (boxes and planes,
+// whose faces are flat) the lit colour is worked out once per face in the vertex shader and only
+// the highlight is left to each pixel.
+inline constexpr const char* kLitLight = R"(
+uniform vec3 uLightDirection;   // towards the light
+uniform vec3 uLightColour;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+// A colour under the ambient and the light for a unit normal. Wrapped diffuse keeps the shaded
+// side from going flat and dark.
+vec3 Lit(vec3 colour, vec3 n) {
+  float up = n.y * 0.5 + 0.5;
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, up);
+  float diffuse = max((dot(n, uLightDirection) + 0.25) / 1.25, 0.0);
+  return colour * (ambient + uLightColour * diffuse);
+}
+)";
+
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,35 +32,47 @@ layout(location = 2) in mat4 aModel;         // locations 2 to 5
 layout(location = 6) in mat3 aNormalMatrix;  // locations 6 to 8
 layout(location = 9) in vec4 aColour;
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
+#ifdef FLAT_FACES
+flat out vec3 vNormal;
+flat out vec3 vLit;
+#else
 out vec3 vNormal;
-out vec3 vWorld;
+#endif
+out vec3 vView;  // towards the eye, not normalised: linear across a triangle
 flat out vec4 vColour;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
+  vView = uEye - world.xyz;
   vNormal = aNormalMatrix * aNormal;
+#ifdef FLAT_FACES
+  vNormal = normalize(vNormal);
+  vLit = Lit(aColour.rgb, vNormal);
+#endif
   vColour = aColour;
   gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
+#ifdef FLAT_FACES
+flat in vec3 vNormal;
+flat in vec3 vLit;
+#else
 in vec3 vNormal;
-in vec3 vWorld;
+#endif
+in vec3 vView;
 flat in vec4 vColour;
-uniform vec3 uLightDirection;   // towards the light
-uniform vec3 uLightColour;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uEye;
 out vec4 fragColour;
 void main() {
+#ifdef FLAT_FACES
+  vec3 n = vNormal;
+  vec3 lit = vLit;
+#else
   vec3 n = normalize(vNormal);
-  float up = n.y * 0.5 + 0.5;
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, up);
-  // Wrapped diffuse keeps the shaded side from going flat and dark.
-  float diffuse = max((dot(n, uLightDirection) + 0.25) / 1.25, 0.0);
-  vec3 v = normalize(uEye - vWorld);
+  vec3 lit = Lit(vColour.rgb, n);
+#endif
+  vec3 v = normalize(vView);
   vec3 h = normalize(v + uLightDirection);
   // Powers by repeated products: the software renderer's pow is many times dearer.
   float s2 = max(dot(n, h), 0.0);
@@ -54,61 +84,76 @@ void main() {
   float highlight = s32 * 0.18;
   float edge = 1.0 - max(dot(n, v), 0.0);
   float rim = edge * edge * edge * 0.12;
-  vec3 c = vColour.rgb * (ambient + uLightColour * diffuse) + vec3(highlight + rim);
-  fragColour = vec4(c, vColour.a);
+  fragColour = vec4(lit + vec3(highlight + rim), vColour.a);
 }
 )";
 
 // The water: a gently waving surface whose ripples catch the light, fading into the sky far away.
+// Four ripples travel over it; the vertex shader works out what is linear across a triangle (each
+// ripple's phase, the way to the eye) so that the pixels only turn phases into slopes.
 inline constexpr const char* kWaterVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
 uniform float uTime;
 uniform float uWaveHeight;
 uniform float uWaveLength;
 uniform float uWaveSpeed;
-out vec3 vWorld;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec3 vView;   // towards the eye, not normalised: linear across a triangle
+out vec4 vPhase;  // each ripple's phase in turns: linear in the position too
+out float vFog;   // 0 where the fog starts, 1 where it is whole
+// The ripples: directions (x and z), wave numbers and speeds relative to the sea's own.
+const vec4 kDirectionX = vec4(0.8, -0.5, 0.28, -0.9);
+const vec4 kDirectionZ = vec4(0.6, 0.87, -0.96, -0.44);
+const vec4 kNumber = vec4(1.0, 0.7, 2.3, 3.7);
+const vec4 kSpeed = vec4(1.0, 1.3, 2.1, 2.9);
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  float k = 6.2831853 / max(uWaveLength, 0.01);
+  float wavelength = max(uWaveLength, 0.01);
+  float k = 6.2831853 / wavelength;
   float t = uTime * uWaveSpeed;
   world.y += uWaveHeight * (sin(k * (world.x * 0.8 + world.z * 0.6) + t) +
                             0.6 * sin(k * 0.7 * (world.z * 0.87 - world.x * 0.5) + t * 1.3));
-  vWorld = world.xyz;
+  // The time's part is the same for every vertex: its whole turns can go.
+  vPhase = (kDirectionX * world.x + kDirectionZ * world.z) * (kNumber / wavelength) + fract(t * kSpeed / 6.2831853);
+  vView = uEye - world.xyz;
+  vFog = (distance(uEye.xz, world.xz) - uFogStart) / max(uFogEnd - uFogStart, 0.01);
   gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kWaterFragment = R"(
-in vec3 vWorld;
+in vec3 vView;
+in vec4 vPhase;
+in float vFog;
 uniform vec4 uColour;
 uniform vec4 uDeepColour;
 uniform vec3 uLightDirection;
-uniform vec3 uEye;
 uniform vec4 uFogColour;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform float uTime;
 uniform float uWaveHeight;
 uniform float uWaveLength;
-uniform float uWaveSpeed;
 out vec4 fragColour;
-// Slope of one travelling wave: amplitude a, direction d, number k, speed w.
-vec2 slope(vec2 p, vec2 d, float k, float w, float a) {
-  return d * (a * k * cos(dot(p, d) * k + uTime * uWaveSpeed * w));
+// The ripples' slopes along x and along z for a cosine of 1: direction × amplitude × wave number,
+// in the sea's wave height and wave number.
+const vec4 kSlopeX = vec4(0.8, -0.5 * 0.6 * 0.7, 0.28 * 0.25 * 2.3, -0.9 * 0.12 * 3.7);
+const vec4 kSlopeZ = vec4(0.6, 0.87 * 0.6 * 0.7, -0.96 * 0.25 * 2.3, -0.44 * 0.12 * 3.7);
+// Cosines of phases in turns to within about 0.001: a parabola for each half turn, refined once
+// (the software renderer's cos is many times dearer).
+vec4 cosTurns(vec4 t) {
+  vec4 y = fract(t + 0.25) - 0.5;       // cos(2 pi t) = -sin(2 pi y)
+  vec4 s = y * (8.0 - 16.0 * abs(y));   // about sin(2 pi y)
+  return -s * (0.775 + 0.225 * abs(s));
 }
 void main() {
-  float k = 6.2831853 / max(uWaveLength, 0.01);
-  vec2 p = vWorld.xz;
-  vec2 s = slope(p, vec2(0.8, 0.6), k, 1.0, uWaveHeight)
-         + slope(p, vec2(-0.5, 0.87), k * 0.7, 1.3, uWaveHeight * 0.6)
-         + slope(p, vec2(0.28, -0.96), k * 2.3, 2.1, uWaveHeight * 0.25)
-         + slope(p, vec2(-0.9, -0.44), k * 3.7, 2.9, uWaveHeight * 0.12);
+  vec4 c = cosTurns(vPhase);
+  vec2 s = vec2(dot(c, kSlopeX), dot(c, kSlopeZ)) * (uWaveHeight * 6.2831853 / max(uWaveLength, 0.01));
   vec3 n = normalize(vec3(-s.x, 1.0, -s.y));
-  vec3 v = normalize(uEye - vWorld);
+  vec3 v = normalize(vView);
   float facing = clamp(dot(n, v), 0.0, 1.0);
-  vec3 c = mix(uColour.rgb, uDeepColour.rgb, facing * 0.55);
+  vec3 colour = mix(uColour.rgb, uDeepColour.rgb, facing * 0.55);
   vec3 h = normalize(v + uLightDirection);  // normalised when set
   // The 90th power of the highlight as 64 + 16 + 8 + 2, by products (pow is dear in software).
   float s2 = max(dot(n, h), 0.0);
@@ -118,13 +163,12 @@ void main() {
   float s16 = s8 * s8;
   float s64 = s16 * s16;
   s64 *= s64;
-  c += vec3(s64 * s16 * s8 * s2 * 0.45);
+  colour += vec3(s64 * s16 * s8 * s2 * 0.45);
   float grazing = 1.0 - facing;
   grazing *= grazing;
-  c += vec3(0.10, 0.12, 0.14) * (grazing * grazing);
-  float d = distance(uEye.xz, vWorld.xz);
-  float fog = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.01), 0.0, 1.0);
-  fragColour = vec4(mix(c, uFogColour.rgb, fog * fog), uColour.a);
+  colour += vec3(0.10, 0.12, 0.14) * (grazing * grazing);
+  float fog = clamp(vFog, 0.0, 1.0);
+  fragColour = vec4(mix(colour, uFogColour.rgb, fog * fog), uColour.a);
 }
 )";
 
@@ -196,16 +240,17 @@ void main() {
 }
 )";
 
+// With TEXTURED defined the colour's alpha is scaled by the atlas's coverage.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
-uniform sampler2D uAtlas;
-uniform int uTextured;
 out vec4 fragColour;
-void main() {
-  float coverage = uTextured != 0 ? texture(uAtlas, vUv).r : 1.0;
-  fragColour = vec4(vColour.rgb, vColour.a * coverage);
-}
+#ifdef TEXTURED
+uniform sampler2D uAtlas;
+void main() { fragColour = vec4(vColour.rgb, vColour.a * texture(uAtlas, vUv).r); }
+#else
+void main() { fragColour = vColour; }
+#endif
 )";
 
 }  // namespace plat::render::shaders

@@ -19,7 +19,9 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::Init(const std::string& fontPath, std::string* error) {
-  if (!program_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  if (!plain_.Build(shaders::kUiVertex, shaders::kUiFragment, error) ||
+      !textured_.Build(shaders::kUiVertex, shaders::kUiFragment, error, "#define TEXTURED\n"))
+    return false;
   font_ = Font::Load(fontPath, error);
   if (!font_) return false;
   glGenVertexArrays(1, &vao_);
@@ -41,18 +43,9 @@ bool UiPainter::Init(const std::string& fontPath, std::string* error) {
 void UiPainter::Begin(glm::ivec2 viewport, glm::vec2 units) {
   viewport_ = glm::max(viewport, glm::ivec2(1));
   units_ = glm::max(units, glm::vec2(1));
-  glViewport(0, 0, viewport_.x, viewport_.y);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
-  program_.Set("uScreen", units_);
-  program_.Set("uAtlas", 0);
-  program_.Set("uTextured", 0);
   currentTexture_ = 0;
   clips_.clear();
-  glDisable(GL_SCISSOR_TEST);
+  ApplyState();
 }
 
 void UiPainter::End() {
@@ -63,18 +56,21 @@ void UiPainter::End() {
 
 void UiPainter::Suspend() { End(); }
 
-void UiPainter::Resume() {
+void UiPainter::Resume() { ApplyState(); }
+
+void UiPainter::ApplyState() {
   glViewport(0, 0, viewport_.x, viewport_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
-  program_.Set("uScreen", units_);
-  program_.Set("uAtlas", 0);
+  textured_.Use();
+  textured_.Set("uScreen", units_);
+  textured_.Set("uAtlas", 0);
+  plain_.Use();
+  plain_.Set("uScreen", units_);
   const uint32_t tex = currentTexture_;
   currentTexture_ = 0;
-  program_.Set("uTextured", 0);
   UseTexture(tex);
   ApplyClip();
 }
@@ -92,12 +88,16 @@ void UiPainter::Flush() {
 void UiPainter::UseTexture(uint32_t texture) {
   if (texture == currentTexture_) return;
   Flush();
-  currentTexture_ = texture;
+  // Plain shapes have a program of their own: the software renderer would sample the atlas
+  // for every pixel of them otherwise.
   if (texture) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    if (!currentTexture_) textured_.Use();
+  } else {
+    plain_.Use();
   }
-  program_.Set("uTextured", texture ? 1 : 0);
+  currentTexture_ = texture;
 }
 
 uint32_t UiPainter::AtlasTexture(int atlasSize) {

@@ -72,6 +72,8 @@ class UiPainter {
   void UseTexture(uint32_t texture);
   uint32_t AtlasTexture(int atlasSize);
   void ApplyClip();
+  // The painter's drawing state: viewport, blending, programs, the current texture and clip.
+  void ApplyState();
   void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& colour);
   // Fills the closed convex outline (ordered round `centre`) and fades a fringe outside it.
   void FillOutline(glm::vec2 centre, const std::vector<glm::vec2>& outline, const glm::vec4& colour);
@@ -83,7 +85,7 @@ class UiPainter {
   int CurveSegments(glm::vec2 radius) const;
   std::vector<glm::vec2> outline_, inner_;
 
-  Program program_;
+  Program plain_, textured_;  // shapes in plain colours; glyphs from an atlas
   std::unique_ptr<Font> font_;
   uint32_t vao_ = 0, vbo_ = 0;
   std::vector<UiVertex> batch_;

@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "platform/scene/json_reader.h"
 #include "platform/scene/log.h"
 
@@ -42,6 +46,8 @@ struct Resources::ParsedFile {
   bool readable = false;
   std::optional<Json> json;
   std::string error;
+  std::optional<TemplateCheck> check;  // the file's own check, when a worker made it
+  std::vector<NamedTemplate> names;    // with `check`: the texts in it that name a template
 };
 
 Resources::ParsedFile Resources::ReadParsed(const std::string& file) const {
@@ -55,11 +61,45 @@ Resources::ParsedFile Resources::ReadParsed(const std::string& file) const {
   return out;
 }
 
-// The template files read ahead, in about the order the game asks for them: first the template
-// it builds first, then the ones each file read includes, then the others files name (the
-// prefabs their components build), then the rest by path. Template() takes a file's result
-// when it is read, waits while a worker reads it, or reads it itself when no worker has reached
-// it yet. Only reading and parsing happen off the game's thread.
+namespace {
+
+bool NamesTemplate(const std::string& v) { return v.starts_with("Prefabs/") || v.starts_with("Scenes/"); }
+
+}  // namespace
+
+// The texts in `root` that name a template ("Prefabs/…", "Scenes/…"), in the order they stand:
+// the values of "template" keys (included), and the others (what components build by path).
+// No recursion: a file of any depth is walked, before its check has refused it.
+void Resources::FindNames(const Json& root, std::vector<NamedTemplate>& out) {
+  std::vector<const Json*> todo{&root};
+  while (!todo.empty()) {
+    const Json* j = todo.back();
+    todo.pop_back();
+    if (j->is_string()) {
+      if (NamesTemplate(j->get_ref<const std::string&>())) out.push_back({j, false});
+    } else if (j->is_object()) {
+      const size_t mark = todo.size();
+      for (auto it = j->begin(); it != j->end(); ++it) {
+        if (it.key() != "template") todo.push_back(&*it);
+        else if (it->is_string() && NamesTemplate(it->get_ref<const std::string&>())) out.push_back({&*it, true});
+      }
+      std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());  // first ones first
+    } else if (j->is_array()) {
+      // Numbers and flags name nothing: most arrays (keys, vectors) hold nothing else.
+      const size_t mark = todo.size();
+      for (const Json& e : *j)
+        if (e.is_string() || e.is_structured()) todo.push_back(&e);
+      std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());
+    }
+  }
+}
+
+// The template files read ahead, in about the order the game asks for them: the first worker
+// lists the folders, then the files are read starting with the template the game builds first,
+// then the ones each file read includes, then the others files name (the prefabs their
+// components build), then the rest by path. Template() takes a file's result when it is read,
+// waits while a worker reads it, or reads it itself when no worker has reached it yet. Only
+// reading, parsing and each file's own check happen off the game's thread.
 struct Resources::Ahead {
   enum class State { waiting, reading, read, taken };
   struct File {
@@ -67,9 +107,13 @@ struct Resources::Ahead {
     State state = State::waiting;
     ParsedFile parsed;
   };
-  std::vector<File> files;   // sorted by path; fixed once the workers start
+  std::vector<std::string> folders;  // the folders read
+  std::string first;                 // the template read first
+  std::vector<File> files;   // sorted by path; fixed once `listed`
   std::deque<size_t> named;  // files named by the files read so far, to read before the rest
   size_t next = 0;           // no file before it in `files` is waiting
+  bool listing = false;      // a worker lists the folders (the first to start)
+  bool listed = false;
   bool stop = false;
   std::mutex mutex;
   std::condition_variable changed;
@@ -91,36 +135,44 @@ struct Resources::Ahead {
     return next < files.size() ? &files[next] : nullptr;
   }
 
-  // The template files a parsed file names by path, in the order they stand in it: the ones it
-  // includes ("template", needed as soon as it is checked) and the others (prefabs its
-  // components build, needed later).
-  void Named(const Json& root, std::vector<size_t>& includes, std::vector<size_t>& others) {
-    std::vector<std::pair<const Json*, bool>> todo{{&root, false}};  // no recursion: any depth is walked
-    while (!todo.empty()) {
-      const auto [j, include] = todo.back();
-      todo.pop_back();
-      if (j->is_string()) {
-        const std::string& v = j->get_ref<const std::string&>();
-        if (v.starts_with("Prefabs/") || v.starts_with("Scenes/"))
-          if (File* f = Find(v)) (include ? includes : others).push_back(static_cast<size_t>(f - files.data()));
-      } else if (j->is_structured()) {
-        const size_t mark = todo.size();
-        for (auto it = j->begin(); it != j->end(); ++it) todo.emplace_back(&*it, j->is_object() && it.key() == "template");
-        std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());  // first ones first
-      }
-    }
+  // The template files a parsed file names, in the order they stand in it: the ones it includes
+  // ("template", needed as soon as it is checked) and the others (prefabs its components build,
+  // needed later).
+  void Named(const std::vector<NamedTemplate>& names, std::vector<size_t>& includes, std::vector<size_t>& others) {
+    for (const NamedTemplate& n : names)
+      if (File* f = Find(n.text->get_ref<const std::string&>()))
+        (n.included ? includes : others).push_back(static_cast<size_t>(f - files.data()));
   }
 
   void Work(const Resources& res) {
     std::unique_lock lock(mutex);
+    if (!listing) {
+      // Listing the folders takes a while too: the first worker does it, off the game's thread.
+      listing = true;
+      lock.unlock();
+      std::vector<std::string> paths = res.TemplatePaths(folders);
+      lock.lock();
+      files.reserve(paths.size());
+      for (std::string& path : paths) files.push_back({std::move(path)});
+      if (File* f = Find(first)) named.push_back(static_cast<size_t>(f - files.data()));
+      listed = true;
+      changed.notify_all();
+    }
+    changed.wait(lock, [&] { return listed || stop; });
     for (;;) {
       File* f = stop ? nullptr : NextWaiting();
       if (!f) return;
       f->state = State::reading;
       lock.unlock();
-      ParsedFile parsed = res.ReadParsed(f->path + ".json");
+      const std::string file = f->path + ".json";
+      ParsedFile parsed = res.ReadParsed(file);
       std::vector<size_t> includes, others;
-      if (parsed.json) Named(*parsed.json, includes, others);
+      if (parsed.json) {
+        // The file's own check too: it needs nothing else, and spares the game's thread.
+        parsed.check = CheckTemplateFile(*parsed.json, file);
+        FindNames(*parsed.json, parsed.names);
+        Named(parsed.names, includes, others);
+      }
       lock.lock();
       f->parsed = std::move(parsed);
       f->state = State::read;
@@ -132,9 +184,10 @@ struct Resources::Ahead {
 
   // The file's parsed form, or nothing when it is not among the files or was taken before.
   std::optional<ParsedFile> Take(const Resources& res, std::string_view path) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return listed; });
     File* f = Find(path);
     if (!f) return std::nullopt;
-    std::unique_lock lock(mutex);
     if (f->state == State::taken) return std::nullopt;
     if (f->state == State::waiting) {
       f->state = State::taken;
@@ -145,6 +198,16 @@ struct Resources::Ahead {
     f->state = State::taken;
     return std::move(f->parsed);
   }
+
+  // The template paths of the folders, as listed.
+  std::vector<std::string> Paths() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return listed; });
+    std::vector<std::string> out;
+    out.reserve(files.size());
+    for (const File& f : files) out.push_back(f.path);
+    return out;
+  }
 };
 
 Resources::~Resources() {
@@ -153,14 +216,15 @@ Resources::~Resources() {
     std::lock_guard lock(ahead_->mutex);
     ahead_->stop = true;
   }
+  ahead_->changed.notify_all();
   for (std::thread& t : ahead_->workers) t.join();
 }
 
 void Resources::ReadAhead(const std::vector<std::string>& folders, std::string_view first, unsigned workers) {
   if (ahead_ || workers == 0) return;
   ahead_ = std::make_unique<Ahead>();
-  for (std::string& path : TemplatePaths(folders)) ahead_->files.push_back({std::move(path)});
-  if (Ahead::File* f = ahead_->Find(first)) ahead_->named.push_back(static_cast<size_t>(f - ahead_->files.data()));
+  ahead_->folders = folders;
+  ahead_->first = first;
   for (unsigned i = 0; i < workers; ++i) ahead_->workers.emplace_back([this] { ahead_->Work(*this); });
 }
 
@@ -168,8 +232,13 @@ unsigned Resources::ReadAheadWorkers() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   return 0;  // the browser build has no threads: the game's thread reads every file when asked
 #endif
-  // A few: the files are many but small, and the game's own thread reads too.
-  const unsigned cores = std::thread::hardware_concurrency();
+  // A few: the files are many but small, and the game's own thread reads too. The cores counted
+  // are those the process may run on: on one core, workers would only take turns with the game.
+  unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
   return cores > 1 ? std::min(3u, cores - 1) : 0u;
 }
 
@@ -198,12 +267,12 @@ const TemplateNode* Resources::Template(std::string_view path) {
     return nullptr;
   }
   auto node = std::make_unique<TemplateNode>();
-  node->json = std::move(*parsed->json);
+  node->json = std::move(*parsed->json);  // moves the top value only: what `names` points at stays
   node->source = file;
   loading_.emplace_back(path);
   std::string cause;  // the first fault of an included template, which explains ours
-  auto errors = ValidateTemplate(
-      *node,
+  auto errors = FinishTemplateCheck(
+      parsed->check ? std::move(*parsed->check) : CheckTemplateFile(node->json, node->source),
       [this, &cause](std::string_view p) -> const TemplateNode* {
         const TemplateNode* t = Template(p);
         if (!t && cause.empty()) cause = lastError_;
@@ -216,38 +285,9 @@ const TemplateNode* Resources::Template(std::string_view path) {
     lastError_ = cause.empty() ? errors.front() : errors.front() + " (" + cause + ")";
     return nullptr;
   }
+  if (parsed->check) names_.emplace(std::string(path), std::move(parsed->names));
   return templates_.emplace(std::string(path), std::move(node)).first->second.get();
 }
-
-namespace {
-
-// Text values that name a template ("Prefabs/…", "Scenes/…"), with their JSON paths. `at` is the
-// path of `j`, extended in place on the way down.
-void TemplateNames(const Json& j, std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
-  const size_t mark = at.size();
-  if (j.is_string()) {
-    const std::string& v = j.get_ref<const std::string&>();
-    if (v.starts_with("Prefabs/") || v.starts_with("Scenes/")) out.emplace_back(at, v);
-  } else if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "template") continue;
-      at.append("/").append(it.key());
-      TemplateNames(*it, at, out);
-      at.resize(mark);
-    }
-  } else if (j.is_array()) {
-    // Numbers and flags name nothing: most arrays (keys, vectors) hold nothing else.
-    for (size_t i = 0; i < j.size(); ++i) {
-      const Json& e = j[i];
-      if (!e.is_string() && !e.is_structured()) continue;
-      at.append("/").append(std::to_string(i));
-      TemplateNames(e, at, out);
-      at.resize(mark);
-    }
-  }
-}
-
-}  // namespace
 
 std::vector<std::string> Resources::TemplatePaths(const std::vector<std::string>& folders) const {
   std::vector<std::string> paths;
@@ -255,29 +295,62 @@ std::vector<std::string> Resources::TemplatePaths(const std::vector<std::string>
     std::error_code ec;
     const auto dir = Resolve(folder);
     if (!dir || !std::filesystem::is_directory(*dir, ec)) continue;
+    const size_t skip = dir->generic_string().size();  // "root/Prefabs", the part each entry shares
     for (auto it = std::filesystem::recursive_directory_iterator(*dir, ec); !ec && it != std::filesystem::end(it);
-         it.increment(ec))
-      if (it->path().extension() == ".json" && it->is_regular_file(ec))
-        paths.push_back((std::filesystem::path(folder) / it->path().lexically_relative(*dir)).replace_extension().generic_string());
+         it.increment(ec)) {
+      const std::string full = it->path().generic_string();
+      if (!full.ends_with(".json") || full.size() <= skip + 5 || !it->is_regular_file(ec)) continue;
+      paths.push_back(folder + full.substr(skip, full.size() - skip - 5));  // "Prefabs" + "/Sub/Name"
+    }
   }
   std::sort(paths.begin(), paths.end());
   return paths;
 }
 
+namespace {
+
+// The JSON path ("/components/0/prefab") of `target` below `j`, appended to `at`; false when it
+// is not there.
+bool PathOf(const Json& j, const Json* target, std::string& at) {
+  if (&j == target) return true;
+  const size_t mark = at.size();
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      at.append("/").append(it.key());
+      if (PathOf(*it, target, at)) return true;
+      at.resize(mark);
+    }
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) {
+      at.append("/").append(std::to_string(i));
+      if (PathOf(j[i], target, at)) return true;
+      at.resize(mark);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> Resources::CheckAllTemplates(const std::vector<std::string>& folders) {
   std::vector<std::string> faults;
-  for (const std::string& path : TemplatePaths(folders)) {
+  const std::vector<std::string> paths = ahead_ && ahead_->folders == folders ? ahead_->Paths() : TemplatePaths(folders);
+  for (const std::string& path : paths) {
     const TemplateNode* t = Template(path);
     if (!t) {
       faults.push_back(lastError_);
       continue;
     }
     // A field naming another template by path must name one that is there and sound.
-    std::vector<std::pair<std::string, std::string>> names;
-    std::string at;
-    TemplateNames(t->json, at, names);
-    for (const auto& [at, name] : names)
-      if (!Template(name)) faults.push_back(t->source + " at " + at + ": " + lastError_);
+    std::vector<NamedTemplate> names;
+    if (auto it = names_.find(path); it != names_.end()) names = std::move(it->second);
+    else FindNames(t->json, names);
+    for (const NamedTemplate& n : names) {
+      if (n.included || Template(n.text->get_ref<const std::string&>())) continue;
+      std::string at;
+      PathOf(t->json, n.text, at);
+      faults.push_back(t->source + " at " + at + ": " + lastError_);
+    }
   }
   return faults;
 }

@@ -20,11 +20,12 @@ class Resources {
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
-  // Starts reading and parsing every template file under `folders` on `workers` threads, so
-  // that Template() later finds the parsed form ready (start-up does it before the game scene
-  // is built): `first` (the template built first) and the templates the files read name come
-  // before the rest. Only the reading moves: the checks, their order and their messages stay as
-  // they are, and a file no worker has reached yet is read when it is asked for.
+  // Starts listing, reading, parsing and checking on its own (CheckTemplateFile) every template
+  // file under `folders` on `workers` threads, so that Template() later finds them ready
+  // (start-up does it before the game scene is built): `first` (the template built first) and
+  // the templates the files read name come before the rest. The included templates are still
+  // looked up on the asking thread, so the checks give the same lines in the same order; a file
+  // no worker has reached yet is read when it is asked for.
   void ReadAhead(const std::vector<std::string>& folders, std::string_view first = {},
                  unsigned workers = ReadAheadWorkers());
   static unsigned ReadAheadWorkers();
@@ -51,6 +52,12 @@ class Resources {
  private:
   struct ParsedFile;
   struct Ahead;
+  // A text in a template's JSON that names a template, and whether it is a "template" key's.
+  struct NamedTemplate {
+    const Json* text;
+    bool included;
+  };
+  static void FindNames(const Json& root, std::vector<NamedTemplate>& out);
   ParsedFile ReadParsed(const std::string& file) const;
   // The template paths ("Prefabs/Enemy") of the JSON files under the folders, sorted.
   std::vector<std::string> TemplatePaths(const std::vector<std::string>& folders) const;
@@ -58,6 +65,8 @@ class Resources {
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<TemplateNode>, std::less<>> templates_;
   std::map<std::string, std::unique_ptr<Json>, std::less<>> values_;
+  // The names found in a sound template's file by the worker that read it, until checked.
+  std::map<std::string, std::vector<NamedTemplate>, std::less<>> names_;
   std::vector<std::string> loading_;  // templates being checked, outermost first (to find cycles)
   std::string lastError_;
   std::unique_ptr<Ahead> ahead_;  // its workers are stopped first thing in the destructor

@@ -198,7 +198,7 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
         continue;
       }
       ctx.whereComponent = type;
-      ReadComponentFields(*c, cj, ctx);
+      if (!ctx.readFields || (*ctx.readFields)(*c)) ReadComponentFields(*c, cj, ctx);
       ctx.whereComponent = {};
     }
   }
@@ -238,32 +238,23 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   j["children"] = std::move(kids);
 }
 
-// `level` is the node's depth in the built tree (the root is 1); *deepest collects the deepest
-// level reached, included templates counted.
-void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
-                  const std::function<const TemplateNode*(std::string_view)>& lookup, int level, int& deepest) {
+// `level` is the node's depth in the built tree (the root is 1). The included templates are not
+// looked up here: each is noted in `check` where its error lines belong.
+void CheckNode(const Json& j, Fields::Context& ctx, const std::string& where, int level, TemplateCheck& check) {
   ctx.where = where;
   if (level > kMaxTemplateDepth) {
     ctx.errors.push_back(TooDeep(where));
     return;
   }
-  deepest = std::max(deepest, level);
+  check.deepest = std::max(check.deepest, level);
   if (!j.is_object()) {
     ctx.errors.push_back(where + ": a node must be an object");
     return;
   }
   const NodeMembers m = Members(j, &ctx);
-  if (const Json* t = m.templ) {
-    const TemplateNode* sub = t->is_string() ? lookup(t->get_ref<const std::string&>()) : nullptr;
-    if (!sub) {
-      ctx.errors.push_back(where + ": template " + t->dump() + " is missing or unsound");
-    } else {
-      // The included template's root takes this node's place.
-      const int reach = level - 1 + sub->depth;
-      if (reach > kMaxTemplateDepth) ctx.errors.push_back(TooDeep(where + " with " + sub->source));
-      deepest = std::max(deepest, reach);
-    }
-  }
+  if (const Json* t = m.templ)
+    check.includes.push_back({ctx.errors.size(), level, where, t->is_string() ? t->get<std::string>() : std::string(),
+                              t->is_string() ? std::string() : t->dump()});
   glm::vec3 v3;
   glm::quat q;
   ReadTransformValue(m.position, "position", v3, ctx);
@@ -289,15 +280,15 @@ void ValidateNode(const Json& j, Fields::Context& ctx, const std::string& where,
   if (const Json* kids = m.children) {
     if (!kids->is_array()) ctx.errors.push_back(where + ": children must be a list");
     else
-      for (const Json& ch : *kids)
-        ValidateNode(ch, ctx, where + "/" + TextMember(ch, "name", "?"), lookup, level + 1, deepest);
+      for (const Json& ch : *kids) CheckNode(ch, ctx, where + "/" + TextMember(ch, "name", "?"), level + 1, check);
   }
 }
 
 }  // namespace
 
-GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep) {
-  Fields::Context ctx;
+namespace {
+
+GameObject* Build(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep, Fields::Context& ctx) {
   ctx.scene = &scene;
   std::vector<std::pair<GameObject*, bool>> activations;
   GameObject* root = BuildNode(scene, t.json, parent, ctx, activations, t.source, true, 1);
@@ -314,6 +305,20 @@ GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* p
   return root;
 }
 
+}  // namespace
+
+GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep) {
+  Fields::Context ctx;
+  return Build(scene, t, parent, asleep, ctx);
+}
+
+GameObject* BuildOutline(Scene& scene, const TemplateNode& t, const std::function<bool(const Component&)>& readFields) {
+  Fields::Context ctx;
+  ctx.readFields = &readFields;
+  bool active = false;
+  return Build(scene, t, nullptr, &active, ctx);
+}
+
 TemplateNode CaptureTemplate(const GameObject& root) {
   Fields::Context ctx;
   ctx.scene = root.scene();
@@ -325,14 +330,41 @@ TemplateNode CaptureTemplate(const GameObject& root) {
   return t;
 }
 
+TemplateCheck CheckTemplateFile(const Json& json, const std::string& source) {
+  Fields::Context ctx;
+  TemplateCheck check;
+  CheckNode(json, ctx, source, 1, check);
+  check.errors = std::move(ctx.errors);
+  return check;
+}
+
+std::vector<std::string> FinishTemplateCheck(TemplateCheck check,
+                                             const std::function<const TemplateNode*(std::string_view)>& lookup,
+                                             int* depth) {
+  std::vector<std::string> errors;
+  size_t taken = 0;  // the file's own error lines moved to `errors` so far
+  for (const TemplateCheck::Include& inc : check.includes) {
+    for (; taken < inc.at; ++taken) errors.push_back(std::move(check.errors[taken]));
+    const TemplateNode* sub = inc.shown.empty() ? lookup(inc.name) : nullptr;
+    if (!sub) {
+      errors.push_back(inc.where + ": template " + (inc.shown.empty() ? Json(inc.name).dump() : inc.shown) +
+                       " is missing or unsound");
+      continue;
+    }
+    // The included template's root takes this node's place.
+    const int reach = inc.level - 1 + sub->depth;
+    if (reach > kMaxTemplateDepth) errors.push_back(TooDeep(inc.where + " with " + sub->source));
+    check.deepest = std::max(check.deepest, reach);
+  }
+  for (; taken < check.errors.size(); ++taken) errors.push_back(std::move(check.errors[taken]));
+  if (depth) *depth = check.deepest;
+  return errors;
+}
+
 std::vector<std::string> ValidateTemplate(const TemplateNode& t,
                                           const std::function<const TemplateNode*(std::string_view)>& lookup,
                                           int* depth) {
-  Fields::Context ctx;
-  int deepest = 0;
-  ValidateNode(t.json, ctx, t.source, lookup, 1, deepest);
-  if (depth) *depth = deepest;
-  return ctx.errors;
+  return FinishTemplateCheck(CheckTemplateFile(t.json, t.source), lookup, depth);
 }
 
 }  // namespace plat

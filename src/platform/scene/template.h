@@ -59,6 +59,8 @@ class Fields {
     const std::string* whereSource = nullptr;
     const GameObject* whereObject = nullptr;
     std::string_view whereComponent;
+    // Reading: when set, only the components it picks read their fields (see BuildOutline).
+    const std::function<bool(const Component&)>* readFields = nullptr;
     std::string Where() const;
   };
 
@@ -246,8 +248,32 @@ Fields& Fields::operator()(const char* key, V& value) {
 // root is left inactive and nothing in the tree wakes; *asleep gets the active flag the root
 // is to be set to when the copy is put to use.
 GameObject* BuildFromTemplate(Scene& scene, const TemplateNode& t, GameObject* parent, bool* asleep = nullptr);
+// Builds the tree's objects and components, asleep, with the fields of only the components
+// `readFields` picks (the others keep their defaults) and their references resolved: enough to
+// see what a template holds and where its references lead, without the cost of a full build.
+GameObject* BuildOutline(Scene& scene, const TemplateNode& t, const std::function<bool(const Component&)>& readFields);
 // Writes a live tree as a template (used by Scene::Clone).
 TemplateNode CaptureTemplate(const GameObject& root);
+// The check of a template in two steps: what its own file shows (CheckTemplateFile, which needs
+// nothing else and may run on any thread once the component types are registered), then the
+// templates it includes looked up in the order they stand (FinishTemplateCheck), their lines put
+// where a check in one go would have them.
+struct TemplateCheck {
+  struct Include {
+    size_t at;          // how many of the file's own error lines come before this one's
+    int level;          // the including node's level in the built tree
+    std::string where;  // the including node, for error lines
+    std::string name;   // the included template's path
+    std::string shown;  // a "template" value that is no text, as its error line shows it
+  };
+  std::vector<std::string> errors;  // the file's own error lines
+  std::vector<Include> includes;
+  int deepest = 0;  // levels of the file's own tree
+};
+TemplateCheck CheckTemplateFile(const Json& json, const std::string& source);
+std::vector<std::string> FinishTemplateCheck(TemplateCheck check,
+                                             const std::function<const TemplateNode*(std::string_view)>& lookup,
+                                             int* depth = nullptr);
 // Checks a template without building it: component types exist, fields are known and typed, the
 // included templates are found and the tree is no deeper than kMaxTemplateDepth. Returns the
 // error lines (empty when the template is sound); *depth gets the levels of the built tree.
