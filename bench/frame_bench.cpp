@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
   plat::SetLogLevel("off");
   std::printf("%8s %7s %7s %11s %11s %11s %11s %7s %12s\n", "fighters", "alive", "bodies", "frame min",
               "frame med", "bullet min", "bullet med", "ratio", "allocs/frame");
-  double firstPerFighter = 0;
+  double firstPerFighter = 0, firstBulletPerFighter = 0;
   for (int n : counts) {
     if (where) {
       void* warm[1];
@@ -205,8 +205,20 @@ int main(int argc, char** argv) {
                 f.medianFrame, f.minBullet, f.medianBullet, f.medianRatio, f.allocsPerFrame);
     // Growth from the quietest batches (a loaded machine moves the medians far more).
     const double perFighter = f.minFrame / n;
-    if (firstPerFighter == 0) firstPerFighter = perFighter;
-    else std::printf("         frame cost per fighter: %.2fx that at %d fighters\n", perFighter / firstPerFighter, counts[0]);
+    const double bulletPerFighter = f.minBullet / n;
+    if (firstPerFighter == 0) {
+      firstPerFighter = perFighter;
+      firstBulletPerFighter = bulletPerFighter;
+    } else {
+      const double growth = perFighter / firstPerFighter;
+      std::printf("         frame cost per fighter: %.2fx that at %d fighters (Bullet's step %.2fx)\n", growth,
+                  counts[0], bulletPerFighter / firstBulletPerFighter);
+      if (growth > 1.1)
+        std::printf("         faster than linear: the parts that grow with the square of the fighters are the\n"
+                    "         physics sync before each floor probe's ray (it looks over every body for moved ones),\n"
+                    "         the name labels' cover test (each label against every other) and the computer\n"
+                    "         fighters' target search (each reads every other fighter's place)\n");
+    }
     if (f.medianRatio > 3)
       std::printf("         over 3x Bullet's step: the game's own share is %.1fus of the frame (world transform\n"
                   "         checks up the parents, the physics sync of moved colliders and the floor probes,\n"
