@@ -4,15 +4,13 @@
 // matches, from the frame after the start to the human's knock-out or the result.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../../bench/alloc_count.h"  // counts every C++ `new` of this program
 #include "app/HeadlessEngine.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
@@ -21,21 +19,6 @@
 #include "platform/scene/scene.h"
 #include "ui/UIManager.h"
 #include "ui/UIPlay.h"
-
-namespace {
-std::atomic<uint64_t> g_news{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -65,9 +48,9 @@ class HeadlessGame : public app::HeadlessEngine {
     auto* play = match::GamePlayManager::instance();
     auto* hud = ui::UIManager::instance()->Play();
     for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
-      const uint64_t before = g_news.load(std::memory_order_relaxed);
+      const uint64_t before = bench::Allocations();
       scene().Frame(kFrame);
-      const uint64_t made = g_news.load(std::memory_order_relaxed) - before;
+      const uint64_t made = bench::Allocations() - before;
       if (!play->IsGameStart() || hud->resultShown || play->GetPlayerMy()->isDie) break;
       if (made) found += " frame " + std::to_string(f) + ": " + std::to_string(made) + ";";
     }
