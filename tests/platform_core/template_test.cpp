@@ -148,9 +148,12 @@ TEST(Template, FilesReadAheadLoadAsFilesReadWhenAsked) {
     linesPlain.insert(linesPlain.end(), lines.begin(), lines.end());
     lines.clear();
     ASSERT_EQ(a != nullptr, b != nullptr) << path << ": " << ahead.lastError();
-    if (a) EXPECT_EQ(a->json, b->json) << path;
-    if (a) EXPECT_EQ(a->depth, b->depth) << path;
-    else EXPECT_EQ(ahead.lastError(), plain.lastError()) << path;
+    if (a) {
+      EXPECT_EQ(a->json, b->json) << path;
+      EXPECT_EQ(a->depth, b->depth) << path;
+    } else {
+      EXPECT_EQ(ahead.lastError(), plain.lastError()) << path;
+    }
   }
   EXPECT_NE(ahead.lastError().find("Prefabs/Broken.json: parse error at line 2, column 13"), std::string::npos)
       << ahead.lastError();
