@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 #include "platform/scene/game_object.h"
@@ -30,12 +31,19 @@ struct TrackKey {
   std::vector<float> value;
 };
 
+// A float's bits (the browser build's standard library has no std::bit_cast).
+uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
 // The same bits, number by number (a value just worked out is compared as the numbers it was
 // written as, not as wider words that would wait for several stores to land).
 template <class V>
 bool SameBits(const V& a, const V& b) {
   bool same = true;
-  for (int i = 0; i < V::length(); ++i) same &= std::bit_cast<uint32_t>(a[i]) == std::bit_cast<uint32_t>(b[i]);
+  for (int i = 0; i < V::length(); ++i) same &= Bits(a[i]) == Bits(b[i]);
   return same;
 }
 
