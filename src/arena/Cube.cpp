@@ -74,7 +74,7 @@ void Cube::MakePiece(plat::GameObject* o, const glm::vec3& scale) {
     rb->SetKinematic(false);
     rb->AddForce({random.Range(-100.0f, 100.0f), random.Range(100.0f, 150.0f), -50.0f}, plat::ForceMode::Force);
   }
-  o->SetLayer(scene()->LayerIndex("Broken"));
+  o->layer = scene()->LayerIndex("Broken");
   o->tag = "Broken";
   if (auto* cube = o->GetComponent<Cube>()) cube->broken = true;
 }

@@ -18,8 +18,8 @@ void FireBall::Awake() {
   // The ball's solid body is on a layer of its own that does not meet fighters' bodies (set
   // before its body joins the world); its hit volume keeps its own layer.
   plat::Scene& s = *scene();
-  gameObject()->SetLayer(s.LayerIndex("Fireball"));
-  if (auto* world = plat::PhysicsWorld::Of(s)) world->SetLayerCollision(gameObject()->layer(), s.LayerIndex("Player"), false);
+  gameObject()->layer = s.LayerIndex("Fireball");
+  if (auto* world = plat::PhysicsWorld::Of(s)) world->SetLayerCollision(gameObject()->layer, s.LayerIndex("Player"), false);
 }
 
 void FireBall::Throw(fighters::Player* thrower, const glm::vec3& dir, float speed, float force, float upForce) {

@@ -36,7 +36,7 @@ void OnClick(plat::Button* b, std::function<void()> fn) {
 }
 // Puts every object of a model tree on a layer.
 void SetLayer(plat::GameObject* o, int layer) {
-  o->SetLayer(layer);
+  o->layer = layer;
   for (plat::GameObject* c : o->children()) SetLayer(c, layer);
 }
 }  // namespace

@@ -19,7 +19,7 @@ namespace ui {
 
 namespace {
 void SetLayer(plat::GameObject* o, int layer) {
-  o->SetLayer(layer);
+  o->layer = layer;
   for (plat::GameObject* c : o->children()) SetLayer(c, layer);
 }
 }  // namespace

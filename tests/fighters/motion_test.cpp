@@ -155,7 +155,7 @@ TEST_F(FighterScene, CheckFloorTurnsAwayFromTheEdgeAndFromThrownObjects) {
   // Floor ahead and a thrown object within |dir| + 3: turned 90 degrees to the right (+x).
   floor->SetPosition({0, 0, 0});
   plat::GameObject* thrown = scene.CreateObject("Thrown");
-  thrown->SetLayer(scene.LayerIndex("ItemThrow"));
+  thrown->layer = scene.LayerIndex("ItemThrow");
   thrown->localPosition = {0, 2, 4};
   thrown->AddComponent<plat::SphereCollider>()->radius = 0.5f;
   Frames(1);

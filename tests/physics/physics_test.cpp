@@ -53,7 +53,7 @@ class PhysicsTest : public ::testing::Test {
   GameObject* Floor(float top = 0, const char* layer = "Floor") {
     GameObject* f = scene.CreateObject("Floor");
     f->tag = "Floor";
-    f->SetLayer(scene.LayerIndex(layer));
+    f->layer = scene.LayerIndex(layer);
     f->localPosition = {0, top - 0.5f, 0};
     f->AddComponent<BoxCollider>()->size = {20, 1, 20};
     return f;
@@ -62,7 +62,7 @@ class PhysicsTest : public ::testing::Test {
   GameObject* Ball(const std::string& name, glm::vec3 pos, float radius = 0.5f, float mass = 1) {
     GameObject* b = scene.CreateObject(name);
     b->tag = "Player";
-    b->SetLayer(scene.LayerIndex("Player"));
+    b->layer = scene.LayerIndex("Player");
     b->localPosition = pos;
     b->AddComponent<RigidBody>()->mass = mass;
     b->AddComponent<SphereCollider>()->radius = radius;
@@ -187,59 +187,9 @@ TEST_F(PhysicsTest, RaysBetweenStepsSeeAPartMovedWithItsParentAndALayerChangedIn
   ASSERT_TRUE(world.Raycast({100, 2, 0}, {0, -1, 0}, 5, floorLayer, &hit));
   EXPECT_EQ(hit.gameObject, part);
 
-  other->SetLayer(scene.LayerIndex("Broken"));  // a direct write, nothing moves
+  other->layer = scene.LayerIndex("Broken");  // a direct write, nothing moves
   EXPECT_FALSE(world.Raycast({-50, 2, 0}, {0, -1, 0}, 5, floorLayer));
   EXPECT_TRUE(world.Raycast({-50, 2, 0}, {0, -1, 0}, 5, PhysicsWorld::LayerMask(scene, {"Broken"})));
-}
-
-// Between steps a ray moves only what sits at or under the objects that moved since the last
-// ray; each move below must still be seen after rays that found nothing to do.
-TEST_F(PhysicsTest, RaysBetweenStepsSeeEveryKindOfMoveSinceTheLastRay) {
-  GameObject* stage = scene.CreateObject("Stage");
-  GameObject* row = scene.CreateObject("Row", stage);
-  GameObject* part = Floor();
-  part->SetParent(row);
-  GameObject* ball = Ball("Ball", {50, 0, 0});
-  GameObject* clutter = scene.CreateObject("Clutter");  // moves a lot, carries nothing
-  const uint32_t floorLayer = PhysicsWorld::LayerMask(scene, {"Floor"});
-  const uint32_t playerLayer = PhysicsWorld::LayerMask(scene, {"Player"});
-  auto sees = [&](glm::vec3 at, uint32_t layers) {
-    RaycastHit hit;
-    const bool any = world.Raycast(at + glm::vec3(0, 2, 0), {0, -1, 0}, 5, layers, &hit);
-    return any ? hit.gameObject : nullptr;
-  };
-  Steps(1);
-  ASSERT_EQ(sees({0, 0, 0}, floorLayer), part);
-  ASSERT_EQ(sees({50, 0, 0}, playerLayer), ball);
-
-  ball->SetPosition({150, 0, 0});  // a body moved by game code, twice before the next ray
-  ball->SetPosition({100, 0, 0});
-  EXPECT_EQ(sees({100, 0, 0}, playerLayer), ball);
-  EXPECT_EQ(sees({50, 0, 0}, playerLayer), nullptr);
-  EXPECT_EQ(sees({150, 0, 0}, playerLayer), nullptr);
-
-  stage->SetPosition({0, 0, 100});  // two levels above the part
-  clutter->SetPosition({1, 0, 0});
-  EXPECT_EQ(sees({0, 0, 0}, floorLayer), nullptr);
-  EXPECT_EQ(sees({0, 0, 100}, floorLayer), part);
-
-  // More moves elsewhere than the log keeps, after the one that counts.
-  row->SetPosition({0, 0, 200});
-  for (uint64_t i = 0; i < 2 * GameObject::kMoveLogSize; ++i) clutter->SetPosition({float(i % 7), 0, 0});
-  EXPECT_EQ(sees({0, 0, 100}, floorLayer), nullptr);
-  EXPECT_EQ(sees({0, 0, 200}, floorLayer), part);
-
-  // A new parent, then a move of that parent alone.
-  GameObject* cart = scene.CreateObject("Cart");
-  part->SetParent(cart);
-  EXPECT_EQ(sees({0, 0, 200}, floorLayer), part);
-  cart->SetPosition({-100, 0, 0});
-  EXPECT_EQ(sees({-100, 0, 200}, floorLayer), part);
-  EXPECT_EQ(sees({0, 0, 200}, floorLayer), nullptr);
-
-  part->SetLayer(scene.LayerIndex("Broken"));  // nothing moves
-  EXPECT_EQ(sees({-100, 0, 200}, floorLayer), nullptr);
-  EXPECT_EQ(sees({-100, 0, 200}, PhysicsWorld::LayerMask(scene, {"Broken"})), part);
 }
 
 TEST_F(PhysicsTest, TriggerReportsEntryAndExitAndLetsTheBodyThrough) {
@@ -297,7 +247,7 @@ TEST_F(PhysicsTest, RayAgainstTheFloorLayerIgnoresPlayersAndTriggers) {
   GameObject* player = Ball("Player", {0, 1, 0});
   player->GetComponent<RigidBody>()->SetKinematic(true);
   GameObject* sensor = scene.CreateObject("Sensor");
-  sensor->SetLayer(scene.LayerIndex("Floor"));
+  sensor->layer = scene.LayerIndex("Floor");
   sensor->localPosition = {0, 1.6f, 0};
   auto* sc = sensor->AddComponent<BoxCollider>();
   sc->isTrigger = true;
@@ -586,7 +536,7 @@ TEST_F(PhysicsTest, MovingSceneryCarriesWhatStandsOnIt) {
 TEST_F(PhysicsTest, LayerMatrixLetsLayersPassThroughEachOther) {
   Floor();
   GameObject* piece = Ball("Piece", {0, 2, 0});
-  piece->SetLayer(scene.LayerIndex("Broken"));
+  piece->layer = scene.LayerIndex("Broken");
   world.SetLayerCollision(scene.LayerIndex("Broken"), scene.LayerIndex("Floor"), false);
   GameObject* ball = Ball("Ball", {3, 2, 0});
   Steps(100);

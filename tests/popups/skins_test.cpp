@@ -102,7 +102,7 @@ TEST_F(Skins, TheListHoldsOneEntryPerCharacterInTableOrder) {
     EXPECT_EQ(skin->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition,
               glm::vec2(UICharacterSkinScrollView::ItemX(i), 0));
     ASSERT_NE(skin->character.get(), nullptr) << row.Name << " has a model";
-    EXPECT_EQ(skin->character->layer(), scene.LayerIndex("UI"));
+    EXPECT_EQ(skin->character->layer, scene.LayerIndex("UI"));
     EXPECT_EQ(skin->textName->text, row.Name);
     ++i;
   }

@@ -58,7 +58,6 @@ void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
   bodies.push_back(std::move(o));
   WantRefresh(rb);
   membersChanged = true;
-  underDirty = true;
 }
 
 void PhysicsWorld::Impl::WantRefresh(const RigidBody* rb) {
@@ -84,7 +83,6 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody* rb) {
   if (it != bodies.end()) bodies.erase(it);
   WantRefresh(rb);
   membersChanged = true;
-  underDirty = true;
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider* c) {
@@ -128,7 +126,6 @@ void PhysicsWorld::Impl::ReleaseAll() {
   }
   colliders.clear();
   pairs.clear();
-  underDirty = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -157,7 +154,7 @@ btTransform PhysicsWorld::Impl::ChildTransform(const PhysObject& holder, const C
 }
 
 void PhysicsWorld::Impl::Filter(const PhysObject& o, int& group, int& mask) const {
-  int layer = o.object->layer();
+  int layer = o.object->layer;
   if (layer < 0 || layer >= kMaxLayers) {
     static bool warned = false;
     if (!warned) Warn("{}: layer {} has no physics filter bit; it collides as Default", o.object->name, layer);
@@ -176,7 +173,7 @@ void PhysicsWorld::Impl::Filter(const PhysObject& o, int& group, int& mask) cons
 
 void PhysicsWorld::Impl::AddToWorld(PhysObject& o) {
   Filter(o, o.group, o.mask);
-  o.filterLayer = o.object->layer();
+  o.filterLayer = o.object->layer;
   o.filterSerial = masksSerial;
   world->addRigidBody(o.rb.get(), o.group, o.mask);
   o.inWorld = true;
@@ -278,7 +275,6 @@ void PhysicsWorld::Impl::CreatePiece(Collider* c, RigidBody* owner) {
   c->piece_ = o.get();
   AddToWorld(*o);
   pieces.push_back(std::move(o));
-  underDirty = true;
 }
 
 void PhysicsWorld::Impl::DestroyPiece(Collider* c) {
@@ -293,7 +289,6 @@ void PhysicsWorld::Impl::DestroyPiece(Collider* c) {
     sparePieces.push_back(std::move(*it));
     pieces.erase(it);
   }
-  underDirty = true;
 }
 
 void PhysicsWorld::Impl::RefreshCollider(Collider* c, bool moved) {
@@ -411,30 +406,22 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::SyncPlaces() {
-  // Bodies and pieces: layer filters, and places that game code set. While no layer and no
-  // collision matrix entry changed and the move log still reaches back to the last sync, only
-  // what sits at or under the objects that moved is looked at (a floor probe's rays in a row
-  // find little or nothing to do); else every body and piece.
-  const uint64_t latest = GameObject::LatestTransformStamp();
-  if (filtersLayerStamp == GameObject::LatestLayerStamp() && filtersSerial == masksSerial &&
-      latest - placesStamp <= GameObject::kMoveLogSize) {
-    SyncMovedPlaces();
-    placesStamp = latest;
-    return;
-  }
-  // A filter is worked out again only when the object's layer or the collision matrix changed.
+  // Bodies and pieces: layer filters, and places that game code set. A filter is worked out
+  // again only when the object's layer or the collision matrix changed since; places are looked
+  // at only when some transform changed since they all last matched (a floor probe's several
+  // rays in a row find nothing to do).
   auto refilter = [&](PhysObject& o) {
-    if (o.filterLayer == o.object->layer() && o.filterSerial == masksSerial) return;
+    if (o.filterLayer == o.object->layer && o.filterSerial == masksSerial) return;
     int group, mask;
     Filter(o, group, mask);
-    o.filterLayer = o.object->layer();
+    o.filterLayer = o.object->layer;
     o.filterSerial = masksSerial;
     if (o.inWorld && (group != o.group || mask != o.mask)) {
       RemoveFromWorld(o);
       AddToWorld(o);
     }
   };
-  const bool moved = latest != placesStamp;
+  const bool moved = GameObject::LatestTransformStamp() != placesStamp;
   for (auto& o : bodies) {
     refilter(*o);
     if (moved && o->object->transformVersion() != o->syncedVersion) Teleport(*o);
@@ -443,78 +430,7 @@ void PhysicsWorld::Impl::SyncPlaces() {
     refilter(*o);
     if (moved && o->object->transformVersion() != o->syncedVersion) Follow(*o);
   }
-  filtersLayerStamp = GameObject::LatestLayerStamp();
-  filtersSerial = masksSerial;
-  placesStamp = latest;
-}
-
-void PhysicsWorld::Impl::SyncMovedPlaces() {
-  const uint64_t latest = GameObject::LatestTransformStamp();
-  if (latest == placesStamp) return;
-  if (underDirty || underTreeStamp != GameObject::LatestTreeStamp()) IndexUnder();
-  // A body or piece whose place is out of date has its object or one above it among those that
-  // took a stamp since the last sync: the same ones as the whole scan finds.
-  std::vector<PhysObject*>& found = movedScratch;
-  found.clear();
-  const uint64_t round = ++movedRound;
-  for (uint64_t stamp = placesStamp + 1; stamp <= latest; ++stamp) {
-    const GameObject* g = GameObject::MovedAt(stamp);
-    if (!g) continue;
-    for (int32_t i = FirstUnder(g); i >= 0; i = underLinks[i].next) {
-      PhysObject* o = underLinks[i].physObject;
-      if (o->seenInRound == round) continue;
-      o->seenInRound = round;
-      // Moving one never changes another's version, so which ones to move is known up front.
-      if (o->object->transformVersion() != o->syncedVersion) found.push_back(o);
-    }
-  }
-  // In the whole scan's order, which Bullet's broadphase (and so every match) depends on: the
-  // bodies, then the pieces, each in list order, which is id order (both lists only ever add at
-  // the end, with ever larger ids).
-  std::sort(found.begin(), found.end(), [](const PhysObject* a, const PhysObject* b) {
-    return a->kind != b->kind ? a->kind == PhysObject::Kind::Body : a->id < b->id;
-  });
-  for (PhysObject* o : found) {
-    if (o->kind == PhysObject::Kind::Body) Teleport(*o);
-    else Follow(*o);
-  }
-}
-
-namespace {
-size_t UnderHash(const GameObject* g, size_t slots) {
-  return static_cast<size_t>((reinterpret_cast<uintptr_t>(g) >> 4) * 0x9E3779B97F4A7C15ull) & (slots - 1);
-}
-}  // namespace
-
-void PhysicsWorld::Impl::IndexUnder() {
-  underLinks.clear();
-  auto link = [&](PhysObject& o) {
-    for (const GameObject* g = o.object; g; g = g->parent()) underLinks.push_back({g, &o, -1});
-  };
-  for (auto& o : bodies) link(*o);
-  for (auto& o : pieces) link(*o);
-  // At most half full: a look-up that misses (most moved objects carry no body) stops soon.
-  size_t slots = 16;
-  while (slots < 2 * underLinks.size()) slots *= 2;
-  underSlots.assign(slots, UnderSlot{});
-  for (size_t i = 0; i < underLinks.size(); ++i) {
-    UnderLink& l = underLinks[i];
-    size_t h = UnderHash(l.object, slots);
-    while (underSlots[h].object && underSlots[h].object != l.object) h = (h + 1) & (slots - 1);
-    underSlots[h].object = l.object;
-    l.next = underSlots[h].first;
-    underSlots[h].first = static_cast<int32_t>(i);
-  }
-  underDirty = false;
-  underTreeStamp = GameObject::LatestTreeStamp();
-}
-
-int32_t PhysicsWorld::Impl::FirstUnder(const GameObject* g) const {
-  const size_t slots = underSlots.size();
-  for (size_t h = UnderHash(g, slots);; h = (h + 1) & (slots - 1)) {
-    if (underSlots[h].object == g) return underSlots[h].first;
-    if (!underSlots[h].object) return -1;
-  }
+  placesStamp = GameObject::LatestTransformStamp();
 }
 
 void PhysicsWorld::Impl::SyncForQuery() {
@@ -771,15 +687,6 @@ void PhysicsWorld::ReserveForMatch(int morePieces) {
   for (auto* list : {&w.pairs, &w.currentPairs}) list->reserve(contacts);
   w.touching.reserve(contacts);
   w.events.reserve(contacts);
-  // The look-up from moved objects to bodies: each object's way up to the root (a fighter's
-  // hit zone sits five levels down).
-  constexpr size_t kLevelsPerObject = 8;
-  const size_t objects = w.bodies.size() + w.pieces.capacity();
-  w.underLinks.reserve(kLevelsPerObject * objects);
-  size_t slots = 16;
-  while (slots < 2 * w.underLinks.capacity()) slots *= 2;
-  w.underSlots.reserve(slots);
-  w.movedScratch.reserve(objects);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
@@ -891,7 +798,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     auto* o = obj ? static_cast<PhysObject*>(obj->getUserPointer()) : nullptr;
     if (!o) return false;
     if (o->IsTrigger() && !triggers) return false;
-    int layer = o->object->layer();
+    int layer = o->object->layer;
     if (layer < 0 || layer >= PhysicsWorld::kMaxLayers) layer = 0;
     return (layers >> layer) & 1u;
   }

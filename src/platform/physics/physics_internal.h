@@ -47,7 +47,6 @@ struct PhysObject {
   uint64_t syncedVersion = 0;        // the object's transform version the body last matched
   bool movingPiece = false;          // a piece that follows its moving object as a kinematic body
   bool stepped = false;              // has been in the world during a step
-  uint64_t seenInRound = 0;          // the last moved-only sync that looked at it
   glm::vec3 preStepVelocity{0};
 
   bool IsTrigger() const;
@@ -111,28 +110,6 @@ struct PhysicsWorld::Impl {
   bool membersChanged = true;  // a body or collider came or went since the last whole sync
   uint32_t masksSerial = 1;    // changes with every change of the layer collision matrix
   uint64_t placesStamp = 0;    // the newest transform stamp when every place was last matched
-  // The layer stamp and matrix serial when every filter was last worked out: while both stay,
-  // no filter needs looking at.
-  uint64_t filtersLayerStamp = 0;
-  uint32_t filtersSerial = 0;
-  // For each object at or above the object of a body or piece, those bodies and pieces: a hash
-  // from the object to a list of links. Made again when a body or piece comes or goes or an
-  // object anywhere changes its parent (the tree stamp).
-  struct UnderSlot {
-    const GameObject* object = nullptr;
-    int32_t first = -1;  // its first link
-  };
-  struct UnderLink {
-    const GameObject* object;
-    PhysObject* physObject;
-    int32_t next;
-  };
-  std::vector<UnderSlot> underSlots;  // a power of two long
-  std::vector<UnderLink> underLinks;
-  bool underDirty = true;
-  uint64_t underTreeStamp = 0;
-  uint64_t movedRound = 0;
-  std::vector<PhysObject*> movedScratch;  // the bodies and pieces a moved-only sync looks at
   // Pairs touching during the last step, sorted by key. The step's scratch lists keep their
   // capacity, so a running match collects contacts without touching the heap.
   std::vector<KeyedContactPair> pairs;
@@ -154,10 +131,6 @@ struct PhysicsWorld::Impl {
   // layer filters and the places game code set.
   void SyncForQuery();
   void SyncPlaces();
-  // Only the bodies and pieces at or under the objects that moved since the last sync.
-  void SyncMovedPlaces();
-  void IndexUnder();
-  int32_t FirstUnder(const GameObject* g) const;
   void WriteBack();
   void CollectAndDeliver();
 

@@ -211,7 +211,7 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   std::vector<MeshRenderer*> meshes;
   scene.FindObjectsOfType(meshes);
   const int uiLayer = scene.LayerIndex("UI");
-  std::erase_if(meshes, [uiLayer](const MeshRenderer* m) { return m->gameObject()->layer() == uiLayer; });
+  std::erase_if(meshes, [uiLayer](const MeshRenderer* m) { return m->gameObject()->layer == uiLayer; });
   DrawMeshes(meshes, viewProj, eye, static_cast<float>(h));
   DrawWater(cam, viewProj, eye);
   DrawShadows(scene, viewProj);

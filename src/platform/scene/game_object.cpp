@@ -209,24 +209,10 @@ void GameObject::LookAt(const glm::vec3& target, const glm::vec3& upDir) {
 }
 
 namespace {
-uint64_t g_layerStamp = 0;
+uint64_t g_transformStamp = 0;  // one counter for every object, so a newer stamp is a later change
 }  // namespace
 
-void GameObject::MarkTransformChanged() {
-  // The entry of this object's previous change goes, so the log holds each object once.
-  const GameObject*& previous = movedAt_[transformStamp_ % kMoveLogSize];
-  if (previous == this) previous = nullptr;
-  transformStamp_ = ++latestTransformStamp_;
-  movedAt_[transformStamp_ % kMoveLogSize] = this;
-}
-
-void GameObject::SetLayer(int layer) {
-  if (layer == layer_) return;
-  layer_ = layer;
-  ++g_layerStamp;
-}
-
-uint64_t GameObject::LatestLayerStamp() { return g_layerStamp; }
+void GameObject::MarkTransformChanged() { transformStamp_ = ++g_transformStamp; }
 
 namespace {
 uint64_t g_treeStamp = 0;
@@ -237,9 +223,7 @@ void GameObject::MarkTreeChanged() {
   for (GameObject* o = this; o; o = o->parent_) o->treeStamp_ = stamp;
 }
 
-uint64_t GameObject::LatestTransformStamp() { return latestTransformStamp_; }
-
-uint64_t GameObject::LatestTreeStamp() { return g_treeStamp; }
+uint64_t GameObject::LatestTransformStamp() { return g_transformStamp; }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();

@@ -31,12 +31,7 @@ class GameObject : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  // The layer (physics filters and the cameras' culling read it). Set through SetLayer, so that
-  // physics learns of a change from one stamp instead of looking at every body.
-  int layer() const { return layer_; }
-  void SetLayer(int layer);
-  // Changes with every change of any object's layer.
-  static uint64_t LatestLayerStamp();
+  int layer = 0;
 
   // Active flags: an object is active in the hierarchy when it and all its parents are active.
   bool activeSelf() const { return activeSelf_; }
@@ -63,8 +58,6 @@ class GameObject : public Object {
   // object's subtree, so a part found by path below it stays the part until this changes (a
   // name is given as an object is made; renaming a part later does not count as a change).
   uint64_t treeVersion() const { return treeStamp_; }
-  // The newest of those stamps anywhere: while it stays the same, no object changed its parent.
-  static uint64_t LatestTreeStamp();
   GameObject* root();
   // Path from the root of the tree ("Root/Child").
   std::string Path() const;
@@ -120,15 +113,6 @@ class GameObject : public Object {
   void MarkTransformChanged();
   // The newest stamp handed out: while it stays the same, no transform anywhere changed.
   static uint64_t LatestTransformStamp();
-  // The recent changes: the object that took each of the last kMoveLogSize stamps, or null where
-  // that object changed again since (each object sits at its newest stamp only) or for a stamp
-  // older than that. Physics reads it to move only the bodies under objects that moved. The
-  // entries are for comparing only: an object may be gone since it took its stamp.
-  static constexpr uint64_t kMoveLogSize = 4096;
-  static const GameObject* MovedAt(uint64_t stamp) {
-    if (stamp == 0 || stamp > latestTransformStamp_ || latestTransformStamp_ - stamp >= kMoveLogSize) return nullptr;
-    return movedAt_[stamp % kMoveLogSize];
-  }
 
   // Components.
   template <class T, class... A> T* AddComponent(A&&... a);
@@ -157,9 +141,6 @@ class GameObject : public Object {
   mutable World world_;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  int layer_ = 0;
-  inline static uint64_t latestTransformStamp_ = 0;  // one counter for every object
-  inline static const GameObject* movedAt_[kMoveLogSize] = {};  // the move log, at stamp % size
   uint64_t transformStamp_ = 0;  // the stamp of this object's own last change
   uint64_t treeStamp_ = 0;
 };

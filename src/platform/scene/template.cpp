@@ -180,8 +180,8 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
   ctx.whereObject = obj;
   if (m.tag && m.tag->is_string()) obj->tag = m.tag->get_ref<const std::string&>();
   if (m.layer) {
-    if (m.layer->is_string()) obj->SetLayer(scene.LayerIndex(m.layer->get_ref<const std::string&>()));
-    else if (m.layer->is_number_integer()) obj->SetLayer(m.layer->get<int>());
+    if (m.layer->is_string()) obj->layer = scene.LayerIndex(m.layer->get_ref<const std::string&>());
+    else if (m.layer->is_number_integer()) obj->layer = m.layer->get<int>();
   }
   ReadTransformValue(m.position, "position", obj->localPosition, ctx);
   ReadTransformValue(m.rotation, "rotation", obj->localRotation, ctx);
@@ -213,7 +213,7 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
 void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scene) {
   j["name"] = o.name;
   j["tag"] = o.tag;
-  j["layer"] = std::string(scene.LayerName(o.layer()));
+  j["layer"] = std::string(scene.LayerName(o.layer));
   j["active"] = o.activeSelf();
   Json dummy;
   Fields f(Fields::Writing{}, dummy, ctx);
