@@ -432,9 +432,10 @@ fighters::Player* GamePlayManager::GetTargetEnemy(const fighters::Player* player
   fighters::Player* best = nullptr;
   float bestDistance = 100;
   const glm::vec3 me = player->gameObject()->position();
+  plat::PlaceReader places;  // the search moves nothing; most fighters share a parent
   for (fighters::Player* f : playerActiveList) {
     if (f == player || f->team == player->team) continue;
-    const glm::vec3 p = f->gameObject()->position();
+    const glm::vec3 p = places.Position(f->gameObject());
     if (!(p.y > 0)) continue;  // fallen or on the way down
     const float d = FlatDistance(me, p);
     if (d < bestDistance) {

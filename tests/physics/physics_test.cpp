@@ -192,6 +192,48 @@ TEST_F(PhysicsTest, RaysBetweenStepsSeeAPartMovedWithItsParentAndALayerChangedIn
   EXPECT_TRUE(world.Raycast({-50, 2, 0}, {0, -1, 0}, 5, PhysicsWorld::LayerMask(scene, {"Broken"})));
 }
 
+// Rays between steps after rays that found nothing to do: a body moved by game code (twice
+// before the next ray), a part moved by an object two levels above it, a part given a new
+// parent that then moves alone, a layer changed in place.
+TEST_F(PhysicsTest, RaysBetweenStepsSeeEveryKindOfMoveSinceTheLastRay) {
+  GameObject* stage = scene.CreateObject("Stage");
+  GameObject* row = scene.CreateObject("Row", stage);
+  GameObject* part = Floor();
+  part->SetParent(row);
+  GameObject* ball = Ball("Ball", {50, 0, 0});
+  const uint32_t floorLayer = PhysicsWorld::LayerMask(scene, {"Floor"});
+  const uint32_t playerLayer = PhysicsWorld::LayerMask(scene, {"Player"});
+  auto sees = [&](glm::vec3 at, uint32_t layers) {
+    RaycastHit hit;
+    const bool any = world.Raycast(at + glm::vec3(0, 2, 0), {0, -1, 0}, 5, layers, &hit);
+    return any ? hit.gameObject : nullptr;
+  };
+  Steps(1);
+  ASSERT_EQ(sees({0, 0, 0}, floorLayer), part);
+  ASSERT_EQ(sees({50, 0, 0}, playerLayer), ball);
+
+  ball->SetPosition({150, 0, 0});
+  ball->SetPosition({100, 0, 0});
+  EXPECT_EQ(sees({100, 0, 0}, playerLayer), ball);
+  EXPECT_EQ(sees({50, 0, 0}, playerLayer), nullptr);
+  EXPECT_EQ(sees({150, 0, 0}, playerLayer), nullptr);
+
+  stage->SetPosition({0, 0, 100});
+  EXPECT_EQ(sees({0, 0, 0}, floorLayer), nullptr);
+  EXPECT_EQ(sees({0, 0, 100}, floorLayer), part);
+
+  GameObject* cart = scene.CreateObject("Cart");
+  part->SetParent(cart);
+  EXPECT_EQ(sees({0, 0, 100}, floorLayer), part);
+  cart->SetPosition({-100, 0, 0});
+  EXPECT_EQ(sees({-100, 0, 100}, floorLayer), part);
+  EXPECT_EQ(sees({0, 0, 100}, floorLayer), nullptr);
+
+  part->layer = scene.LayerIndex("Broken");  // nothing moves
+  EXPECT_EQ(sees({-100, 0, 100}, floorLayer), nullptr);
+  EXPECT_EQ(sees({-100, 0, 100}, PhysicsWorld::LayerMask(scene, {"Broken"})), part);
+}
+
 TEST_F(PhysicsTest, TriggerReportsEntryAndExitAndLetsTheBodyThrough) {
   GameObject* zone = scene.CreateObject("Zone");
   auto* box = zone->AddComponent<BoxCollider>();

@@ -246,6 +246,34 @@ TEST_F(SceneTest, WorldPlaceOfAVeryDeepChainAddsEveryLevel) {
   EXPECT_NEAR(o->position().x, 50, 1e-4);
 }
 
+TEST_F(SceneTest, APlaceReaderGivesThePositionsAfterDirectWritesAboveAndOnEachObject) {
+  auto* top = scene.CreateObject("Top");
+  auto* left = scene.CreateObject("Left", top);
+  auto* right = scene.CreateObject("Right", top);
+  left->localPosition = {10, 0, 0};
+  right->localPosition = {20, 0, 0};
+  auto place = [&](const char* name, plat::GameObject* parent, float x) {
+    auto* o = scene.CreateObject(name, parent);
+    o->localPosition = {x, 0, 0};
+    return o;
+  };
+  auto* a = place("A", left, 1);
+  auto* b = place("B", left, 2);
+  auto* c = place("C", left, 3);
+  auto* d = place("D", right, 4);
+  auto* e = place("E", nullptr, 5);
+  EXPECT_EQ(c->position().x, 13) << "every cache is worked out once";
+
+  // Written directly, so only a check of the values finds them: the top of the shared parents,
+  // and one object in the middle of a run.
+  top->localPosition = {200, 0, 0};
+  b->localPosition = {7, 0, 0};
+  const std::vector<std::pair<plat::GameObject*, float>> reads = {{a, 211}, {b, 217}, {d, 224}, {c, 213}, {e, 5}};
+  plat::PlaceReader reader;
+  for (const auto& [o, x] : reads) EXPECT_EQ(reader.Position(o), glm::vec3(x, 0, 0)) << o->name;
+  for (const auto& [o, x] : reads) EXPECT_EQ(reader.Position(o), o->position()) << o->name;
+}
+
 TEST_F(SceneTest, KeptHierarchyStateFollowsDirectWritesAndReparenting) {
   auto* a = scene.CreateObject("A");
   auto* b = scene.CreateObject("B", a);

@@ -127,6 +127,7 @@ class GameObject : public Object {
  private:
   friend class Scene;
   friend class Component;
+  friend class PlaceReader;
   Component* Attach(std::unique_ptr<Component> c);
   void OnHierarchyActiveChanged(bool nowActive);
   void MarkTreeChanged();  // this object and every parent up to the root
@@ -143,6 +144,27 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t transformStamp_ = 0;  // the stamp of this object's own last change
   uint64_t treeStamp_ = 0;
+};
+
+// Reads the world positions of many objects in a loop that moves nothing (a search over the
+// fighters): for a run of objects with the same parent, the way up from that parent is checked
+// at the first of them only, and each of the others checks just its own values. The positions
+// are the very ones position() gives. Only for such a loop: a parent moved between two reads
+// would not be seen.
+class PlaceReader {
+ public:
+  glm::vec3 Position(const GameObject* g) {
+    const GameObject* up = g->parent_;
+    if (!up || up != checkedParent_) {
+      checkedParent_ = up;
+      return g->world().position;
+    }
+    g->RefreshWorld();
+    return g->world_.position;
+  }
+
+ private:
+  const GameObject* checkedParent_ = nullptr;
 };
 
 template <class T, class... A>
