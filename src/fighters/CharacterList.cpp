@@ -1,5 +1,8 @@
 #include "fighters/CharacterList.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -76,7 +79,16 @@ void CharacterList::ReturnModel(int look, plat::GameObject* model) {
   models->kept.emplace_back(model);
 }
 
-void CharacterList::StockModels(int copies) {
+int CharacterList::CopiesPerLook(int wearers, int looks) {
+  if (wearers <= 0 || looks <= 0) return 0;
+  const double share = 1.0 / looks;
+  const double mean = wearers * share;
+  const double spread = std::sqrt(wearers * share * (1 - share));
+  return std::min(wearers, static_cast<int>(std::ceil(mean + 3 * spread)));
+}
+
+void CharacterList::StockModels(int wearers) {
+  const int copies = CopiesPerLook(wearers, static_cast<int>(characterList.size()));
   for (int look = 0; look < static_cast<int>(characterList.size()); ++look) {
     LookModels* models = Look(look);
     while (models->made < copies) {

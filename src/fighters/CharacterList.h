@@ -33,8 +33,12 @@ class CharacterList : public core::SceneSingleton<CharacterList> {
   // A model of the look taken off its fighter: hidden and put back in the pose, clip state and
   // part visibility of a fresh copy, it waits for the next fighter of that look.
   void ReturnModel(int look, plat::GameObject* model);
-  // At a match start: every look gets models until `copies` of it exist, worn or waiting.
-  void StockModels(int copies);
+  // At a match start, for that many fighters wearing drawn looks at once: every look gets
+  // models, worn or waiting, for its share of them and the usual spread of the draws.
+  void StockModels(int wearers);
+  // How many models of each look that takes: the share of a look drawn uniformly plus three
+  // standard deviations of it (a look runs out in a few of a thousand matches), at least one.
+  static int CopiesPerLook(int wearers, int looks);
   int KeptModels(int look) const;
 
  private:

@@ -41,7 +41,7 @@ bool PlayModeTeamSurvival::Standing(const fighters::Player* p) const {
 
 void PlayModeTeamSurvival::InitPlay() {
   SetUpGame(core::GameMode::teamSurvival, 4);
-  StockWaveEnemies();
+  StockWaveEnemies(kTeamMateCount);
   currentWaveInfo.reset();
   teamMembers_ = myPlayerTeamList;
   SetUpTeamMates();

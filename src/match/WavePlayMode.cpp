@@ -4,6 +4,7 @@
 
 #include "arena/StageManager.h"
 #include "data/UserDataManager.h"
+#include "fighters/CharacterList.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
 #include "match/GameResultInfoTeamTower.h"
@@ -59,7 +60,7 @@ void WavePlayMode::TickWaveTimer(float waveTime, bool lastWaveOpenEnded) {
   }
 }
 
-void WavePlayMode::StockWaveEnemies() {
+void WavePlayMode::StockWaveEnemies(int mates) {
   const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();
   const int places = stage ? static_cast<int>(stage->GetStartPosition().size()) - 1 : 0;  // the first is the human's
   int taken = 0;
@@ -67,6 +68,8 @@ void WavePlayMode::StockWaveEnemies() {
   // Each wave takes its own: fallen enemies may stay out of the pool until the match is left.
   GamePlayManager::instance()->StockEnemies(taken);
   allocPlayerList.reserve(static_cast<size_t>(taken));
+  // A fallen enemy keeps its model too, so all of them and the mates can wear drawn looks at once.
+  fighters::CharacterList::instance()->StockModels(taken + mates);
 }
 
 void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hitPoints) {

@@ -45,8 +45,9 @@ class WavePlayMode : public PlayMode {
   // How many enemies the wave table's row puts on the floor (0: no such wave).
   virtual int WaveEnemyAmount(int wave) const = 0;
   // At the match start, once its stage is chosen: the fighter pool gets what every wave of the
-  // mode could take from it, so no wave builds a fighter while the match runs.
-  void StockWaveEnemies();
+  // mode could take from it, and the roster models for them and `mates` more fighters of drawn
+  // looks, so no wave builds a fighter or a model while the match runs.
+  void StockWaveEnemies(int mates = 0);
   // The player index the next enemy gets; the counter grows by one per enemy.
   virtual int NextEnemyIndex() const { return createPlayerIndex; }
 
