@@ -151,6 +151,9 @@ class UIPlay : public plat::Component {
 
   UIPlayerInfo* AllocPlayerInfoUI();
   void ReleasePlayerInfoUI(UIPlayerInfo* ui);
+  // At a match start: name labels, shown or idle, for that many fighters on the floor at once,
+  // so none is copied while the match runs.
+  void StockNameLabels(int fighters);
   UI_HPInfo* AllocHPUI();
   void ReleaseHPUI(UI_HPInfo* hpUI);
   // Puts a label or bar node so that its pivot sits on a screen point (pixels from the
@@ -206,6 +209,7 @@ class UIPlay : public plat::Component {
 
  private:
   bool initialised_ = false;
+  int nameLabelsMade_ = 0;
   // Sets the flag; the fighters' floating name labels and health bars hide while a result is up,
   // so they do not show through its panel.
   void SetResultShown(bool shown);
