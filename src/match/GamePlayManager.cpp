@@ -61,6 +61,7 @@ plat::GameObject* GamePlayManager::CreateEnemy() {
     e->AddComponent<fighters::Player>();
   }
   e->SetActive(false);
+  e->ReserveChildren(2);  // the model it wears and a hit effect hanging on it
   return e;
 }
 

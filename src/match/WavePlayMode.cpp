@@ -70,8 +70,9 @@ void WavePlayMode::StockWaveEnemies(int mates) {
   allocPlayerList.reserve(static_cast<size_t>(taken));
   // A fallen enemy keeps its model too, so all of them and the mates can wear drawn looks at once.
   fighters::CharacterList::instance()->StockModels(taken + mates);
-  // A fallen fighter gives its label back, but the enemies of every wave may still stand.
-  if (ui::UIPlay* hud = ui::UIManager::instance()->Play()) hud->StockNameLabels(taken + mates + 1);
+  // A fallen fighter gives its label back, but the enemies of every wave may still stand; their
+  // labels show grade 1 (LoadWaveRow).
+  if (ui::UIPlay* hud = ui::UIManager::instance()->Play()) hud->StockNameLabels(taken + mates + 1, 1);
 }
 
 void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hitPoints) {

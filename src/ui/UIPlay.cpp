@@ -362,9 +362,10 @@ void ReturnToPool(std::vector<T*>& idle, T* item) {
 
 UIPlayerInfo* UIPlay::AllocPlayerInfoUI() { return TakeFromPool(playerNameList, [this] { return CreateNameLabel(); }); }
 void UIPlay::ReleasePlayerInfoUI(UIPlayerInfo* label) { ReturnToPool(playerNameList, label); }
-void UIPlay::StockNameLabels(int fighters) {
+void UIPlay::StockNameLabels(int fighters, int grade) {
   while (nameLabelsMade_ < fighters) playerNameList.push_back(CreateNameLabel());
   playerNameList.reserve(static_cast<size_t>(nameLabelsMade_));  // room for all of them back
+  if (auto* grades = UIGradeList::Find()) grades->StockIcons(grade, nameLabelsMade_ + KillBannerCount() + 1);
 }
 UI_HPInfo* UIPlay::AllocHPUI() { return TakeFromPool(HPUIList, [this] { return CreateHPBar(); }); }
 void UIPlay::ReleaseHPUI(UI_HPInfo* bar) { ReturnToPool(HPUIList, bar); }
