@@ -42,6 +42,7 @@ bool PlayModeTeamSurvival::Standing(const fighters::Player* p) const {
 void PlayModeTeamSurvival::InitPlay() {
   SetUpGame(core::GameMode::teamSurvival, 4);
   StockWaveEnemies(kTeamMateCount);
+  playerRespawnCo.reserve(kTeamMateCount + 1);  // a countdown for each member down at once
   currentWaveInfo.reset();
   teamMembers_ = myPlayerTeamList;
   SetUpTeamMates();

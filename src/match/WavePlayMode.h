@@ -66,7 +66,7 @@ class WavePlayMode : public PlayMode {
   template <class Row>
   void LoadWaveRow(const Row* row, std::optional<Row>& current, const std::string& name, float hitPoints = 0) {
     if (!row) {
-      playerDic.clear();
+      ForgetWave();
       return;
     }
     current = *row;
@@ -79,6 +79,8 @@ class WavePlayMode : public PlayMode {
   }
   // An enemy of the current wave is out: it leaves the count. False when it was none of them.
   bool RemoveWaveEnemy(fighters::Player* p);
+  // The current wave's enemies leave the count (those still alive fight on uncounted).
+  void ForgetWave();
   // The current wave is beaten in time: none of it left, no countdown pending, its timer not
   // run out (the timer-out flag outlives a decided game, so a continue reads it too).
   bool WaveCleared() const { return playerDic.empty() && !countdown_ && !waveNextWait; }
@@ -100,6 +102,9 @@ class WavePlayMode : public PlayMode {
   plat::RoutineHandle resultCo_;
   bool countdown_ = false;
   std::vector<glm::vec3> startPlaces_;  // the stage's start places, refilled for each wave
+  // Entries of playerDic that left it, kept with their room for the next wave's enemies.
+  std::vector<std::map<int, fighters::Player*>::node_type> spareEntries_;
+  void CountIn(fighters::Player* enemy);
 };
 
 }  // namespace match
