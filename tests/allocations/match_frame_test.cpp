@@ -1,7 +1,8 @@
 // Once a match has started, its frames allocate nothing: what they use (effect copies, routine
 // frames and entries, lists' room, physics pieces, bodies and contact lists, grade icons, and in
-// the wave modes the fighters' models and name labels for every wave) is built at the match start. Every C++ `new` of this test program is counted over the frames of seeded
-// matches, from the frame after the start to the human's knock-out or the result.
+// the wave modes the fighters' models and name labels for every wave) is built at the match
+// start. Every C++ `new` of this test program is counted over the frames of seeded matches, from
+// the frame after the start to the human's knock-out or the result.
 #include <gtest/gtest.h>
 
 #include <cstdint>
