@@ -68,8 +68,9 @@ void WavePlayMode::StockWaveEnemies(int mates) {
   // Each wave takes its own: fallen enemies may stay out of the pool until the match is left.
   GamePlayManager::instance()->StockEnemies(taken);
   allocPlayerList.reserve(static_cast<size_t>(taken));
-  // Entries for the most enemies one wave counts.
+  // Entries for the most enemies one wave counts, and room for the stage's start places.
   const size_t entries = static_cast<size_t>(std::max(places, 0));
+  startPlaces_.reserve(entries + 1);
   spareEntries_.reserve(std::max(entries, spareEntries_.size() + playerDic.size()));
   while (spareEntries_.size() + playerDic.size() < entries) {
     std::map<int, fighters::Player*> made{{0, nullptr}};
