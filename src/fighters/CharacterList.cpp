@@ -102,11 +102,4 @@ void CharacterList::StockModels(int wearers) {
   }
 }
 
-int CharacterList::KeptModels(int look) const {
-  if (look < 0 || look >= static_cast<int>(looks_.size())) return 0;
-  int n = 0;
-  for (const auto& m : looks_[static_cast<size_t>(look)].kept) n += m ? 1 : 0;
-  return n;
-}
-
 }  // namespace fighters

@@ -36,12 +36,13 @@ class CharacterList : public core::SceneSingleton<CharacterList> {
   // At a match start, for that many fighters wearing drawn looks at once: every look gets
   // models, worn or waiting, for its share of them and the usual spread of the draws.
   void StockModels(int wearers);
-  // How many models of each look that takes: the share of a look drawn uniformly plus three
-  // standard deviations of it (a look runs out in a few of a thousand matches), at least one.
-  static int CopiesPerLook(int wearers, int looks);
-  int KeptModels(int look) const;
 
  private:
+  // How many models of each look StockModels takes: the share of a look drawn uniformly plus
+  // three standard deviations of it, at least one. A look then runs short in about one match in
+  // a thousand that plays every wave, some look in one or two in a hundred: that fighter's model
+  // is built on the spot.
+  static int CopiesPerLook(int wearers, int looks);
   // How a fresh copy of a look stands: each object of the tree, in depth-first order.
   struct PartPose {
     glm::vec3 position{0};
