@@ -132,9 +132,9 @@ void Player::ResetPlayer() {
 }
 
 void Player::TakeOffModel() {
-  // Out of the way at once (its hit zone leaves the physics world with it), gone at the end of
-  // the frame: this may run inside a contact or another fighter's update.
-  // A look drawn from the roster goes back to its kept models for the next fighter of that look.
+  // Out of the way at once (its hit zone leaves the physics world with it): this may run inside
+  // a contact or another fighter's update. A look drawn from the roster goes back to its kept
+  // models for the next fighter of that look; a model of its own is gone at the end of the frame.
   if (Character* old = character.get()) {
     plat::GameObject* o = old->gameObject();
     if (look_ >= 0) {

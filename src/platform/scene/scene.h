@@ -85,9 +85,8 @@ class Scene {
   int PrebuiltCount(std::string_view resourcePath) const;
 
   // A tree kept back by the game (inactive, at the root, nothing added to it since it was built)
-  // goes into play again: it gets new
-  // instance ids and the end of the creation order, so from here it runs in the place a copy
-  // built now would take. Allocates nothing.
+  // goes into play again: it gets new instance ids and the end of the creation order, so from
+  // here it runs in the place a copy built now would take. Allocates nothing.
   void Reissue(GameObject* root) { Renumber(root); }
 
   // Copies a live object tree: the same operation as instantiating its template.
