@@ -6,7 +6,8 @@
 //   build/startup_bench --runs 20  # the same in-process start-up again and again: min and median
 //   build/startup_bench --where    # also where the time went: one more start-up timed at the
 //                                  # game's own start-up milestones, the first match start after
-//                                  # it, and the templates read and checked alone on this thread
+//                                  # it, and the templates read and checked alone on this thread;
+//                                  # then a first tower-defence match start after another start-up
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,6 +74,17 @@ void WhereTheTimeGoes() {
               faults);
 }
 
+// A wave mode's first match start, after a start-up of its own: besides the fighters' pool it
+// stocks the fighters, their models and their name labels for every wave of the mode.
+void FirstWaveMatchStart() {
+  bench::Engine engine(1);
+  engine.StartToLobby();
+  const auto m0 = Clock::now();
+  flow::GameManager::instance()->StartGame(core::GameMode::towerDefence);
+  engine.scene().Frame(bench::kFrame);
+  std::printf("  (a first tower-defence match start instead, and its frame: %.2f ms)\n", Ms(m0, Clock::now()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +142,9 @@ int main(int argc, char** argv) {
                 firstMin, frames - 1, totalMin - firstMin - figures(build).first - figures(scene).first);
     if (!where) std::printf("(--where: where the time goes)\n");
   }
-  if (where) WhereTheTimeGoes();
+  if (where) {
+    WhereTheTimeGoes();
+    FirstWaveMatchStart();
+  }
   return 0;
 }

@@ -132,24 +132,32 @@ void Player::ResetPlayer() {
 }
 
 void Player::TakeOffModel() {
-  // Out of the way at once (its hit zone leaves the physics world with it), gone at the end of
-  // the frame: this may run inside a contact or another fighter's update.
+  // Out of the way at once (its hit zone leaves the physics world with it): this may run inside
+  // a contact or another fighter's update. A look drawn from the roster goes back to its kept
+  // models for the next fighter of that look; a model of its own is gone at the end of the frame.
   if (Character* old = character.get()) {
     plat::GameObject* o = old->gameObject();
-    o->SetActive(false);
-    o->SetParent(nullptr);
-    scene()->Destroy(o);
+    if (look_ >= 0) {
+      CharacterList::instance()->ReturnModel(look_, o);
+    } else {
+      o->SetActive(false);
+      o->SetParent(nullptr);
+      scene()->Destroy(o);
+    }
   }
+  look_ = -1;
   character.Reset();
   defaultWeapon.Reset();
 }
 
-void Player::WearModel(plat::GameObject* model) {
+void Player::WearModel(plat::GameObject* model, int look) {
   if (!model) return;
+  look_ = look;
   model->SetParent(gameObject(), false);
   model->localPosition = glm::vec3(0);
   model->localRotation = glm::quat(1, 0, 0, 0);
   model->MarkTransformChanged();
+  model->SetActive(true);  // a kept model waits hidden
   character = model->GetComponent<Character>();
   defaultWeapon.Reset(character ? character->defaultWeapon.get() : nullptr);
   if (Character* c = character.get())
@@ -172,10 +180,11 @@ void Player::SetCharacter(int characterNo) {
 void Player::Ready(bool setCharacter) {
   isReady = true;
   if (setCharacter) {
-    const std::string look = CharacterList::instance()->GetCharacter();
-    if (!look.empty()) {
+    CharacterList* roster = CharacterList::instance();
+    const int look = roster->DrawLook();
+    if (look >= 0) {
       TakeOffModel();
-      WearModel(scene()->Instantiate(look));
+      WearModel(roster->TakeModel(look), look);
     }
   }
   if (plat::RigidBody* rb = body()) rb->SetKinematic(false);

@@ -172,9 +172,12 @@ class Player : public plat::Component, public items::ICollider {
   plat::Routine AIRoutine(bool towerDefence);
   bool HoldsRangedItem() const;
   bool created_ = false;
+  int look_ = -1;  // the roster look the worn model was drawn as; -1: a model of its own
   glm::vec3 shadowBaseScale_{1};
   void Create();
-  void WearModel(plat::GameObject* model);
+  // Wears the model (one kept for a drawn look when `look` >= 0, taken off into its look's
+  // kept models again).
+  void WearModel(plat::GameObject* model, int look = -1);
   void TakeOffModel();
   void SetYaw(float degrees);
   void ShowDefaultWeapon(bool on);

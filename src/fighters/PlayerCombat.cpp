@@ -27,8 +27,11 @@ void Player::Attack() {
     currentItem.Reset();
     if (item->itemType != ItemType::boomerang) {
       attackLock = true;
-      plat::Ref<items::Item> used(item);
-      StartRoutine(flow::GameManager::ShowWait(t, [this, used] {
+      // The item is kept as its slot and generation: with the fighter that fits in the callback's
+      // own room, so an item action starts without the heap.
+      const uint32_t slot = item->slot(), generation = item->generation();
+      StartRoutine(flow::GameManager::ShowWait(t, [this, slot, generation] {
+        auto* used = dynamic_cast<items::Item*>(scene()->Resolve(slot, generation));
         // An item picked up during the action keeps what it set: the same item taken again
         // stays out, a rocket keeps attacks locked, an item held in hand keeps the bare hand away.
         attackLock = Holds(ItemType::rocket);

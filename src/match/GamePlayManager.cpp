@@ -61,6 +61,7 @@ plat::GameObject* GamePlayManager::CreateEnemy() {
     e->AddComponent<fighters::Player>();
   }
   e->SetActive(false);
+  e->ReserveChildren(2);  // the model it wears and a hit effect hanging on it
   return e;
 }
 
@@ -233,6 +234,10 @@ void GamePlayManager::StockForMatch(int fighters) {
   itemList.reserve(n + 2);
   for (fighters::Player* p : playerActiveList) p->collisionList.reserve(n);
   if (me) me->collisionList.reserve(n);
+  // And those the waves bring on later, out of the pool.
+  for (const auto* pool : {&enemyPoolList, &enemySpareList})
+    for (plat::GameObject* e : *pool)
+      if (auto* p = e->GetComponent<fighters::Player>()) p->collisionList.reserve(n);
   // Every fighter carries the same item kinds: the own fighter's items name the templates.
   plat::GameObject* base = me ? me->itemBase.get() : nullptr;
   size_t launched = 0;

@@ -44,7 +44,7 @@ void PlayModeStage::InitPlay() {
   gameResult = GameResultInfoStage{};
   getGold = getExp = 0;
   currentWaveInfo.reset();
-  playerDic.clear();
+  ForgetWave();
   aliveEnemy.clear();
 
   auto* stages = arena::StageManager::instance();

@@ -41,7 +41,8 @@ bool PlayModeTeamSurvival::Standing(const fighters::Player* p) const {
 
 void PlayModeTeamSurvival::InitPlay() {
   SetUpGame(core::GameMode::teamSurvival, 4);
-  StockWaveEnemies();
+  StockWaveEnemies(kTeamMateCount);
+  playerRespawnCo.reserve(kTeamMateCount + 1);  // a countdown for each member down at once
   currentWaveInfo.reset();
   teamMembers_ = myPlayerTeamList;
   SetUpTeamMates();

@@ -13,7 +13,7 @@ void TeamTowerPlayMode::SetUpGame(core::GameMode mode, int firstEnemyIndex) {
   waveStart = waveNextWait = gameEnd = false;
   waveStartTime = 0;
   gameResult = GameResultInfoTeamTower{};
-  playerDic.clear();
+  ForgetWave();
   arena::StageManager::instance()->SelectStage(mode);
   myPlayerTeamList.clear();
   if (auto* me = GamePlayManager::instance()->GetPlayerMy()) myPlayerTeamList.push_back(me);

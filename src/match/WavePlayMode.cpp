@@ -4,6 +4,7 @@
 
 #include "arena/StageManager.h"
 #include "data/UserDataManager.h"
+#include "fighters/CharacterList.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
 #include "match/GameResultInfoTeamTower.h"
@@ -59,7 +60,7 @@ void WavePlayMode::TickWaveTimer(float waveTime, bool lastWaveOpenEnded) {
   }
 }
 
-void WavePlayMode::StockWaveEnemies() {
+void WavePlayMode::StockWaveEnemies(int mates) {
   const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();
   const int places = stage ? static_cast<int>(stage->GetStartPosition().size()) - 1 : 0;  // the first is the human's
   int taken = 0;
@@ -67,10 +68,23 @@ void WavePlayMode::StockWaveEnemies() {
   // Each wave takes its own: fallen enemies may stay out of the pool until the match is left.
   GamePlayManager::instance()->StockEnemies(taken);
   allocPlayerList.reserve(static_cast<size_t>(taken));
+  // Entries for the most enemies one wave counts, and room for the stage's start places.
+  const size_t entries = static_cast<size_t>(std::max(places, 0));
+  startPlaces_.reserve(entries + 1);
+  spareEntries_.reserve(std::max(entries, spareEntries_.size() + playerDic.size()));
+  while (spareEntries_.size() + playerDic.size() < entries) {
+    std::map<int, fighters::Player*> made{{0, nullptr}};
+    spareEntries_.push_back(made.extract(made.begin()));
+  }
+  // A fallen enemy keeps its model too, so all of them and the mates can wear drawn looks at once.
+  fighters::CharacterList::instance()->StockModels(taken + mates);
+  // A fallen fighter gives its label back, but the enemies of every wave may still stand; their
+  // labels show grade 1 (LoadWaveRow).
+  if (ui::UIPlay* hud = ui::UIManager::instance()->Play()) hud->StockNameLabels(taken + mates + 1, 1);
 }
 
 void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hitPoints) {
-  playerDic.clear();
+  ForgetWave();
   startPlaces_.clear();
   if (const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage())
     for (const auto& place : stage->startPositionList)
@@ -88,7 +102,7 @@ void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hit
     enemy->SetAI();
     enemy->team = 1;
     if (hitPoints > 0) enemy->SetHP(hitPoints);
-    playerDic[enemy->playerIndex] = enemy;
+    CountIn(enemy);
     ++createPlayerIndex;
     play->AddPlayer(enemy);
   }
@@ -97,8 +111,28 @@ void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hit
 bool WavePlayMode::RemoveWaveEnemy(fighters::Player* p) {
   auto it = playerDic.find(p->playerIndex);
   if (it == playerDic.end() || it->second != p) return false;  // an enemy of an earlier wave
-  playerDic.erase(it);
+  spareEntries_.push_back(playerDic.extract(it));
   return true;
+}
+
+void WavePlayMode::ForgetWave() {
+  while (!playerDic.empty()) spareEntries_.push_back(playerDic.extract(playerDic.begin()));
+}
+
+void WavePlayMode::CountIn(fighters::Player* enemy) {
+  if (spareEntries_.empty()) {
+    playerDic[enemy->playerIndex] = enemy;
+    return;
+  }
+  auto entry = std::move(spareEntries_.back());
+  spareEntries_.pop_back();
+  entry.key() = enemy->playerIndex;
+  entry.mapped() = enemy;
+  auto placed = playerDic.insert(std::move(entry));
+  if (!placed.inserted) {
+    placed.position->second = enemy;
+    spareEntries_.push_back(std::move(placed.node));
+  }
 }
 
 bool WavePlayMode::NextWave() {
@@ -137,7 +171,7 @@ void WavePlayMode::ClearWaves() {
     play->ReleaseEnemy(p->gameObject());
   }
   allocPlayerList.clear();
-  playerDic.clear();
+  ForgetWave();
   StopWaveReady();
   StopRoutine(resultCo_);
   waveStart = false;

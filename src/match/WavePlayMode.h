@@ -45,8 +45,9 @@ class WavePlayMode : public PlayMode {
   // How many enemies the wave table's row puts on the floor (0: no such wave).
   virtual int WaveEnemyAmount(int wave) const = 0;
   // At the match start, once its stage is chosen: the fighter pool gets what every wave of the
-  // mode could take from it, so no wave builds a fighter while the match runs.
-  void StockWaveEnemies();
+  // mode could take from it, and the roster models for them and `mates` more fighters of drawn
+  // looks, so no wave builds a fighter or a model while the match runs.
+  void StockWaveEnemies(int mates = 0);
   // The player index the next enemy gets; the counter grows by one per enemy.
   virtual int NextEnemyIndex() const { return createPlayerIndex; }
 
@@ -65,7 +66,7 @@ class WavePlayMode : public PlayMode {
   template <class Row>
   void LoadWaveRow(const Row* row, std::optional<Row>& current, const std::string& name, float hitPoints = 0) {
     if (!row) {
-      playerDic.clear();
+      ForgetWave();
       return;
     }
     current = *row;
@@ -78,6 +79,8 @@ class WavePlayMode : public PlayMode {
   }
   // An enemy of the current wave is out: it leaves the count. False when it was none of them.
   bool RemoveWaveEnemy(fighters::Player* p);
+  // The current wave's enemies leave the count (those still alive fight on uncounted).
+  void ForgetWave();
   // The current wave is beaten in time: none of it left, no countdown pending, its timer not
   // run out (the timer-out flag outlives a decided game, so a continue reads it too).
   bool WaveCleared() const { return playerDic.empty() && !countdown_ && !waveNextWait; }
@@ -99,6 +102,9 @@ class WavePlayMode : public PlayMode {
   plat::RoutineHandle resultCo_;
   bool countdown_ = false;
   std::vector<glm::vec3> startPlaces_;  // the stage's start places, refilled for each wave
+  // Entries of playerDic that left it, kept with their room for the next wave's enemies.
+  std::vector<std::map<int, fighters::Player*>::node_type> spareEntries_;
+  void CountIn(fighters::Player* enemy);
 };
 
 }  // namespace match

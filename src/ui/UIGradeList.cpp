@@ -36,13 +36,15 @@ plat::GameObject* UIGradeList::GetGradeIcon(int grade) {
 }
 
 void UIGradeList::StockIcons(int idle) {
-  for (int grade = 1; grade <= static_cast<int>(gradeIconList.size()); ++grade) {
-    // Taken out (the waiting ones first, then new ones) and given back in the same order.
-    std::vector<plat::GameObject*> taken;
-    for (int i = 0; i < idle; ++i)
-      if (plat::GameObject* icon = GetGradeIcon(grade)) taken.push_back(icon);
-    for (plat::GameObject* icon : taken) ReleaseIcon(icon);
-  }
+  for (int grade = 1; grade <= static_cast<int>(gradeIconList.size()); ++grade) StockIcons(grade, idle);
+}
+
+void UIGradeList::StockIcons(int grade, int idle) {
+  // Taken out (the waiting ones first, then new ones) and given back in the same order.
+  std::vector<plat::GameObject*> taken;
+  for (int i = 0; i < idle; ++i)
+    if (plat::GameObject* icon = GetGradeIcon(grade)) taken.push_back(icon);
+  for (plat::GameObject* icon : taken) ReleaseIcon(icon);
 }
 
 void UIGradeList::ReleaseIcon(plat::GameObject* icon) {

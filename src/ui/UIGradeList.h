@@ -31,6 +31,8 @@ class UIGradeList : public core::SceneSingleton<UIGradeList> {
   // Has at least `idle` icons of every grade waiting, so that the banners of a match's
   // knock-outs show their grades without building any.
   void StockIcons(int idle);
+  // The same for one grade.
+  void StockIcons(int grade, int idle);
 };
 
 }  // namespace ui

@@ -77,6 +77,11 @@ UIPlayerInfo* UIPlay::CreateNameLabel() {
     o->AddComponent<UIPlayerInfo>();
   }
   o->SetActive(false);
+  // Its shadowed texts find their copies now rather than when it first shows.
+  std::vector<UI_TextShadow*> shadows;
+  o->GetComponentsInChildren(shadows, true);
+  for (UI_TextShadow* s : shadows) s->MakeCopies();
+  ++nameLabelsMade_;
   return o->GetComponent<UIPlayerInfo>();
 }
 
@@ -335,12 +340,13 @@ void UIPlay::ResetPowerGauge() {
 // ---- Pools ----
 
 namespace {
-// Takes the oldest idle label or bar of a pool (making one when none is idle) and shows it.
+// Takes the idle label or bar given back last (making one when none is idle) and shows it: the
+// ones a match start stocked beyond what is in use wait untouched, with no grade icon to fetch.
 template <class T, class Make>
 T* TakeFromPool(std::vector<T*>& idle, Make make) {
   if (idle.empty()) idle.push_back(make());
-  T* item = idle.front();
-  idle.erase(idle.begin());
+  T* item = idle.back();
+  idle.pop_back();
   item->gameObject()->SetActive(true);
   return item;
 }
@@ -356,6 +362,11 @@ void ReturnToPool(std::vector<T*>& idle, T* item) {
 
 UIPlayerInfo* UIPlay::AllocPlayerInfoUI() { return TakeFromPool(playerNameList, [this] { return CreateNameLabel(); }); }
 void UIPlay::ReleasePlayerInfoUI(UIPlayerInfo* label) { ReturnToPool(playerNameList, label); }
+void UIPlay::StockNameLabels(int fighters, int grade) {
+  while (nameLabelsMade_ < fighters) playerNameList.push_back(CreateNameLabel());
+  playerNameList.reserve(static_cast<size_t>(nameLabelsMade_));  // room for all of them back
+  if (auto* grades = UIGradeList::Find()) grades->StockIcons(grade, nameLabelsMade_ + KillBannerCount() + 1);
+}
 UI_HPInfo* UIPlay::AllocHPUI() { return TakeFromPool(HPUIList, [this] { return CreateHPBar(); }); }
 void UIPlay::ReleaseHPUI(UI_HPInfo* bar) { ReturnToPool(HPUIList, bar); }
 

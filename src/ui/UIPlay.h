@@ -151,6 +151,10 @@ class UIPlay : public plat::Component {
 
   UIPlayerInfo* AllocPlayerInfoUI();
   void ReleasePlayerInfoUI(UIPlayerInfo* ui);
+  // At a match start: name labels, shown or idle, for that many fighters on the floor at once,
+  // and icons of `grade` for all of them beside the knock-out banners (a label keeps its icon
+  // while idle), so no label is copied and no icon built while the match runs.
+  void StockNameLabels(int fighters, int grade);
   UI_HPInfo* AllocHPUI();
   void ReleaseHPUI(UI_HPInfo* hpUI);
   // Puts a label or bar node so that its pivot sits on a screen point (pixels from the
@@ -206,6 +210,7 @@ class UIPlay : public plat::Component {
 
  private:
   bool initialised_ = false;
+  int nameLabelsMade_ = 0;
   // Sets the flag; the fighters' floating name labels and health bars hide while a result is up,
   // so they do not show through its panel.
   void SetResultShown(bool shown);

@@ -28,13 +28,23 @@ void UIPlay::ShowWaveInfo() {
 
 void UIPlay::RefreshWaveTexts() {
   if (auto* t = waveInfoText.get()) {
-    std::string line = waveNoText;
-    if (!waveTimeCountText.empty()) line += (line.empty() ? "" : "   ") + waveTimeCountText;
+    // Written into the text's own room, which outlives the frame ("WAVE 12   Fight!!" is longer
+    // than a string holds without the heap).
+    std::string& line = t->text;
+    line = waveNoText;
+    if (!waveTimeCountText.empty()) {
+      if (!line.empty()) line += "   ";
+      line += waveTimeCountText;
+    }
     // Without a progress bar in the scene the stage and its progress are written here.
-    if (waveProgressShown && currentStageNo > 0 && !waveProgress)
-      line += (line.empty() ? "" : "\n") + std::string("STAGE ") + std::to_string(currentStageNo) + "   " +
-              std::to_string(static_cast<int>(stageProgress * 100 + 0.5f)) + "%";
-    t->text = line;
+    if (waveProgressShown && currentStageNo > 0 && !waveProgress) {
+      if (!line.empty()) line += '\n';
+      line += "STAGE ";
+      line += std::to_string(currentStageNo);
+      line += "   ";
+      line += std::to_string(static_cast<int>(stageProgress * 100 + 0.5f));
+      line += '%';
+    }
   }
   if (auto* t = respawnInfoText.get()) t->text = respawnInfoShown ? "BACK IN " + respawnTimeText : std::string();
 }

@@ -1,7 +1,8 @@
 // Once a match has started, its frames allocate nothing: what they use (effect copies, routine
-// frames and entries, lists' room, physics pieces and contact lists, grade icons) is built at the
-// match start. Every C++ `new` of this test program is counted over the frames of seeded
-// matches, from the frame after the start to the human's knock-out or the result.
+// frames and entries, lists' room, physics pieces, bodies and contact lists, grade icons, and in
+// the wave modes the fighters' models and name labels for every wave) is built at the match
+// start. Every C++ `new` of this test program is counted over the frames of seeded matches, from
+// the frame after the start to the human's knock-out or the result.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,7 +70,9 @@ class HeadlessGame : public app::HeadlessEngine {
 // which gives the frame pool the sizes and counts the next match start stocks.
 TEST(MatchFrameAllocations, ASecondMatchPlaysWithoutAllocating) {
   plat::SetLogLevel("off");
-  const std::pair<core::GameMode, uint64_t> cases[] = {{core::GameMode::normal, 3}, {core::GameMode::tournament, 5}};
+  const std::pair<core::GameMode, uint64_t> cases[] = {{core::GameMode::normal, 3},       {core::GameMode::tournament, 5},
+                                                       {core::GameMode::stage, 3},        {core::GameMode::towerDefence, 3},
+                                                       {core::GameMode::teamSurvival, 3}};
   for (const auto& [mode, seed] : cases) {
     HeadlessGame game(seed);
     ASSERT_TRUE(game.StartMatch(mode));

@@ -397,4 +397,43 @@ TEST_F(MatchFighterTest, APickedUpBoxLeavesTheMatchAndTheStageLists) {
   EXPECT_EQ(stage->createItemList.size(), listed - 1);
 }
 
+// A model taken off a fighter waits for the next fighter of its look: it must come back as a
+// fresh copy of the look would be (every part's pose and visibility, no clip playing), and run
+// after what was built meanwhile, as a copy built then would.
+TEST_F(MatchFighterTest, AKeptModelComesBackAsAFreshCopyOfItsLook) {
+  StartToLobby();
+  auto* roster = fighters::CharacterList::instance();
+  plat::GameObject* worn = roster->TakeModel(0);
+  ASSERT_TRUE(worn);
+  worn->SetActive(true);
+  // Worn in a fight: an attack clip poses the limbs, the hit zone and the glow are on, the
+  // bare hand is away.
+  auto* character = worn->GetComponent<fighters::Character>();
+  ASSERT_TRUE(character && character->attackCollider && character->defaultWeapon);
+  ASSERT_GT(character->Play(static_cast<int>(core::AnimIndex::attack)), 0);
+  character->player()->Advance(0.1f);
+  character->attackCollider->SetActive(true);
+  character->defaultWeapon->GetComponent<items::ItemtDefault>()->SetActiveEffect(true);
+  character->defaultWeapon->SetActive(false);
+  roster->ReturnModel(0, worn);
+
+  plat::GameObject* fresh = scene.Instantiate(roster->characterList[0]);
+  plat::GameObject* again = roster->TakeModel(0);
+  ASSERT_EQ(again, worn);
+  EXPECT_FALSE(again->activeSelf());
+  EXPECT_EQ(again->parent(), nullptr);
+  EXPECT_GT(again->InstanceID(), fresh->InstanceID());
+  EXPECT_FALSE(character->player()->isPlaying());
+  std::vector<std::pair<plat::GameObject*, plat::GameObject*>> parts{{again, fresh}};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    auto [kept, made] = parts[i];
+    ASSERT_EQ(kept->children().size(), made->children().size()) << kept->name;
+    if (i > 0) EXPECT_EQ(kept->activeSelf(), made->activeSelf()) << kept->name;
+    EXPECT_EQ(kept->localPosition, made->localPosition) << kept->name;
+    EXPECT_EQ(kept->localRotation, made->localRotation) << kept->name;
+    EXPECT_EQ(kept->localScale, made->localScale) << kept->name;
+    for (size_t k = 0; k < kept->children().size(); ++k) parts.emplace_back(kept->children()[k], made->children()[k]);
+  }
+}
+
 }  // namespace

@@ -30,7 +30,13 @@ Collider* PhysObject::ColliderAt(int childIndex) const {
 
 void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
   if (rb->body_) return;
-  auto o = std::make_unique<PhysObject>();
+  std::unique_ptr<PhysObject> o;
+  if (spareBodies.empty()) {
+    o = std::make_unique<PhysObject>();
+  } else {
+    o = std::move(spareBodies.back());
+    spareBodies.pop_back();
+  }
   o->kind = PhysObject::Kind::Body;
   o->id = nextId++;
   o->world = this;
@@ -80,7 +86,17 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody* rb) {
     if (p->rigidBody == rb) p->rigidBody = nullptr;
   rb->body_ = nullptr;
   auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b.get() == o; });
-  if (it != bodies.end()) bodies.erase(it);
+  if (it != bodies.end()) {
+    // Its Bullet objects go now, as before; the members' room stays for the next body.
+    o->rb.reset();
+    o->motion.reset();
+    o->compound.reset();
+    std::vector<Collider*> room = std::move(o->members);
+    *o = PhysObject{};
+    o->members = std::move(room);
+    spareBodies.push_back(std::move(*it));
+    bodies.erase(it);
+  }
   WantRefresh(rb);
   membersChanged = true;
 }
@@ -681,6 +697,13 @@ void PhysicsWorld::ReserveForMatch(int morePieces) {
   w.pieces.reserve(w.pieces.size() + n);
   w.sparePieces.reserve(w.pieces.capacity());
   while (w.sparePieces.size() < n) w.sparePieces.push_back(std::make_unique<PhysObject>());
+  // Every body may leave the world and come back (fighters falling, waves coming on), and as
+  // many bodies as pieces may come for the first time (what is thrown), each with one collider.
+  w.spareBodies.reserve(w.bodies.size() + w.spareBodies.size() + n);
+  while (w.spareBodies.size() < n) {
+    w.spareBodies.push_back(std::make_unique<PhysObject>());
+    w.spareBodies.back()->members.reserve(1);
+  }
   // A few touching pairs per object: the floor parts under it and its neighbours.
   constexpr size_t kContactsPerObject = 4;
   const size_t contacts = kContactsPerObject * (w.bodies.size() + w.pieces.capacity());

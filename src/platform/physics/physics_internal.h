@@ -103,6 +103,9 @@ struct PhysicsWorld::Impl {
   // Pieces that went, kept for the next ones: a collider that comes and goes during play (a
   // thrown ball, a laid mine) makes its piece without touching the heap for the record itself.
   std::vector<std::unique_ptr<PhysObject>> sparePieces;
+  // Bodies taken out of the world, emptied but with their members' room, for the next body added
+  // (a wave's fighters come onto the floor without a heap allocation).
+  std::vector<std::unique_ptr<PhysObject>> spareBodies;
   std::vector<Collider*> colliders;                 // active colliders, in enable order
   int32_t nextId = 1;
   bool structureDirty = true;  // the first sync looks at every collider

@@ -84,6 +84,11 @@ class Scene {
   int Prebuild(std::string_view resourcePath, int count);
   int PrebuiltCount(std::string_view resourcePath) const;
 
+  // A tree kept back by the game (inactive, at the root, nothing added to it since it was built)
+  // goes into play again: it gets new instance ids and the end of the creation order, so from
+  // here it runs in the place a copy built now would take. Allocates nothing.
+  void Reissue(GameObject* root) { Renumber(root); }
+
   // Copies a live object tree: the same operation as instantiating its template.
   GameObject* Clone(const GameObject* original, GameObject* parent = nullptr);
 
@@ -146,8 +151,8 @@ class Scene {
   void DestroyComponentNow(Component* c);
   void FlushDestroyed();
   void CompactComponents();
-  // Gives a prebuilt tree new instance ids after every existing one and moves its objects and
-  // components to the end of the creation-ordered lists.
+  // Gives a prebuilt or kept tree new instance ids after every existing one and moves its objects
+  // and components to the end of the creation-ordered lists.
   void Renumber(GameObject* root);
   struct Prebuilt {
     Ref<GameObject> root;
