@@ -428,7 +428,9 @@ TEST_F(MatchFighterTest, AKeptModelComesBackAsAFreshCopyOfItsLook) {
   for (size_t i = 0; i < parts.size(); ++i) {
     auto [kept, made] = parts[i];
     ASSERT_EQ(kept->children().size(), made->children().size()) << kept->name;
-    if (i > 0) EXPECT_EQ(kept->activeSelf(), made->activeSelf()) << kept->name;
+    if (i > 0) {
+      EXPECT_EQ(kept->activeSelf(), made->activeSelf()) << kept->name;
+    }
     EXPECT_EQ(kept->localPosition, made->localPosition) << kept->name;
     EXPECT_EQ(kept->localRotation, made->localRotation) << kept->name;
     EXPECT_EQ(kept->localScale, made->localScale) << kept->name;
