@@ -5,6 +5,7 @@
 #include "match/PlayerInfo.h"
 #include "platform/ui/ui_rect.h"
 #include "ui/UIGradeList.h"
+#include "ui/UI_TextShadow.h"
 
 namespace ui {
 
@@ -34,15 +35,25 @@ void UIPlayerInfo::PlaceGrade() {
   icon->anchoredPosition = {-(NameWidth(userName, name->fontSize) / 2 + kGap + icon->sizeDelta.x / 2), 0};
 }
 
+plat::Text* UIPlayerInfo::NameFace() {
+  plat::Text* t = userNameText.get();
+  if (!t) return nullptr;
+  auto* shadow = t->gameObject()->GetComponent<UI_TextShadow>();
+  if (!shadow) return t;
+  shadow->MakeCopies();
+  return shadow->face() ? shadow->face() : t;
+}
+
 void UIPlayerInfo::SetMine(bool mine) {
   plat::Text* t = userNameText.get();
   if (!t) return;
+  plat::Text* face = NameFace();
   if (!lookTaken_) {
     lookTaken_ = true;
-    baseColor_ = t->color;
+    baseColor_ = face->color;
     baseSize_ = t->fontSize;
   }
-  t->color = mine ? glm::vec4(1, 0.85f, 0.1f, 1) : baseColor_;
+  face->color = mine ? glm::vec4(1, 0.85f, 0.1f, 1) : baseColor_;
   t->fontSize = mine ? baseSize_ + baseSize_ / 4 : baseSize_;
   PlaceGrade();
 }

@@ -34,6 +34,9 @@ class UIPlayerInfo : public plat::Component {
   // The human's own label stands out (gold, a size larger); any other keeps the template's look.
   // Labels are pooled, so every taker sets it.
   void SetMine(bool mine);
+  // The text the name is seen in: the face copy of a shadowed name (whose own text is then the
+  // dark drop shadow), else the name's text.
+  plat::Text* NameFace();
 
  private:
   void PlaceGrade();

@@ -286,7 +286,7 @@ TEST_F(MatchFighterTest, OnlyLabelsOfFightersInViewShowAndTheHumansStandsOut) {
   me->gameObject()->SetPosition(cam->position() + cam->forward() * 12.0f - cam->right() * 200.0f);
   Frames(1);
   EXPECT_TRUE(shown(me)) << "the human's label stays at the edge";
-  const glm::vec4 mine = me->playerInfoUI->userNameText->color, theirs = e->playerInfoUI->userNameText->color;
+  const glm::vec4 mine = me->playerInfoUI->NameFace()->color, theirs = e->playerInfoUI->NameFace()->color;
   EXPECT_NE(mine, theirs) << "the human's label has its own colour";
   EXPECT_GT(me->playerInfoUI->userNameText->fontSize, e->playerInfoUI->userNameText->fontSize);
 }
