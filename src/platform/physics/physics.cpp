@@ -28,15 +28,19 @@ Collider* PhysObject::ColliderAt(int childIndex) const {
 // ---------------------------------------------------------------------------------------------
 // Registration
 
+namespace {
+// A record kept from an earlier body or piece, or a new one when none is kept.
+std::unique_ptr<PhysObject> TakeSpare(std::vector<std::unique_ptr<PhysObject>>& spares) {
+  if (spares.empty()) return std::make_unique<PhysObject>();
+  std::unique_ptr<PhysObject> o = std::move(spares.back());
+  spares.pop_back();
+  return o;
+}
+}  // namespace
+
 void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
   if (rb->body_) return;
-  std::unique_ptr<PhysObject> o;
-  if (spareBodies.empty()) {
-    o = std::make_unique<PhysObject>();
-  } else {
-    o = std::move(spareBodies.back());
-    spareBodies.pop_back();
-  }
+  std::unique_ptr<PhysObject> o = TakeSpare(spareBodies);
   o->kind = PhysObject::Kind::Body;
   o->id = nextId++;
   o->world = this;
@@ -262,13 +266,7 @@ void PhysicsWorld::Impl::DetachFromHost(Collider* c) {
 }
 
 void PhysicsWorld::Impl::CreatePiece(Collider* c, RigidBody* owner) {
-  std::unique_ptr<PhysObject> o;
-  if (sparePieces.empty()) {
-    o = std::make_unique<PhysObject>();
-  } else {
-    o = std::move(sparePieces.back());
-    sparePieces.pop_back();
-  }
+  std::unique_ptr<PhysObject> o = TakeSpare(sparePieces);
   o->kind = PhysObject::Kind::Piece;
   o->id = nextId++;
   o->world = this;
