@@ -5,8 +5,9 @@
 //   build/startup_bench          # one start-up, its figures
 //   build/startup_bench --runs 20  # the same in-process start-up again and again: min and median
 //   build/startup_bench --where    # also where the time went: one more start-up timed at the
-//                                  # game's own start-up milestones, the first match start after
-//                                  # it, and the templates read and checked alone on this thread;
+//                                  # game's own start-up milestones, the skin popup's first
+//                                  # opening and the first match start after it, and the
+//                                  # templates read and checked alone on this thread;
 //                                  # then a first tower-defence match start after another start-up
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,14 @@ void WhereTheTimeGoes() {
     from = "\"" + what + "\"";
   }
   std::printf("  %6.2f ms  %s, up to the lobby shown\n", Ms(at, t3), from.c_str());
+  // The skin popup's first opening makes the list's character models, which start-up leaves to it.
+  const auto s0 = Clock::now();
+  ui::UIManager::instance()->OnOpenPopupSkin();
+  engine.scene().Frame(bench::kFrame);
+  std::printf("  (then the skin popup's first opening and its frame, the list's models made: %.2f ms)\n",
+              Ms(s0, Clock::now()));
+  ui::UIManager::instance()->ClosePopup();
+  engine.scene().Frame(bench::kFrame);
   // The first match start builds the fighters' pool, which start-up leaves to it.
   const auto m0 = Clock::now();
   flow::GameManager::instance()->StartGame(core::GameMode::normal);

@@ -37,13 +37,20 @@ void UICharacterSkin::SetInfo(UICharacterSkinScrollView* list, const data::Table
   listBase.Reset(list);
   info = row;
   if (textName) textName->text = row.Name;
-  character.Reset(MakeUIModel(*scene(), row.Prefab, characterPosDisable ? characterPosDisable.get() : gameObject()));
+  Refresh();
+}
+
+// Built when the popup first opens, not at start-up: ten models are a good part of the time to
+// the lobby, and nobody sees them until then.
+void UICharacterSkin::MakeModel() {
+  if (character) return;
+  character.Reset(MakeUIModel(*scene(), info.Prefab, characterPosDisable ? characterPosDisable.get() : gameObject()));
   Refresh();
 }
 
 void UICharacterSkin::Refresh() {
   selectEnable = data::UserDataManager::instance()->GetCharacterInfo(info.CharacterNo) != nullptr;
-  PlaceUIModel(character.get(), selectEnable ? characterPosEnable.get() : characterPosDisable.get());
+  if (character) PlaceUIModel(character.get(), selectEnable ? characterPosEnable.get() : characterPosDisable.get());
   if (!textCondition) return;
   textCondition->text.clear();
   if (selectEnable) return;

@@ -24,7 +24,7 @@ class UICharacterSkin : public plat::Component {
   plat::Ref<plat::Text> textName;
   plat::Ref<UICharacterSkinScrollView> listBase;
   data::TableCharacterInfo info;
-  plat::Ref<plat::GameObject> character;  // the model
+  plat::Ref<plat::GameObject> character;  // the model, once the popup has been opened
   bool selectEnable = false;              // owned
 
   void Serialize(plat::Fields& f) override;
@@ -33,6 +33,8 @@ class UICharacterSkin : public plat::Component {
   void Update() override;
 
   void SetInfo(UICharacterSkinScrollView* list, const data::TableCharacterInfo& row);
+  // Makes the character's model on its anchor, once.
+  void MakeModel();
   void Refresh();
   int GetCharacterNo() const { return info.CharacterNo; }
   // Tells the skin popup this entry is the middle one (ChangeCharacter); false does nothing.

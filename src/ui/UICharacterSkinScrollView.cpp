@@ -42,6 +42,11 @@ void UICharacterSkinScrollView::InitList() {
   totalItemCount = count;
 }
 
+void UICharacterSkinScrollView::MakeModels() {
+  for (int i = 0; i < static_cast<int>(itemList.size()); ++i)
+    if (UICharacterSkin* skin = Item(i)) skin->MakeModel();
+}
+
 void UICharacterSkinScrollView::InitSelect() {
   SetScrollItemPos(data::UserDataManager::instance()->GetSelectCharacter() - 1);
 }

@@ -22,8 +22,10 @@ class UICharacterSkinScrollView : public UIScrollViewBase {
 
   void Update() override { CheckSelectItem(); }
 
-  // Builds the entries from the character table (once, at start-up).
+  // Builds the entries from the character table (once, at start-up), without their models.
   void InitList();
+  // Gives every entry its model (the popup's first opening builds them).
+  void MakeModels();
   // Puts the worn character in the middle at once.
   void InitSelect();
   // Moves the content so the entry at `index` sits at the screen's horizontal centre.

@@ -53,6 +53,7 @@ void UI_PopupSkin::Open() {
   ShowButtons(false, false, false, false, false);
   ShowNode(getEffect.get(), false);
   if (auto* list = itemList.get()) {
+    list->MakeModels();
     list->RefreshList();
     list->InitSelect();
   }

@@ -89,9 +89,16 @@ TEST(SkinListLayout, ContentWidthAndItemPlacesGrowBySixHundred) {
   EXPECT_EQ(UICharacterSkinScrollView::ItemX(0), 640);
 }
 
+// The models are made by the popup's first opening (not at start-up) and kept after it.
 TEST_F(Skins, TheListHoldsOneEntryPerCharacterInTableOrder) {
   const auto& rows = data::TableManager::instance()->characterList;
   ASSERT_EQ(list()->totalItemCount, static_cast<int>(rows.size()));
+  EXPECT_EQ(list()->Item(0)->character.get(), nullptr) << "no model before the popup opens";
+  OpenSkins();
+  plat::GameObject* first = list()->Item(0)->character.get();
+  Tap(popup()->buttonClose.get());
+  OpenSkins();
+  EXPECT_EQ(list()->Item(0)->character.get(), first) << "a second opening keeps the models";
   const auto* content = list()->contentsParent->GetComponent<plat::RectTransform>();
   EXPECT_EQ(content->sizeDelta.x, UICharacterSkinScrollView::ContentWidth(static_cast<int>(rows.size())));
   int i = 0;
