@@ -227,6 +227,8 @@ void GamePlayManager::StockForMatch(int fighters) {
   if (auto* effects = presentation::EffectManager::Find()) effects->StockSpares(fighters);
   if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
   items::ItemTally::instance();  // made now, not at the match's first pickup
+  // The fighters' labels have taken their grade icons: the banners' stock is topped up again.
+  if (auto* hud = ui::UIManager::instance()->Play()) hud->StockGradeIcons();
   // The lists a match grows: what it lays and throws, and each fighter's remembered contacts
   // (one per other fighter at most).
   fighters::Player* me = myPlayer.get();

@@ -138,8 +138,9 @@ void UIPlay::InitPlay() {
   ShowNode(killedMessage.get(), false);
   ShowNode(winMessage.get(), false);
   HideKillBanners();
-  // Every banner and the knocked-out message may show the same grade at once.
-  if (auto* grades = UIGradeList::Find()) grades->StockIcons(KillBannerCount() + 1);
+  StockGradeIcons();
+  // Every banner's timer may run at once, the knocked-out message's too.
+  plat::StockRoutineFrames(KillBannerCount() + 1, [this] { return HideBannerAfter(nullptr, 0); });
   HideDistanceInfo();
   tutorialPlays = 0;
   tutorialCo_ = StartRoutine(TutorialPlays());
@@ -366,6 +367,9 @@ void UIPlay::StockNameLabels(int fighters, int grade) {
   while (nameLabelsMade_ < fighters) playerNameList.push_back(CreateNameLabel());
   playerNameList.reserve(static_cast<size_t>(nameLabelsMade_));  // room for all of them back
   if (auto* grades = UIGradeList::Find()) grades->StockIcons(grade, nameLabelsMade_ + KillBannerCount() + 1);
+}
+void UIPlay::StockGradeIcons() {
+  if (auto* grades = UIGradeList::Find()) grades->StockIcons(KillBannerCount() + 2);
 }
 UI_HPInfo* UIPlay::AllocHPUI() { return TakeFromPool(HPUIList, [this] { return CreateHPBar(); }); }
 void UIPlay::ReleaseHPUI(UI_HPInfo* bar) { ReturnToPool(HPUIList, bar); }

@@ -47,6 +47,7 @@ void UI_TextShadow::MakeCopies() {
     face_.Reset(AddCopy(kFaceName, face, own->color));
     own->color = shadowColor;
   }
+  Sync();  // the copies take the node's text now, not when a hidden label first shows
 }
 
 void UI_TextShadow::Sync() {

@@ -22,8 +22,9 @@ class UI_TextShadow : public plat::Component {
 
   void Serialize(plat::Fields& f) override { f("shadowColor", shadowColor)("offset", offset)("outline", outline); }
   void Awake() override;
-  // Makes the edge and face copies now (Awake does it otherwise), so that a screen can have its
-  // hidden labels' copies made when it is built instead of the first time one shows.
+  // Makes the edge and face copies now, holding the node's text (Awake does it otherwise), so
+  // that a screen can have its hidden labels' copies made when it is built instead of the first
+  // time one shows.
   void MakeCopies();
   void LateUpdate() override;
 
