@@ -10,6 +10,7 @@
 #include "fighters/PlayController.h"
 #include "fighters/Player.h"
 #include "items/Item.h"
+#include "items/ItemCollider.h"
 #include "items/ItemTally.h"
 #include "presentation/EffectManager.h"
 #include "presentation/SoundManager.h"
@@ -234,23 +235,30 @@ void GamePlayManager::StockForMatch(int fighters) {
   fighters::Player* me = myPlayer.get();
   mineList.reserve(n + 2);
   itemList.reserve(n + 2);
-  for (fighters::Player* p : playerActiveList) p->collisionList.reserve(n);
-  if (me) me->collisionList.reserve(n);
+  // A fighter also carries the effect of the last hit it took among its children.
+  auto stock = [n](fighters::Player* p) {
+    p->collisionList.reserve(n);
+    p->gameObject()->ReserveChildren(1);
+  };
+  for (fighters::Player* p : playerActiveList) stock(p);
+  if (me) stock(me);
   // And those the waves bring on later, out of the pool.
   for (const auto* pool : {&enemyPoolList, &enemySpareList})
     for (plat::GameObject* e : *pool)
-      if (auto* p = e->GetComponent<fighters::Player>()) p->collisionList.reserve(n);
+      if (auto* p = e->GetComponent<fighters::Player>()) stock(p);
   // Every fighter carries the same item kinds: the own fighter's items name the templates.
   plat::GameObject* base = me ? me->itemBase.get() : nullptr;
   size_t launched = 0;
   if (base) {
     std::vector<items::Item*> kinds;
     base->GetComponentsInChildren(kinds, true);
-    for (items::Item* item : kinds)
+    for (items::Item* item : kinds) {
+      items::ItemCollidersUnder(*item->gameObject());  // the shared list an item's wake fills has its room
       if (const std::string* path = item->LaunchedTemplate(); path && !path->empty()) {
         scene()->Prebuild(*path, fighters + 2);
         ++launched;
       }
+    }
   }
   throwList.reserve(launched * (n + 2));
   // An item box lands on a floor part at most once a match.

@@ -16,6 +16,7 @@
 #include "ui/Pop_GradeChange.h"
 #include "ui/UIGradeList.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UIPlayerKillMessage.h"
 #include "ui/UIPopupShared.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
@@ -370,6 +371,11 @@ void UIPlay::StockNameLabels(int fighters, int grade) {
 }
 void UIPlay::StockGradeIcons() {
   if (auto* grades = UIGradeList::Find()) grades->StockIcons(KillBannerCount() + 2);
+  for (auto& banner : killMessage)
+    if (auto* message = banner ? banner->GetComponent<UIPlayerKillMessage>() : nullptr)
+      if (auto* who = message->playerInfo.get()) who->MakeRoomForIcon();
+  for (UIPlayerInfo* who : {killedEnemyInfo.get(), attackInfoInfo.get()})
+    if (who) who->MakeRoomForIcon();
 }
 UI_HPInfo* UIPlay::AllocHPUI() { return TakeFromPool(HPUIList, [this] { return CreateHPBar(); }); }
 void UIPlay::ReleaseHPUI(UI_HPInfo* bar) { ReturnToPool(HPUIList, bar); }
