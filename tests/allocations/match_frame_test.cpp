@@ -66,20 +66,28 @@ class HeadlessGame : public app::HeadlessEngine {
   }
 };
 
-// The second match after start-up: the first one is where each kind of routine is first used,
-// which gives the frame pool the sizes and counts the next match start stocks.
-TEST(MatchFrameAllocations, ASecondMatchPlaysWithoutAllocating) {
+// The first match after start-up is where each kind of routine is first used, which gives the
+// frame pool the sizes and counts the next match start stocks. Normal and tournament matches take
+// everything ahead at their start already, the first one too; the wave modes are held to it from
+// their second match.
+TEST(MatchFrameAllocations, MatchesPlayWithoutAllocating) {
   plat::SetLogLevel("off");
-  const std::pair<core::GameMode, uint64_t> cases[] = {{core::GameMode::normal, 3},       {core::GameMode::tournament, 5},
-                                                       {core::GameMode::stage, 3},        {core::GameMode::towerDefence, 3},
-                                                       {core::GameMode::teamSurvival, 3}};
-  for (const auto& [mode, seed] : cases) {
+  struct Case {
+    core::GameMode mode;
+    uint64_t seed;
+    bool firstMatchToo;
+  };
+  const Case cases[] = {{core::GameMode::normal, 3, true},        {core::GameMode::tournament, 5, true},
+                        {core::GameMode::normal, 8, true},        {core::GameMode::stage, 3, false},
+                        {core::GameMode::towerDefence, 3, false}, {core::GameMode::teamSurvival, 3, false}};
+  for (const auto& [mode, seed, firstMatchToo] : cases) {
     HeadlessGame game(seed);
     ASSERT_TRUE(game.StartMatch(mode));
-    game.AllocatingFrames(20);
+    const std::string first = game.AllocatingFrames(20);
+    if (firstMatchToo) EXPECT_EQ(first, "") << core::GameModeName(mode) << " seed " << seed << ", first match";
     match::GamePlayManager::instance()->EndGame();
     ASSERT_TRUE(game.StartMatch(mode));
-    EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed;
+    EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed << ", second match";
   }
 }
 
