@@ -157,6 +157,13 @@ void UIPlay::InitPlay() {
   ShowNode(waveProgress.get(), false);
   if (waveInfoText) ShowNode(waveInfoText->gameObject(), true);
   if (respawnInfoText) ShowNode(respawnInfoText->gameObject(), true);
+  // "WAVE 12   00:30", a stage and its progress below it, "BACK IN 5": room for all of it.
+  constexpr size_t kWaveLineRoom = 64;
+  for (plat::Text* t : {waveInfoText.get(), respawnInfoText.get()})
+    if (t) {
+      if (auto* shadow = t->gameObject()->GetComponent<UI_TextShadow>()) shadow->ReserveText(kWaveLineRoom);
+      else t->text.reserve(kWaveLineRoom);
+    }
   RefreshWaveTexts();
 }
 
@@ -366,6 +373,7 @@ UIPlayerInfo* UIPlay::AllocPlayerInfoUI() { return TakeFromPool(playerNameList, 
 void UIPlay::ReleasePlayerInfoUI(UIPlayerInfo* label) { ReturnToPool(playerNameList, label); }
 void UIPlay::StockNameLabels(int fighters, int grade) {
   while (nameLabelsMade_ < fighters) playerNameList.push_back(CreateNameLabel());
+  for (UIPlayerInfo* label : playerNameList) label->MakeRoomForIcon();
   playerNameList.reserve(static_cast<size_t>(nameLabelsMade_));  // room for all of them back
   if (auto* grades = UIGradeList::Find()) grades->StockIcons(grade, nameLabelsMade_ + KillBannerCount() + 1);
 }

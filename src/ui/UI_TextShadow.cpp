@@ -63,6 +63,14 @@ void UI_TextShadow::Sync() {
   copy(face_.get());
 }
 
+void UI_TextShadow::ReserveText(size_t bytes) {
+  MakeCopies();
+  if (auto* own = gameObject()->GetComponent<plat::Text>()) own->text.reserve(bytes);
+  for (auto& e : edges_)
+    if (plat::Text* t = e.get()) t->text.reserve(bytes);
+  if (plat::Text* t = face_.get()) t->text.reserve(bytes);
+}
+
 // The game writes into the node's own text during the frame; the face catches up before drawing.
 void UI_TextShadow::LateUpdate() { Sync(); }
 

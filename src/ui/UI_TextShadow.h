@@ -27,6 +27,9 @@ class UI_TextShadow : public plat::Component {
   // time one shows.
   void MakeCopies();
   void LateUpdate() override;
+  // Room for a text of that many bytes in the node and its copies, for a line the game rewrites
+  // as it goes (a wave's count-down), so that neither the writing nor the copying needs the heap.
+  void ReserveText(size_t bytes);
 
   plat::Text* face() const { return face_.get(); }
 
