@@ -218,7 +218,8 @@ void GamePlayManager::StartGame() {
   services::SocialSdkInit::instance()->LogEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
   const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();
   const size_t places = stage ? stage->GetStartPosition().size() : 0;
-  StockForMatch(places > 0 ? static_cast<int>(places) : 10);
+  const PlayMode* pm = GetCurrentPlayMode();
+  StockForMatch((places > 0 ? static_cast<int>(places) : 10) + (pm ? pm->FightersBesidePlaces() : 0));
 }
 
 void GamePlayManager::StockForMatch(int fighters) {
