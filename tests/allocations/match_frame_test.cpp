@@ -66,25 +66,17 @@ class HeadlessGame : public app::HeadlessEngine {
   }
 };
 
-// The first match after start-up is where each kind of routine is first used, which gives the
-// frame pool the sizes and counts the next match start stocks. Normal and tournament matches take
-// everything ahead at their start already, the first one too; the wave modes are held to it from
-// their second match.
+// The first match after start-up, whose start takes ahead what the match's routines, effects,
+// labels and lists need before any of them has been used, and a second one after it.
 TEST(MatchFrameAllocations, MatchesPlayWithoutAllocating) {
   plat::SetLogLevel("off");
-  struct Case {
-    core::GameMode mode;
-    uint64_t seed;
-    bool firstMatchToo;
-  };
-  const Case cases[] = {{core::GameMode::normal, 3, true},        {core::GameMode::tournament, 5, true},
-                        {core::GameMode::normal, 8, true},        {core::GameMode::stage, 3, false},
-                        {core::GameMode::towerDefence, 3, false}, {core::GameMode::teamSurvival, 3, false}};
-  for (const auto& [mode, seed, firstMatchToo] : cases) {
+  const std::pair<core::GameMode, uint64_t> cases[] = {{core::GameMode::normal, 3},       {core::GameMode::tournament, 5},
+                                                       {core::GameMode::normal, 8},       {core::GameMode::stage, 3},
+                                                       {core::GameMode::towerDefence, 3}, {core::GameMode::teamSurvival, 3}};
+  for (const auto& [mode, seed] : cases) {
     HeadlessGame game(seed);
     ASSERT_TRUE(game.StartMatch(mode));
-    const std::string first = game.AllocatingFrames(20);
-    if (firstMatchToo) EXPECT_EQ(first, "") << core::GameModeName(mode) << " seed " << seed << ", first match";
+    EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed << ", first match";
     match::GamePlayManager::instance()->EndGame();
     ASSERT_TRUE(game.StartMatch(mode));
     EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed << ", second match";
