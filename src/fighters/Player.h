@@ -131,6 +131,8 @@ class Player : public plat::Component, public items::ICollider {
   // Computer control: starts the routine for the current mode (tower defence walks to the centre).
   void SetAI();
   void StopAI();
+  // Routine frames ahead for that many fighters under computer control at once.
+  void StockAIRoutines(int fighters);
   // Computer control's attack decision for a steering vector of length `reach`: ranged items
   // reach 7 units with a 70 % chance; otherwise aiAttackDistance with 60 %, or one unit more with
   // aiAttackDistanceProb during the player's beginner games.

@@ -21,6 +21,10 @@ void Player::SetAI() {
   AIMoveCo = StartRoutine(AIRoutine(towerDefence));
 }
 
+void Player::StockAIRoutines(int fighters) {
+  plat::StockRoutineFrames(fighters, [this] { return AIRoutine(false); });
+}
+
 bool Player::HoldsRangedItem() const {
   for (ItemType t : {ItemType::boomerang, ItemType::rocket, ItemType::fireball, ItemType::missile, ItemType::mine,
                      ItemType::palm})

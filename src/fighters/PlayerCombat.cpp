@@ -226,10 +226,11 @@ bool Player::SetItem(items::Item* item) {
     ShowDefaultWeapon(false);
     SetAttackColliderActive(false);
   }
-  // A finish empties the hand only while its item is still the one in it.
-  plat::Ref<items::Item> taken(mine);
-  auto finish = [this, taken] {
-    if (currentItem == taken) FinishItem();
+  // A finish empties the hand only while its item is still the one in it. The item's own timer
+  // calls it, so the item is alive then: its address names it, and the callback stays small
+  // enough to need no heap.
+  auto finish = [this, mine] {
+    if (currentItem.get() == mine) FinishItem();
   };
   switch (type) {
     case ItemType::bat:
@@ -250,8 +251,8 @@ bool Player::SetItem(items::Item* item) {
       items::ItemTally::Use(type, playerIndex);
       attackLock = true;
       PlayAnim(AnimIndex::jumpup);
-      mine->Run(this, [this, finish] {
-        finish();
+      mine->Run(this, [this, mine] {
+        if (currentItem.get() == mine) FinishItem();
         attackLock = false;
         if (isReady) ShowDefaultWeapon(true);
       });

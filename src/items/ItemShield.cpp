@@ -5,10 +5,14 @@
 
 namespace items {
 
-void ItemShield::Run(fighters::Player*, std::function<void()> finish) {
-  StartRoutine(match::GamePlayManager::ShowWait(duration, [this, finish] {
+void ItemShield::Run(fighters::Player*, std::function<void()> done) {
+  // The finish waits on the shield, so the timer's callback holds only the shield itself.
+  finish = std::move(done);
+  StartRoutine(match::GamePlayManager::ShowWait(duration, [this] {
     gameObject()->SetActive(false);
-    if (finish) finish();
+    auto done = std::move(finish);
+    finish = nullptr;
+    if (done) done();
   }));
 }
 

@@ -16,6 +16,9 @@ class ItemShield : public Item {
   }
   // The timer runs on the shield: replacing the shield (deactivating it) ends it.
   void Run(fighters::Player* owner, std::function<void()> finish) override;
+
+ private:
+  std::function<void()> finish;  // the holder's, called when the time is up
 };
 
 }  // namespace items

@@ -10,6 +10,7 @@
 #include "fighters/PlayController.h"
 #include "fighters/Player.h"
 #include "items/Item.h"
+#include "items/ItemCollider.h"
 #include "items/ItemTally.h"
 #include "presentation/EffectManager.h"
 #include "presentation/SoundManager.h"
@@ -217,7 +218,8 @@ void GamePlayManager::StartGame() {
   services::SocialSdkInit::instance()->LogEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
   const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();
   const size_t places = stage ? stage->GetStartPosition().size() : 0;
-  StockForMatch(places > 0 ? static_cast<int>(places) : 10);
+  const PlayMode* pm = GetCurrentPlayMode();
+  StockForMatch((places > 0 ? static_cast<int>(places) : 10) + (pm ? pm->FightersBesidePlaces() : 0));
 }
 
 void GamePlayManager::StockForMatch(int fighters) {
@@ -227,28 +229,37 @@ void GamePlayManager::StockForMatch(int fighters) {
   if (auto* effects = presentation::EffectManager::Find()) effects->StockSpares(fighters);
   if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
   items::ItemTally::instance();  // made now, not at the match's first pickup
+  // The fighters' labels have taken their grade icons: the banners' stock is topped up again.
+  if (auto* hud = ui::UIManager::instance()->Play()) hud->StockGradeIcons();
   // The lists a match grows: what it lays and throws, and each fighter's remembered contacts
   // (one per other fighter at most).
   fighters::Player* me = myPlayer.get();
   mineList.reserve(n + 2);
   itemList.reserve(n + 2);
-  for (fighters::Player* p : playerActiveList) p->collisionList.reserve(n);
-  if (me) me->collisionList.reserve(n);
+  // A fighter also carries the effect of the last hit it took among its children.
+  auto stock = [n](fighters::Player* p) {
+    p->collisionList.reserve(n);
+    p->gameObject()->ReserveChildren(1);
+  };
+  for (fighters::Player* p : playerActiveList) stock(p);
+  if (me) stock(me);
   // And those the waves bring on later, out of the pool.
   for (const auto* pool : {&enemyPoolList, &enemySpareList})
     for (plat::GameObject* e : *pool)
-      if (auto* p = e->GetComponent<fighters::Player>()) p->collisionList.reserve(n);
+      if (auto* p = e->GetComponent<fighters::Player>()) stock(p);
   // Every fighter carries the same item kinds: the own fighter's items name the templates.
   plat::GameObject* base = me ? me->itemBase.get() : nullptr;
   size_t launched = 0;
   if (base) {
     std::vector<items::Item*> kinds;
     base->GetComponentsInChildren(kinds, true);
-    for (items::Item* item : kinds)
+    for (items::Item* item : kinds) {
+      items::ItemCollidersUnder(*item->gameObject());  // the shared list an item's wake fills has its room
       if (const std::string* path = item->LaunchedTemplate(); path && !path->empty()) {
         scene()->Prebuild(*path, fighters + 2);
         ++launched;
       }
+    }
   }
   throwList.reserve(launched * (n + 2));
   // An item box lands on a floor part at most once a match.

@@ -15,6 +15,9 @@ class PlayMode : public plat::Component {
   virtual void Clear() {}
   // The mode has decided the match (a continue that ends it leaves nothing to resume).
   virtual bool GameDecided() const { return false; }
+  // Fighters the mode puts on the floor beside the stage's start places (team mates), for what
+  // the match start stocks.
+  virtual int FightersBesidePlaces() const { return 0; }
 };
 
 }  // namespace match

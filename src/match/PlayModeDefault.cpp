@@ -99,6 +99,7 @@ void PlayModeDefault::SetUpOpponents() {
     ++k;
   }
   totalPlayerNum = static_cast<int>(playerDic.size());
+  playerDieList.reserve(playerDic.size());  // every fighter of the match goes on it once
 }
 
 void PlayModeDefault::StopStage() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -13,6 +14,7 @@
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/log.h"
+#include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "ui/UIManager.h"
 
@@ -103,6 +105,8 @@ void PlayModeTeamSurvival::DiePlayer(fighters::Player* diePlayer, int /*attackPl
     GameEnd();
     return;
   }
+  // The countdowns that have run out leave the list, which so keeps to its room.
+  std::erase_if(playerRespawnCo, [this](plat::RoutineHandle h) { return !scene()->routines().IsRunning(h); });
   playerRespawnCo.push_back(StartRoutine(RespawnCountdown(diePlayer)));
   fighters::Player* me = GamePlayManager::instance()->GetPlayerMy();
   if (diePlayer == me || !Standing(me)) CameraFollow(myPlayerTeamList.front());

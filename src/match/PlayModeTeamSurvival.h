@@ -28,6 +28,7 @@ class PlayModeTeamSurvival : public TeamTowerPlayMode {
   void InitPlay() override;
   void DiePlayer(fighters::Player* diePlayer, int attackPlayerIndex) override;
   void Clear() override;
+  int FightersBesidePlaces() const override { return kTeamMateCount; }
   // The members of the human's side (the human and the team mates) of this game.
   const std::vector<fighters::Player*>& TeamMembers() const { return teamMembers_; }
 

@@ -66,8 +66,12 @@ void WavePlayMode::StockWaveEnemies(int mates) {
   int taken = 0;
   for (int wave = 1; HasWave(wave); ++wave) taken += std::clamp(WaveEnemyAmount(wave), 0, std::max(places, 0));
   // Each wave takes its own: fallen enemies may stay out of the pool until the match is left.
-  GamePlayManager::instance()->StockEnemies(taken);
+  GamePlayManager* play = GamePlayManager::instance();
+  play->StockEnemies(taken);
+  // Every enemy of every wave and the mates may be under computer control at once, the human too.
+  if (fighters::Player* me = play->GetPlayerMy()) me->StockAIRoutines(taken + mates + 1);
   allocPlayerList.reserve(static_cast<size_t>(taken));
+  play->playerActiveList.reserve(static_cast<size_t>(taken + mates + 1));  // the targets, all of them at most
   // Entries for the most enemies one wave counts, and room for the stage's start places.
   const size_t entries = static_cast<size_t>(std::max(places, 0));
   startPlaces_.reserve(entries + 1);

@@ -16,6 +16,7 @@
 #include "ui/Pop_GradeChange.h"
 #include "ui/UIGradeList.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UIPlayerKillMessage.h"
 #include "ui/UIPopupShared.h"
 #include "ui/UI_GameResultStage.h"
 #include "ui/UI_GameResultSurvival.h"
@@ -138,8 +139,9 @@ void UIPlay::InitPlay() {
   ShowNode(killedMessage.get(), false);
   ShowNode(winMessage.get(), false);
   HideKillBanners();
-  // Every banner and the knocked-out message may show the same grade at once.
-  if (auto* grades = UIGradeList::Find()) grades->StockIcons(KillBannerCount() + 1);
+  StockGradeIcons();
+  // Every banner's timer may run at once, the knocked-out message's too.
+  plat::StockRoutineFrames(KillBannerCount() + 1, [this] { return HideBannerAfter(nullptr, 0); });
   HideDistanceInfo();
   tutorialPlays = 0;
   tutorialCo_ = StartRoutine(TutorialPlays());
@@ -155,6 +157,13 @@ void UIPlay::InitPlay() {
   ShowNode(waveProgress.get(), false);
   if (waveInfoText) ShowNode(waveInfoText->gameObject(), true);
   if (respawnInfoText) ShowNode(respawnInfoText->gameObject(), true);
+  // "WAVE 12   00:30", a stage and its progress below it, "BACK IN 5": room for all of it.
+  constexpr size_t kWaveLineRoom = 64;
+  for (plat::Text* t : {waveInfoText.get(), respawnInfoText.get()})
+    if (t) {
+      if (auto* shadow = t->gameObject()->GetComponent<UI_TextShadow>()) shadow->ReserveText(kWaveLineRoom);
+      else t->text.reserve(kWaveLineRoom);
+    }
   RefreshWaveTexts();
 }
 
@@ -364,8 +373,17 @@ UIPlayerInfo* UIPlay::AllocPlayerInfoUI() { return TakeFromPool(playerNameList, 
 void UIPlay::ReleasePlayerInfoUI(UIPlayerInfo* label) { ReturnToPool(playerNameList, label); }
 void UIPlay::StockNameLabels(int fighters, int grade) {
   while (nameLabelsMade_ < fighters) playerNameList.push_back(CreateNameLabel());
+  for (UIPlayerInfo* label : playerNameList) label->MakeRoomForIcon();
   playerNameList.reserve(static_cast<size_t>(nameLabelsMade_));  // room for all of them back
   if (auto* grades = UIGradeList::Find()) grades->StockIcons(grade, nameLabelsMade_ + KillBannerCount() + 1);
+}
+void UIPlay::StockGradeIcons() {
+  if (auto* grades = UIGradeList::Find()) grades->StockIcons(KillBannerCount() + 2);
+  for (auto& banner : killMessage)
+    if (auto* message = banner ? banner->GetComponent<UIPlayerKillMessage>() : nullptr)
+      if (auto* who = message->playerInfo.get()) who->MakeRoomForIcon();
+  for (UIPlayerInfo* who : {killedEnemyInfo.get(), attackInfoInfo.get()})
+    if (who) who->MakeRoomForIcon();
 }
 UI_HPInfo* UIPlay::AllocHPUI() { return TakeFromPool(HPUIList, [this] { return CreateHPBar(); }); }
 void UIPlay::ReleaseHPUI(UI_HPInfo* bar) { ReturnToPool(HPUIList, bar); }

@@ -155,6 +155,10 @@ class UIPlay : public plat::Component {
   // and icons of `grade` for all of them beside the knock-out banners (a label keeps its icon
   // while idle), so no label is copied and no icon built while the match runs.
   void StockNameLabels(int fighters, int grade);
+  // Icons of every grade waiting for all the banners that show a fighter's grade (each kill
+  // banner, the knocked-out message and the distance line keep theirs while hidden), beside the
+  // ones the fighters' labels already wear: called again once the match's fighters are set up.
+  void StockGradeIcons();
   UI_HPInfo* AllocHPUI();
   void ReleaseHPUI(UI_HPInfo* hpUI);
   // Puts a label or bar node so that its pivot sits on a screen point (pixels from the
@@ -222,6 +226,7 @@ class UIPlay : public plat::Component {
   int KillBannerCount() const;
   void LeaveResult(bool home);
   void HideAfter(plat::GameObject* banner, float seconds);
+  plat::Routine HideBannerAfter(plat::Ref<plat::GameObject> banner, float seconds);
   plat::Routine TutorialPlays();
   plat::Routine TrailProgress();
   plat::RoutineHandle tutorialCo_, showProgressCo_;

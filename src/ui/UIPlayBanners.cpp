@@ -28,16 +28,18 @@ void UIPlay::HideKillBanners() {
 }
 
 // Each timer hides only the banner it was started for, even when a later kill showed it again.
-void UIPlay::HideAfter(plat::GameObject* banner, float seconds) {
-  plat::Ref<plat::GameObject> which(banner);
-  StartRoutine(WaitThen(seconds, [this, which] {
-    if (plat::GameObject* b = which.get()) {
-      ShowNode(b, false);
-      if (b == killedMessage.get()) killedShown = false;
-      for (size_t i = 0; i < killMessage.size(); ++i)
-        if (killMessage[i].get() == b && killMessageCount == static_cast<int>(i) + 1) killMessageCount = 0;
-    }
-  }));
+void UIPlay::HideAfter(plat::GameObject* banner, float seconds) { StartRoutine(HideBannerAfter(banner, seconds)); }
+
+// A routine of its own rather than a timer with a callback: the banner's handle and the screen
+// would not fit a callback's own room, and its frame comes from the routines' pool.
+plat::Routine UIPlay::HideBannerAfter(plat::Ref<plat::GameObject> which, float seconds) {
+  co_await plat::WaitForSeconds{seconds};
+  if (plat::GameObject* b = which.get()) {
+    ShowNode(b, false);
+    if (b == killedMessage.get()) killedShown = false;
+    for (size_t i = 0; i < killMessage.size(); ++i)
+      if (killMessage[i].get() == b && killMessageCount == static_cast<int>(i) + 1) killMessageCount = 0;
+  }
 }
 
 void UIPlay::SetKillCount(int count) {

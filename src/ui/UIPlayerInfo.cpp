@@ -3,6 +3,7 @@
 #include <string>
 
 #include "match/PlayerInfo.h"
+#include "platform/scene/game_object.h"
 #include "platform/ui/ui_rect.h"
 #include "ui/UIGradeList.h"
 #include "ui/UI_TextShadow.h"
@@ -16,6 +17,10 @@ void UIPlayerInfo::SetInfo(const match::PlayerInfo& info) {
   if (plat::Text* g = gradeText.get()) g->text = std::to_string(info.grade);
   if (gradeImage) UIGradeList::instance()->PutIcon(gradeImage.get(), info.grade);
   PlaceGrade();
+}
+
+void UIPlayerInfo::MakeRoomForIcon() {
+  if (plat::GameObject* anchor = gradeImage.get()) anchor->ReserveChildren(1);
 }
 
 float UIPlayerInfo::NameWidth(const std::string& name, int fontSize) {

@@ -31,6 +31,9 @@ class UIPlayerInfo : public plat::Component {
   // interface has no font): wide enough that the icon beside it never overlaps the name.
   static float NameWidth(const std::string& name, int fontSize);
   void SetInfo(const match::PlayerInfo& info);
+  // Room under the grade anchor for the icon SetInfo puts there, so a banner's first grade
+  // adds no room to its children.
+  void MakeRoomForIcon();
   // The human's own label stands out (gold, a size larger); any other keeps the template's look.
   // Labels are pooled, so every taker sets it.
   void SetMine(bool mine);

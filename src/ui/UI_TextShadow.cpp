@@ -47,6 +47,7 @@ void UI_TextShadow::MakeCopies() {
     face_.Reset(AddCopy(kFaceName, face, own->color));
     own->color = shadowColor;
   }
+  Sync();  // the copies take the node's text now, not when a hidden label first shows
 }
 
 void UI_TextShadow::Sync() {
@@ -60,6 +61,14 @@ void UI_TextShadow::Sync() {
   };
   for (auto& e : edges_) copy(e.get());
   copy(face_.get());
+}
+
+void UI_TextShadow::ReserveText(size_t bytes) {
+  MakeCopies();
+  if (auto* own = gameObject()->GetComponent<plat::Text>()) own->text.reserve(bytes);
+  for (auto& e : edges_)
+    if (plat::Text* t = e.get()) t->text.reserve(bytes);
+  if (plat::Text* t = face_.get()) t->text.reserve(bytes);
 }
 
 // The game writes into the node's own text during the frame; the face catches up before drawing.

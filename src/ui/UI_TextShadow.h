@@ -22,10 +22,14 @@ class UI_TextShadow : public plat::Component {
 
   void Serialize(plat::Fields& f) override { f("shadowColor", shadowColor)("offset", offset)("outline", outline); }
   void Awake() override;
-  // Makes the edge and face copies now (Awake does it otherwise), so that a screen can have its
-  // hidden labels' copies made when it is built instead of the first time one shows.
+  // Makes the edge and face copies now, holding the node's text (Awake does it otherwise), so
+  // that a screen can have its hidden labels' copies made when it is built instead of the first
+  // time one shows.
   void MakeCopies();
   void LateUpdate() override;
+  // Room for a text of that many bytes in the node and its copies, for a line the game rewrites
+  // as it goes (a wave's count-down), so that neither the writing nor the copying needs the heap.
+  void ReserveText(size_t bytes);
 
   plat::Text* face() const { return face_.get(); }
 

@@ -66,20 +66,20 @@ class HeadlessGame : public app::HeadlessEngine {
   }
 };
 
-// The second match after start-up: the first one is where each kind of routine is first used,
-// which gives the frame pool the sizes and counts the next match start stocks.
-TEST(MatchFrameAllocations, ASecondMatchPlaysWithoutAllocating) {
+// The first match after start-up, whose start takes ahead what the match's routines, effects,
+// labels and lists need before any of them has been used, and a second one after it.
+TEST(MatchFrameAllocations, MatchesPlayWithoutAllocating) {
   plat::SetLogLevel("off");
   const std::pair<core::GameMode, uint64_t> cases[] = {{core::GameMode::normal, 3},       {core::GameMode::tournament, 5},
-                                                       {core::GameMode::stage, 3},        {core::GameMode::towerDefence, 3},
-                                                       {core::GameMode::teamSurvival, 3}};
+                                                       {core::GameMode::normal, 8},       {core::GameMode::stage, 3},
+                                                       {core::GameMode::towerDefence, 3}, {core::GameMode::teamSurvival, 3}};
   for (const auto& [mode, seed] : cases) {
     HeadlessGame game(seed);
     ASSERT_TRUE(game.StartMatch(mode));
-    game.AllocatingFrames(20);
+    EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed << ", first match";
     match::GamePlayManager::instance()->EndGame();
     ASSERT_TRUE(game.StartMatch(mode));
-    EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed;
+    EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed << ", second match";
   }
 }
 

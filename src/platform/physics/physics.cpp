@@ -698,6 +698,9 @@ void PhysicsWorld::ReserveForMatch(int morePieces) {
   // Every body may leave the world and come back (fighters falling, waves coming on), and as
   // many bodies as pieces may come for the first time (what is thrown), each with one collider.
   w.spareBodies.reserve(w.bodies.size() + w.spareBodies.size() + n);
+  w.bodies.reserve(w.spareBodies.capacity());
+  // Each new piece or body brings a collider onto the world's list.
+  w.colliders.reserve(w.colliders.size() + 2 * n);
   while (w.spareBodies.size() < n) {
     w.spareBodies.push_back(std::make_unique<PhysObject>());
     w.spareBodies.back()->members.reserve(1);

@@ -77,9 +77,10 @@ class PhysicsWorld : public PhysicsBackend {
   // Wall seconds spent inside Bullet's own steps so far (for the benches' split of a frame).
   double bulletSeconds() const { return bulletSeconds_; }
 
-  // Has room for `more` collider pieces (triggers, static colliders) beyond those in the world
-  // now and for the contacts of that many objects, so that colliders coming and going and
-  // crowds touching during a match allocate nothing.
+  // Has room for `more` collider pieces (triggers, static colliders) and as many bodies beyond
+  // those in the world now, for their colliders on the world's list and for the contacts of that
+  // many objects, so that colliders coming and going and crowds touching during a match
+  // allocate nothing.
   void ReserveForMatch(int morePieces);
 
   void SetGravity(const glm::vec3& g);
