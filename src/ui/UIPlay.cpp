@@ -64,9 +64,7 @@ void UIPlay::Awake() {
     if (b) b->onClick.AddListener(presentation::SoundManager::PlayTap);
   // The hidden labels (the push distance, the name label copied for each fighter) get their
   // shadow copies now rather than in the match frame that first shows them.
-  std::vector<UI_TextShadow*> shadows;
-  gameObject()->GetComponentsInChildren(shadows, true);
-  for (UI_TextShadow* s : shadows) s->MakeCopies();
+  UI_TextShadow::MakeCopiesUnder(gameObject());
 }
 
 UIPlayerInfo* UIPlay::CreateNameLabel() {
@@ -79,9 +77,7 @@ UIPlayerInfo* UIPlay::CreateNameLabel() {
   }
   o->SetActive(false);
   // Its shadowed texts find their copies now rather than when it first shows.
-  std::vector<UI_TextShadow*> shadows;
-  o->GetComponentsInChildren(shadows, true);
-  for (UI_TextShadow* s : shadows) s->MakeCopies();
+  UI_TextShadow::MakeCopiesUnder(o);
   ++nameLabelsMade_;
   return o->GetComponent<UIPlayerInfo>();
 }

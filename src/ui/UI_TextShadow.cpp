@@ -25,7 +25,13 @@ plat::Text* UI_TextShadow::AddCopy(const char* name, glm::vec2 at, const glm::ve
 
 void UI_TextShadow::Awake() {
   MakeCopies();
-  Sync();
+  Sync();  // copies made earlier catch up with the text written since
+}
+
+void UI_TextShadow::MakeCopiesUnder(plat::GameObject* root) {
+  std::vector<UI_TextShadow*> shadows;
+  root->GetComponentsInChildren(shadows, true);
+  for (UI_TextShadow* s : shadows) s->MakeCopies();
 }
 
 void UI_TextShadow::MakeCopies() {

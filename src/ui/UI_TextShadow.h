@@ -26,6 +26,8 @@ class UI_TextShadow : public plat::Component {
   // that a screen can have its hidden labels' copies made when it is built instead of the first
   // time one shows.
   void MakeCopies();
+  // The same for every shadowed text under `root`, hidden ones included.
+  static void MakeCopiesUnder(plat::GameObject* root);
   void LateUpdate() override;
   // Room for a text of that many bytes in the node and its copies, for a line the game rewrites
   // as it goes (a wave's count-down), so that neither the writing nor the copying needs the heap.
