@@ -109,19 +109,21 @@ void GamePlayManager::FillEnemyPool() {
 }
 
 plat::GameObject* GamePlayManager::AllocEnemy() {
-  // The pool never runs dry: past it come the spares, then fighters built on the spot.
-  std::vector<plat::GameObject*>& from = enemyPoolList.empty() ? enemySpareList : enemyPoolList;
-  if (from.empty()) return CreateEnemy();
-  plat::GameObject* e = from.front();
-  from.erase(from.begin());
+  // The pool never runs dry: past it come fighters built on the spot (or taken from those the
+  // match start built ahead, which wake and take their place in the scene only then).
+  if (enemyPoolList.empty()) return CreateEnemy();
+  plat::GameObject* e = enemyPoolList.front();
+  enemyPoolList.erase(enemyPoolList.begin());
   return e;
 }
 
 void GamePlayManager::StockEnemies(int fighters) {
   const size_t want = static_cast<size_t>(std::max(fighters, 0));
-  if (enemyPoolList.size() + enemySpareList.size() >= want) return;
-  enemySpareList.reserve(want - enemyPoolList.size());
-  while (enemyPoolList.size() + enemySpareList.size() < want) enemySpareList.push_back(CreateEnemy());
+  if (enemyPoolList.size() >= want) return;
+  const int ahead = scene()->Prebuild(enemy, static_cast<int>(want - enemyPoolList.size()));
+  // Room among the fighters for those taken, and in each for the model it wears and a hit effect.
+  if (enemyBase) enemyBase->ReserveChildren(static_cast<size_t>(ahead));
+  scene()->ForEachPrebuilt(enemy, [](plat::GameObject* e) { e->ReserveChildren(2); });
 }
 
 void GamePlayManager::ReleaseEnemy(plat::GameObject* e) {
@@ -244,9 +246,11 @@ void GamePlayManager::StockForMatch(int fighters) {
   for (fighters::Player* p : playerActiveList) stock(p);
   if (me) stock(me);
   // And those the waves bring on later, out of the pool.
-  for (const auto* pool : {&enemyPoolList, &enemySpareList})
-    for (plat::GameObject* e : *pool)
-      if (auto* p = e->GetComponent<fighters::Player>()) stock(p);
+  auto stockFighter = [&](plat::GameObject* e) {
+    if (auto* p = e->GetComponent<fighters::Player>()) stock(p);
+  };
+  for (plat::GameObject* e : enemyPoolList) stockFighter(e);
+  scene()->ForEachPrebuilt(enemy, stockFighter);
   // Every fighter carries the same item kinds: the own fighter's items name the templates.
   plat::GameObject* base = me ? me->itemBase.get() : nullptr;
   size_t launched = 0;

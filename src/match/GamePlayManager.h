@@ -53,9 +53,6 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   plat::Ref<fighters::Player> myAttackEnemy;
   std::map<core::GameMode, PlayMode*> playModeList;
   std::vector<plat::GameObject*> enemyPoolList;
-  // Fighters built at a match's start for what its waves take beyond the pool: handed out, in
-  // the order they were built, where a dry pool would build a new one.
-  std::vector<plat::GameObject*> enemySpareList;
   bool enemyPoolFilled_ = false;
   std::vector<fighters::Player*> playerActiveList;
 
@@ -88,8 +85,9 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   // are built ahead for a match of that many fighters, and the items' clips read, so that using
   // an item during play builds and reads nothing. StartGame does it for the stage's start places.
   void StockForMatch(int fighters);
-  // Builds spares until the pool and the spares hold `fighters`, so that a match taking that
-  // many from the pool builds none while it runs.
+  // Has copies of the fighter built ahead (unwoken, taken by the next builds) until the pool and
+  // they hold `fighters`, so that a match taking that many from the pool builds none while it
+  // runs; a copy taken wakes and takes its place in the scene then, as one built then would.
   void StockEnemies(int fighters);
   void Die(fighters::Player* diePlayer, int attackPlayerIndex);
   void GameEnd();

@@ -131,9 +131,12 @@ uint64_t GameFixture::PlayFingerprint(float seconds) {
     if (frame % 6) continue;
     fighters.clear();
     scene.FindObjectsOfType(fighters, true);
-    // Fighters built ahead for the waves and not taken yet have not been in play.
-    const auto& spares = match::GamePlayManager::instance()->enemySpareList;
-    std::erase_if(fighters, [&](fighters::Player* p) { return std::find(spares.begin(), spares.end(), p->gameObject()) != spares.end(); });
+    // Fighters built ahead for the waves and not taken yet (waiting hidden at the scene's root,
+    // outside the fighters' base) have not been in play.
+    std::erase_if(fighters, [](fighters::Player* p) {
+      const plat::GameObject* o = p->gameObject();
+      return !o->parent() && !o->activeSelf();
+    });
     for (auto* p : fighters) {
       const glm::vec3 at = p->gameObject()->position();
       mix(static_cast<uint64_t>(p->PlayerIndex()));

@@ -436,6 +436,12 @@ int Scene::PrebuiltCount(std::string_view resourcePath) const {
   return 0;
 }
 
+void Scene::ForEachPrebuilt(std::string_view resourcePath, const std::function<void(GameObject*)>& f) {
+  if (Stock* s = StockOf(resourcePath))
+    for (const Prebuilt& p : s->ready)
+      if (GameObject* root = p.root.get()) f(root);
+}
+
 int Scene::Prebuild(std::string_view resourcePath, int count) {
   const TemplateNode* t = resources_ ? resources_->Template(resourcePath) : nullptr;
   if (!t) {

@@ -83,6 +83,8 @@ class Scene {
   // Builds copies until `count` wait; answers how many wait.
   int Prebuild(std::string_view resourcePath, int count);
   int PrebuiltCount(std::string_view resourcePath) const;
+  // Each copy of the template waiting to be taken (to give it room ahead; it stays unwoken).
+  void ForEachPrebuilt(std::string_view resourcePath, const std::function<void(GameObject*)>& f);
 
   // A tree kept back by the game (inactive, at the root, nothing added to it since it was built)
   // goes into play again: it gets new instance ids and the end of the creation order, so from
