@@ -57,8 +57,18 @@ const notice = (p = page) => peek(p, () => {
   return { shown: n.style.display === 'block', kind: n.dataset.kind || '', text: n.textContent };
 });
 
+// The page is served from a copy, so that a new build can be played out on it.
+const siteCopy = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'brawler-site-'));
+for (const f of fs.readdirSync(pageDir)) fs.copyFileSync(path.join(pageDir, f), path.join(siteCopy, f));
+// A new build as the server sees it: a service worker of another version over the same files.
+function newBuild() {
+  const sw = path.join(siteCopy, 'sw.js');
+  fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = "([0-9a-f]+)"/, 'const VERSION = "$1-next"'));
+  for (const f of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(siteCopy, f), { force: true });
+}
+
 (async () => {
-  const web = await open(pageDir);
+  const web = await open(siteCopy);
   const { state, waitFor, tapButton, errors } = web;
   page = web.page;
   try {
@@ -185,8 +195,19 @@ const notice = (p = page) => peek(p, () => {
           `${s.profile.gameCount} games, ${games + 1} expected`);
     await shot('reloaded');
 
-    // Played once, the page keeps its files: with the server gone it still loads and plays.
+    // Played once, the page keeps its files; a new build served takes over cleanly (its worker
+    // keeps the new files, the old cache goes) and with the server gone the page still plays.
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    const cachesNow = () => peek(page, () => caches.keys());
+    const first = await cachesNow();
+    newBuild();
+    await page.reload();
+    await waitFor('the lobby appears as the new build comes', lobbyReady, 120);
+    await page.waitForFunction(() => caches.keys().then((k) => k.length === 1 && k[0].endsWith('-next')), { timeout: 60000 })
+      .catch(() => {});
+    const second = await cachesNow();
+    check('a new build\'s service worker takes over and drops the old files',
+          first.length === 1 && second.length === 1 && second[0] === `${first[0]}-next`, `${first} then ${second}`);
     web.stopServer();
     await page.reload();
     s = await waitFor('the lobby appears offline', lobbyReady, 120);
@@ -223,6 +244,21 @@ const notice = (p = page) => peek(p, () => {
     told = await notice(blocked);
     check('the notice is shown once', !told.shown, JSON.stringify(told));
     await blocked.close();
+
+    // A browser without WebAssembly tail calls is told so in plain words, before any download.
+    const old = await web.newPage();
+    await old.evaluateOnNewDocument(() => {
+      const validate = WebAssembly.validate;
+      WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0x12) && validate(bytes);
+    });
+    let fetchedProgram = false;
+    old.on('request', (r) => { if (r.url().endsWith('index.wasm')) fetchedProgram = true; });
+    await old.goto(web.url);
+    await sleep(1000);
+    const said = await peek(old, () => document.getElementById('status').textContent);
+    check('a browser without tail calls is told what it lacks', /lacks WebAssembly tail calls/.test(said) && !fetchedProgram, said);
+    await shot('no-tail-calls', old);
+    await old.close();
   } catch (e) {
     failed++;
     console.log(`FAIL  ${e.message}`);
@@ -231,6 +267,7 @@ const notice = (p = page) => peek(p, () => {
     check('the page raised no error and logged none', errors.length === 0, errors.join('; '));
     report.push(`console: ${JSON.stringify(web.consoleCounts)}`);
     await web.close();
+    fs.rmSync(siteCopy, { recursive: true, force: true });
   }
   for (const line of report) console.log(`report: ${line}`);
   console.log(`web smoke: ${passed} passed, ${failed} failed`);
