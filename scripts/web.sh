@@ -49,7 +49,7 @@ mkdir -p "$OUT"
 # ~/.cache/brawler-web. Each part sits in a folder named by a digest of what makes it (the pinned
 # versions, the toolchain, the build steps), so a change of any of them builds it anew.
 CACHE=${BRAWLER_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brawler-web}
-EMCC_ID=$(emcc --version | head -1)
+EMCC_ID=$(emcc --version | sed -n 1p)  # sed reads it all: head would break the pipe
 key() { printf '%s\n' "$@" | sha256sum | cut -c1-16; }
 EMCACHE=$CACHE/emcache-$(key "$EMCC_ID")
 # Debian's emcc configuration keeps its cache read-only: this build has its own.
@@ -178,6 +178,8 @@ if ((SMOKE)); then
   fi
   cmake --build "$OUT/game" -j "$JOBS" --target web_cipher_test
   ctest --test-dir "$OUT/game" --output-on-failure
+  echo "the smoke test's figures:"
+  sed 's/^/  /' "$OUT/screenshots/report.txt"
   echo "screenshots of the smoke test: $OUT/screenshots"
 fi
 if ((SERVE)); then

@@ -270,6 +270,7 @@ function newBuild() {
     fs.rmSync(siteCopy, { recursive: true, force: true });
   }
   for (const line of report) console.log(`report: ${line}`);
+  fs.writeFileSync(path.join(shotDir, 'report.txt'), report.map((l) => `${l}\n`).join(''));
   console.log(`web smoke: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 })();

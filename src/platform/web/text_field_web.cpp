@@ -104,6 +104,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brawler_text_field_end(int submit) {
   plat::FieldLink& link = plat::Link();
   plat::InputField* f = link.field.get();
   if (!f || !f->isFocused() || !link.scene) return;
-  if (submit) plat::EventSystem::Get(*link.scene)->queue().KeyDown(plat::Key::Enter);
-  else f->DeactivateInputField();
+  if (submit) {
+    plat::InputQueue& q = plat::EventSystem::Get(*link.scene)->queue();
+    q.KeyDown(plat::Key::Enter);
+    q.KeyUp(plat::Key::Enter);  // the key is not left held
+  } else {
+    f->DeactivateInputField();
+  }
 }
