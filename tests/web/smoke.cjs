@@ -101,6 +101,15 @@ function newBuild() {
     await shot('lobby');
     const before = await sound();
     check('no sound before the first tap', before && before.state === 'suspended', JSON.stringify(before));
+    // The first tap lands on the game itself (the sky over the fighter), whose touches the page
+    // keeps from turning into mouse clicks: the lifted finger is what lets the sound start.
+    await page.touchscreen.tap(phone.width / 2, phone.height * 0.3);
+    await sleep(300);
+    const after = await sound();
+    await sleep(500);
+    const later = await sound();
+    check('sound starts after the first tap', later.state === 'running' && later.time > after.time,
+          `${JSON.stringify(after)} then ${JSON.stringify(later)}`);
 
     // The name field: a tap opens the page's text element (a phone's keyboard), Enter keeps the name.
     let field = await textElement();
@@ -117,12 +126,6 @@ function newBuild() {
     s = await waitFor('Enter keeps the typed name', (t) => t.profile.nickName === 'Zoë the Brave an', 10);
     field = await textElement();
     check('the typed name is kept (Enter)', !field.focused, JSON.stringify(field));
-    await sleep(300);
-    const after = await sound();
-    await sleep(500);
-    const later = await sound();
-    check('sound starts after the first tap', later.state === 'running' && later.time > after.time,
-          `${JSON.stringify(after)} then ${JSON.stringify(later)}`);
 
     await tapButton('PLAY');
     s = await waitFor('a tap on PLAY starts a match', (t) => t.match.started && me(t), 60);

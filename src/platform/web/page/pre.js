@@ -14,8 +14,10 @@ Module.preRun.push(function () {
 
 // Storage blocked (private browsing, a refused site permission, a full quota): the game plays on
 // from memory, and the player is told once that progress will not be kept.
+var storageRefusals = 0;
 function storageRefused(what, err) {
-  console.warn('the browser refused to ' + what + ' the saved profile: ' + err);
+  if (storageRefusals++) return;  // every save after it is refused alike
+  console.warn('the browser refused to ' + what + ' the profile (' + err + '): progress is kept in memory only');
   if (typeof Module.brawlerNotice === 'function')
     Module.brawlerNotice('storage', 'This browser is not letting the game keep its data here ' +
                         '(private browsing or blocked storage): your progress will not be kept after this visit.');
