@@ -116,6 +116,9 @@ void Player::ResetPlayer() {
   attackPowerRatio = 1;
   moveTime = moveSpeed = currentMovetime = 0;
   attackCount = 0;
+  // A new match or a new life starts with no pusher on record: a fall after it is nobody's
+  // knock-out, whoever holds the old pusher's index now.
+  attackEnemyIndex = 0;
   floorCheck = isAttackItem = attackLock = false;
   lastPushItem = -1;
   moveDir = glm::vec3(0);

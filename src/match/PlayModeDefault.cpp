@@ -122,6 +122,7 @@ void PlayModeDefault::DiePlayer(fighters::Player* diePlayer, int attackPlayerInd
       if (auto* hud = Hud()) hud->SetSurvivalModeRank(rankOfLast(), diePlayer->GetPlayerInfo());
       if (playerDic.size() == 1) {
         if (auto* hud = Hud()) hud->SetSurvivalModeRank(1, playerDic.begin()->second->GetPlayerInfo());
+        playerDic.clear();  // the ranking is final: the last one standing is not ranked again
         StopStage();
       }
     } else if (playerDic.size() == 1) {
@@ -157,6 +158,8 @@ void PlayModeDefault::DiePlayer(fighters::Player* diePlayer, int attackPlayerInd
   if (playerDic.size() > 1) return;
   if (auto* hud = Hud()) hud->SetWin();
   if (me) me->SetWin(play->crown.get());
+  // The ranking is final: a winner falling in before the result is not counted out again.
+  playerDic.clear();
   myRank = 1;
   StopStage();
   EndTheGame();
