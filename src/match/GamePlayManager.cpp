@@ -372,6 +372,9 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
       return;
     }
     auto* pm = GetCurrentPlayMode();
+    // The continue is a new life: the human is reset before the mode brings it back, so that
+    // what coming back hands it (the shield) stays in its hand for its time.
+    if (auto* me = myPlayer.get()) me->ResetPlayer();
     if (pm) pm->ContinueGame();
     // A continue that found nothing left to play decided the match itself: its result comes,
     // so play does not resume under it.
@@ -386,13 +389,14 @@ void GamePlayManager::ResumeAfterContinue() {
   auto* uim = ui::UIManager::instance();
   if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
   if (auto* g = uim->Global()) g->StartPlay();
-  if (auto* me = myPlayer.get()) {
-    me->ResetPlayer();
-    me->Ready(false);
-  }
+  if (auto* me = myPlayer.get()) me->Ready(false);
   gameStart = true;
   if (controllerMain) controllerMain->SetActive(true);
-  fighters::CameraController::instance()->run = true;
+  // The reset took the growth of the last life: the camera comes back to the human at its
+  // normal distance with it.
+  auto* cam = fighters::CameraController::instance();
+  cam->ResetState();
+  cam->run = true;
 }
 
 void GamePlayManager::RestartGame() {
