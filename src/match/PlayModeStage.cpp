@@ -136,7 +136,8 @@ void PlayModeStage::GameEnd(bool clear) {
 void PlayModeStage::ShowResult() {
   auto* user = data::UserDataManager::instance();
   const int prevGrade = user->GetGrade(), prevExp = user->GetExp();
-  // Each result pays everything gathered since the stage was set up.
+  // Each result pays what was gathered since the last one: after a continue the waves paid by
+  // the first result are not paid again.
   if (getExp > 0) {
     user->AddExp(getExp);
     user->UpgradeGrade();
@@ -148,6 +149,7 @@ void PlayModeStage::ShowResult() {
   gameResult.addExp = getExp;
   gameResult.prevExp = prevExp;
   gameResult.prevGrade = prevGrade;
+  getGold = getExp = 0;
   if (auto* hud = Hud()) hud->SetGameResultModeStage(gameResult);
   user->SetGameCount();
 }

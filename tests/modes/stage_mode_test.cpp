@@ -143,10 +143,10 @@ TEST_F(StageModeTest, FallingFailsTheStageAndOneContinueResumesTheFrozenWave) {
   KillWave(m);
   EXPECT_TRUE(m->gameResult.clear);
   Seconds(1.1f);
-  // The result after the continue pays everything gathered in the stage again.
-  const int all = g1 + Row(9, 2).RewardGold + Row(9, 3).RewardGold;
-  EXPECT_EQ(m->gameResult.getGold, all);
-  EXPECT_EQ(user()->GetGold(), gold0 + g1 + all);
+  // The result after the continue pays the waves cleared since; the first one stays paid once.
+  const int since = Row(9, 2).RewardGold + Row(9, 3).RewardGold;
+  EXPECT_EQ(m->gameResult.getGold, since);
+  EXPECT_EQ(user()->GetGold(), gold0 + g1 + since);
 }
 
 TEST_F(StageModeTest, ASecondFallOffersNoContinueAndAFallInTheCountdownRestartsIt) {
