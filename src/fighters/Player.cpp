@@ -84,12 +84,12 @@ void Player::Init(int index, const match::PlayerInfo& info, const glm::vec3& pos
   o->MarkTransformChanged();
   prevPos = pos;
   ResetPlayer();
-  if (!playerInfoUI)
-    if (auto* hud = Hud()) playerInfoUI = hud->AllocPlayerInfoUI();
   if (auto* label = playerInfoUI.get()) {
     label->SetInfo(info);
     label->SetMine(index == 1);
     ForgetLabelBox();
+  } else {
+    HoldNameLabel();
   }
   if (character) PlayAnim(AnimIndex::ui_stand);
   ShowDefaultWeapon(false);
@@ -195,8 +195,22 @@ void Player::Ready(bool setCharacter) {
   ShowDefaultWeapon(true);
   SetAttackColliderActive(false);
   if (directionGuide) directionGuide->SetActive(true);
+  // A fighter stopped at a result gave its label back: it plays on under its name again.
+  HoldNameLabel();
   if (playerInfoUI) playerInfoUI->gameObject()->SetActive(true);
   stop = false;
+}
+
+void Player::HoldNameLabel() {
+  if (playerInfoUI) return;
+  auto* hud = Hud();
+  if (!hud) return;
+  playerInfoUI = hud->AllocPlayerInfoUI();
+  if (auto* label = playerInfoUI.get()) {
+    label->SetInfo(playerInfo);
+    label->SetMine(playerIndex == 1);
+  }
+  ForgetLabelBox();
 }
 
 void Player::StopAI() { StopRoutine(AIMoveCo); }
@@ -255,13 +269,7 @@ void Player::Respawn() {
   isDie = false;
   // The unlock of an item action is a routine on the fighter, lost when it died mid-action.
   attackLock = false;
-  if (!playerInfoUI)
-    if (auto* hud = Hud()) {
-      playerInfoUI = hud->AllocPlayerInfoUI();
-      playerInfoUI->SetInfo(playerInfo);
-      playerInfoUI->SetMine(playerIndex == 1);
-      ForgetLabelBox();
-    }
+  HoldNameLabel();
   if (directionGuide) directionGuide->SetActive(true);
   gameObject()->SetActive(true);
   if (auto* gpm = MatchController())

@@ -187,6 +187,8 @@ class Player : public plat::Component, public items::ICollider {
   void SetMaxPowerEffect(bool on);
   void ReturnAttackEffect();
   void ReleaseInfoUI();
+  // Takes a name label from the display when none is held, filled with the fighter's info.
+  void HoldNameLabel();
   void PlayAnim(core::AnimIndex index);
   bool ProbeFloor(const glm::vec3& dir) const;
   void BodyBump(Player* other, const plat::Collision& c);

@@ -112,8 +112,9 @@ void PlayModeStage::GameEnd(bool clear) {
   if (gameEnd) return;
   auto* play = GamePlayManager::instance();
   aliveEnemy.clear();
-  if (waveStart) {
-    // Freeze the wave where it is: a continue lets it go on.
+  // A wave on the floor (its timer running, or the last wave gone past its time) freezes where
+  // it is: a continue lets it go on instead of counting the whole wave in again.
+  if (!WaveCountdown() && !playerDic.empty()) {
     for (auto& [index, enemy] : playerDic) {
       enemy->Stop();
       enemy->StopAI();

@@ -6,6 +6,8 @@
 
 #include "arena/StageManager.h"
 #include "match/PlayModeStage.h"
+#include "ui/UIPlayerInfo.h"
+#include "ui/UI_GameResultStage.h"
 #include "wave_scene.h"
 
 namespace {
@@ -298,6 +300,46 @@ TEST_F(StageContinueTest, AContinueThatClearsTheStageLeavesTheControlsDown) {
   EXPECT_FALSE(play()->controllerMain->activeSelf()) << "no controls under the result";
   Seconds(1.1f);
   EXPECT_TRUE(hud()->resultShown);
+}
+
+}  // namespace
+
+namespace {
+
+// The last wave goes past its time (no limit), the human falls into the water with the wave on
+// the floor, and the continue is tapped on the result: the wave is frozen and goes on as it was,
+// not counted in again on top of itself, and its enemies fight on under their name labels.
+TEST_F(StageContinueTest, AContinueInTheLastWavePastItsTimeResumesItsEnemiesUnderTheirNames) {
+  StartStage(9);
+  WatchVideos();
+  auto* m = mode();
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 2));
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
+  const auto wave = m->playerDic;
+  Seconds(17.2f);
+  ASSERT_FALSE(m->waveStart) << "past its time";
+  ASSERT_EQ(m->playerDic, wave);
+  const size_t taken = m->allocPlayerList.size();
+  me()->gameObject()->SetPosition({0, -11, 0});
+  Frames(2);
+  ASSERT_TRUE(m->gameEnd);
+  EXPECT_EQ(m->aliveEnemy.size(), wave.size()) << "the wave on the floor is frozen";
+  ASSERT_TRUE(RunUntil([&] { return hud()->resultShown; }, 3));
+  Seconds(0.5f);
+  Tap(hud()->GameResultStage->Button_Continue.get());
+  ASSERT_TRUE(RunUntil([&] { return !m->gameEnd; }, 3)) << "no continue";
+  Frames(2);
+  EXPECT_FALSE(m->WaveCountdown()) << "the wave is not counted in again";
+  EXPECT_EQ(m->playerDic, wave);
+  EXPECT_EQ(m->allocPlayerList.size(), taken) << "no enemy came on the floor";
+  for (auto& [index, p] : wave) {
+    SCOPED_TRACE(index);
+    ASSERT_NE(p->playerInfoUI.get(), nullptr) << "back under a name label";
+    EXPECT_TRUE(p->playerInfoUI->gameObject()->activeSelf());
+    EXPECT_EQ(p->playerInfoUI->userName, p->GetPlayerInfo().userName);
+  }
+  ASSERT_NE(me()->playerInfoUI.get(), nullptr);
 }
 
 }  // namespace
