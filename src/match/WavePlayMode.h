@@ -32,6 +32,8 @@ class WavePlayMode : public PlayMode {
   // The countdown before a wave is running.
   bool WaveCountdown() const { return countdown_; }
   bool GameDecided() const override { return gameEnd; }
+  // Not while a countdown runs with no enemy of a wave on the floor.
+  bool FightOn() const override { return !countdown_ || !playerDic.empty(); }
   virtual void ShowResult() = 0;
 
  protected:
