@@ -184,7 +184,10 @@ void Player::Ready(bool setCharacter) {
   isReady = true;
   if (setCharacter) {
     CharacterList* roster = CharacterList::instance();
-    const int look = roster->DrawLook();
+    // Nobody else is dressed in the human's own skin.
+    static const std::string kNoSkin;
+    const auto* own = data::TableManager::instance()->GetCharacterInfo(data::UserDataManager::instance()->GetSelectCharacter());
+    const int look = roster->DrawLook(own ? own->Prefab : kNoSkin);
     if (look >= 0) {
       TakeOffModel();
       WearModel(roster->TakeModel(look), look);

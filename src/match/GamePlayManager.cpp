@@ -5,6 +5,7 @@
 
 #include "arena/Stage.h"
 #include "arena/StageManager.h"
+#include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/CameraController.h"
 #include "fighters/PlayController.h"
@@ -451,6 +452,20 @@ float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
   return glm::length(d);
 }
 }  // namespace
+
+std::string GamePlayManager::UnusedNickName() const {
+  auto* tables = data::TableManager::instance();
+  const fighters::Player* me = myPlayer.get();
+  std::string name;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    name = tables->GetNickName();
+    const bool used = (me && me->GetPlayerInfo().userName == name) ||
+                      std::any_of(playerActiveList.begin(), playerActiveList.end(),
+                                  [&](const fighters::Player* p) { return p->GetPlayerInfo().userName == name; });
+    if (!used) break;
+  }
+  return name;
+}
 
 fighters::Player* GamePlayManager::GetTargetEnemy(const fighters::Player* player) const {
   fighters::Player* best = nullptr;

@@ -72,7 +72,7 @@ void PlayModeStage::InitPlay() {
 }
 
 void PlayModeStage::LoadWave() {
-  LoadWaveRow(data::TableManager::instance()->GetStageModeWaveInfo(stageNo, currentWaveNo), currentWaveInfo, kEnemyName);
+  LoadWaveRow(data::TableManager::instance()->GetStageModeWaveInfo(stageNo, currentWaveNo), currentWaveInfo);
 }
 
 void PlayModeStage::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerIndex*/) {

@@ -52,7 +52,7 @@ TEST_F(StageModeTest, ClearingEveryWaveInTimePaysTheirSumAndAdvancesTheStage) {
     for (auto& [index, p] : m->playerDic) {
       EXPECT_TRUE(indices.insert(index).second) << "player indices run on from wave to wave";
       EXPECT_EQ(p->team, 1);
-      EXPECT_EQ(p->GetPlayerInfo().userName, "Enemy");
+      EXPECT_FALSE(p->GetPlayerInfo().userName.empty()) << "a nickname";
       EXPECT_EQ(p->GetPlayerInfo().attackLv, Row(9, wave).EnemyAttackLv);
     }
     KillWave(m);
