@@ -246,6 +246,15 @@ TEST_F(StageModeTest, LeavingAFailedStageThroughTheNextButtonPlaysItAgainWithThe
 namespace {
 
 struct StageContinueTest : StageModeTest {
+  // Stage 9 played to its last wave, which then runs past its time (it has no limit).
+  void PlayTheLastWavePastItsTime() {
+    StartStage(9);
+    WatchVideos();
+    ASSERT_NO_FATAL_FAILURE(ClearWave(mode(), 1));
+    ASSERT_NO_FATAL_FAILURE(ClearWave(mode(), 2));
+    ASSERT_NO_FATAL_FAILURE(WaitForWave(mode(), 3));
+    Seconds(17.2f);
+  }
   int Continue() {
     int answer = -1;
     play()->ContinueGame([&](int r) { answer = r; });
@@ -282,13 +291,8 @@ TEST_F(StageContinueTest, AfterAnOverrunWaveTheContinueBringsTheLastWaveInsteadO
 // while it is down: the continue finds nothing left and clears the stage, and play does not
 // resume under that result.
 TEST_F(StageContinueTest, AContinueThatClearsTheStageLeavesTheControlsDown) {
-  StartStage(9);
-  WatchVideos();
+  ASSERT_NO_FATAL_FAILURE(PlayTheLastWavePastItsTime());
   auto* m = mode();
-  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
-  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 2));
-  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
-  Seconds(17.2f);
   play()->Die(me(), 0);
   KillWave(m);
   Seconds(1.1f);
@@ -302,22 +306,13 @@ TEST_F(StageContinueTest, AContinueThatClearsTheStageLeavesTheControlsDown) {
   EXPECT_TRUE(hud()->resultShown);
 }
 
-}  // namespace
-
-namespace {
-
 // The last wave goes past its time (no limit), the human falls into the water with the wave on
 // the floor, and the continue is tapped on the result: the wave is frozen and goes on as it was,
 // not counted in again on top of itself, and its enemies fight on under their name labels.
 TEST_F(StageContinueTest, AContinueInTheLastWavePastItsTimeResumesItsEnemiesUnderTheirNames) {
-  StartStage(9);
-  WatchVideos();
+  ASSERT_NO_FATAL_FAILURE(PlayTheLastWavePastItsTime());
   auto* m = mode();
-  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
-  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 2));
-  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
   const auto wave = m->playerDic;
-  Seconds(17.2f);
   ASSERT_FALSE(m->waveStart) << "past its time";
   ASSERT_EQ(m->playerDic, wave);
   const size_t taken = m->allocPlayerList.size();
