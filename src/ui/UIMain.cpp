@@ -325,8 +325,9 @@ bool UIMain::CharacterToGetNow() {
   auto* user = data::UserDataManager::instance();
   for (const auto& [no, row] : data::TableManager::instance()->characterList) {
     if (user->GetCharacterInfo(row.CharacterNo)) continue;
-    const bool byAdvert = row.AccuireType == static_cast<int>(core::CharacterAccuireType::showAds) &&
-                          row.UnlockGrade <= user->GetGrade();
+    // Advert characters are the ones for sale: the skin list offers GET and BUY for them.
+    if (row.AccuireType != static_cast<int>(core::CharacterAccuireType::showAds)) continue;
+    const bool byAdvert = row.UnlockGrade <= user->GetGrade();
     const bool byGold = row.Price > 0 && user->GetGold() >= row.Price;
     if (byAdvert || byGold) return true;
   }

@@ -74,7 +74,7 @@ class UIMain : public plat::Component {
   // Lights the skin button's badge when a character can be got now (see CharacterToGetNow).
   void ShowNewSkinIfAny();
   // A character not owned that the player can get at once: an advert character whose unlock
-  // grade is reached, or a priced one the gold pays for.
+  // grade is reached or whose price the gold pays.
   static bool CharacterToGetNow();
   void SetNewModeUnlock(core::GameMode mode);
   void ProcessMessage(const core::UIMessage& message);
