@@ -221,6 +221,8 @@ TEST_F(StageModeTest, TheNextButtonAfterAClearPlaysTheNextStage) {
   EXPECT_EQ(hud()->currentStageNo, 2);
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
   EXPECT_EQ(m->playerDic.begin()->first, 2) << "player indices start again in a new stage";
+  ASSERT_NE(me()->playerInfoUI.get(), nullptr) << "the human plays the next stage under its name";
+  EXPECT_TRUE(me()->playerInfoUI->gameObject()->activeSelf());
 }
 
 TEST_F(StageModeTest, LeavingAFailedStageThroughTheNextButtonPlaysItAgainWithTheHumanBack) {
