@@ -122,9 +122,13 @@ class CommandLineRun {
   }
 
   static void PrintResult(const match::PlayModeDefault& mode) {
-    // Best first: the survivor, then the fallen from the last one out to the first.
+    // Best first: the survivor (the human, when it won), then the fallen from the last one out
+    // to the first.
     std::vector<const fighters::Player*> order;
     for (auto& [index, p] : mode.playerDic) order.push_back(p);
+    if (mode.myRank == 1)
+      if (const fighters::Player* me = match::GamePlayManager::instance()->GetPlayerMy(); me && order.empty())
+        order.push_back(me);
     for (auto it = mode.playerDieList.rbegin(); it != mode.playerDieList.rend(); ++it)
       if (std::find(order.begin(), order.end(), *it) == order.end()) order.push_back(*it);
     std::printf("final ranking (%d fighters)\n", mode.totalPlayerNum);

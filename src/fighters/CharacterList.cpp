@@ -17,9 +17,15 @@ void ForEachPart(plat::GameObject* o, F&& f) {
 }
 }  // namespace
 
-int CharacterList::DrawLook() {
+int CharacterList::DrawLook(const std::string& besides) {
   if (characterList.empty()) return -1;
-  return scene()->random().Range(0, static_cast<int>(characterList.size()));
+  const int n = static_cast<int>(characterList.size());
+  const auto it = std::find(characterList.begin(), characterList.end(), besides);
+  if (besides.empty() || it == characterList.end() || n == 1) return scene()->random().Range(0, n);
+  // One draw among the others: the looks after the left-out one move up by one.
+  const int skipped = static_cast<int>(it - characterList.begin());
+  const int look = scene()->random().Range(0, n - 1);
+  return look >= skipped ? look + 1 : look;
 }
 
 CharacterList::LookModels* CharacterList::Look(int look) {

@@ -25,8 +25,9 @@ class CharacterList : public core::SceneSingleton<CharacterList> {
   std::vector<std::string> characterList;  // model template paths ("Prefabs/Character/…")
 
   void Serialize(plat::Fields& f) override { f("characterList", characterList); }
-  // One look of the roster, drawn uniformly: its place in the list; -1 when the roster is empty.
-  int DrawLook();
+  // One look of the roster, drawn uniformly from all but the model `besides` (the human's own
+  // skin, so that no one else wears it): its place in the list; -1 when the roster is empty.
+  int DrawLook(const std::string& besides = {});
   // A model of the look: a kept one when one waits (it wakes in the place a copy built now would
   // take), otherwise one built now. Inactive, at the root; nullptr for a look not in the roster.
   plat::GameObject* TakeModel(int look);

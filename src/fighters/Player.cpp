@@ -84,12 +84,12 @@ void Player::Init(int index, const match::PlayerInfo& info, const glm::vec3& pos
   o->MarkTransformChanged();
   prevPos = pos;
   ResetPlayer();
-  if (!playerInfoUI)
-    if (auto* hud = Hud()) playerInfoUI = hud->AllocPlayerInfoUI();
   if (auto* label = playerInfoUI.get()) {
     label->SetInfo(info);
     label->SetMine(index == 1);
     ForgetLabelBox();
+  } else {
+    HoldNameLabel();
   }
   if (character) PlayAnim(AnimIndex::ui_stand);
   ShowDefaultWeapon(false);
@@ -116,6 +116,9 @@ void Player::ResetPlayer() {
   attackPowerRatio = 1;
   moveTime = moveSpeed = currentMovetime = 0;
   attackCount = 0;
+  // A new match or a new life starts with no pusher on record: a fall after it is nobody's
+  // knock-out, whoever holds the old pusher's index now.
+  attackEnemyIndex = 0;
   floorCheck = isAttackItem = attackLock = false;
   lastPushItem = -1;
   moveDir = glm::vec3(0);
@@ -181,7 +184,10 @@ void Player::Ready(bool setCharacter) {
   isReady = true;
   if (setCharacter) {
     CharacterList* roster = CharacterList::instance();
-    const int look = roster->DrawLook();
+    // Nobody else is dressed in the human's own skin.
+    static const std::string kNoSkin;
+    const auto* own = data::TableManager::instance()->GetCharacterInfo(data::UserDataManager::instance()->GetSelectCharacter());
+    const int look = roster->DrawLook(own ? own->Prefab : kNoSkin);
     if (look >= 0) {
       TakeOffModel();
       WearModel(roster->TakeModel(look), look);
@@ -192,8 +198,22 @@ void Player::Ready(bool setCharacter) {
   ShowDefaultWeapon(true);
   SetAttackColliderActive(false);
   if (directionGuide) directionGuide->SetActive(true);
+  // A fighter stopped at a result gave its label back: it plays on under its name again.
+  HoldNameLabel();
   if (playerInfoUI) playerInfoUI->gameObject()->SetActive(true);
   stop = false;
+}
+
+void Player::HoldNameLabel() {
+  if (playerInfoUI) return;
+  auto* hud = Hud();
+  if (!hud) return;
+  playerInfoUI = hud->AllocPlayerInfoUI();
+  if (auto* label = playerInfoUI.get()) {
+    label->SetInfo(playerInfo);
+    label->SetMine(playerIndex == 1);
+  }
+  ForgetLabelBox();
 }
 
 void Player::StopAI() { StopRoutine(AIMoveCo); }
@@ -252,13 +272,7 @@ void Player::Respawn() {
   isDie = false;
   // The unlock of an item action is a routine on the fighter, lost when it died mid-action.
   attackLock = false;
-  if (!playerInfoUI)
-    if (auto* hud = Hud()) {
-      playerInfoUI = hud->AllocPlayerInfoUI();
-      playerInfoUI->SetInfo(playerInfo);
-      playerInfoUI->SetMine(playerIndex == 1);
-      ForgetLabelBox();
-    }
+  HoldNameLabel();
   if (directionGuide) directionGuide->SetActive(true);
   gameObject()->SetActive(true);
   if (auto* gpm = MatchController())

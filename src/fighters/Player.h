@@ -187,6 +187,8 @@ class Player : public plat::Component, public items::ICollider {
   void SetMaxPowerEffect(bool on);
   void ReturnAttackEffect();
   void ReleaseInfoUI();
+  // Takes a name label from the display when none is held, filled with the fighter's info.
+  void HoldNameLabel();
   void PlayAnim(core::AnimIndex index);
   bool ProbeFloor(const glm::vec3& dir) const;
   void BodyBump(Player* other, const plat::Collision& c);
@@ -205,6 +207,7 @@ class Player : public plat::Component, public items::ICollider {
   const plat::Rect& LabelLettersNow(const ui::UIPlayerInfo& label, uint64_t frame) const;
   void ForgetLabelBox() { labelBox_.label = nullptr; }
   void FollowCamera();
+  bool ChargesNow() const;
   plat::Routine MoveTargetPosition2(glm::vec3 pos, float moveTime);
   // Seconds since start-up, in double: the differences a fighter takes of these stamps (and of
   // the game clock's) are exact there, so they do not depend on how long the session has run.

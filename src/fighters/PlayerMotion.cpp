@@ -2,6 +2,7 @@
 #include "fighters/Player.h"
 
 #include "fighters/PlayerShared.h"
+#include "match/PlayMode.h"
 #include "platform/ui/ui_rect.h"
 #include "ui/UIPlayerInfo.h"
 
@@ -159,13 +160,22 @@ void Player::Update() {
                                        return e.collisonTime < now - ability->attackCollisionWaitTime;
                                      }),
                       collisionList.end());
-  if (attackTime <= 0 && atackGaugeTime < ability->attackLoadTime) {
+  if (attackTime <= 0 && atackGaugeTime < ability->attackLoadTime && ChargesNow()) {
     atackGaugeTime += dt;
     if (playerIndex == 1)
       if (auto* hud = Hud())
         hud->SetPowerGauge(ability->attackLoadTime > 0 ? atackGaugeTime / ability->attackLoadTime : 1);
     if (atackGaugeTime >= ability->attackLoadTime) SetMaxPowerEffect(true);
   }
+}
+
+// The human's attack charges only while someone is there to fight: its gauge is empty when
+// the first wave comes on the floor, not full from the countdown before it.
+bool Player::ChargesNow() const {
+  if (playerIndex != 1) return true;
+  auto* gpm = MatchController();
+  const match::PlayMode* mode = gpm ? gpm->GetCurrentPlayMode() : nullptr;
+  return !mode || mode->FightOn();
 }
 
 void Player::FollowCamera() {

@@ -5,6 +5,7 @@
 
 #include "arena/Stage.h"
 #include "arena/StageManager.h"
+#include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/CameraController.h"
 #include "fighters/PlayController.h"
@@ -372,6 +373,9 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
       return;
     }
     auto* pm = GetCurrentPlayMode();
+    // The continue is a new life: the human is reset before the mode brings it back, so that
+    // what coming back hands it (the shield) stays in its hand for its time.
+    if (auto* me = myPlayer.get()) me->ResetPlayer();
     if (pm) pm->ContinueGame();
     // A continue that found nothing left to play decided the match itself: its result comes,
     // so play does not resume under it.
@@ -386,13 +390,14 @@ void GamePlayManager::ResumeAfterContinue() {
   auto* uim = ui::UIManager::instance();
   if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
   if (auto* g = uim->Global()) g->StartPlay();
-  if (auto* me = myPlayer.get()) {
-    me->ResetPlayer();
-    me->Ready(false);
-  }
+  if (auto* me = myPlayer.get()) me->Ready(false);
   gameStart = true;
   if (controllerMain) controllerMain->SetActive(true);
-  fighters::CameraController::instance()->run = true;
+  // The reset took the growth of the last life: the camera comes back to the human at its
+  // normal distance with it.
+  auto* cam = fighters::CameraController::instance();
+  cam->ResetState();
+  cam->run = true;
 }
 
 void GamePlayManager::RestartGame() {
@@ -447,6 +452,20 @@ float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
   return glm::length(d);
 }
 }  // namespace
+
+std::string GamePlayManager::UnusedNickName() const {
+  auto* tables = data::TableManager::instance();
+  const fighters::Player* me = myPlayer.get();
+  std::string name;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    name = tables->GetNickName();
+    const bool used = (me && me->GetPlayerInfo().userName == name) ||
+                      std::any_of(playerActiveList.begin(), playerActiveList.end(),
+                                  [&](const fighters::Player* p) { return p->GetPlayerInfo().userName == name; });
+    if (!used) break;
+  }
+  return name;
+}
 
 fighters::Player* GamePlayManager::GetTargetEnemy(const fighters::Player* player) const {
   fighters::Player* best = nullptr;

@@ -72,6 +72,9 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void FillEnemyPool();
   void ReleaseEnemy(plat::GameObject* enemy);
   void AddPlayer(fighters::Player* player) { playerActiveList.push_back(player); }
+  // A nickname from the table that no fighter of this match wears yet (the human included): the
+  // table is drawn again on a repeat, a few times; with a short list a repeat is kept.
+  std::string UnusedNickName() const;
 
   void InitLoadStage();
   // The lobby camera loop: "LoopCamera_01" on cameraBase, again after its length and 3 to 7 s

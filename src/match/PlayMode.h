@@ -18,6 +18,9 @@ class PlayMode : public plat::Component {
   // Fighters the mode puts on the floor beside the stage's start places (team mates), for what
   // the match start stocks.
   virtual int FightersBesidePlaces() const { return 0; }
+  // Someone is there to fight: the human's attack charges only then (not while the first wave
+  // is still counted down on an empty floor).
+  virtual bool FightOn() const { return true; }
 };
 
 }  // namespace match

@@ -54,20 +54,6 @@ void PlayModeDefault::InitPlay() {
   }
 }
 
-// A nickname no fighter of this match wears yet: the table is drawn again on a repeat (a few
-// times; with a short list a repeat is kept rather than looping).
-std::string PlayModeDefault::UnusedNickName(const data::TableManager& tables) const {
-  std::string name;
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    name = tables.GetNickName();
-    const bool used = std::any_of(playerDic.begin(), playerDic.end(), [&](const auto& entry) {
-      return entry.second && entry.second->GetPlayerInfo().userName == name;
-    });
-    if (!used) break;
-  }
-  return name;
-}
-
 void PlayModeDefault::SetUpOpponents() {
   auto* play = GamePlayManager::instance();
   auto* tables = data::TableManager::instance();
@@ -86,7 +72,7 @@ void PlayModeDefault::SetUpOpponents() {
     allocPlayerList.push_back(enemy);
     PlayerInfo info;
     info.grade = std::clamp(user->GetGrade() + scene()->random().Range(-6, 6), 1, std::max(1, tables->MaxGradeLv()));
-    info.userName = UnusedNickName(*tables);
+    info.userName = play->UnusedNickName();
     info.attackLv = tables->GetAIAttackLv(info.grade);
     info.defenceLv = tables->GetAIDefenceLv(info.grade);
     enemy->Init(k, info, positions[i + 1]);
@@ -122,6 +108,7 @@ void PlayModeDefault::DiePlayer(fighters::Player* diePlayer, int attackPlayerInd
       if (auto* hud = Hud()) hud->SetSurvivalModeRank(rankOfLast(), diePlayer->GetPlayerInfo());
       if (playerDic.size() == 1) {
         if (auto* hud = Hud()) hud->SetSurvivalModeRank(1, playerDic.begin()->second->GetPlayerInfo());
+        playerDic.clear();  // the ranking is final: the last one standing is not ranked again
         StopStage();
       }
     } else if (playerDic.size() == 1) {
@@ -157,6 +144,8 @@ void PlayModeDefault::DiePlayer(fighters::Player* diePlayer, int attackPlayerInd
   if (playerDic.size() > 1) return;
   if (auto* hud = Hud()) hud->SetWin();
   if (me) me->SetWin(play->crown.get());
+  // The ranking is final: a winner falling in before the result is not counted out again.
+  playerDic.clear();
   myRank = 1;
   StopStage();
   EndTheGame();

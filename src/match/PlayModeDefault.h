@@ -43,7 +43,6 @@ class PlayModeDefault : public PlayMode {
  private:
   plat::RoutineHandle resultCo_;
   void SetUpOpponents();
-  std::string UnusedNickName(const data::TableManager& tables) const;
   void EndTheGame();
   void StopStage();
   fighters::Player* Alive(int index) const;

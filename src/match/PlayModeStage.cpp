@@ -72,7 +72,7 @@ void PlayModeStage::InitPlay() {
 }
 
 void PlayModeStage::LoadWave() {
-  LoadWaveRow(data::TableManager::instance()->GetStageModeWaveInfo(stageNo, currentWaveNo), currentWaveInfo, kEnemyName);
+  LoadWaveRow(data::TableManager::instance()->GetStageModeWaveInfo(stageNo, currentWaveNo), currentWaveInfo);
 }
 
 void PlayModeStage::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerIndex*/) {
@@ -112,8 +112,9 @@ void PlayModeStage::GameEnd(bool clear) {
   if (gameEnd) return;
   auto* play = GamePlayManager::instance();
   aliveEnemy.clear();
-  if (waveStart) {
-    // Freeze the wave where it is: a continue lets it go on.
+  // A wave on the floor (its timer running, or the last wave gone past its time) freezes where
+  // it is: a continue lets it go on instead of counting the whole wave in again.
+  if (!WaveCountdown() && !playerDic.empty()) {
     for (auto& [index, enemy] : playerDic) {
       enemy->Stop();
       enemy->StopAI();
@@ -136,7 +137,8 @@ void PlayModeStage::GameEnd(bool clear) {
 void PlayModeStage::ShowResult() {
   auto* user = data::UserDataManager::instance();
   const int prevGrade = user->GetGrade(), prevExp = user->GetExp();
-  // Each result pays everything gathered since the stage was set up.
+  // Each result pays what was gathered since the last one: after a continue the waves paid by
+  // the first result are not paid again.
   if (getExp > 0) {
     user->AddExp(getExp);
     user->UpgradeGrade();
@@ -148,6 +150,7 @@ void PlayModeStage::ShowResult() {
   gameResult.addExp = getExp;
   gameResult.prevExp = prevExp;
   gameResult.prevGrade = prevGrade;
+  getGold = getExp = 0;
   if (auto* hud = Hud()) hud->SetGameResultModeStage(gameResult);
   user->SetGameCount();
 }

@@ -19,7 +19,6 @@ class PlayModeStage : public WavePlayMode {
  public:
   static constexpr float kWaveTime = 17;           // seconds a wave has before the next one comes
   static constexpr float kResultDelay = 1;          // seconds from the decision to the result
-  static constexpr const char* kEnemyName = "Enemy";
 
   int stageNo = 0;
   int continueWaveNo = 0;  // the wave a continue checks for

@@ -61,7 +61,6 @@ void PlayModeTeamSurvival::SetUpTeamMates() {
   const glm::vec3 first = positions.empty() ? glm::vec3(0) : positions.front();
   PlayerInfo info;
   info.grade = user->GetGrade();
-  info.userName = user->GetNickName().empty() ? kTeamMateName : user->GetNickName();
   info.attackLv = user->GetAttackLv();
   info.defenceLv = user->GetDefenceLv();
   for (int k = 0; k < kTeamMateCount; ++k) {
@@ -74,6 +73,7 @@ void PlayModeTeamSurvival::SetUpTeamMates() {
       poolTeamList.push_back(mate);
     }
     mate->gameObject()->SetActive(true);
+    info.userName = play->UnusedNickName();
     mate->Init(k + 2, info, first + glm::vec3(2.0f * (k + 1), 0, 0));
     mate->ResetPlayer();
     mate->Ready(true);
@@ -92,7 +92,7 @@ void PlayModeTeamSurvival::StopRespawns() {
 }
 
 void PlayModeTeamSurvival::LoadWave() {
-  LoadWaveRow(data::TableManager::instance()->GetTeamSurvivalWaveInfo(currentWaveNo), currentWaveInfo, "");
+  LoadWaveRow(data::TableManager::instance()->GetTeamSurvivalWaveInfo(currentWaveNo), currentWaveInfo);
 }
 
 void PlayModeTeamSurvival::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerIndex*/) {

@@ -17,7 +17,6 @@ class PlayModeTeamSurvival : public TeamTowerPlayMode {
   static constexpr int kTeamMateCount = 2;
   static constexpr float kRespawnStep = 0.016666f;
   static constexpr float kRespawnDistance = 2;  // from the member the fallen one comes back next to
-  static constexpr const char* kTeamMateName = "Team";
 
   std::optional<data::TableTeamSurvivalWaveInfo> currentWaveInfo;
   std::vector<plat::RoutineHandle> playerRespawnCo;

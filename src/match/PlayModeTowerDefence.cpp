@@ -24,7 +24,7 @@ void PlayModeTowerDefence::InitPlay() {
 
 void PlayModeTowerDefence::LoadWave() {
   // Computer control in this mode marches on the centre and strikes what is there.
-  LoadWaveRow(data::TableManager::instance()->GetTowerDefenceWaveInfo(currentWaveNo), currentWaveInfo, "", kEnemyHP);
+  LoadWaveRow(data::TableManager::instance()->GetTowerDefenceWaveInfo(currentWaveNo), currentWaveInfo, kEnemyHP);
 }
 
 void PlayModeTowerDefence::DiePlayer(fighters::Player* diePlayer, int /*attackPlayerIndex*/) {

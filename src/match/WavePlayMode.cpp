@@ -95,12 +95,14 @@ void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hit
       if (place) startPlaces_.push_back(place->position());
   const std::vector<glm::vec3>& positions = startPlaces_;
   auto* play = GamePlayManager::instance();
+  PlayerInfo named = info;
   for (int i = 0; i < amount && i + 1 < static_cast<int>(positions.size()); ++i) {
     plat::GameObject* obj = play->AllocEnemy();
     obj->SetActive(true);
     auto* enemy = obj->GetComponent<fighters::Player>();
     allocPlayerList.push_back(enemy);
-    enemy->Init(NextEnemyIndex(), info, positions[static_cast<size_t>(i) + 1]);
+    named.userName = play->UnusedNickName();
+    enemy->Init(NextEnemyIndex(), named, positions[static_cast<size_t>(i) + 1]);
     enemy->ResetPlayer();
     enemy->Ready(true);
     enemy->SetAI();

@@ -32,6 +32,8 @@ class WavePlayMode : public PlayMode {
   // The countdown before a wave is running.
   bool WaveCountdown() const { return countdown_; }
   bool GameDecided() const override { return gameEnd; }
+  // Not while a countdown runs with no enemy of a wave on the floor.
+  bool FightOn() const override { return !countdown_ || !playerDic.empty(); }
   virtual void ShowResult() = 0;
 
  protected:
@@ -58,13 +60,14 @@ class WavePlayMode : public PlayMode {
   void TickWaveTimer(float waveTime, bool lastWaveOpenEnded);
 
   // Loading a wave: forgets the last wave's enemies (those still alive fight on uncounted), then
-  // puts up to `amount` enemies with `info` on the stage's start places after the human's, with
-  // computer control, team 1 and, when `hitPoints` > 0, that many hit points.
+  // puts up to `amount` enemies with `info`, each under a nickname of its own, on the stage's
+  // start places after the human's, with computer control, team 1 and, when `hitPoints` > 0,
+  // that many hit points.
   void LoadWaveEnemies(const PlayerInfo& info, int amount, float hitPoints = 0);
-  // Loads the wave of a table row (none: the wave is empty): grade-1 enemies named `name` with
-  // the row's amount and levels; the row is kept in `current`.
+  // Loads the wave of a table row (none: the wave is empty): grade-1 enemies with the row's
+  // amount and levels; the row is kept in `current`.
   template <class Row>
-  void LoadWaveRow(const Row* row, std::optional<Row>& current, const std::string& name, float hitPoints = 0) {
+  void LoadWaveRow(const Row* row, std::optional<Row>& current, float hitPoints = 0) {
     if (!row) {
       ForgetWave();
       return;
@@ -72,7 +75,6 @@ class WavePlayMode : public PlayMode {
     current = *row;
     PlayerInfo info;
     info.grade = 1;
-    info.userName = name;
     info.attackLv = row->EnemyAttackLv;
     info.defenceLv = row->EnemyDefenceLv;
     LoadWaveEnemies(info, row->EnemyAmount, hitPoints);

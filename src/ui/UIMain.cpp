@@ -85,14 +85,7 @@ void UIMain::InitUI() {
 
 void UIMain::OnActive() {
   shownFrame_ = time().frameCount;
-  auto* user = data::UserDataManager::instance();
-  for (const auto& [no, row] : data::TableManager::instance()->characterList) {
-    const bool canGet = row.AccuireType == static_cast<int>(core::CharacterAccuireType::showAds);
-    if (canGet && !user->GetCharacterInfo(row.CharacterNo) && row.UnlockGrade <= user->GetGrade()) {
-      Show(skinNotify.get(), true);
-      break;
-    }
-  }
+  ShowNewSkinIfAny();
   SetAbilityInfo();
   SetMyCharacter(false);
   if (auto* list = modeList.get()) list->Refresh();
@@ -323,6 +316,23 @@ void UIMain::SetTournamentEnable(bool flag) {
 }
 
 void UIMain::SetNewSkin(bool flag) { Show(skinNotify.get(), flag); }
+
+void UIMain::ShowNewSkinIfAny() {
+  if (CharacterToGetNow()) SetNewSkin(true);
+}
+
+bool UIMain::CharacterToGetNow() {
+  auto* user = data::UserDataManager::instance();
+  for (const auto& [no, row] : data::TableManager::instance()->characterList) {
+    if (user->GetCharacterInfo(row.CharacterNo)) continue;
+    // Advert characters are the ones for sale: the skin list offers GET and BUY for them.
+    if (row.AccuireType != static_cast<int>(core::CharacterAccuireType::showAds)) continue;
+    const bool byAdvert = row.UnlockGrade <= user->GetGrade();
+    const bool byGold = row.Price > 0 && user->GetGold() >= row.Price;
+    if (byAdvert || byGold) return true;
+  }
+  return false;
+}
 
 void UIMain::SetNewModeUnlock(core::GameMode mode) {
   lastUnlockMode = mode;

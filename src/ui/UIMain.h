@@ -71,6 +71,11 @@ class UIMain : public plat::Component {
   void SetTournamentInfo();
   void SetTournamentEnable(bool flag);
   void SetNewSkin(bool flag);
+  // Lights the skin button's badge when a character can be got now (see CharacterToGetNow).
+  void ShowNewSkinIfAny();
+  // A character not owned that the player can get at once: an advert character whose unlock
+  // grade is reached or whose price the gold pays.
+  static bool CharacterToGetNow();
   void SetNewModeUnlock(core::GameMode mode);
   void ProcessMessage(const core::UIMessage& message);
   void CompleteGameModeSelect() { openGameMode = false; }

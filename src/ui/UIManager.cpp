@@ -189,10 +189,17 @@ void UIManager::RefreshTournamentPopup() {
 // ---- back key ----
 
 bool UIManager::GoToBack() {
-  // An open exit prompt is answered No by the back key, even over a match.
-  if (plat::GameObject* exit = Popup_Exit.get(); exit && TopPopup() == exit) return ClosePopup();
+  // The top popup first, wherever it is open (over a match or its result too): it closes as its
+  // own close button closes it (the exit prompt answers No).
+  if (plat::GameObject* top = TopPopup()) {
+    if (UI_Popup* p = PopupOf(top)) {
+      p->OnClose();
+      return true;
+    }
+    return ClosePopup();
+  }
   if (UIPlay* p = Play(); p && p->gameObject()->activeInHierarchy()) return p->GoToBack();
-  return ClosePopup();
+  return false;
 }
 
 void UIManager::OnBackKey() {

@@ -149,7 +149,7 @@ void UI_PopupGetSkin::OnSelect() {
 void UI_PopupGetSkin::OnNext() { OnClose(); }
 
 void UI_PopupGetSkin::OnClose() {
-  if (auto* lobby = UIManager::instance()->Main()) lobby->SetNewSkin(true);
+  if (auto* lobby = UIManager::instance()->Main()) lobby->ShowNewSkinIfAny();
   UIManager::instance()->ClosePopup(gameObject());
 }
 

@@ -31,6 +31,8 @@ void UI_PopupSkin::Awake() {
   OnTap(ButtonSelectEnable.get(), [this] { OnSelect(); });
   OnTap(ButtonGet.get(), [this] { OnGet(); });
   OnTap(ButtonBuy.get(), [this] { OnBuy(); });
+  if (ButtonBuy)
+    if (auto* image = ButtonBuy->GetComponent<plat::Image>()) buyColor_ = image->color;
   OnTap(buttonClose.get(), [this] { OnClose(); });
   OnTap(buttonLeft.get(), [this] {
     if (auto* list = itemList.get()) list->OnSelectLeft();
@@ -78,7 +80,19 @@ void UI_PopupSkin::ProcessMessage(const core::UIMessage& message) {
   }
   const bool canGet = message.param3 == static_cast<int>(core::CharacterAccuireType::showAds) &&
                       data::UserDataManager::instance()->GetGrade() >= message.param4;
-  ShowButtons(false, false, true, false, canGet);
+  const auto* row = data::TableManager::instance()->GetCharacterInfo(message.param1);
+  const bool forSale = row && row->Price > 0 && row->AccuireType == static_cast<int>(core::CharacterAccuireType::showAds);
+  ShowButtons(false, false, !forSale, forSale, canGet);
+  if (forSale) ShowPrice(row->Price);
+}
+
+void UI_PopupSkin::ShowPrice(int price) {
+  plat::GameObject* buy = ButtonBuy.get();
+  if (!buy) return;
+  const bool affordable = data::UserDataManager::instance()->GetGold() >= price;
+  if (auto* text = buy->GetComponentInChildren<plat::Text>(true)) text->text = "BUY " + std::to_string(price);
+  if (auto* image = buy->GetComponent<plat::Image>()) image->color = affordable ? buyColor_ : kGreyed;
+  if (auto* button = buy->GetComponent<plat::Button>()) button->interactable = affordable;
 }
 
 void UI_PopupSkin::OnSelect() {

@@ -116,7 +116,7 @@ void UI_PopupTournament::OnGetReward() {
     if (auto* bar = uim->Global()) bar->SetGoldAmount(reward->RewardAmount, user->GetGold());
   } else if (reward->RewardType == kRewardCharacter) {
     user->UnlockCharacter(reward->RewardItem);
-    if (auto* m = uim->Main()) m->SetNewSkin(true);
+    if (auto* m = uim->Main()) m->ShowNewSkinIfAny();
     uim->OnOpenPopupGetSkin(UI_PopupGetSkin::kGiven, reward->RewardItem, 0, 0, 0, {});
   }
 }

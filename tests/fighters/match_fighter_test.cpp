@@ -68,9 +68,11 @@ TEST_F(MatchFighterTest, AFighterBelowMinusTenDiesOnceAndReportsItsLastPusher) {
   e->team = 1;
   ASSERT_NE(e->playerInfoUI.get(), nullptr) << "a name label is borrowed at Init";
   EXPECT_EQ(e->playerInfoUI->userName, "Drop");
-  e->attackEnemyIndex = 7;  // left from a push in an earlier life: a reset keeps it
+  e->attackEnemyIndex = 7;  // left from a push in an earlier life: a reset forgets it
   e->ResetPlayer();
+  EXPECT_EQ(e->attackEnemyIndex, 0);
   e->Ready(false);
+  e->attackEnemyIndex = 7;  // pushed in this life
   ASSERT_TRUE(RunUntil([&] { return e->gameObject()->position().y < -9.5f; }, 10));
   EXPECT_TRUE(rec->deaths.empty());
   ASSERT_TRUE(RunUntil([&] { return e->isDie; }, 5));
@@ -376,7 +378,7 @@ TEST_F(MatchFighterTest, ACrowdShowsTheSameNameLabelsFrameByFrame) {
   }
   EXPECT_GT(shownSum, 0);
   EXPECT_GT(hiddenSum, 0) << "the crowd covers some labels";
-  EXPECT_EQ(h, 0x974c858b7aface39ull) << "0x" << std::hex << h;
+  EXPECT_EQ(h, 0x1f14262f263ffc28ull) << "0x" << std::hex << h;
 }
 
 TEST_F(MatchFighterTest, APickedUpBoxLeavesTheMatchAndTheStageLists) {

@@ -41,6 +41,11 @@ struct LastOneStandingTest : GameFixture {
     return it == const_cast<LastOneStandingTest*>(this)->mode()->playerDic.end() ? nullptr : it->second;
   }
   void Kill(int index, int by) { play()->Die(Fighter(index), by); }
+  // A fighter goes into the water, far below the floor: it dies there on its own.
+  void Drop(fighters::Player* p) {
+    p->gameObject()->SetPosition({0, -11, 0});
+    Frames(2);
+  }
   std::vector<std::string> ResultNames() {
     std::vector<std::string> names;
     for (auto& i : mode()->gameResult.resultList) names.push_back(i.userName);
@@ -212,6 +217,42 @@ TEST_F(LastOneStandingTest, LeavingBeforeTheResultShowsNoResultInTheLobby) {
   EXPECT_FALSE(mode()->showGameResult);
   EXPECT_FALSE(ui::UIManager::instance()->Play()->resultShown);
   EXPECT_EQ(user()->GetGameCount(), games);
+}
+
+}  // namespace
+
+namespace {
+
+// A human pushed by fighter 2 in one match steers off alone in the next: nobody knocked it out,
+// so no one is named and no fighter grows for it.
+TEST_F(LastOneStandingTest, ANewMatchStartsWithNoPusherOnRecord) {
+  Start(3);
+  fighters::Player* me = play()->GetPlayerMy();
+  ASSERT_TRUE(me->Push(2, {0, 50, 0}, false, false, false));
+  ASSERT_EQ(me->attackEnemyIndex, 2);
+  play()->EndGame();
+  flow::GameManager::instance()->StartGame(GameMode::normal);
+  Calm();
+  ASSERT_NE(Fighter(2), nullptr);
+  Drop(me);
+  ASSERT_TRUE(mode()->gameEnd);
+  EXPECT_FALSE(ui::UIManager::instance()->Play()->killedShown) << "no \"knocked out by\"";
+  for (auto* p : mode()->allocPlayerList) EXPECT_EQ(p->attackCount, 0) << p->GetPlayerInfo().userName;
+}
+
+// The human wins and then falls into the water before the result shows: it is ranked once, first.
+TEST_F(LastOneStandingTest, AWinnerFallingBeforeTheResultIsRankedOnce) {
+  Start(3);
+  const std::string second = Fighter(2)->GetPlayerInfo().userName;
+  const std::string third = Fighter(3)->GetPlayerInfo().userName;
+  Kill(2, 1);
+  Kill(3, 1);
+  ASSERT_EQ(mode()->myRank, 1);
+  Drop(play()->GetPlayerMy());
+  Seconds(3.1f);
+  ASSERT_TRUE(mode()->showGameResult);
+  EXPECT_EQ(ResultNames(), (std::vector<std::string>{second, third, "Player"}));
+  EXPECT_EQ(mode()->gameResult.myRank, 1);
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0xb71bdcf263879762ull},       {core::GameMode::normal, 7, 0xabea42453eab6fbeull},
-      {core::GameMode::tournament, 3, 0xb71bdcf263879762ull},   {core::GameMode::stage, 3, 0x59d7413fe1c797e1ull},
-      {core::GameMode::towerDefence, 3, 0x04ceb8a3a2a8cc1full}, {core::GameMode::teamSurvival, 3, 0x4985522ddf09c95bull},
+      {core::GameMode::normal, 3, 0x5f45e902bd763cecull},       {core::GameMode::normal, 7, 0x7a756ce1c713e6a0ull},
+      {core::GameMode::tournament, 3, 0x5f45e902bd763cecull},   {core::GameMode::stage, 3, 0xe72a7a1706f3b6e7ull},
+      {core::GameMode::towerDefence, 3, 0xc6ab72399bfec0a0ull}, {core::GameMode::teamSurvival, 3, 0x3fb43579036d3e09ull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);

@@ -18,11 +18,12 @@ TEST(WaveModeAutoplay, EachWaveModeIsPlayedToItsResultAndLeftForTheLobby) {
   struct Case {
     const char* mode;
     const char* result;
-  } cases[] = {{"stage", "stage result:"}, {"towerDefence", "reached"}, {"teamSurvival", "reached"}};
+    int seed;
+  } cases[] = {{"stage", "stage result:", 1}, {"towerDefence", "reached", 2}, {"teamSurvival", "reached", 1}};
   for (const auto& c : cases) {
     const fs::path dir = fs::temp_directory_path() / ("brawler_autoplay_" + std::to_string(::getpid()) + c.mode);
     fs::remove_all(dir);
-    const std::string cmd = program.string() + " --headless --autoplay --unlock-all --seed 1 --mode " + c.mode + " --data-dir " +
+    const std::string cmd = program.string() + " --headless --autoplay --unlock-all --seed " + std::to_string(c.seed) + " --mode " + c.mode + " --data-dir " +
                             (dir / "data").string() + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");

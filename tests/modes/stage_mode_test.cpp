@@ -6,6 +6,8 @@
 
 #include "arena/StageManager.h"
 #include "match/PlayModeStage.h"
+#include "ui/UIPlayerInfo.h"
+#include "ui/UI_GameResultStage.h"
 #include "wave_scene.h"
 
 namespace {
@@ -50,7 +52,7 @@ TEST_F(StageModeTest, ClearingEveryWaveInTimePaysTheirSumAndAdvancesTheStage) {
     for (auto& [index, p] : m->playerDic) {
       EXPECT_TRUE(indices.insert(index).second) << "player indices run on from wave to wave";
       EXPECT_EQ(p->team, 1);
-      EXPECT_EQ(p->GetPlayerInfo().userName, "Enemy");
+      EXPECT_FALSE(p->GetPlayerInfo().userName.empty()) << "a nickname";
       EXPECT_EQ(p->GetPlayerInfo().attackLv, Row(9, wave).EnemyAttackLv);
     }
     KillWave(m);
@@ -143,10 +145,10 @@ TEST_F(StageModeTest, FallingFailsTheStageAndOneContinueResumesTheFrozenWave) {
   KillWave(m);
   EXPECT_TRUE(m->gameResult.clear);
   Seconds(1.1f);
-  // The result after the continue pays everything gathered in the stage again.
-  const int all = g1 + Row(9, 2).RewardGold + Row(9, 3).RewardGold;
-  EXPECT_EQ(m->gameResult.getGold, all);
-  EXPECT_EQ(user()->GetGold(), gold0 + g1 + all);
+  // The result after the continue pays the waves cleared since; the first one stays paid once.
+  const int since = Row(9, 2).RewardGold + Row(9, 3).RewardGold;
+  EXPECT_EQ(m->gameResult.getGold, since);
+  EXPECT_EQ(user()->GetGold(), gold0 + g1 + since);
 }
 
 TEST_F(StageModeTest, ASecondFallOffersNoContinueAndAFallInTheCountdownRestartsIt) {
@@ -219,6 +221,8 @@ TEST_F(StageModeTest, TheNextButtonAfterAClearPlaysTheNextStage) {
   EXPECT_EQ(hud()->currentStageNo, 2);
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
   EXPECT_EQ(m->playerDic.begin()->first, 2) << "player indices start again in a new stage";
+  ASSERT_NE(me()->playerInfoUI.get(), nullptr) << "the human plays the next stage under its name";
+  EXPECT_TRUE(me()->playerInfoUI->gameObject()->activeSelf());
 }
 
 TEST_F(StageModeTest, LeavingAFailedStageThroughTheNextButtonPlaysItAgainWithTheHumanBack) {
@@ -244,6 +248,15 @@ TEST_F(StageModeTest, LeavingAFailedStageThroughTheNextButtonPlaysItAgainWithThe
 namespace {
 
 struct StageContinueTest : StageModeTest {
+  // Stage 9 played to its last wave, which then runs past its time (it has no limit).
+  void PlayTheLastWavePastItsTime() {
+    StartStage(9);
+    WatchVideos();
+    ASSERT_NO_FATAL_FAILURE(ClearWave(mode(), 1));
+    ASSERT_NO_FATAL_FAILURE(ClearWave(mode(), 2));
+    ASSERT_NO_FATAL_FAILURE(WaitForWave(mode(), 3));
+    Seconds(17.2f);
+  }
   int Continue() {
     int answer = -1;
     play()->ContinueGame([&](int r) { answer = r; });
@@ -280,13 +293,8 @@ TEST_F(StageContinueTest, AfterAnOverrunWaveTheContinueBringsTheLastWaveInsteadO
 // while it is down: the continue finds nothing left and clears the stage, and play does not
 // resume under that result.
 TEST_F(StageContinueTest, AContinueThatClearsTheStageLeavesTheControlsDown) {
-  StartStage(9);
-  WatchVideos();
+  ASSERT_NO_FATAL_FAILURE(PlayTheLastWavePastItsTime());
   auto* m = mode();
-  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
-  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 2));
-  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
-  Seconds(17.2f);
   play()->Die(me(), 0);
   KillWave(m);
   Seconds(1.1f);
@@ -298,6 +306,37 @@ TEST_F(StageContinueTest, AContinueThatClearsTheStageLeavesTheControlsDown) {
   EXPECT_FALSE(play()->controllerMain->activeSelf()) << "no controls under the result";
   Seconds(1.1f);
   EXPECT_TRUE(hud()->resultShown);
+}
+
+// The last wave goes past its time (no limit), the human falls into the water with the wave on
+// the floor, and the continue is tapped on the result: the wave is frozen and goes on as it was,
+// not counted in again on top of itself, and its enemies fight on under their name labels.
+TEST_F(StageContinueTest, AContinueInTheLastWavePastItsTimeResumesItsEnemiesUnderTheirNames) {
+  ASSERT_NO_FATAL_FAILURE(PlayTheLastWavePastItsTime());
+  auto* m = mode();
+  const auto wave = m->playerDic;
+  ASSERT_FALSE(m->waveStart) << "past its time";
+  ASSERT_EQ(m->playerDic, wave);
+  const size_t taken = m->allocPlayerList.size();
+  me()->gameObject()->SetPosition({0, -11, 0});
+  Frames(2);
+  ASSERT_TRUE(m->gameEnd);
+  EXPECT_EQ(m->aliveEnemy.size(), wave.size()) << "the wave on the floor is frozen";
+  ASSERT_TRUE(RunUntil([&] { return hud()->resultShown; }, 3));
+  Seconds(0.5f);
+  Tap(hud()->GameResultStage->Button_Continue.get());
+  ASSERT_TRUE(RunUntil([&] { return !m->gameEnd; }, 3)) << "no continue";
+  Frames(2);
+  EXPECT_FALSE(m->WaveCountdown()) << "the wave is not counted in again";
+  EXPECT_EQ(m->playerDic, wave);
+  EXPECT_EQ(m->allocPlayerList.size(), taken) << "no enemy came on the floor";
+  for (auto& [index, p] : wave) {
+    SCOPED_TRACE(index);
+    ASSERT_NE(p->playerInfoUI.get(), nullptr) << "back under a name label";
+    EXPECT_TRUE(p->playerInfoUI->gameObject()->activeSelf());
+    EXPECT_EQ(p->playerInfoUI->userName, p->GetPlayerInfo().userName);
+  }
+  ASSERT_NE(me()->playerInfoUI.get(), nullptr);
 }
 
 }  // namespace

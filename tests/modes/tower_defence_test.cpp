@@ -44,7 +44,7 @@ TEST_F(TowerDefenceTest, TheHumanFallingInWaveFourEndsWithTheFixedReward) {
       EXPECT_EQ(p->team, 1);
       EXPECT_TRUE(p->useHPMode);
       EXPECT_FLOAT_EQ(p->initHP, 100);
-      EXPECT_EQ(p->GetPlayerInfo().userName, "");
+      EXPECT_FALSE(p->GetPlayerInfo().userName.empty()) << "a nickname";
     }
     if (wave == 1) {
       EXPECT_EQ(m->playerDic.begin()->first, 2);

@@ -238,9 +238,9 @@ TEST_F(Skins, TheMiddleCharacterDecidesTheButtonsAndTheCondition) {
   } cases[] = {
       {"worn", 1, 1, "D", ""},
       {"owned", 2, 1, "S", ""},
-      {"advert character below its grade", 5, 2, "L", "Unlock Grade 3"},
-      {"advert character at its grade", 6, 5, "LG", "Unlock Grade 5"},
-      {"advert character above its grade", 5, 9, "LG", "Unlock Grade 3"},
+      {"advert character below its grade: for sale", 5, 2, "B", "Unlock Grade 3"},
+      {"advert character at its grade", 6, 5, "BG", "Unlock Grade 5"},
+      {"advert character above its grade", 5, 9, "BG", "Unlock Grade 3"},
       {"tournament prize", 13, 30, "L", rows.Find(13)->Desc},
       {"free character not owned", 4, 30, "L", ""},
   };
@@ -254,7 +254,7 @@ TEST_F(Skins, TheMiddleCharacterDecidesTheButtonsAndTheCondition) {
     Centre(c.no);
     EXPECT_EQ(Buttons(), c.buttons);
     EXPECT_EQ(Skin(c.no)->textCondition->text, c.condition);
-    EXPECT_EQ(Skin(c.no)->selectEnable, std::string(c.buttons).find('L') == std::string::npos);
+    EXPECT_EQ(Skin(c.no)->selectEnable, std::string(c.buttons).find_first_of("LB") == std::string::npos);
     plat::GameObject* anchor = Skin(c.no)->selectEnable ? Skin(c.no)->characterPosEnable.get()
                                                         : Skin(c.no)->characterPosDisable.get();
     EXPECT_EQ(Skin(c.no)->character->parent(), anchor);
@@ -265,7 +265,7 @@ TEST_F(Skins, AnAdvertUnlocksOnlyWhenWatchedToTheEnd) {
   user()->userData.grade = 5;
   OpenSkins();
   Centre(6);
-  ASSERT_EQ(Buttons(), "LG");
+  ASSERT_EQ(Buttons(), "BG");
 
   fake.reachability.reachable = false;
   Tap(popup()->ButtonGet.get());
@@ -279,7 +279,7 @@ TEST_F(Skins, AnAdvertUnlocksOnlyWhenWatchedToTheEnd) {
   Seconds(1);
   EXPECT_FALSE(uim()->loadingShown());
   EXPECT_FALSE(user()->GetCharacterInfo(6));
-  EXPECT_EQ(Buttons(), "LG") << "the get button stays";
+  EXPECT_EQ(Buttons(), "BG") << "the get button stays";
 
   fake.adverts.autoReward = 1;
   Tap(popup()->ButtonGet.get());
@@ -309,7 +309,7 @@ TEST_F(Skins, TheAdvertUnlocksTheCharacterCentredWhenItWasAskedFor) {
   Seconds(1);
   EXPECT_TRUE(user()->GetCharacterInfo(5));
   EXPECT_FALSE(user()->GetCharacterInfo(7));
-  EXPECT_EQ(Buttons(), "LG") << "the buttons still tell of the character in the middle";
+  EXPECT_EQ(Buttons(), "BG") << "the buttons still tell of the character in the middle";
   EXPECT_TRUE(Skin(5)->selectEnable);
 }
 
@@ -326,25 +326,37 @@ TEST_F(Skins, OwnedOrTournamentCharactersAskForNoAdvert) {
   EXPECT_FALSE(user()->GetCharacterInfo(13));
 }
 
+// A priced character not owned offers BUY with its price in the lock's place; short of gold the
+// button is greyed and a tap does nothing; with enough a tap buys it.
 TEST_F(Skins, BuyingTakesThePriceAndUnlocks) {
   OpenSkins();
   const int price = data::TableManager::instance()->GetCharacterInfo(5)->Price;
+  ASSERT_GT(price, 0);
+  ui::UI_PopupSkin* p = popup();
+  auto text = [&] { return p->ButtonBuy->GetComponentInChildren<plat::Text>(true)->text; };
+  auto greyed = [&] { return !p->ButtonBuy->GetComponent<plat::Button>()->interactable; };
   struct Case {
     const char* what;
     int no, gold;
-    bool unlocked;
+    const char* buttons;
+    bool greyed, unlocked;
   } cases[] = {
-      {"too little gold", 5, price - 1, false},
-      {"a tournament prize is not for sale", 13, 100000, false},
-      {"enough gold", 5, price + 20, true},
-      {"already owned", 5, 100000, true},
+      {"too little gold", 5, price - 1, "B", true, false},
+      {"a tournament prize is not for sale", 13, 100000, "L", false, false},
+      {"enough gold", 5, price + 20, "B", false, true},
+      {"already owned", 5, 100000, "S", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     user()->AddGold(c.gold - user()->GetGold());
     Centre(c.no);
+    ASSERT_EQ(Buttons(), c.buttons);
     const bool ownedBefore = user()->GetCharacterInfo(c.no) != nullptr;
-    popup()->OnBuy();
+    if (std::string(c.buttons) == "B") {
+      EXPECT_EQ(text(), "BUY " + std::to_string(price));
+      EXPECT_EQ(greyed(), c.greyed);
+      Tap(p->ButtonBuy.get());
+    }
     EXPECT_EQ(user()->GetCharacterInfo(c.no) != nullptr, c.unlocked);
     const bool bought = c.unlocked && !ownedBefore;
     EXPECT_EQ(user()->GetGold(), bought ? c.gold - price : c.gold);

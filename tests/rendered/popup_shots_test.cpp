@@ -70,14 +70,15 @@ TEST_F(PopupShots, SkinsShowTheWornCharacterInTheMiddle) {
   EXPECT_TRUE(Pixels::Near(p.At(60, 300), {51, 115, 217}, 20)) << "the left arrow";
 }
 
-// Four steps right: the first advert character, locked below its grade.
+// Four steps right: the first advert character, locked below its grade, offered for its price
+// (greyed: a new profile has no gold).
 TEST_F(PopupShots, SkinsShowALockedCharacter) {
   const Pixels p = Shoot("skin_locked", "wait until lobby\npress SKINS\nwait 0.2\n" +
                                         std::string("press >\nwait 0.6\npress >\nwait 0.6\npress >\nwait 0.6\n") +
                                         "press >\nwait 5\n",
                          7);
   ASSERT_EQ(p.width, 1280);
-  EXPECT_TRUE(Pixels::Near(p.At(525, 600), {89, 94, 107}, 14)) << "the lock";
+  EXPECT_TRUE(Pixels::Near(p.At(525, 600), {115, 115, 115}, 14)) << "the greyed BUY in the lock's place";
   EXPECT_TRUE(IsPanel(p.At(900, 600))) << "no get button below the character's grade";
   int model = 0;
   for (int y = 300; y < 480; y += 4) model += !IsCard(p.At(640, y));

@@ -89,7 +89,38 @@ TEST_F(RewardFlow, ANormalResultFliesTheCoinsRaisesTheGradeShowsTheNextCharacter
   EXPECT_FALSE(On(pop->gameObject()));
   EXPECT_EQ(pop->character.get(), nullptr) << "the model goes with the popup";
   EXPECT_TRUE(RunUntil([&] { return uim()->lobbyShown; }, 10)) << "the result ends in the lobby";
-  EXPECT_TRUE(uim()->Main()->skinNotify->activeSelf()) << "the lobby's skin badge tells of it";
+  EXPECT_FALSE(uim()->Main()->skinNotify->activeSelf()) << "got already, and nothing else to get at grade 2";
+}
+
+// The new-character popup after a result: the back key closes it as SKIP does (no exit prompt
+// over it), and the lobby's skin badge lights only when some character can be got now.
+TEST_F(RewardFlow, TheBackKeyClosesTheNewCharacterPopupAndTheBadgeTellsOnlyOfWhatCanBeGot) {
+  StartToLobby();
+  struct Case {
+    const char* what;
+    int gold;
+    bool badge;
+  } cases[] = {{"nothing within reach", 0, false}, {"gold enough for a priced character", 100000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    user()->AddGold(c.gold - user()->GetGold());
+    uim()->Main()->SetNewSkin(false);
+    Start(GameMode::normal);
+    ASSERT_TRUE(RunUntil([&] { return hud()->pauseButtonShown; }, 10));
+    play()->Die(me(), -1);
+    me()->gameObject()->SetActive(false);
+    ASSERT_TRUE(RunUntil([&] { return On(hud()->resultSurvival->gameObject()); }, 5));
+    Seconds(2.1f);
+    Tap(hud()->resultSurvival->Button_Next.get());
+    ASSERT_TRUE(RunUntil([&] { return uim()->TopPopup() == getSkin()->gameObject(); }, 6)) << "no new-character popup";
+    fake.adverts.autoInterstitial = 1;
+    Key(plat::Key::Escape);
+    EXPECT_FALSE(On(getSkin()->gameObject())) << "the back key acts on the popup";
+    EXPECT_FALSE(On(uim()->Popup_Exit.get())) << "no exit prompt over it";
+    ASSERT_TRUE(RunUntil([&] { return uim()->lobbyShown; }, 10)) << "the result goes on to the lobby";
+    EXPECT_EQ(uim()->TopPopup(), nullptr);
+    EXPECT_EQ(uim()->Main()->skinNotify->activeSelf(), c.badge);
+  }
 }
 
 // The gauge over its 2 s: from the experience before toward the experience after, stopping at

@@ -4,6 +4,8 @@
 // after a refused one; a stage failed for good.
 #include <gtest/gtest.h>
 
+#include "fighters/CameraController.h"
+#include "items/Item.h"
 #include "match/PlayModeStage.h"
 #include "result_scene.h"
 #include "ui/UIGoldThrow.h"
@@ -145,6 +147,35 @@ TEST_F(StageResult, TheCountdownRunsOutIntoNextAndAStageFailedForGoodShowsNextAf
   EXPECT_FALSE(On(s->Button_Next.get()));
   Seconds(0.2f);
   EXPECT_TRUE(On(s->Button_Next.get()));
+}
+
+// A human grown by a knock-out falls into the water; the paid continue brings it back as a new
+// life: the shield in hand refuses pushes for its whole time, the growth of the last life is gone
+// and the camera is back at its normal distance.
+TEST_F(StageResult, APaidContinueBringsTheHumanBackShieldedForTheShieldsTime) {
+  StartStage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForWave(mode(), 1));
+  auto* cam = fighters::CameraController::instance();
+  const glm::vec3 normal(cam->distanceX, cam->distanceY, cam->distanceZ);
+  me()->SetAttackSuccess();
+  ASSERT_GT(me()->attackPowerRatio, 1);
+  me()->gameObject()->SetPosition({0, -11, 0});
+  ASSERT_TRUE(RunUntil([&] { return On(screen()->gameObject()); }, 5)) << "no stage result";
+  Seconds(0.5f);
+  Tap(screen()->Button_Continue.get());
+  AnswerVideo(1);
+  ASSERT_FALSE(mode()->gameEnd);
+  ASSERT_TRUE(me()->currentItem) << "the shield is in hand";
+  EXPECT_EQ(me()->currentItem->itemType, core::ItemType::shield);
+  EXPECT_FALSE(me()->Push(2, {800, 0, 0}, true, false, false)) << "shielded";
+  EXPECT_FLOAT_EQ(me()->attackPowerRatio, 1);
+  EXPECT_FLOAT_EQ(me()->gameObject()->localScale.x, 1);
+  EXPECT_EQ(glm::vec3(cam->distanceX, cam->distanceY, cam->distanceZ), normal);
+  Seconds(4.0f);
+  EXPECT_FALSE(me()->Push(2, {800, 0, 0}, true, false, false)) << "still shielded";
+  Seconds(1.2f);
+  EXPECT_FALSE(me()->currentItem) << "the shield's time is up";
+  EXPECT_TRUE(me()->Push(2, {800, 0, 0}, true, false, false));
 }
 
 TEST_F(StageResult, APressThatBeganBeforeTheScreenCameUpDoesNotTakeTheReward) {
