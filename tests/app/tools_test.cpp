@@ -125,6 +125,12 @@ TEST_F(ToolsTest, ScriptRenamesTheFighterPlaysANormalMatchAndDumpsTheState) {
   const auto again = RunProgram("--headless --seconds 3 --dump-state " + state.string() + DataDir());
   ASSERT_EQ(again.exitCode, 0) << again.output;
   EXPECT_EQ(nlohmann::json::parse(ReadFile(state))["profile"]["nickName"], "Tester");
+
+  // A dump that cannot be written fails the run and says where.
+  const fs::path nowhere = dir / "no_such_folder" / "state.json";
+  const auto unwritten = RunProgram("--headless --seconds 1 --dump-state " + nowhere.string() + DataDir());
+  EXPECT_NE(unwritten.exitCode, 0) << unwritten.output;
+  EXPECT_NE(unwritten.output.find(nowhere.string()), std::string::npos) << unwritten.output;
 }
 
 TEST_F(ToolsTest, ABadScriptStopsWithItsLine) {
