@@ -10,6 +10,7 @@
 #include "match/GamePlayManager.h"
 #include "arena/StageDataCheck.h"
 #include "fighters/CameraController.h"
+#include "data/TableDataCheck.h"
 #include "fighters/CharacterDataCheck.h"
 #include "platform/scene/log.h"
 #include "platform/services/services.h"
@@ -83,6 +84,7 @@ void GameManager::OnTablesLoaded() {
   // without a model or a stage that cannot be built would play wrong without a word. Those
   // checks build from the templates, so they wait for sound ones.
   std::vector<std::string> faults = templateFaults_;
+  for (std::string& p : data::CheckTableData()) faults.push_back(std::move(p));
   if (faults.empty()) {
     if (auto p = fighters::CheckFighterData()) faults.push_back(*p);
     if (auto p = arena::CheckStageData()) faults.push_back(*p);
