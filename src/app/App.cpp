@@ -195,6 +195,9 @@ std::unique_ptr<FrameDriver> OpenDriver(const Options& o, plat::Scene& scene, bo
 
 constexpr const char* kThrowawayNotice =
     "This game runs on a throwaway profile: nothing you win now is kept when it closes.";
+constexpr const char* kUnusableFolderNotice =
+    "Your progress cannot be kept: the game's save folder cannot be used. You can play, but nothing you win "
+    "now is kept when the game closes";
 constexpr const char* kDamagedStoreNotice =
     "Your save file was damaged, so a new one has been started. The damaged file has been kept so that it "
     "can be recovered";
@@ -274,26 +277,36 @@ int Run(const Options& given) {
     data = throwaway.emplace().path;  // its events log too goes where nothing is kept
     storeNotice = kThrowawayNotice;
   } else {
-    if (data.empty()) return StartFailed(o, "no folder can be had to keep your progress in", 2);
+    // Why the data folder cannot keep the player's progress, when it cannot.
+    std::string unusable;
     std::error_code ec;
-    fs::create_directories(data, ec);
-    if (ec) return StartFailed(o, "the data folder " + data.string() + " cannot be made: " + ec.message(), 2);
+    if (data.empty()) unusable = "no folder can be had to keep it in";
+    else if (fs::create_directories(data, ec); ec)
+      unusable = "the data folder " + data.string() + " cannot be made (" + ec.message() + ")";
+    plat::DataFolderLock::Outcome held = plat::DataFolderLock::Outcome::Failed;
     // One game per data folder: a second would write over the first one's saves.
-    plat::DataFolderLock::Outcome held;
-    folderLock = plat::DataFolderLock::Take(data, &held, &error);
+    if (unusable.empty()) folderLock = plat::DataFolderLock::Take(data, &held, &error);
     if (held == plat::DataFolderLock::Outcome::HeldElsewhere)
       return StartFailed(o,
                          "Brawler is already running with the data folder " + data.string() +
                              ". Close it first, or start this copy with --throwaway-profile to play on a profile "
                              "that is not kept.",
                          3);
-    if (held == plat::DataFolderLock::Outcome::Failed)
-      return StartFailed(o, "your progress cannot be kept: the data folder " + data.string() + " cannot be written (" +
-                                error + ")", 2);
+    if (unusable.empty() && held == plat::DataFolderLock::Outcome::Failed)
+      unusable = "the data folder " + data.string() + " cannot be written (" + error + ")";
     fs::path setAside;
-    if (!(store = plat::SqliteSettingsStore::Open(data, &error, &setAside)))
-      return StartFailed(o, "the settings store could not be opened: " + error, 2);
+    if (unusable.empty() && !(store = plat::SqliteSettingsStore::Open(data, &error, &setAside)))
+      unusable = "the save file cannot be opened (" + error + ")";
     if (!setAside.empty()) storeNotice = std::string(kDamagedStoreNotice) + " (" + setAside.filename().string() + ")";
+    if (!unusable.empty()) {
+      // A script or a headless run stops; a player at the window is told there and may play on a
+      // profile that nothing keeps.
+      if (o.headless || !plat::HasDisplay()) return StartFailed(o, "your progress cannot be kept: " + unusable, 2);
+      plat::Error("your progress cannot be kept: {}; playing on a throwaway profile", unusable);
+      store = std::make_unique<plat::MemorySettingsStore>();
+      data = throwaway.emplace().path;
+      storeNotice = std::string(kUnusableFolderNotice) + " (" + unusable + ")";
+    }
   }
 
   ScriptClock clock;

@@ -178,9 +178,11 @@ TEST_F(AppTest, ASecondCopyOnTheSameDataFolderStopsOrPlaysOnAThrowawayProfile) {
       << second.output;
   EXPECT_EQ(second.output.find("final ranking"), std::string::npos) << "nothing is played";
 
-  const auto throwaway = Brawler("--data-dir " + data.string() + " --throwaway-profile --mode normal --autoplay --seed 3");
+  const fs::path script = dir / "play.txt";
+  std::ofstream(script) << "wait until lobby 30\nwait 1\npress OK\npress PLAY\nwait until result 600\n";
+  const auto throwaway = Brawler("--data-dir " + data.string() + " --throwaway-profile --seed 3 --script " +
+                                 script.string());
   EXPECT_EQ(throwaway.exitCode, 0) << throwaway.output;
-  EXPECT_NE(throwaway.output.find("final ranking"), std::string::npos) << throwaway.output;
   EXPECT_NE(throwaway.output.find("notice: This game runs on a throwaway profile"), std::string::npos)
       << throwaway.output;
 
@@ -197,7 +199,10 @@ TEST_F(AppTest, ADamagedStoreFileIsKeptAsideAndThePlayerIsTold) {
   const fs::path data = dir / "data";
   fs::create_directories(data);
   std::ofstream(data / "settings.db", std::ios::binary) << std::string(8192, '\x5a');
-  const auto r = Brawler("--data-dir " + data.string() + " --seconds 2");
+  // The message waits over the lobby until the player closes it.
+  const fs::path script = dir / "close.txt";
+  std::ofstream(script) << "wait until lobby 30\nwait 1\npress OK\nwait 1\n";
+  const auto r = Brawler("--data-dir " + data.string() + " --script " + script.string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Lines(r.output, "notice: Your save file was damaged"), 1) << r.output;
   EXPECT_TRUE(fs::exists(data / "settings.damaged-1.db"));
