@@ -130,6 +130,13 @@ void SetCell(const fs::path& table, int line, const std::string& column, const s
   std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Writes `value` in place of the rigid body's mass 2 of a template.
+void SetMass(const fs::path& file, const std::string& value) {
+  std::string t = ReadFile(file);
+  t.replace(t.find("\"mass\": 2"), 9, "\"mass\": " + value);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << t;
+}
+
 // Data that loads but would break play is refused, each fault naming its file, line and column.
 TEST_F(ToolsTest, TableCheckRefusesDataThatBreaksPlay) {
   const auto headerOnly = [this](const fs::path& assets, const char* table) {
@@ -190,29 +197,11 @@ TEST_F(ToolsTest, TableCheckRefusesDataThatBreaksPlay) {
            if (++line > 1 && !l.empty()) SetCell(t, line, "AccuireType", "1");
        },
        "Table/Table_Character.csv, column \"AccuireType\": no character is free"},
-      {"a negative mass",
-       [](const fs::path& a) {
-         const fs::path p = a / "Prefabs/Enemy.json";
-         std::string t = ReadFile(p);
-         t.replace(t.find("\"mass\": 2"), 9, "\"mass\": -3");
-         std::ofstream(p, std::ios::binary | std::ios::trunc) << t;
-       },
+      {"a negative mass", [](const fs::path& a) { SetMass(a / "Prefabs/Enemy.json", "-3"); },
        "mass -3 is outside its range"},
-      {"an absurd mass",
-       [](const fs::path& a) {
-         const fs::path p = a / "Prefabs/Player.json";
-         std::string t = ReadFile(p);
-         t.replace(t.find("\"mass\": 2"), 9, "\"mass\": 1e30");
-         std::ofstream(p, std::ios::binary | std::ios::trunc) << t;
-       },
+      {"an absurd mass", [](const fs::path& a) { SetMass(a / "Prefabs/Player.json", "1e30"); },
        "mass 1e+30 is outside its range"},
-      {"a key given twice",
-       [](const fs::path& a) {
-         const fs::path p = a / "Prefabs/Enemy.json";
-         std::string t = ReadFile(p);
-         t.replace(t.find("\"mass\": 2"), 9, "\"mass\": 2, \"mass\": 3");
-         std::ofstream(p, std::ios::binary | std::ios::trunc) << t;
-       },
+      {"a key given twice", [](const fs::path& a) { SetMass(a / "Prefabs/Enemy.json", "2, \"mass\": 3"); },
        "Prefabs/Enemy.json: parse error at line 8, column 15: the key \"mass\" is given twice"},
   };
   const fs::path assets = CopyAssets();

@@ -2,7 +2,12 @@
 // cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "profile_fixture.h"
+#include "platform/scene/template.h"
+#include "platform/scene/log.h"
 #include "support/profile_keys.h"
 
 namespace profile_test {
@@ -154,6 +159,48 @@ TEST_F(ProfileFixture, UnreadableProfileThatCannotBeKeptAsideIsNeverOverwritten)
   EXPECT_EQ(m.GetGold(), 50);
   EXPECT_EQ(memory.GetString(UserDataManager::kProfileEntry), "garbage");
   EXPECT_EQ(store.writes[UserDataManager::kProfileEntry], 0);
+}
+
+// The cipher's keys are settings of the scene, and the environment overrides them; a key of the
+// wrong length is refused when the scene is read.
+TEST(ProfileKeys, TheSceneSetsTheKeysAndTheEnvironmentOverridesThem) {
+  const std::string envKey(32, 'E');
+  struct Case {
+    const char* env;  // nullptr: unset
+    std::string expected;
+  } cases[] = {{nullptr, testing_support::ShippedProfileKeys().store}, {envKey.c_str(), envKey}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env ? "from the environment" : "from the scene");
+    if (c.env) setenv(UserDataManager::kStoreKeyVariable, c.env, 1);
+    plat::MemorySettingsStore mem;
+    plat::Services sv;
+    sv.settings = &mem;
+    plat::Scene sc(3);
+    sc.SetServices(&sv);
+    core::GameSceneScope scope(&sc);
+    FillTables(*data::TableManager::instance());
+    const std::string node = R"({"name":"U","components":[{"type":"UserDataManager","storeKey":")" +
+                             testing_support::ShippedProfileKeys().store + R"(","transferKey":")" +
+                             testing_support::ShippedProfileKeys().transfer + R"("}]})";
+    ASSERT_NE(sc.Instantiate(plat::TemplateNode{plat::Json::parse(node), "keys"}), nullptr);
+    UserDataManager::instance()->Load();
+    EXPECT_TRUE(data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry), c.expected));
+    unsetenv(UserDataManager::kStoreKeyVariable);
+  }
+  setenv(UserDataManager::kStoreKeyVariable, "too short", 1);
+  plat::Scene sc(3);
+  core::GameSceneScope scope(&sc);
+  std::vector<std::string> errors;
+  plat::SetLogHook([](plat::LogLevel, std::string_view text, void* to) {
+    static_cast<std::vector<std::string>*>(to)->emplace_back(text);
+  }, &errors);
+  sc.Instantiate(plat::TemplateNode{plat::Json::parse(R"({"components":[{"type":"UserDataManager"}]})"), "bad"});
+  UserDataManager::instance()->Load();
+  plat::SetLogHook(nullptr, nullptr);
+  unsetenv(UserDataManager::kStoreKeyVariable);
+  EXPECT_FALSE(UserDataManager::instance()->loadComplete) << "no profile is read or written without its key";
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                          [](const std::string& e) { return e.find("storeKey must be 32 characters") != std::string::npos; }));
 }
 
 // A store that cannot be read at all is not an absent profile: nothing stored is set aside or
