@@ -132,7 +132,7 @@ one_mutation() {  # number
   fi
   timeout "$TIME_LIMIT" "$BRAWLER" tables check --assets "$dir/assets" >"$dir/log" 2>&1 || rc=$?
   local name=${named#Table/}
-  [[ $named == Table/ ]] && name=".csv"
+  [[ $named == Table/ ]] && name="Table_"
   if grep -q "runtime error\|Sanitizer" "$dir/log"; then fail "mutation-$k" "sanitizer report ($rel)" "$dir/log"
   elif ((rc == 1)) && ! grep -qF "$name" "$dir/log"; then fail "mutation-$k" "the message does not name $rel" "$dir/log"
   elif ((rc != 0 && rc != 1)); then fail "mutation-$k" "exit $rc ($rel)" "$dir/log"

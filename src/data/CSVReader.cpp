@@ -1,7 +1,7 @@
 #include "data/CSVReader.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <system_error>
 

@@ -2,10 +2,9 @@
 // quote trim, typing of cells, and the linear cell split checked against the split pattern.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <unistd.h>
