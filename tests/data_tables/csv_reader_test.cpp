@@ -7,6 +7,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/game_scene.h"
@@ -271,6 +272,20 @@ TEST(CsvRead, ReadsShippedFilesAndReportsMissingOnes) {
   EXPECT_FALSE(reader->ReadNew("../outside", [&](const CSVRows&) { ++calls; }, &error));
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(error.empty());
+
+  // A folder or a pipe in a data file's place is refused naming it, at once (a pipe would block).
+  std::filesystem::create_directories(dir / "Table" / "Table_Folder.csv");
+  ASSERT_EQ(::mkfifo((dir / "Table" / "Table_Pipe.csv").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "Pipe.json").c_str(), 0600), 0);
+  for (const auto& [name, what] : {std::pair{"Table_Folder", "is a folder"}, std::pair{"Table_Pipe", "is not a regular file"}}) {
+    error.clear();
+    EXPECT_FALSE(reader->ReadNew(std::string("Table/") + name, [&](const CSVRows&) { ++calls; }, &error));
+    EXPECT_NE(error.find((dir / "Table" / (std::string(name) + ".csv")).string() + " " + what), std::string::npos) << error;
+  }
+  EXPECT_EQ(res.Template("Pipe"), nullptr);
+  EXPECT_NE(res.lastError().find((dir / "Pipe.json").string() + " is not a regular file"), std::string::npos)
+      << res.lastError();
+  EXPECT_EQ(calls, 1);
 
   reader->ReadNewFromData("A\n5\n", [&](const CSVRows& rows) {
     ++calls;
