@@ -212,4 +212,24 @@ TEST_F(AppTest, ADamagedStoreFileIsKeptAsideAndThePlayerIsTold) {
   EXPECT_EQ(again.output.find("damaged"), std::string::npos) << "told once\n" << again.output;
 }
 
+// A data folder that cannot be written stops a headless run with a clear line and exit 2 (a
+// windowed game says so in a message and plays on unsaved).
+TEST_F(AppTest, AReadOnlyDataFolderIsToldAndNothingIsWritten) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  fs::permissions(dir, fs::perms::all, fs::perm_options::add);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  // A run as root ignores the permissions, so it runs as nobody.
+  const std::string program = std::string(::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                              BRAWLER_TEST_BIN_DIR + "/brawler";
+  const auto r = testing_support::RunProgram("--headless --seconds 1 --data-dir " + data.string(), program);
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("your progress cannot be kept: the data folder " + data.string() + " cannot be written"),
+            std::string::npos)
+      << r.output;
+  EXPECT_TRUE(fs::is_empty(data));
+  fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
+}
+
 }  // namespace

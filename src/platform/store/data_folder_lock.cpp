@@ -13,21 +13,22 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
                                                      std::string* error) {
   const std::string file = (dataDir / kFileName).string();
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int why = errno;
   // A lock file made by another user is still good to lock: reading is enough for that.
-  if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && why == EACCES) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *outcome = Outcome::Failed;
-    if (error) *error = "cannot make the lock file " + file + ": " + std::strerror(errno);
+    if (error) *error = std::strerror(why);
     return nullptr;
   }
   int rc;
   do rc = ::flock(fd, LOCK_EX | LOCK_NB);
   while (rc != 0 && errno == EINTR);
   if (rc != 0) {
-    const int why = errno;
+    const int lockWhy = errno;
     ::close(fd);
-    *outcome = why == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
-    if (error) *error = "cannot lock " + file + ": " + std::strerror(why);
+    *outcome = lockWhy == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
+    if (error) *error = std::string("the lock cannot be taken: ") + std::strerror(lockWhy);
     return nullptr;
   }
   *outcome = Outcome::Held;

@@ -16,7 +16,8 @@ class DataFolderLock {
   enum class Outcome { Held, HeldElsewhere, Failed };
 
   // Takes the folder's lock without waiting. Held: the returned lock keeps it until destroyed.
-  // HeldElsewhere: another process holds it. Failed: the lock file cannot be made (error says why).
+  // HeldElsewhere: another process holds it. Failed: the lock file cannot be made or locked
+  // (error says why, in a few words: the folder is the caller's to name).
   static std::unique_ptr<DataFolderLock> Take(const std::filesystem::path& dataDir, Outcome* outcome,
                                               std::string* error);
   ~DataFolderLock();
