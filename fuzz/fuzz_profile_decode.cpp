@@ -17,6 +17,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
+#include "../tests/support/profile_keys.h"
 
 namespace {
 void Check(bool ok) {
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;
   const uint8_t mode = bytes[0];
   const std::string body(reinterpret_cast<const char*>(bytes) + 1, size - 1);
-  const char* key = data::UserDataManager::kDefaultStoreKey;
+  const char* key = testing_support::ShippedProfileKeys().store.c_str();
   std::string stored = body;
   if (mode & 1) {
     plat::CipherResult c = plat::EncryptToBase64(body, key);
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   store.SetString(data::UserDataManager::kProfileEntry, stored);
   if (mode & 2) store.SetString(data::UserDataManager::kEtcEntry, body);
 
-  auto& m = *data::UserDataManager::instance();
+  auto& m = testing_support::KeyedProfileManager();
   m.Load();
   Check(m.loadComplete);
   Check(!m.userData.goldList.empty() && !m.userData.gemList.empty());

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the template loader as up to three template files (split at a 0x01
 // byte: Prefabs/F0, F1, F2, which may include one another) and builds the first when it loads.
-// Whatever the bytes, loading never crashes or recurses without end; a template that loads is
-// no deeper than the limit, and so is the tree built from it.
+// Whatever the bytes, loading (on the game's thread or read ahead on a worker) never crashes or
+// recurses without end, and its error line stays short; a template that loads is no deeper than
+// the limit, and so is the tree built from it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -54,7 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rest.remove_prefix(std::min(cut + 1, rest.size()));
   }
   plat::Resources res(dir);
+  // Half the inputs are read ahead on a worker thread first, as the game reads its templates.
+  if (size > 0 && (data[size - 1] & 1)) res.ReadAhead({"Prefabs"}, "Prefabs/F0", 1);
   const plat::TemplateNode* t = res.Template("Prefabs/F0");
+  // A fault is told in a line of its own, quoting at most an excerpt of what it found.
+  Check(res.lastError().size() <= 2048);
   if (!t) return 0;
   Check(t->depth >= 1 && t->depth <= plat::kMaxTemplateDepth);
   plat::Scene scene;

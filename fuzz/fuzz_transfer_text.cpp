@@ -16,6 +16,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
+#include "../tests/support/profile_keys.h"
 
 namespace {
 void Check(bool ok) {
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string body(reinterpret_cast<const char*>(bytes) + 1, size - 1);
   std::string text = body;
   if (mode & 1) {
-    plat::CipherResult c = plat::EncryptToBase64(body, data::UserDataManager::kDefaultTransferKey);
+    plat::CipherResult c = plat::EncryptToBase64(body, testing_support::ShippedProfileKeys().transfer.c_str());
     if (c.ok()) text = *c.text;
   }
 
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   plat::Scene scene(9);
   scene.SetServices(&services);
   core::GameSceneScope scope(&scene);
-  auto& m = *data::UserDataManager::instance();
+  auto& m = testing_support::KeyedProfileManager();
   m.Load();
   m.AddGold(25);
   const data::UserData before = m.userData;
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   Check(!m.userData.goldList.empty() && !m.userData.gemList.empty());
   const data::UserData imported = m.userData;
   std::optional<data::UserData> stored =
-      data::UserData::Decrypt(store.GetString(data::UserDataManager::kProfileEntry), data::UserDataManager::kDefaultStoreKey);
+      data::UserData::Decrypt(store.GetString(data::UserDataManager::kProfileEntry), testing_support::ShippedProfileKeys().store.c_str());
   Check(stored.has_value() && *stored == imported);
   const std::string out = m.GetUserInfoSaveData();
   Check(!out.empty());

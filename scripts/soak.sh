@@ -6,7 +6,9 @@
 # 2. kills: the game is killed (SIGKILL) at a random moment of an autoplayed match, KILLS times in
 #    a row on one profile; every next start must read the profile (no recovery) and the game
 #    count must never go down.
-# 3. mutations: copies of the shipped tables and templates get random byte flips or a cut; the
+# 3. mutations: copies of the shipped tables and templates get random byte flips or a cut, an
+#    empty line inside a table, a value nested far too deep, a key given twice, or a cell set to
+#    a value that reads but may break play (or a number written another way); the
 #    table check must exit 0 (still valid) or 1 with a message naming the broken file, within
 #    TIME_LIMIT seconds and without a sanitizer report.
 # Prints a table of trials and failures; exits 1 when any trial failed. Failed runs' logs are
@@ -95,8 +97,33 @@ one_mutation() {  # number
   rel=${files[$((RANDOM % ${#files[@]}))]}
   file="$dir/assets/$rel"
   size=$(stat -c %s "$file")
-  if ((size > 0 && RANDOM % 4 == 0)); then
+  local kind=$((RANDOM % 8)) named=$rel
+  if ((kind == 0 && size > 0)); then
     truncate -s "$(( (RANDOM * 32768 + RANDOM) % size ))" "$file"
+  elif ((kind == 1)) && [[ $rel == *.csv ]]; then
+    # An empty line in the middle of a table.
+    local lines; lines=$(wc -l <"$file")
+    ((lines > 2)) && awk -v r="$((RANDOM % (lines - 1) + 2))" 'NR == r { print "" } { print }' "$file" >"$file.new" &&
+      mv "$file.new" "$file"
+  elif ((kind == 1)); then
+    # A value nested far deeper than any template.
+    local deep; deep=$(printf '[%.0s' $(seq 1 $((RANDOM % 3000 + 200))))
+    printf '{"name":"D","template":%s}' "$deep" >"$file"
+  elif ((kind == 2)) && [[ $rel == *.csv ]]; then
+    # A cell that still reads but may break play, or a number written another way; the fault
+    # may be told against the table that refers to this one.
+    local values=(0 -1 -2147483700 2147483648 999 1e5 100000.0 1.5 "")
+    local lines; lines=$(wc -l <"$file")
+    if ((lines > 1)); then
+      local row=$((RANDOM % (lines - 1) + 2)) cols
+      cols=$(head -1 "$file" | tr -cd , | wc -c)
+      awk -F, -v OFS=, -v r="$row" -v c="$((RANDOM % (cols + 1) + 1))" -v v="${values[$((RANDOM % ${#values[@]}))]}" \
+        'NR == r { $c = v } { print }' "$file" >"$file.new" && mv "$file.new" "$file"
+    fi
+    named="Table/"
+  elif ((kind == 2)); then
+    # A key given twice.
+    sed -i '0,/"name": *"[^"]*"/s//&, "name": "again"/' "$file"
   else
     for ((f = 0; f < RANDOM % 8 + 1; ++f)); do
       printf "\\x$(printf %02x $((RANDOM % 256)))" |
@@ -104,7 +131,8 @@ one_mutation() {  # number
     done
   fi
   timeout "$TIME_LIMIT" "$BRAWLER" tables check --assets "$dir/assets" >"$dir/log" 2>&1 || rc=$?
-  local name=${rel#Table/}
+  local name=${named#Table/}
+  [[ $named == Table/ ]] && name="Table_"
   if grep -q "runtime error\|Sanitizer" "$dir/log"; then fail "mutation-$k" "sanitizer report ($rel)" "$dir/log"
   elif ((rc == 1)) && ! grep -qF "$name" "$dir/log"; then fail "mutation-$k" "the message does not name $rel" "$dir/log"
   elif ((rc != 0 && rc != 1)); then fail "mutation-$k" "exit $rc ($rel)" "$dir/log"

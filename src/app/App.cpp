@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 #include "app/Components.h"
@@ -27,6 +28,7 @@
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/memory_settings_store.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/desktop/window.h"
@@ -195,6 +197,39 @@ std::unique_ptr<FrameDriver> OpenDriver(const Options& o, plat::Scene& scene, bo
   return std::make_unique<WindowDriver>(std::move(window), std::move(renderer), o.screenshotPath, o.screenshotAt);
 }
 
+constexpr const char* kThrowawayNotice =
+    "This game runs on a throwaway profile: nothing you win now is kept when it closes.";
+constexpr const char* kUnusableFolderNotice =
+    "Your progress cannot be kept: the game's save folder cannot be used. You can play, but nothing you win "
+    "now is kept when the game closes";
+constexpr const char* kDamagedStoreNotice =
+    "Your save file was damaged, so a new one has been started. The damaged file has been kept so that it "
+    "can be recovered";
+
+// A folder of its own for a throwaway run's files, removed when the run ends.
+struct ThrowawayFolder {
+  fs::path path = fs::temp_directory_path() / ("brawler-throwaway-" + std::to_string(::getpid()));
+  ThrowawayFolder() {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+  }
+  ~ThrowawayFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+// A start that cannot go on: said on stderr and, for a windowed game, in a message over the
+// game's window that the player reads and dismisses.
+int StartFailed(const Options& o, const std::string& message, int code) {
+  std::fprintf(stderr, "Brawler cannot start: %s\n", message.c_str());
+  if (o.headless || o.checkOnly || !plat::HasDisplay()) return code;
+  std::string error;
+  std::unique_ptr<plat::Window> window = plat::Window::Open("Brawler", o.windowWidth, o.windowHeight, &error);
+  plat::ShowErrorDialog("Brawler cannot start", message, window.get());
+  return code;
+}
+
 }  // namespace
 
 std::string AssetsFolder(const std::string& given) {
@@ -232,14 +267,50 @@ int Run(const Options& given) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  const fs::path data = o.dataDir.empty() ? plat::UserDataFolder() : fs::path(o.dataDir);
-  // A check or a demonstration keeps its profile in memory: the player's own stays untouched.
+  fs::path data = o.dataDir.empty() ? plat::UserDataFolder() : fs::path(o.dataDir);
+  // A check, a demonstration or a throwaway run keeps its profile in memory: the player's own
+  // stays untouched.
   std::unique_ptr<plat::SettingsStore> store;
+  std::unique_ptr<plat::DataFolderLock> folderLock;
+  std::optional<ThrowawayFolder> throwaway;
+  std::string storeNotice;
   if (o.checkOnly || demo) {
     store = std::make_unique<plat::MemorySettingsStore>();
-  } else if (!(store = plat::SqliteSettingsStore::Open(data, &error))) {
-    plat::Error("the settings store could not be opened: {}", error);
-    return 2;
+  } else if (o.throwawayProfile) {
+    store = std::make_unique<plat::MemorySettingsStore>();
+    data = throwaway.emplace().path;  // its events log too goes where nothing is kept
+    storeNotice = kThrowawayNotice;
+  } else {
+    // Why the data folder cannot keep the player's progress, when it cannot.
+    std::string unusable;
+    std::error_code ec;
+    if (data.empty()) unusable = "no folder can be had to keep it in";
+    else if (fs::create_directories(data, ec); ec)
+      unusable = "the data folder " + data.string() + " cannot be made (" + ec.message() + ")";
+    plat::DataFolderLock::Outcome held = plat::DataFolderLock::Outcome::Failed;
+    // One game per data folder: a second would write over the first one's saves.
+    if (unusable.empty()) folderLock = plat::DataFolderLock::Take(data, &held, &error);
+    if (held == plat::DataFolderLock::Outcome::HeldElsewhere)
+      return StartFailed(o,
+                         "Brawler is already running with the data folder " + data.string() +
+                             ". Close it first, or start this copy with --throwaway-profile to play on a profile "
+                             "that is not kept.",
+                         3);
+    if (unusable.empty() && held == plat::DataFolderLock::Outcome::Failed)
+      unusable = "the data folder " + data.string() + " cannot be written (" + error + ")";
+    fs::path setAside;
+    if (unusable.empty() && !(store = plat::SqliteSettingsStore::Open(data, &error, &setAside)))
+      unusable = "the save file cannot be opened (" + error + ")";
+    if (!setAside.empty()) storeNotice = std::string(kDamagedStoreNotice) + " (" + setAside.filename().string() + ")";
+    if (!unusable.empty()) {
+      // A script or a headless run stops; a player at the window is told there and may play on a
+      // profile that nothing keeps.
+      if (o.headless || !plat::HasDisplay()) return StartFailed(o, "your progress cannot be kept: " + unusable, 2);
+      plat::Error("your progress cannot be kept: {}; playing on a throwaway profile", unusable);
+      store = std::make_unique<plat::MemorySettingsStore>();
+      data = throwaway.emplace().path;
+      storeNotice = std::string(kUnusableFolderNotice) + " (" + unusable + ")";
+    }
   }
 
   ScriptClock clock;
@@ -279,6 +350,9 @@ int Run(const Options& given) {
     return 1;
   }
 
+  // What start-up had to do with the store is told with the profile's own notices.
+  if (!storeNotice.empty()) data::UserDataManager::instance()->AddNotice(storeNotice);
+
   // In a window the house adverts are drawn and answered by the player; headless they answer
   // from the settings or a script.
   if (driver->window()) BindHouseAdverts(local.adverts, scene);
@@ -301,9 +375,15 @@ int Run(const Options& given) {
     advertPreview.AfterFrame();
     return true;
   });
+  // A dump that cannot be written fails the run, as the script's dump step does.
+  bool dumpFailed = false;
   if (!o.dumpStatePath.empty()) {
-    if (WriteStateDump(scene, o.dumpStatePath, &error)) plat::Info("state written to {}", o.dumpStatePath);
-    else plat::Error("{}", error);
+    if (WriteStateDump(scene, o.dumpStatePath, &error)) {
+      plat::Info("state written to {}", o.dumpStatePath);
+    } else {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      dumpFailed = true;
+    }
   }
   auto* gm = flow::GameManager::instance();
   const std::string startupError = gm ? gm->startupError() : std::string();
@@ -317,7 +397,7 @@ int Run(const Options& given) {
     std::fprintf(stderr, "script stopped: %s\n", player->error().c_str());
     return 1;
   }
-  if (!driver->succeeded()) return 1;
+  if (!driver->succeeded() || dumpFailed) return 1;
   return run.exitCode();
 }
 

@@ -31,6 +31,9 @@ struct Options {
   // Nothing was asked on the command line: with no display, one computer-controlled normal match
   // is played and its result printed, so a first start shows something on any machine.
   bool plainStart = false;
+  // Play on a profile kept in memory only, leaving the data folder alone (for a second copy of
+  // the game while one already holds the folder).
+  bool throwawayProfile = false;
   // Start-up's checks of every table and template only, on a throwaway profile; nothing is played.
   bool checkOnly = false;
   // "interstitial" or "reward": ask for that house advert once the lobby is up.

@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", o.headless, "run without a window (chosen anyway when there is no display)");
   cli.add_option("--data-dir", o.dataDir, "folder of the settings store (default: the per-user data folder)")
       ->check(kNonEmpty);
+  cli.add_flag("--throwaway-profile", o.throwawayProfile,
+               "play on a profile kept in memory only: nothing is read from or written to the data folder (to run a "
+               "second copy while one already holds it)");
   cli.add_option("--assets", o.assetsDir, "folder of the shipped data (default: the one installed or built with the program)")
       ->check(kNonEmpty);
   cli.add_option("--seed", o.seed, "seed of the random generator (0 to 2^64-1)")->check(kSeed);

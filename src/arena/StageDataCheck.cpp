@@ -1,11 +1,15 @@
 #include "arena/StageDataCheck.h"
 
+#include <algorithm>
+#include <limits>
+#include <map>
 #include <vector>
 
 #include "arena/StageManager.h"
 #include "arena/StageModeStage.h"
 #include "arena/StageTowerDefence.h"
 #include "core/game_scene.h"
+#include "data/TableDataCheck.h"
 #include "data/TableManager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/resources.h"
@@ -30,7 +34,8 @@ size_t Resolved(const std::vector<plat::Ref<plat::GameObject>>& refs) {
 
 // Builds the template's outline in a scratch scene (nothing of the game sees it: its objects and
 // components asleep, only the stage's own fields read) and checks what the mode needs of it.
-std::optional<std::string> CheckStage(plat::Resources& res, core::GameMode mode, const std::string& path) {
+std::optional<std::string> CheckStage(plat::Resources& res, core::GameMode mode, const std::string& path,
+                                      std::map<std::string, int>& places) {
   const std::string where = "stage data: " + std::string(core::GameModeName(mode)) + " stage " + path;
   if (path.empty()) return where + ": the list has an empty entry";
   const plat::TemplateNode* t = res.Template(path);
@@ -43,6 +48,7 @@ std::optional<std::string> CheckStage(plat::Resources& res, core::GameMode mode,
   Stage* stage = root->GetComponent<Stage>();
   if (!stage) return where + ": the template's root carries no Stage";
 
+  places[path] = static_cast<int>(stage->startPosition.size()) - 1;  // the first is the human's
   if (Resolved(stage->startPosition) != stage->startPosition.size())
     return where + ": a start position names no object of the template";
   if (Resolved(stage->myPlayerstartPosition) != stage->myPlayerstartPosition.size())
@@ -88,20 +94,44 @@ std::optional<std::string> CheckStageData() {
   if (!res) return "stage data: no resources to check the stage templates against";
   auto* sm = StageManager::instance();
   if (!sm) return "stage data: the game scene has no StageManager";
+  std::map<std::string, int> places;  // enemies a stage has start places for
   for (core::GameMode mode : {core::GameMode::normal, core::GameMode::stage, core::GameMode::towerDefence,
                               core::GameMode::teamSurvival}) {
     const auto& list = sm->StageList(mode);
     if (list.empty()) return "stage data: no stage for mode " + std::string(core::GameModeName(mode));
     for (const auto& path : list)
-      if (auto problem = CheckStage(*res, mode, path)) return problem;
+      if (auto problem = CheckStage(*res, mode, path, places)) return problem;
   }
-  if (auto* tables = data::TableManager::instance()) {
-    for (const auto& [stageNo, waves] : tables->stageModeWaveList)
-      for (const auto& w : waves)
-        if (w.PrefabIndex < 0 || w.PrefabIndex >= static_cast<int>(sm->stageModeStageList.size()))
-          return "stage data: stage " + std::to_string(stageNo) + " of the stage table asks for layout " +
-                 std::to_string(w.PrefabIndex) + ", but stageModeStageList has " +
-                 std::to_string(sm->stageModeStageList.size());
+  if (!data::TableManager::instance()) return std::nullopt;
+  // Each wave row must name a layout of its mode's list, and every enemy of the wave must have a
+  // start place on it (on any of the list's stages where the stage is drawn at random).
+  const struct {
+    const char* file;
+    core::GameMode mode;
+  } waveTables[] = {{data::TableManager::kStageModeWaveFile, core::GameMode::stage},
+                    {data::TableManager::kTowerDefenceWaveFile, core::GameMode::towerDefence},
+                    {data::TableManager::kTeamSurvivalWaveFile, core::GameMode::teamSurvival}};
+  for (const auto& [file, mode] : waveTables) {
+    const auto& list = sm->StageList(mode);
+    int fewest = std::numeric_limits<int>::max();
+    for (const auto& path : list) fewest = std::min(fewest, places[path]);
+    const char* listName = mode == core::GameMode::stage          ? "stageModeStageList"
+                           : mode == core::GameMode::towerDefence ? "towerDefenceStageList"
+                                                                  : "teamSurvivalStageList";
+    for (const data::CSVRow& row : data::ReadTableRows(file)) {
+      const auto index = data::WholeCell(row, "PrefabIndex");
+      if (index && (*index < 0 || *index >= static_cast<int>(list.size())))
+        return data::CellFault(file, row, "PrefabIndex",
+                               "layout " + std::to_string(*index) + " is not in the stage manager's " + listName +
+                                   ", which has " + std::to_string(list.size()));
+      const auto amount = data::WholeCell(row, "EnemyAmount");
+      if (!index || !amount) continue;
+      const int room = mode == core::GameMode::stage ? places[list[static_cast<size_t>(*index)]] : fewest;
+      if (*amount > room)
+        return data::CellFault(file, row, "EnemyAmount",
+                               std::to_string(*amount) + " enemies, but the stage has start places for " +
+                                   std::to_string(room));
+    }
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "data/CSVReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -45,9 +46,12 @@ bool CSVReader::ReadNew(const std::string& file, const Result& result, std::stri
   plat::Resources* res = scene ? scene->resources() : nullptr;
   if (!res) return fail("no shipped data folder is set");
   if (!res->Resolve(path)) return fail("the path leaves the shipped data folder");
-  std::optional<std::string> bytes = res->ReadText(path);
-  if (!bytes) return fail("the file cannot be read from " + res->root().string());
-  const CSVRows rows = ParseData(DecodeUtf8(*bytes));
+  std::string refused;
+  std::optional<std::string> bytes = res->ReadText(path, &refused);
+  if (!bytes) return fail(refused.empty() ? "the file cannot be read from " + res->root().string() : refused);
+  const std::string text = DecodeUtf8(*bytes);
+  if (std::optional<std::string> stranded = RowsAfterTheEnd(text)) return fail(*stranded);
+  const CSVRows rows = ParseData(text);
   if (result) result(rows);
   return true;
 }
@@ -69,10 +73,77 @@ CSVRows CSVReader::ParseData(std::string_view fileContent) {
     CSVRow row;
     row.line = static_cast<int>(i) + 1;
     const size_t n = std::min(header.size(), cells.size());
-    for (size_t j = 0; j < n; ++j) row.cells[header[j]] = TypeCell(CleanCell(cells[j]));
+    for (size_t j = 0; j < n; ++j) {
+      std::string text = CleanCell(cells[j]);
+      row.cells[header[j]] = TypeCell(text);
+      row.texts[header[j]] = std::move(text);
+    }
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::optional<std::string> CSVReader::RowsAfterTheEnd(std::string_view fileContent) {
+  const std::vector<std::string_view> lines = SplitLines(fileContent);
+  size_t end = 0;
+  for (size_t i = 1; i < lines.size() && end == 0; ++i)
+    if (SplitCells(lines[i]).front().empty()) end = i;
+  if (end == 0) return std::nullopt;
+  for (size_t i = end + 1; i < lines.size(); ++i) {
+    if (lines[i].find_first_not_of(" \t,") == std::string_view::npos) continue;  // nothing there
+    return "line " + std::to_string(end + 1) + (lines[end].empty() ? " is empty" : " begins with a comma") +
+           ", which ends the table, but line " + std::to_string(i + 1) +
+           " holds a row after it; an empty line may stand only at the end of a table";
+  }
+  return std::nullopt;
+}
+
+CSVReader::Whole CSVReader::ParseWholeNumber(std::string_view text, int32_t* out) {
+  std::string_view s = TrimSpace(text);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  // The digits of the number, and the power of ten they are to be multiplied by.
+  std::string digits;
+  int64_t exponent = 0;
+  size_t i = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) digits += s[i];
+  if (i < s.size() && s[i] == '.') {
+    for (++i; i < s.size() && IsDigit(s[i]); ++i, --exponent) digits += s[i];
+  }
+  if (digits.empty()) return Whole::NotANumber;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    bool expNegative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
+    const size_t start = i;
+    int64_t e = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i) e = std::min<int64_t>(e * 10 + (s[i] - '0'), 1'000'000'000);
+    if (i == start) return Whole::NotANumber;
+    exponent += expNegative ? -e : e;
+  }
+  if (i != s.size()) return Whole::NotANumber;
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.empty()) {
+    *out = 0;
+    return Whole::Ok;
+  }
+  // Digits past the decimal point must all be zeros.
+  while (exponent < 0 && digits.back() == '0') {
+    digits.pop_back();
+    ++exponent;
+  }
+  if (exponent < 0) return Whole::NotWhole;
+  if (static_cast<int64_t>(digits.size()) + exponent > 10) return Whole::OutOfRange;
+  int64_t v = 0;
+  for (char c : digits) v = v * 10 + (c - '0');
+  for (int64_t k = 0; k < exponent; ++k) v *= 10;
+  if (negative) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return Whole::OutOfRange;
+  *out = static_cast<int32_t>(v);
+  return Whole::Ok;
 }
 
 std::vector<std::string_view> CSVReader::SplitLines(std::string_view text) {

@@ -22,6 +22,7 @@ using CSVValue = std::variant<int32_t, float, std::string>;
 // One line of a table below its header.
 struct CSVRow {
   std::map<std::string, CSVValue> cells;  // column name -> value; short lines lack the last columns
+  std::map<std::string, std::string> texts;  // column name -> the cleaned text its value was typed from
   int line = 0;                           // line number in the file; the header is line 1
 
   const CSVValue* Find(const std::string& column) const {
@@ -53,6 +54,16 @@ class CSVReader : public core::Immortal<CSVReader> {
   // The parser: the header names the columns; reading stops at the first line whose first
   // cell is empty (an empty line ends the table).
   static CSVRows ParseData(std::string_view fileContent);
+  // An empty line may end a table only at its end: when a row stands after the line that ended
+  // reading, the message naming both lines (rows there would otherwise be lost without a word).
+  static std::optional<std::string> RowsAfterTheEnd(std::string_view fileContent);
+
+  // How a cell's text reads as a 32-bit whole number.
+  enum class Whole { Ok, NotANumber, NotWhole, OutOfRange };
+  // Decimal digits with an optional sign, decimal point and exponent, read exactly (no rounding
+  // through a fraction type): "100000", "1e5" and "100000.0" are 100000, "1.5" is not whole and
+  // "-2147483700" is out of range. Surrounding white space is allowed.
+  static Whole ParseWholeNumber(std::string_view text, int32_t* out);
 
   // The steps of the parser, for the loaders' messages and for tests.
   // Lines as LINE_SPLIT_RE splits them (an ending line break leaves a last empty line).

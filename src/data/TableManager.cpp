@@ -1,5 +1,6 @@
 #include "data/TableManager.h"
 
+#include <climits>
 #include <filesystem>
 #include <utility>
 
@@ -20,15 +21,25 @@ class TableManager::CellReader {
       Fail(column, "the row has no such cell");
       return 0;
     }
-    // Through the text form: a whole number stored as a fraction (3.0) reads as 3, 1.5 does not.
-    const std::string text = CSVReader::ValueText(*v);
-    const std::optional<int32_t> i = CSVReader::ParseInt32(text);
-    if (!i) {
-      Fail(column, text.empty() ? std::string("the cell is empty, a whole number is needed")
-                                : fmt::format("the cell \"{}\" is not a whole number", text));
-      return 0;
+    if (const int32_t* i = std::get_if<int32_t>(v)) return *i;
+    // From the text the cell was typed from, exactly: a whole number written as a fraction or with
+    // an exponent (3.0, 1e5) reads as that number; 1.5 and numbers past the range do not.
+    auto t = row_.texts.find(column);
+    const std::string text = t != row_.texts.end() ? t->second : CSVReader::ValueText(*v);
+    int32_t whole = 0;
+    switch (CSVReader::ParseWholeNumber(text, &whole)) {
+      case CSVReader::Whole::Ok: return whole;
+      case CSVReader::Whole::OutOfRange:
+        Fail(column, fmt::format("the cell \"{}\" is out of the range of a whole number ({} to {})", Excerpt(text),
+                                 INT32_MIN, INT32_MAX));
+        break;
+      case CSVReader::Whole::NotWhole:
+      case CSVReader::Whole::NotANumber:
+        Fail(column, text.empty() ? std::string("the cell is empty, a whole number is needed")
+                                  : fmt::format("the cell \"{}\" is not a whole number", Excerpt(text)));
+        break;
     }
-    return *i;
+    return 0;
   }
 
   std::string Text(const std::string& column) {
@@ -38,6 +49,15 @@ class TableManager::CellReader {
       return {};
     }
     return CSVReader::ValueText(*v);
+  }
+
+  // A cell's text as a message quotes it: at most a few dozen bytes.
+  static std::string Excerpt(const std::string& text) {
+    constexpr size_t kShown = 40;
+    if (text.size() <= kShown) return text;
+    size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
   }
 
   void Fail(const std::string& column, const std::string& what) {

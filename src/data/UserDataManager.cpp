@@ -1,6 +1,7 @@
 #include "data/UserDataManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "core/TimeManager.h"
@@ -26,6 +27,9 @@ constexpr const char* kProfileBlockedNotice =
 constexpr const char* kStoreUnwritableNotice =
     "Your progress cannot be saved: the game's save file cannot be written. You can keep playing, "
     "but what you win now will be lost when the game closes.";
+constexpr const char* kStoreUnreadableNotice =
+    "Your saved progress could not be read just now. It has been left as it is, and nothing will be "
+    "saved until the game is restarted.";
 constexpr const char* kSettingsLostNotice = "Your saved settings could not be read and have been reset.";
 
 // a + b, stopping at the ends of the int range.
@@ -93,6 +97,8 @@ void UserDataManager::Serialize(plat::Fields& f) {
   std::string store = storeKey_, transfer = transferKey_;
   f("storeKey", store)("transferKey", transfer);
   if (f.reading()) {
+    if (const char* e = std::getenv(kStoreKeyVariable); e && *e) store = e;
+    if (const char* e = std::getenv(kTransferKeyVariable); e && *e) transfer = e;
     if (store != storeKey_ && !SetStoreKey(store)) f.Fail("storeKey must be 32 characters");
     if (transfer != transferKey_ && !SetTransferKey(transfer)) f.Fail("transferKey must be 32 characters");
   }
@@ -188,14 +194,18 @@ std::optional<std::string> UserDataManager::KeepAside(const char* entry) {
   return std::nullopt;
 }
 
-std::optional<std::string> UserDataManager::ReadEntry(const char* entry, std::string* why) const {
+UserDataManager::Read UserDataManager::ReadEntry(const char* entry, std::string* why) const {
   plat::SettingsStore* store = Store();
-  if (!store || !store->HasKey(entry)) return std::string();
-  if (!store->IsText(entry)) {
-    *why = "the stored value is not text";
-    return std::nullopt;
+  if (!store) return {std::string()};
+  std::string text;
+  switch (store->ReadEntry(entry, &text)) {
+    case plat::SettingsStore::Found::Absent: return {std::string()};
+    case plat::SettingsStore::Found::Text: return {std::move(text)};
+    case plat::SettingsStore::Found::Other: *why = "the stored value is not text"; return {};
+    case plat::SettingsStore::Found::Unreadable: break;
   }
-  return store->GetString(entry);
+  *why = "the settings store could not be read";
+  return {std::nullopt, true};
 }
 
 void UserDataManager::AddNotice(const std::string& text) {
@@ -242,8 +252,16 @@ void UserDataManager::Load() {
   if (store && !(store->SetString(kWriteCheckEntry, "1") && store->DeleteKey(kWriteCheckEntry))) StoreWriteFailed();
 
   std::string why;
-  const std::optional<std::string> text = ReadEntry(kProfileEntry, &why);
-  if (text && text->empty()) {
+  const Read profile = ReadEntry(kProfileEntry, &why);
+  const std::optional<std::string>& text = profile.text;
+  if (profile.failed) {
+    // What is stored may be sound: it is neither set aside nor written over, and this run plays
+    // on a profile that is not kept.
+    plat::Error("UserDataManager: the saved profile cannot be read ({}); nothing is saved this run", why);
+    profileWritesBlocked_ = true;
+    AddNotice(kStoreUnreadableNotice);
+    CreateFirstProfile();
+  } else if (text && text->empty()) {
     CreateFirstProfile();
   } else {
     std::optional<UserData> loaded = text ? UserData::Decrypt(*text, storeKey_, &why) : std::nullopt;
@@ -276,8 +294,13 @@ void UserDataManager::Load() {
   }
   if (EnsureCurrencies()) Save();
 
-  const std::optional<std::string> etc = ReadEntry(kEtcEntry, &why);
-  if (!etc || !etc->empty()) {
+  const Read etcRead = ReadEntry(kEtcEntry, &why);
+  const std::optional<std::string>& etc = etcRead.text;
+  if (etcRead.failed) {
+    plat::Error("UserDataManager: the saved settings cannot be read ({}); they are not saved this run", why);
+    etcWritesBlocked_ = true;
+    if (!profile.failed) AddNotice(kStoreUnreadableNotice);
+  } else if (!etc || !etc->empty()) {
     std::optional<UserEtcInfo> info = etc ? UserEtcInfo::FromJsonText(*etc, &why) : std::nullopt;
     if (info) {
       userEtcInfo = *info;

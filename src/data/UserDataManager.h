@@ -30,9 +30,11 @@ class UserDataManager : public core::Immortal<UserDataManager> {
   static constexpr const char* kEtcEntry = "EtcUserInfo";
   // An unreadable entry is kept under its own name followed by this and a number (1, 2, ...).
   static constexpr const char* kUnreadableSuffix = ".unreadable.";
-  // Default key texts (32 characters each); the scene or start-up may set others.
-  static constexpr const char* kDefaultStoreKey = "Tq8mPz2Rv6Xn0Wb4Hk7Ly1Gc5Ja9Su3!";
-  static constexpr const char* kDefaultTransferKey = "Mh3Vd8Kq1Zp6Nc0Rt5Wy9Bf2Lx7Gj4S$";
+  // The key texts (32 characters each) are settings of the game scene ("storeKey" and
+  // "transferKey" of this component); these environment variables override them, so a build or
+  // a tester can change them without touching the data.
+  static constexpr const char* kStoreKeyVariable = "BRAWLER_STORE_KEY";
+  static constexpr const char* kTransferKeyVariable = "BRAWLER_TRANSFER_KEY";
   // A transfer text longer than this is refused unread (a real one is a few kilobytes).
   static constexpr size_t kMaxTransferTextLength = 1 << 20;
 
@@ -41,7 +43,7 @@ class UserDataManager : public core::Immortal<UserDataManager> {
   UserEtcInfo userEtcInfo;
   std::string countryCode;
 
-  // Key settings: "storeKey" and "transferKey" (32 characters each).
+  // Key settings: "storeKey" and "transferKey" (32 characters each), then the environment.
   void Serialize(plat::Fields& f) override;
   // Sets a key text; refused (false, logged) unless it is exactly 32 bytes.
   bool SetStoreKey(std::string key);
@@ -64,6 +66,8 @@ class UserDataManager : public core::Immortal<UserDataManager> {
   const std::string& profileRecoveredMessage() const { return recoveredMessage_; }
   // Called once the screens have shown the notice.
   void ClearProfileRecoveredMessage() { recoveredMessage_.clear(); }
+  // Adds a line to that notice (start-up's own news of the store, such as a damaged file set aside).
+  void AddNotice(const std::string& text);
 
   // The settings store refused a write (found by a test write when the profile loads, or by any
   // save during play). The player is told once: TakeStoreNotice() hands the text over one time.
@@ -149,12 +153,17 @@ class UserDataManager : public core::Immortal<UserDataManager> {
   bool EnsureCurrencies();
   // Moves an unreadable entry to a free "…unreadable N" key; its name, or nullopt when it stays.
   std::optional<std::string> KeepAside(const char* entry);
-  // The text of a stored entry ("" when absent); nullopt (reason in *why) when it holds no text.
-  std::optional<std::string> ReadEntry(const char* entry, std::string* why) const;
-  void AddNotice(const std::string& text);
+  // A stored entry as read: its text ("" when absent), or nullopt (reason in *why) when it holds
+  // no text; `failed` when the store could not be read at all.
+  struct Read {
+    std::optional<std::string> text;
+    bool failed = false;
+  };
+  Read ReadEntry(const char* entry, std::string* why) const;
 
-  std::string storeKey_ = kDefaultStoreKey;
-  std::string transferKey_ = kDefaultTransferKey;
+  // Empty until set: a profile is neither read nor written without its key.
+  std::string storeKey_;
+  std::string transferKey_;
   std::string recoveredMessage_;
   // Set when an unreadable entry could not be kept aside: it is then never overwritten.
   bool profileWritesBlocked_ = false;

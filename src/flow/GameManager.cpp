@@ -10,6 +10,7 @@
 #include "match/GamePlayManager.h"
 #include "arena/StageDataCheck.h"
 #include "fighters/CameraController.h"
+#include "data/TableDataCheck.h"
 #include "fighters/CharacterDataCheck.h"
 #include "platform/scene/log.h"
 #include "platform/services/services.h"
@@ -83,6 +84,7 @@ void GameManager::OnTablesLoaded() {
   // without a model or a stage that cannot be built would play wrong without a word. Those
   // checks build from the templates, so they wait for sound ones.
   std::vector<std::string> faults = templateFaults_;
+  for (std::string& p : data::CheckTableData()) faults.push_back(std::move(p));
   if (faults.empty()) {
     if (auto p = fighters::CheckFighterData()) faults.push_back(*p);
     if (auto p = arena::CheckStageData()) faults.push_back(*p);
@@ -97,12 +99,9 @@ void GameManager::OnTablesLoaded() {
   user->Load();
   plat::Info("start-up: preparing the screens");
   ui::UIManager::instance()->InitUI();
-  if (user->profileRecovered()) {
-    // A save that could not be read was kept aside; the player is told so.
-    plat::Warn("{}", user->profileRecoveredMessage());
-    ui::UIManager::instance()->ShowNotice(user->profileRecoveredMessage());
-    user->ClearProfileRecoveredMessage();
-  }
+  // A save that could not be read (or kept) is told once the lobby is up, in a message the
+  // player closes: shown now, it would sit behind the loading screen.
+  if (user->profileRecovered()) plat::Warn("{}", user->profileRecoveredMessage());
   user->CheckDayLogin();
   StartRoutine(ShowWait(10.0f, [] { services::AdNetworkClient::instance()->SetUseBanner(true); }));
   auto* play = match::GamePlayManager::instance();
@@ -124,6 +123,11 @@ void GameManager::Update() {
   // Progress that cannot be saved is told once, on screen, as soon as the screens are up.
   if (startupFinished_)
     if (auto notice = data::UserDataManager::instance()->TakeStoreNotice()) ui::UIManager::instance()->ShowNotice(*notice);
+  if (startupFinished_ && ui::UIManager::instance()->lobbyShown)
+    if (auto* user = data::UserDataManager::instance(); user->profileRecovered()) {
+      ui::UIManager::instance()->ShowMessage("Your progress", user->profileRecoveredMessage());
+      user->ClearProfileRecoveredMessage();
+    }
   adsCheckTime += time().deltaTime;
   if (static_cast<int>(adsCheckTime) > adsShowInterval) {
     adsShowFlag = true;

@@ -26,7 +26,7 @@ void ShowNode(plat::Component* c, bool on) {
 void UIManager::Serialize(plat::Fields& f) {
   f("camera", camera)("GlobalUI", GlobalUI)("MainUI", MainUI)("PlayUI", PlayUI)("Popup_Skin", Popup_Skin)(
       "Popup_GetSkin", Popup_GetSkin)("Popup_Tournament", Popup_Tournament)("Popup_Rate", Popup_Rate)(
-      "Popup_Setting", Popup_Setting)("Popup_Exit", Popup_Exit)("TotalScore", TotalScore)("Tutorial", Tutorial)(
+      "Popup_Setting", Popup_Setting)("Popup_Exit", Popup_Exit)("Popup_Message", Popup_Message)("TotalScore", TotalScore)("Tutorial", Tutorial)(
       "AdsVideoRT", AdsVideoRT)("Popup_Loading", Popup_Loading)("Popup_Notice", Popup_Notice)(
       "Popup_InitLoading", Popup_InitLoading)("textNotice", textNotice);
 }
@@ -67,7 +67,7 @@ void UIManager::InitUI() {
     flow::GameManager::instance()->FinishInitLoading();
   }));
   for (plat::GameObject* p : {Popup_Skin.get(), Popup_GetSkin.get(), Popup_Tournament.get(), Popup_Rate.get(),
-                              Popup_Setting.get(), Popup_Exit.get()})
+                              Popup_Setting.get(), Popup_Exit.get(), Popup_Message.get()})
     ShowNode(p, false);
   ShowNode(Popup_Loading.get(), false);
   ShowNode(Popup_Notice.get(), false);
@@ -226,6 +226,18 @@ void UIManager::OpenExitPrompt() {
     return;
   }
   if (plat::NativeDialog* dialog = services().dialog) dialog->Ask(kTitle, kMessage, "Yes", "No", quit);
+}
+
+void UIManager::ShowMessage(const std::string& title, const std::string& message) {
+  UI_PopupConfirm* prompt = Popup_Message ? Popup_Message->GetComponent<UI_PopupConfirm>() : nullptr;
+  if (!prompt || IsPopupOpen(prompt->gameObject())) {
+    ShowNotice(message);
+    return;
+  }
+  lastNotice = message;
+  plat::Info("notice: {}", message);
+  prompt->Ask(title, message, "OK", "", [](bool) {});
+  OpenPopup(prompt->gameObject());
 }
 
 // ---- loading and notices ----

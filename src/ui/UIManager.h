@@ -33,6 +33,7 @@ class UIManager : public core::SceneSingleton<UIManager> {
   plat::Ref<UIPlay> PlayUI;
   plat::Ref<plat::GameObject> Popup_Skin, Popup_GetSkin, Popup_Tournament, Popup_Rate, Popup_Setting;
   plat::Ref<plat::GameObject> Popup_Exit;  // our own yes/no prompt (carries UI_PopupConfirm)
+  plat::Ref<plat::GameObject> Popup_Message;  // a message with one button (carries UI_PopupConfirm)
   plat::Ref<plat::Text> TotalScore;
   plat::Ref<plat::GameObject> Tutorial, AdsVideoRT;
   plat::Ref<plat::GameObject> Popup_Loading, Popup_Notice, Popup_InitLoading;
@@ -87,6 +88,9 @@ class UIManager : public core::SceneSingleton<UIManager> {
   void OnBackKey();
   // "Exit?": our prompt when the scene has one, else the platform's dialog; Yes quits.
   void OpenExitPrompt();
+  // A message that stays until the player closes it (in the game's own prompt, with one button),
+  // such as what start-up had to do with the save file. Logged as a notice too.
+  void ShowMessage(const std::string& title, const std::string& message);
   UI_PopupConfirm* ExitPrompt() const;
 
   void ShowLoadingUI(bool enable);

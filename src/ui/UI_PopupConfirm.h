@@ -1,6 +1,7 @@
 // A modal yes/no prompt drawn by the game itself (the exit prompt of the back key): a title, a
 // message and two buttons over a backdrop that keeps pointers off everything below. The answer
-// is given once: Yes, No, or No when the prompt is closed another way (the back key).
+// is given once: Yes, No, or No when the prompt is closed another way (the back key). Without a
+// second button it is a message the player reads and closes.
 #pragma once
 #include <functional>
 #include <string>

@@ -8,6 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "support/program_run.h"
 
@@ -138,6 +142,94 @@ TEST_F(AppTest, AStoreThatCannotBeWrittenIsToldOnceAndNothingStoredIsOverwritten
   EXPECT_NE(r.output.find("notice: Your progress cannot be saved"), std::string::npos) << r.output;
   fs::permissions(dir / "data" / "settings.db", fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(Stored("Quilmore"), profile) << "the stored profile is left as it was";
+}
+
+// One game per data folder: while another process holds it, a second copy says so and stops, or
+// plays on a throwaway profile when asked; it never writes over the first one's saves. The hold
+// ends with its process, even a killed one.
+TEST_F(AppTest, ASecondCopyOnTheSameDataFolderStopsOrPlaysOnAThrowawayProfile) {
+  const fs::path data = dir / "data";
+  ASSERT_EQ(Brawler("--data-dir " + data.string() + " --seconds 1").exitCode, 0);
+  const std::string profile = Stored("Quilmore");
+  ASSERT_NE(profile, "<none>");
+
+  // Another process takes the folder and keeps it until it is killed.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    plat::DataFolderLock::Outcome outcome;
+    auto lock = plat::DataFolderLock::Take(data, &outcome, nullptr);
+    const char held = outcome == plat::DataFolderLock::Outcome::Held ? 'y' : 'n';
+    if (write(ready[1], &held, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(held, 'y');
+
+  const auto second = Brawler("--data-dir " + data.string() + " --mode normal --autoplay --seed 3");
+  EXPECT_EQ(second.exitCode, 3) << second.output;
+  EXPECT_NE(second.output.find("already running with the data folder " + data.string()), std::string::npos)
+      << second.output;
+  EXPECT_EQ(second.output.find("final ranking"), std::string::npos) << "nothing is played";
+
+  const fs::path script = dir / "play.txt";
+  std::ofstream(script) << "wait until lobby 30\nwait 1\npress OK\npress PLAY\nwait until result 600\n";
+  const auto throwaway = Brawler("--data-dir " + data.string() + " --throwaway-profile --seed 3 --script " +
+                                 script.string());
+  EXPECT_EQ(throwaway.exitCode, 0) << throwaway.output;
+  EXPECT_NE(throwaway.output.find("notice: This game runs on a throwaway profile"), std::string::npos)
+      << throwaway.output;
+
+  ASSERT_EQ(kill(holder, SIGKILL), 0);
+  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+  EXPECT_EQ(Stored("Quilmore"), profile) << "neither copy wrote over the first one's save";
+  // The killed holder's lock went with it.
+  const auto after = Brawler("--data-dir " + data.string() + " --seconds 1");
+  EXPECT_EQ(after.exitCode, 0) << after.output;
+}
+
+// A damaged save file is kept aside, a fresh store starts, and the player is told once.
+TEST_F(AppTest, ADamagedStoreFileIsKeptAsideAndThePlayerIsTold) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "settings.db", std::ios::binary) << std::string(8192, '\x5a');
+  // The message waits over the lobby until the player closes it.
+  const fs::path script = dir / "close.txt";
+  std::ofstream(script) << "wait until lobby 30\nwait 1\npress OK\nwait 1\n";
+  const auto r = Brawler("--data-dir " + data.string() + " --script " + script.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Lines(r.output, "notice: Your save file was damaged"), 1) << r.output;
+  EXPECT_TRUE(fs::exists(data / "settings.damaged-1.db"));
+  EXPECT_NE(Stored("Quilmore"), "<none>") << "a fresh profile was stored";
+  const auto again = Brawler("--data-dir " + data.string() + " --seconds 1");
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(again.output.find("damaged"), std::string::npos) << "told once\n" << again.output;
+}
+
+// A data folder that cannot be written stops a headless run with a clear line and exit 2 (a
+// windowed game says so in a message and plays on unsaved).
+TEST_F(AppTest, AReadOnlyDataFolderIsToldAndNothingIsWritten) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  fs::permissions(dir, fs::perms::all, fs::perm_options::add);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  // A run as root ignores the permissions, so it runs as nobody.
+  const std::string program = std::string(::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                              BRAWLER_TEST_BIN_DIR + "/brawler";
+  const auto r = testing_support::RunProgram("--headless --seconds 1 --data-dir " + data.string(), program);
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("your progress cannot be kept: the data folder " + data.string() + " cannot be written"),
+            std::string::npos)
+      << r.output;
+  EXPECT_TRUE(fs::is_empty(data));
+  fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(BrokenData, EachFaultStopsStartUpNamingItsFile) {
        },
        {"template cycle: Prefabs/Prop/LoopA.json includes Prefabs/Prop/LoopB.json includes Prefabs/Prop/LoopA.json"}},
       {"a 10,000-deep chain", [&](const fs::path& a) { Write(a / "Prefabs/Prop/Deep.json", deep); },
-       {"Prefabs/Prop/Deep.json", "nests deeper than"}},
+       {"Prefabs/Prop/Deep.json", "nest deeper than"}},
       {"an unparsable effect template",
        [](const fs::path& a) {
          const fs::path p = a / "Prefabs/Effect/Effect_Jump.json";

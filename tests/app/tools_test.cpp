@@ -3,10 +3,13 @@
 // and the command line's refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -99,6 +102,122 @@ TEST_F(ToolsTest, TableCheckPassesTheShippedDataAndNamesABrokenCell) {
   EXPECT_NE(missing.output.find("Table_Nowhere"), std::string::npos) << missing.output;
 }
 
+// Sets the cell of `column` on line `line` (the header is line 1) of a table without quotes.
+void SetCell(const fs::path& table, int line, const std::string& column, const std::string& value) {
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(ReadFile(table));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  auto split = [](const std::string& l) {
+    std::vector<std::string> cells{""};
+    for (char ch : l) {
+      if (ch == ',') cells.emplace_back();
+      else cells.back() += ch;
+    }
+    return cells;
+  };
+  const auto header = split(lines.at(0));
+  const size_t at = static_cast<size_t>(std::find(header.begin(), header.end(), column) - header.begin());
+  ASSERT_LT(at, header.size()) << column;
+  auto cells = split(lines.at(static_cast<size_t>(line - 1)));
+  cells.at(at) = value;
+  std::string joined;
+  for (size_t i = 0; i < cells.size(); ++i) joined += (i ? "," : "") + cells[i];
+  lines[static_cast<size_t>(line - 1)] = joined;
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Writes `value` in place of the rigid body's mass 2 of a template.
+void SetMass(const fs::path& file, const std::string& value) {
+  std::string t = ReadFile(file);
+  t.replace(t.find("\"mass\": 2"), 9, "\"mass\": " + value);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << t;
+}
+
+// Data that loads but would break play is refused, each fault naming its file, line and column.
+TEST_F(ToolsTest, TableCheckRefusesDataThatBreaksPlay) {
+  const auto headerOnly = [this](const fs::path& assets, const char* table) {
+    const std::string t = ReadFile(assets / table);
+    std::ofstream(assets / table, std::ios::binary | std::ios::trunc) << t.substr(0, t.find('\n') + 1);
+  };
+  using Break = std::function<void(const fs::path&)>;
+  struct Case {
+    const char* what;
+    Break breakIt;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"header-only ability table", [&](const fs::path& a) { headerOnly(a, "Table/Table_AbilityInfo.csv"); },
+       "Table/Table_AbilityInfo.csv: the table has no rows"},
+      {"header-only grade table", [&](const fs::path& a) { headerOnly(a, "Table/Table_LvExp.csv"); },
+       "Table/Table_LvExp.csv: the table has no rows"},
+      {"empty character table", [&](const fs::path& a) { std::ofstream(a / "Table/Table_Character.csv", std::ios::trunc); },
+       "Table/Table_Character.csv: the table has no rows"},
+      {"header-only computer levels", [&](const fs::path& a) { headerOnly(a, "Table/Table_AICharacter.csv"); },
+       "Table/Table_AICharacter.csv: the table has no rows"},
+      {"negative experience", [](const fs::path& a) { SetCell(a / "Table/Table_LvExp.csv", 3, "Exp", "-5"); },
+       "Table/Table_LvExp.csv line 3, column \"Exp\": the experience -5 is below 0"},
+      {"a wave of no enemies",
+       [](const fs::path& a) { SetCell(a / "Table/Table_TowerDefenceWaveList.csv", 2, "EnemyAmount", "0"); },
+       "Table/Table_TowerDefenceWaveList.csv line 2, column \"EnemyAmount\": a wave of 0 enemies"},
+      {"a wave of minus two",
+       [](const fs::path& a) { SetCell(a / "Table/Table_StageModeWaveList.csv", 4, "EnemyAmount", "-2"); },
+       "Table/Table_StageModeWaveList.csv line 4, column \"EnemyAmount\""},
+      {"more enemies than can stand",
+       [](const fs::path& a) { SetCell(a / "Table/Table_TeamSurvivalModeWaveList.csv", 3, "EnemyAmount", "500"); },
+       "Table/Table_TeamSurvivalModeWaveList.csv line 3, column \"EnemyAmount\": 500 enemies, but the stage has start "
+       "places for"},
+      {"a wave character that is not there",
+       [](const fs::path& a) { SetCell(a / "Table/Table_StageModeWaveList.csv", 2, "Character03", "999"); },
+       "Table/Table_StageModeWaveList.csv line 2, column \"Character03\": character 999 is not in"},
+      {"a stage layout that is not there",
+       [](const fs::path& a) { SetCell(a / "Table/Table_StageModeWaveList.csv", 2, "PrefabIndex", "77"); },
+       "Table/Table_StageModeWaveList.csv line 2, column \"PrefabIndex\": layout 77 is not in"},
+      {"a reward character that is not there",
+       [](const fs::path& a) { SetCell(a / "Table/Table_TournamentReward.csv", 3, "RewardItem", "999"); },
+       "Table/Table_TournamentReward.csv line 3, column \"RewardItem\": character 999"},
+      {"a reward type that is not there",
+       [](const fs::path& a) { SetCell(a / "Table/Table_TournamentReward.csv", 2, "RewardType", "7"); },
+       "Table/Table_TournamentReward.csv line 2, column \"RewardType\": 7 names no reward"},
+      {"reward steps that skip one",
+       [](const fs::path& a) { SetCell(a / "Table/Table_TournamentReward.csv", 2, "Step", "99"); },
+       "Table/Table_TournamentReward.csv line 2, column \"Step\": step 99 is outside 1 to"},
+      {"a level range upside down",
+       [](const fs::path& a) { SetCell(a / "Table/Table_AICharacter.csv", 3, "DefenceLvMin", "9"); },
+       "Table/Table_AICharacter.csv line 3, column \"DefenceLvMin\": the minimum 9 is above the maximum"},
+      {"no free character",
+       [](const fs::path& a) {
+         const fs::path t = a / "Table/Table_Character.csv";
+         std::istringstream in(ReadFile(t));
+         int line = 0;
+         for (std::string l; std::getline(in, l);)
+           if (++line > 1 && !l.empty()) SetCell(t, line, "AccuireType", "1");
+       },
+       "Table/Table_Character.csv, column \"AccuireType\": no character is free"},
+      {"a negative mass", [](const fs::path& a) { SetMass(a / "Prefabs/Enemy.json", "-3"); },
+       "mass -3 is outside its range"},
+      {"an absurd mass", [](const fs::path& a) { SetMass(a / "Prefabs/Player.json", "1e30"); },
+       "mass 1e+30 is outside its range"},
+      {"a key given twice", [](const fs::path& a) { SetMass(a / "Prefabs/Enemy.json", "2, \"mass\": 3"); },
+       "Prefabs/Enemy.json: parse error at line 8, column 15: the key \"mass\" is given twice"},
+  };
+  const fs::path assets = CopyAssets();
+  const fs::path pristine = dir / "pristine";
+  fs::copy(assets, pristine, fs::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(assets);
+    fs::copy(pristine, assets, fs::copy_options::recursive);
+    c.breakIt(assets);
+    const auto r = RunProgram("tables check --assets " + assets.string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(ToolsTest, ScriptRenamesTheFighterPlaysANormalMatchAndDumpsTheState) {
   const fs::path state = dir / "state.json";
   const fs::path script = Write("rename.txt", "# rename, play one match, look\n"
@@ -125,6 +244,12 @@ TEST_F(ToolsTest, ScriptRenamesTheFighterPlaysANormalMatchAndDumpsTheState) {
   const auto again = RunProgram("--headless --seconds 3 --dump-state " + state.string() + DataDir());
   ASSERT_EQ(again.exitCode, 0) << again.output;
   EXPECT_EQ(nlohmann::json::parse(ReadFile(state))["profile"]["nickName"], "Tester");
+
+  // A dump that cannot be written fails the run and says where.
+  const fs::path nowhere = dir / "no_such_folder" / "state.json";
+  const auto unwritten = RunProgram("--headless --seconds 1 --dump-state " + nowhere.string() + DataDir());
+  EXPECT_NE(unwritten.exitCode, 0) << unwritten.output;
+  EXPECT_NE(unwritten.output.find(nowhere.string()), std::string::npos) << unwritten.output;
 }
 
 TEST_F(ToolsTest, ABadScriptStopsWithItsLine) {

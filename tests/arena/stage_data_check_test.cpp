@@ -31,7 +31,8 @@ TEST_F(ArenaGame, StageDataCheckNamesTheFirstProblem) {
       {"plain stage in the stage mode", &SM::stageModeStageList,
        {"Prefabs/Stage/Stage_Normal_01", "Prefabs/Stage/Stage_Mode_02", "Prefabs/Stage/Stage_Mode_03"}, "needs a StageModeStage"},
       {"layout the table asks for is missing", &SM::stageModeStageList,
-       {"Prefabs/Stage/Stage_Mode_01", "Prefabs/Stage/Stage_Mode_02"}, "asks for layout 2"},
+       {"Prefabs/Stage/Stage_Mode_01", "Prefabs/Stage/Stage_Mode_02"},
+       "column \"PrefabIndex\": layout 2 is not in the stage manager's stageModeStageList, which has 2"},
       {"stage without towers", &SM::towerDefenceStageList, {"Prefabs/Stage/Stage_TeamSurvival_01"}, "needs a StageTowerDefence"},
   };
   for (const BrokenList& c : cases) {

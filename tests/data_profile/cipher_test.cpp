@@ -7,10 +7,11 @@
 #include "data/UserData.h"
 #include "data/UserDataManager.h"
 #include "platform/store/cipher.h"
+#include "support/profile_keys.h"
 
 namespace {
 
-constexpr const char* kStoreKey = data::UserDataManager::kDefaultStoreKey;
+const char* const kStoreKey = testing_support::ShippedProfileKeys().store.c_str();
 
 // A first-run profile with a nickname outside ASCII, exactly as the game writes it.
 constexpr const char* kProfileJson =
@@ -83,7 +84,7 @@ TEST(Cipher, DamagedInputFailsWithItsReason) {
   std::string flipped = good;
   flipped[flipped.size() - 4] = flipped[flipped.size() - 4] == 'A' ? 'B' : 'A';  // last block damaged
   // A key of the right length that is not the store key.
-  const std::string otherKey = data::UserDataManager::kDefaultTransferKey;
+  const std::string otherKey = testing_support::ShippedProfileKeys().transfer.c_str();
   // The bytes FF FE 7B 7D (not UTF-8), encrypted with the store key by the same openssl command.
   const std::string notUtf8 = "SQ0xIDnLOauvMQ5IEngHBw==";
 

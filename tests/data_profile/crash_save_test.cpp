@@ -15,6 +15,7 @@
 
 #include "platform/store/sqlite_settings_store.h"
 #include "profile_fixture.h"
+#include "support/profile_keys.h"
 
 namespace profile_test {
 namespace {
@@ -34,7 +35,7 @@ using data::UserDataManager;
   scene.SetServices(&services);
   core::GameSceneScope scope(&scene);
   FillTables(*data::TableManager::instance());
-  auto& m = *UserDataManager::instance();
+  auto& m = testing_support::KeyedProfileManager();
   m.Load();
   if (!m.loadComplete || m.profileRecovered()) _exit(4);
   for (;;) {
@@ -63,7 +64,7 @@ LoadedProfile LoadFrom(const std::filesystem::path& dir) {
   scene.SetServices(&services);
   core::GameSceneScope scope(&scene);
   FillTables(*data::TableManager::instance());
-  auto& m = *UserDataManager::instance();
+  auto& m = testing_support::KeyedProfileManager();
   m.Load();
   out.complete = m.loadComplete;
   out.recovered = m.profileRecovered();

@@ -17,6 +17,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
+#include "support/profile_keys.h"
 
 namespace profile_test {
 
@@ -27,6 +28,10 @@ class RecordingStore final : public plat::SettingsStore {
   int GetInt(const std::string& k, int d = 0) const override { return inner_.GetInt(k, d); }
   std::string GetString(const std::string& k, const std::string& d = "") const override { return inner_.GetString(k, d); }
   bool HasKey(const std::string& k) const override { return inner_.HasKey(k); }
+  Found ReadEntry(const std::string& k, std::string* text) const override {
+    if (failReads) return Found::Unreadable;
+    return inner_.ReadEntry(k, text);
+  }
   bool SetInt(const std::string& k, int v) override { return inner_.SetInt(k, v); }
   bool SetString(const std::string& k, const std::string& v) override {
     if (refuseAll || (!refusePrefix.empty() && k.rfind(refusePrefix, 0) == 0)) return false;
@@ -43,6 +48,7 @@ class RecordingStore final : public plat::SettingsStore {
 
   std::map<std::string, int> writes;
   bool refuseAll = false;
+  bool failReads = false;  // every careful read answers "could not be read"
   std::string refusePrefix;  // writes to keys starting with this fail
 
  private:
@@ -77,15 +83,15 @@ struct ProfileFixture : ::testing::Test {
     scene.SetServices(&services);
     FillTables(*data::TableManager::instance());
   }
-  data::UserDataManager& Manager() { return *data::UserDataManager::instance(); }
+  data::UserDataManager& Manager() { return testing_support::KeyedProfileManager(); }
 
   // The stored profile, decrypted with the default store key.
   std::optional<data::UserData> StoredProfile() const {
     return data::UserData::Decrypt(memory.GetString(data::UserDataManager::kProfileEntry),
-                                   data::UserDataManager::kDefaultStoreKey);
+                                   testing_support::ShippedProfileKeys().store.c_str());
   }
   void StoreProfileJson(const std::string& json) {
-    auto c = plat::EncryptToBase64(json, data::UserDataManager::kDefaultStoreKey);
+    auto c = plat::EncryptToBase64(json, testing_support::ShippedProfileKeys().store.c_str());
     ASSERT_TRUE(c.ok());
     memory.SetString(data::UserDataManager::kProfileEntry, *c.text);
   }

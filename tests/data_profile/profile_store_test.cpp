@@ -2,7 +2,13 @@
 // cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "profile_fixture.h"
+#include "platform/scene/template.h"
+#include "platform/scene/log.h"
+#include "support/profile_keys.h"
 
 namespace profile_test {
 namespace {
@@ -21,7 +27,7 @@ TEST_F(ProfileFixture, FirstRunMasksCurrenciesAndGivesFreeCharacters) {
     sc.SetServices(&sv);
     core::GameSceneScope sco(&sc);
     FillTables(*data::TableManager::instance());
-    auto& m = *UserDataManager::instance();
+    auto& m = testing_support::KeyedProfileManager();
     m.Load();
 
     EXPECT_TRUE(m.loadComplete);
@@ -36,7 +42,7 @@ TEST_F(ProfileFixture, FirstRunMasksCurrenciesAndGivesFreeCharacters) {
       EXPECT_LE((*list)[0].value, -100);
       EXPECT_EQ((*list)[0].randValue, -(*list)[0].value);
     }
-    auto stored = data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry), UserDataManager::kDefaultStoreKey);
+    auto stored = data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry), testing_support::ShippedProfileKeys().store.c_str());
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, m.userData);
     ASSERT_EQ(stored->characterList.size(), 3u);  // the free ones, in table order
@@ -89,7 +95,7 @@ TEST_F(ProfileFixture, StoredProfileWithoutCharactersIsGivenTheStartingOnes) {
 }
 
 TEST_F(ProfileFixture, UnreadableProfileIsKeptAsideAndANewOneStarted) {
-  const std::string wrongKey = *plat::EncryptToBase64(R"({"grade":3})", UserDataManager::kDefaultTransferKey).text;
+  const std::string wrongKey = *plat::EncryptToBase64(R"({"grade":3})", testing_support::ShippedProfileKeys().transfer.c_str()).text;
   struct Case {
     const char* what;
     std::string stored;
@@ -97,17 +103,17 @@ TEST_F(ProfileFixture, UnreadableProfileIsKeptAsideAndANewOneStarted) {
       {"not Base64", "%%% not a profile %%%"},
       {"wrong key", wrongKey},
       {"cut short", wrongKey.substr(0, 8)},
-      {"not JSON", *plat::EncryptToBase64("{\"grade\":", UserDataManager::kDefaultStoreKey).text},
-      {"not an object", *plat::EncryptToBase64("[1,2]", UserDataManager::kDefaultStoreKey).text},
-      {"wrong type", *plat::EncryptToBase64(R"({"grade":"3"})", UserDataManager::kDefaultStoreKey).text},
-      {"fraction", *plat::EncryptToBase64(R"({"exp":1.5})", UserDataManager::kDefaultStoreKey).text},
-      {"too large", *plat::EncryptToBase64(R"({"exp":1e300})", UserDataManager::kDefaultStoreKey).text},
-      {"past int", *plat::EncryptToBase64(R"({"exp":2147483648})", UserDataManager::kDefaultStoreKey).text},
-      {"null", *plat::EncryptToBase64(R"({"nickName":null})", UserDataManager::kDefaultStoreKey).text},
-      {"bad list", *plat::EncryptToBase64(R"({"characterList":[1]})", UserDataManager::kDefaultStoreKey).text},
-      {"lone surrogate", *plat::EncryptToBase64(R"({"nickName":"\ud800"})", UserDataManager::kDefaultStoreKey).text},
+      {"not JSON", *plat::EncryptToBase64("{\"grade\":", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"not an object", *plat::EncryptToBase64("[1,2]", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"wrong type", *plat::EncryptToBase64(R"({"grade":"3"})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"fraction", *plat::EncryptToBase64(R"({"exp":1.5})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"too large", *plat::EncryptToBase64(R"({"exp":1e300})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"past int", *plat::EncryptToBase64(R"({"exp":2147483648})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"null", *plat::EncryptToBase64(R"({"nickName":null})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"bad list", *plat::EncryptToBase64(R"({"characterList":[1]})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"lone surrogate", *plat::EncryptToBase64(R"({"nickName":"\ud800"})", testing_support::ShippedProfileKeys().store.c_str()).text},
       {"amount overflows",
-       *plat::EncryptToBase64(R"({"goldList":[{"value":2147483647,"randValue":9999}]})", UserDataManager::kDefaultStoreKey)
+       *plat::EncryptToBase64(R"({"goldList":[{"value":2147483647,"randValue":9999}]})", testing_support::ShippedProfileKeys().store.c_str())
             .text},
   };
   for (const auto& c : cases) {
@@ -123,7 +129,7 @@ TEST_F(ProfileFixture, UnreadableProfileIsKeptAsideAndANewOneStarted) {
     mem.SetString(UserDataManager::kProfileEntry, c.stored);
     mem.SetString("Quilmore.unreadable.1", "an older unreadable save");
 
-    auto& m = *UserDataManager::instance();
+    auto& m = testing_support::KeyedProfileManager();
     m.Load();
     EXPECT_TRUE(m.loadComplete);
     EXPECT_TRUE(m.profileRecovered());
@@ -132,7 +138,7 @@ TEST_F(ProfileFixture, UnreadableProfileIsKeptAsideAndANewOneStarted) {
     EXPECT_EQ(mem.GetString("Quilmore.unreadable.1"), "an older unreadable save");
     EXPECT_EQ(mem.GetString("Quilmore.unreadable.2"), c.stored);
     // A fresh, readable first-run profile is in place.
-    auto fresh = data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry), UserDataManager::kDefaultStoreKey);
+    auto fresh = data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry), testing_support::ShippedProfileKeys().store.c_str());
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->characterList.size(), 3u);
     EXPECT_EQ(m.GetGold(), 0);
@@ -153,6 +159,69 @@ TEST_F(ProfileFixture, UnreadableProfileThatCannotBeKeptAsideIsNeverOverwritten)
   EXPECT_EQ(m.GetGold(), 50);
   EXPECT_EQ(memory.GetString(UserDataManager::kProfileEntry), "garbage");
   EXPECT_EQ(store.writes[UserDataManager::kProfileEntry], 0);
+}
+
+// The cipher's keys are settings of the scene, and the environment overrides them; a key of the
+// wrong length is refused when the scene is read.
+TEST(ProfileKeys, TheSceneSetsTheKeysAndTheEnvironmentOverridesThem) {
+  const std::string envKey(32, 'E');
+  struct Case {
+    const char* env;  // nullptr: unset
+    std::string expected;
+  } cases[] = {{nullptr, testing_support::ShippedProfileKeys().store}, {envKey.c_str(), envKey}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env ? "from the environment" : "from the scene");
+    if (c.env) setenv(UserDataManager::kStoreKeyVariable, c.env, 1);
+    plat::MemorySettingsStore mem;
+    plat::Services sv;
+    sv.settings = &mem;
+    plat::Scene sc(3);
+    sc.SetServices(&sv);
+    core::GameSceneScope scope(&sc);
+    FillTables(*data::TableManager::instance());
+    const std::string node = R"({"name":"U","components":[{"type":"UserDataManager","storeKey":")" +
+                             testing_support::ShippedProfileKeys().store + R"(","transferKey":")" +
+                             testing_support::ShippedProfileKeys().transfer + R"("}]})";
+    ASSERT_NE(sc.Instantiate(plat::TemplateNode{plat::Json::parse(node), "keys"}), nullptr);
+    UserDataManager::instance()->Load();
+    EXPECT_TRUE(data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry), c.expected));
+    unsetenv(UserDataManager::kStoreKeyVariable);
+  }
+  setenv(UserDataManager::kStoreKeyVariable, "too short", 1);
+  plat::Scene sc(3);
+  core::GameSceneScope scope(&sc);
+  std::vector<std::string> errors;
+  plat::SetLogHook([](plat::LogLevel, std::string_view text, void* to) {
+    static_cast<std::vector<std::string>*>(to)->emplace_back(text);
+  }, &errors);
+  sc.Instantiate(plat::TemplateNode{plat::Json::parse(R"({"components":[{"type":"UserDataManager"}]})"), "bad"});
+  UserDataManager::instance()->Load();
+  plat::SetLogHook(nullptr, nullptr);
+  unsetenv(UserDataManager::kStoreKeyVariable);
+  EXPECT_FALSE(UserDataManager::instance()->loadComplete) << "no profile is read or written without its key";
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                          [](const std::string& e) { return e.find("storeKey must be 32 characters") != std::string::npos; }));
+}
+
+// A store that cannot be read at all is not an absent profile: nothing stored is set aside or
+// written over, play goes on unsaved, and the player is told.
+TEST_F(ProfileFixture, AStoreReadErrorOverwritesNothingAndTellsThePlayer) {
+  StoreProfileJson(R"({"grade":3,"exp":300,"characterList":[{"characterNo":2}],"selectCharacterNo":2})");
+  const std::string stored = memory.GetString(UserDataManager::kProfileEntry);
+  memory.SetString(UserDataManager::kEtcEntry, R"({"gameCount":12})");
+  store.failReads = true;
+  auto& m = Manager();
+  m.Load();
+  EXPECT_TRUE(m.profileRecovered());
+  EXPECT_NE(m.profileRecoveredMessage().find("could not be read"), std::string::npos) << m.profileRecoveredMessage();
+  m.AddGold(50);
+  m.SetGameCount();
+  EXPECT_EQ(m.GetGold(), 50) << "play goes on";
+  EXPECT_EQ(memory.GetString(UserDataManager::kProfileEntry), stored);
+  EXPECT_EQ(memory.GetString(UserDataManager::kEtcEntry), R"({"gameCount":12})");
+  EXPECT_EQ(store.writes[UserDataManager::kProfileEntry], 0);
+  EXPECT_EQ(store.writes[UserDataManager::kEtcEntry], 0);
+  EXPECT_FALSE(memory.HasKey("Quilmore.unreadable.1"));
 }
 
 TEST_F(ProfileFixture, UnreadableSettingsAreKeptAsideAndReset) {
@@ -238,8 +307,8 @@ TEST_F(ProfileFixture, TransferTextMovesTheProfile) {
   const std::string text = m.GetUserInfoSaveData();
   ASSERT_FALSE(text.empty());
   // The transfer key, not the store key.
-  EXPECT_FALSE(data::UserData::Decrypt(text, UserDataManager::kDefaultStoreKey));
-  EXPECT_TRUE(data::UserData::Decrypt(text, UserDataManager::kDefaultTransferKey));
+  EXPECT_FALSE(data::UserData::Decrypt(text, testing_support::ShippedProfileKeys().store.c_str()));
+  EXPECT_TRUE(data::UserData::Decrypt(text, testing_support::ShippedProfileKeys().transfer.c_str()));
   const data::UserData exported = m.userData;
 
   m.AddGold(1000);
@@ -250,7 +319,7 @@ TEST_F(ProfileFixture, TransferTextMovesTheProfile) {
 
   // An imported profile without currencies gets them.
   auto noGold = plat::EncryptToBase64(R"({"grade":2,"characterList":[{"characterNo":1}]})",
-                                      UserDataManager::kDefaultTransferKey);
+                                      testing_support::ShippedProfileKeys().transfer.c_str());
   ASSERT_TRUE(m.SetUserInfoSaveData(*noGold.text));
   EXPECT_EQ(m.userData.goldList.size(), 1u);
   EXPECT_EQ(m.userData.gemList.size(), 1u);
@@ -266,8 +335,8 @@ TEST_F(ProfileFixture, BadTransferTextChangesNothing) {
   const int writesBefore = store.writes[UserDataManager::kProfileEntry];
   const std::string good = m.GetUserInfoSaveData();
   for (const std::string& bad :
-       {std::string(""), std::string("hello"), good.substr(0, good.size() - 4), m.userData.Encrypt(UserDataManager::kDefaultStoreKey).value(),
-        *plat::EncryptToBase64(R"({"grade":"high"})", UserDataManager::kDefaultTransferKey).text,
+       {std::string(""), std::string("hello"), good.substr(0, good.size() - 4), m.userData.Encrypt(testing_support::ShippedProfileKeys().store.c_str()).value(),
+        *plat::EncryptToBase64(R"({"grade":"high"})", testing_support::ShippedProfileKeys().transfer.c_str()).text,
         std::string(UserDataManager::kMaxTransferTextLength + 4, 'A')}) {
     EXPECT_FALSE(m.SetUserInfoSaveData(bad)) << bad.substr(0, 40);
     EXPECT_EQ(m.userData, before);

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/game_scene.h"
@@ -177,6 +179,48 @@ TEST(CsvParse, LineEndingsAndTheEndOfATable) {
   EXPECT_EQ(CSVReader::ParseData("A\n x\n").size(), 1u);
 }
 
+TEST(CsvParse, WholeNumbersReadExactly) {
+  using W = CSVReader::Whole;
+  const std::pair<const char*, std::optional<int32_t>> ok[] = {
+      {"100000", 100000}, {"1e5", 100000}, {"100000.0", 100000}, {" +7 ", 7}, {"1.50e1", 15}, {"10e-1", 1},
+      {"5.", 5}, {"0.0", 0}, {"-0", 0}, {"0e999999999999", 0}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+      {"-2.147483648e9", INT32_MIN}, {"16777217.0", 16777217}};
+  for (const auto& [text, want] : ok) {
+    int32_t v = -1;
+    EXPECT_EQ(CSVReader::ParseWholeNumber(text, &v), W::Ok) << text;
+    EXPECT_EQ(v, *want) << text;
+  }
+  const std::pair<const char*, W> refused[] = {
+      {"2147483648", W::OutOfRange}, {"-2147483700", W::OutOfRange}, {"1e10", W::OutOfRange},
+      {"1e999999999999", W::OutOfRange}, {"99999999999999999999", W::OutOfRange}, {"1.5", W::NotWhole},
+      {"1e-1", W::NotWhole}, {".5", W::NotWhole}, {"", W::NotANumber}, {"abc", W::NotANumber}, {"1e", W::NotANumber},
+      {"1 2", W::NotANumber}, {"0x10", W::NotANumber}, {"inf", W::NotANumber}, {"--1", W::NotANumber}};
+  for (const auto& [text, want] : refused) {
+    int32_t v = 0;
+    EXPECT_EQ(CSVReader::ParseWholeNumber(text, &v), want) << text;
+  }
+}
+
+// The format ends a table at an empty line; a row standing after it would be lost, so it is named.
+TEST(CsvParse, ARowAfterTheEndingLineIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A,B\n1,x\n\n2,y", "line 3 is empty, which ends the table, but line 4 holds a row"},
+      {"A,B\r\n1,x\r\n,4\r\n\r\n \r\n2,y\r\n", "line 3 begins with a comma, which ends the table, but line 6"},
+      {"A,B\n1,x\n2,y\n", nullptr},
+      {"A,B\n1,x\n\n\n , ,\n\t\n", nullptr},
+      {"A,B\n", nullptr},
+  };
+  for (const auto& [text, message] : cases) {
+    const auto found = CSVReader::RowsAfterTheEnd(text);
+    if (!message) {
+      EXPECT_FALSE(found) << testing::PrintToString(text) << ": " << *found;
+      continue;
+    }
+    ASSERT_TRUE(found) << testing::PrintToString(text);
+    EXPECT_NE(found->find(message), std::string::npos) << *found;
+  }
+}
+
 TEST(CsvParse, HeaderAndRowWidths) {
   // Header names stay exactly as split; later duplicates overwrite; extra cells are dropped;
   // a short line lacks its last columns.
@@ -228,6 +272,20 @@ TEST(CsvRead, ReadsShippedFilesAndReportsMissingOnes) {
   EXPECT_FALSE(reader->ReadNew("../outside", [&](const CSVRows&) { ++calls; }, &error));
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(error.empty());
+
+  // A folder or a pipe in a data file's place is refused naming it, at once (a pipe would block).
+  std::filesystem::create_directories(dir / "Table" / "Table_Folder.csv");
+  ASSERT_EQ(::mkfifo((dir / "Table" / "Table_Pipe.csv").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "Pipe.json").c_str(), 0600), 0);
+  for (const auto& [name, what] : {std::pair{"Table_Folder", "is a folder"}, std::pair{"Table_Pipe", "is not a regular file"}}) {
+    error.clear();
+    EXPECT_FALSE(reader->ReadNew(std::string("Table/") + name, [&](const CSVRows&) { ++calls; }, &error));
+    EXPECT_NE(error.find((dir / "Table" / (std::string(name) + ".csv")).string() + " " + what), std::string::npos) << error;
+  }
+  EXPECT_EQ(res.Template("Pipe"), nullptr);
+  EXPECT_NE(res.lastError().find((dir / "Pipe.json").string() + " is not a regular file"), std::string::npos)
+      << res.lastError();
+  EXPECT_EQ(calls, 1);
 
   reader->ReadNewFromData("A\n5\n", [&](const CSVRows& rows) {
     ++calls;

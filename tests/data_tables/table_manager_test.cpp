@@ -366,6 +366,14 @@ TEST_F(TablesFixture, EachFailureNamesFileLineAndColumn) {
        R"({"name":"TableData","components":[{"type":"TableData","nickNameTable":[]}]})",
        {"Prefabs/TableData", "nickname list", "empty"}},
       {"missing nickname asset", "Prefabs/TableData.json", nullptr, {"Prefabs/TableData", "missing"}},
+      {"an empty line inside a table", "Table/Table_LvExp.csv", "Lv,Exp\n1,0\n\n2,10\n3,20\n",
+       {"Table/Table_LvExp.csv: line 3 is empty, which ends the table, but line 4 holds a row"}},
+      {"a line starting with a comma inside a table", "Table/Table_AbilityInfo.csv",
+       "Lv,AttackPrice,DefencePrice\n1,0,0\n,,\n2,5,5\n\n\n", {"line 3 begins with a comma", "line 4"}},
+      {"below the range", "Table/Table_AbilityInfo.csv", "Lv,AttackPrice,DefencePrice\n1,0,0\n2,-2147483700,5\n",
+       {"Table/Table_AbilityInfo.csv line 3", "column \"AttackPrice\"", "\"-2147483700\" is out of the range"}},
+      {"past the range as a fraction", "Table/Table_Tournament.csv", "Round,AttackLv,DefenceLv\n1,3e9,1\n",
+       {"Table/Table_Tournament.csv line 2", "column \"AttackLv\"", "\"3e9\" is out of the range"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -406,11 +414,19 @@ TEST_F(TablesFixture, RowsBeforeABadRowStayAndOtherTablesStillLoad) {
 
 TEST_F(TablesFixture, WholeNumbersWrittenAsFractionsRead) {
   // "3.0" is stored as a fraction whose text form is 3, so an integer column takes it.
-  Write("Table/Table_Tournament.csv", "Round,AttackLv,DefenceLv\n1,3.0,\"2\"\n");
+  // So do an exponent and a fraction past what the shortest text of a float would keep.
+  Write("Table/Table_Tournament.csv", "Round,AttackLv,DefenceLv\n1,3.0,\"2\"\n2,1e5,100000.0\n3,16777217.0,2.5e1\n");
+  // Empty lines at the end are only the end.
+  Write("Table/Table_LvExp.csv", "Lv,Exp\n1,0\n2,100\n\n\n");
   Load();
   ASSERT_EQ(finished, 1) << failMessage;
   EXPECT_EQ(Tables().GetTournamentInfo(1)->AttackLv, 3);
   EXPECT_EQ(Tables().GetTournamentInfo(1)->DefenceLv, 2);
+  EXPECT_EQ(Tables().GetTournamentInfo(2)->AttackLv, 100000);
+  EXPECT_EQ(Tables().GetTournamentInfo(2)->DefenceLv, 100000);
+  EXPECT_EQ(Tables().GetTournamentInfo(3)->AttackLv, 16777217) << "read exactly, not through a float";
+  EXPECT_EQ(Tables().GetTournamentInfo(3)->DefenceLv, 25);
+  EXPECT_EQ(Tables().MaxGradeLv(), 2);
 }
 
 TEST_F(TablesFixture, NicknamesFromTheTableFile) {

@@ -42,17 +42,43 @@ TEST(JsonReader, NumbersStringsAndNestingMatchTheLibrary) {
       "-9223372036854775809", "0.1", "-2.5e-3", "1E+2", "1e-400", "4.9e-324",
       "123456789012345678901234567890", "0.30000000000000004",
       R"("plain")", R"("\"\\\/\b\f\n\r\t")", R"("\u00e9\u20AC\ud83d\ude00")", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"",
-      R"({"a":1,"a":2})", R"({"a":{"x":1},"a":[2]})", R"({"b":[],"a":{},"c":[[],[{}]]})",
+      R"({"a":{"x":1},"b":{"x":[2]}})", R"({"b":[],"a":{},"c":[[],[{}]]})",
       " \t\r\n[ 1 , true , false , null , \"x\" ] \n", "\xEF\xBB\xBF{\"bom\":1}",
       R"([{"name":"A","children":[{"name":"B","position":[0.5,-1,2e1]}]}])",
   };
   for (const char* c : cases) ExpectSameAsLibrary(c, c);
-  // Deep nesting is read without recursion.
+  // Nesting right up to the limit is read.
+  const size_t pairs = plat::kMaxJsonDepth / 2;
   std::string deep;
-  for (int i = 0; i < 20000; ++i) deep += "{\"c\":[";
+  for (size_t i = 0; i < pairs; ++i) deep += "{\"c\":[";
   deep += "1";
-  for (int i = 0; i < 20000; ++i) deep += "]}";
-  ExpectSameAsLibrary(deep, "20,000 levels");
+  for (size_t i = 0; i < pairs; ++i) deep += "]}";
+  ExpectSameAsLibrary(deep, "nesting at the limit");
+}
+
+// Beyond what a strict reader refuses: nesting past the limit (refused before anything walks the
+// value, so a 200,000-level file cannot exhaust a stack later) and a key given twice.
+TEST(JsonReader, RefusesDeepNestingAndRepeatedKeysQuotingLittle) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::string longKey(100000, 'k');
+  const Case cases[] = {
+      {std::string(200000, '[') + std::string(200000, ']'),
+       "line 1, column " + std::to_string(plat::kMaxJsonDepth + 1) + ": lists and objects nest deeper than the limit"},
+      {std::string(plat::kMaxJsonDepth + 1, '[') + std::string(plat::kMaxJsonDepth + 1, ']'),
+       "nest deeper than the limit"},
+      {"{\n  \"mass\": 1,\n  \"mass\": 2\n}", "line 3, column 3: the key \"mass\" is given twice in one object"},
+      {R"({"a":{"x":1,"y":2,"x":3}})", "line 1, column 19: the key \"x\" is given twice"},
+      {"{\"" + longKey + "\":1,\"" + longKey + "\":2}", "the key \"" + std::string(40, 'k') + "...\" is given twice"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(plat::ReadJson(c.text, error)) << c.text.substr(0, 60);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 200u) << "a message quotes a short excerpt only";
+  }
 }
 
 TEST(JsonReader, RefusesWhatTheLibraryRefusesNamingLineAndColumn) {

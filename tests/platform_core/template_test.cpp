@@ -232,6 +232,25 @@ TEST(Template, CyclesAndDeepNestingAreRefusedNamingTheFiles) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Template, AValueNestedFarTooDeepIsRefusedOnTheReadAheadThreadWithAShortMessage) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler_template_value_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Prefabs");
+  for (int depth : {200000, 50000})
+    std::ofstream(dir / ("Prefabs/Deep" + std::to_string(depth) + ".json"))
+        << R"({"name":"D","template":)" << std::string(depth, '[') << std::string(depth, ']') << "}";
+  // Within the reader's limit, a list where a template's name belongs is quoted by its kind only.
+  std::ofstream(dir / "Prefabs/List.json") << R"({"name":"L","template":[[[1,2,3]]]})";
+  plat::Resources res(dir);
+  res.ReadAhead({"Prefabs"}, "Prefabs/Deep200000", 2);
+  const auto faults = res.CheckAllTemplates({"Prefabs"});
+  ASSERT_EQ(faults.size(), 3u);
+  for (const std::string& f : faults) EXPECT_LT(f.size(), 200u) << f.substr(0, 300);
+  EXPECT_NE(faults[0].find("Prefabs/Deep200000.json: parse error at line 1, column"), std::string::npos) << faults[0];
+  EXPECT_NE(faults[1].find("Prefabs/Deep50000.json"), std::string::npos) << faults[1];
+  EXPECT_NE(faults[2].find("template (a list of 1 values) is missing or unsound"), std::string::npos) << faults[2];
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Template, AFieldNamingAMissingTemplateIsAFaultWithItsJsonPath) {
   const auto dir = std::filesystem::temp_directory_path() / ("brawler_template_names_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Prefabs");

@@ -170,17 +170,61 @@ TEST(SqliteSettingsStore, UnusableFolderOrFileGivesAClearErrorAndTouchesNothing)
   EXPECT_EQ(plat::SqliteSettingsStore::Open(blocked, &error), nullptr);
   EXPECT_NE(error.find(blocked.string()), std::string::npos) << error;
 
-  // settings.db holds something that is not a database: refused, and left as it was.
-  const auto folder = dir.path() / "data";
-  std::filesystem::create_directories(folder);
-  const std::string junk(4096, 'J');
-  std::ofstream(folder / "settings.db", std::ios::binary) << junk;
-  error.clear();
-  EXPECT_EQ(plat::SqliteSettingsStore::Open(folder, &error), nullptr);
-  EXPECT_NE(error.find("settings.db"), std::string::npos) << error;
-  std::ifstream in(folder / "settings.db", std::ios::binary);
-  const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(after, junk);
+}
+
+std::string FileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A damaged settings.db is neither opened over nor a dead end: it is kept whole under a name that
+// says so (its write-ahead log beside it) and a fresh store starts.
+TEST(SqliteSettingsStore, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
+  using Damage = std::function<void(const std::filesystem::path& folder)>;
+  const std::pair<const char*, Damage> cases[] = {
+      {"garbage header",
+       [](const auto& folder) { std::ofstream(folder / "settings.db", std::ios::binary) << std::string(4096, 'J'); }},
+      {"cut to 4 KiB",
+       [](const auto& folder) {
+         {
+           auto s = plat::SqliteSettingsStore::Open(folder, nullptr);
+           for (int i = 0; i < 200; ++i) s->SetString("entry" + std::to_string(i), std::string(100, 'v'));
+           s->Flush();
+         }
+         std::filesystem::remove(folder / "settings.db-wal");
+         std::filesystem::resize_file(folder / "settings.db", 4096);
+       }},
+      {"a table of another shape",
+       [](const auto& folder) {
+         sqlite3* db = nullptr;
+         sqlite3_open((folder / "settings.db").c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE kv(name TEXT, amount INTEGER, note TEXT)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+  };
+  for (const auto& [what, damage] : cases) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    const auto folder = dir.path() / "data";
+    std::filesystem::create_directories(folder);
+    damage(folder);
+    const std::string before = FileBytes(folder / "settings.db");
+    std::string error;
+    std::filesystem::path kept;
+    auto s = plat::SqliteSettingsStore::Open(folder, &error, &kept);
+    ASSERT_NE(s, nullptr) << error;
+    EXPECT_EQ(kept, folder / "settings.damaged-1.db");
+    EXPECT_TRUE(FileBytes(kept) == before) << "kept as it was";
+    EXPECT_FALSE(s->HasKey("entry1"));
+    EXPECT_TRUE(s->SetString("profile", "fresh"));
+    s.reset();
+    // The fresh store opens again without a word; a second damaged file would take the next name.
+    kept.clear();
+    s = plat::SqliteSettingsStore::Open(folder, &error, &kept);
+    ASSERT_NE(s, nullptr) << error;
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(s->GetString("profile"), "fresh");
+  }
 }
 
 // A writer process stores 1, 2, 3, ... and reports each write that returned; it is killed at a

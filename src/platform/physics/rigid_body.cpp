@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "platform/scene/log.h"
 #include "platform/physics/physics_internal.h"
@@ -33,6 +36,13 @@ void RigidBody::Serialize(Fields& f) {
   f("freezeRotationX", freezeRotationX)("freezeRotationY", freezeRotationY)("freezeRotationZ", freezeRotationZ);
   f("freezePositionX", freezePositionX)("freezePositionY", freezePositionY)("freezePositionZ", freezePositionZ);
   if (f.reading()) {
+    // A body the solver cannot move sensibly: no mass, a negative one, or one that makes every push
+    // vanish; drags outside what damping can mean.
+    if (!std::isfinite(mass) || mass <= 0 || mass > kMaxMass)
+      f.Fail(fmt::format("mass {} is outside its range (above 0, at most {})", mass, kMaxMass));
+    for (auto [name, value] : {std::pair{"drag", drag}, std::pair{"angularDrag", angularDrag}})
+      if (!std::isfinite(value) || value < 0 || value > kMaxDrag)
+        f.Fail(fmt::format("{} {} is outside its range (0 to {})", name, value, kMaxDrag));
     // Shorthand for all three rotation axes.
     const bool present = f.json().is_object() && f.json().contains("freezeRotation");
     bool all = false;

@@ -20,6 +20,9 @@ class RigidBody final : public Component {
 
   // Fields (templates set them; code may set them directly or through the setters below, and
   // the world applies a changed field before the next step or query).
+  // Sane ranges a template's values must keep to (checked when it is read).
+  static constexpr float kMaxMass = 1000;
+  static constexpr float kMaxDrag = 1000;
   float mass = 1;
   bool useGravity = true;
   bool isKinematic = false;

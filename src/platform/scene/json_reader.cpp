@@ -34,6 +34,7 @@ class Reader {
       if (p_ == end_) return Failed("the text ends where a value should be");
       if (*p_ == '{' || *p_ == '[') {
         const bool object = *p_ == '{';
+        if (frames_.size() >= kMaxJsonDepth) return Failed("lists and objects nest deeper than the limit");
         ++p_;
         SkipSpace();
         if (p_ != end_ && *p_ == (object ? '}' : ']')) {
@@ -66,7 +67,13 @@ class Reader {
           return Failed(f.object ? "',' or '}' expected after a member of an object"
                                : "',' or ']' expected after an element of a list");
         ++p_;
-        v = f.object ? CloseObject(f) : CloseList(f);
+        if (f.object) {
+          std::optional<Json> o = CloseObject(f);
+          if (!o) return std::nullopt;
+          v = std::move(*o);
+        } else {
+          v = CloseList(f);
+        }
         frames_.pop_back();
       }
     }
@@ -111,26 +118,46 @@ class Reader {
     return list;
   }
 
-  Json CloseObject(const Frame& f) {
+  // The object of the frame's members; nothing (error set at the second one) when a key repeats.
+  std::optional<Json> CloseObject(const Frame& f) {
     Json object = Json::object();
     auto& m = object.get_ref<Json::object_t&>();
-    for (size_t i = f.items, k = f.keys; i < items_.size(); ++i, ++k)
-      m.insert_or_assign(std::move(keys_[k]), std::move(items_[i]));  // a repeated key: the last one holds
+    for (size_t i = f.items, k = f.keys; i < items_.size(); ++i, ++k) {
+      if (m.find(keys_[k]) != m.end()) {
+        p_ = keyAt_[k];
+        const std::string what = "the key " + Excerpt(keys_[k]) + " is given twice in one object";
+        Fail(what.c_str());
+        return std::nullopt;
+      }
+      m.emplace(std::move(keys_[k]), std::move(items_[i]));
+    }
     items_.resize(f.items);
     keys_.resize(f.keys);
+    keyAt_.resize(f.keys);
     return object;
+  }
+
+  // A key as quoted in a message: at most a few dozen bytes of it.
+  static std::string Excerpt(const std::string& key) {
+    constexpr size_t kShown = 40;
+    if (key.size() <= kShown) return "\"" + key + "\"";
+    size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+    return "\"" + key.substr(0, cut) + "...\"";
   }
 
   // A member's key and its ':'.
   bool ReadKey() {
     SkipSpace();
     if (p_ == end_ || *p_ != '"') return Fail("a key in double quotes expected");
+    const char* at = p_;
     std::string key;
     if (!ReadString(key)) return false;
     SkipSpace();
     if (p_ == end_ || *p_ != ':') return Fail("':' expected after a key");
     ++p_;
     keys_.push_back(std::move(key));
+    keyAt_.push_back(at);
     return true;
   }
 
@@ -334,6 +361,7 @@ class Reader {
   std::vector<Frame> frames_;
   std::vector<Json> items_;        // the elements of the open lists and objects, innermost last
   std::vector<std::string> keys_;  // the keys of the open objects' members, innermost last
+  std::vector<const char*> keyAt_; // where each of those keys stands in the text
 };
 
 }  // namespace

@@ -26,9 +26,18 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view relativ
   return root_ / rel;
 }
 
-std::optional<std::string> Resources::ReadText(std::string_view relativePath) const {
+std::optional<std::string> Resources::ReadText(std::string_view relativePath, std::string* error) const {
   auto p = Resolve(relativePath);
   if (!p) return std::nullopt;
+  // Only a regular file is read: a folder has no size to read and a pipe would wait for ever.
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(*p, ec);
+  if (ec || !std::filesystem::exists(st)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(st)) {
+    if (error) *error = p->string() + " is " + (std::filesystem::is_directory(st) ? "a folder" : "not a regular file") +
+                        ", not a data file";
+    return std::nullopt;
+  }
   std::ifstream in(*p, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   // One read of the whole file into a string of its size (a stream copy goes a page at a time).
@@ -52,9 +61,14 @@ struct Resources::ParsedFile {
 
 Resources::ParsedFile Resources::ReadParsed(const std::string& file) const {
   ParsedFile out;
-  const auto text = ReadText(file);
-  if (!text) return out;
+  std::string refused;
+  const auto text = ReadText(file, &refused);
+  if (!text && refused.empty()) return out;
   out.readable = true;
+  if (!text) {
+    out.error = refused;
+    return out;
+  }
   std::string why;
   out.json = ReadJson(*text, why);
   if (!out.json) out.error = file + ": " + why;

@@ -38,7 +38,9 @@ class Resources {
   // A designer-value file "Config/Game" (root/Config/Game.json); nullptr when missing or malformed.
   const Json* Values(std::string_view path);
   // The bytes of a data file ("Table/Table_Character.csv"), or nothing when it cannot be read.
-  std::optional<std::string> ReadText(std::string_view relativePath) const;
+  // Only regular files are read: a folder, pipe or device in the file's place is refused, and
+  // `error` (when given) names the path and what stands there.
+  std::optional<std::string> ReadText(std::string_view relativePath, std::string* error = nullptr) const;
   // root/relativePath, or nothing when the path is absolute or climbs out of the folder.
   std::optional<std::filesystem::path> Resolve(std::string_view relativePath) const;
 

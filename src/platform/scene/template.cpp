@@ -143,6 +143,13 @@ std::string TooDeep(const std::string& where) {
   return where + ": the tree nests deeper than " + std::to_string(kMaxTemplateDepth) + " levels";
 }
 
+// A value that is not a template's name, as a message quotes it: its kind, or a short number.
+static std::string Shown(const Json& j) {
+  if (j.is_array()) return "(a list of " + std::to_string(j.size()) + " values)";
+  if (j.is_object()) return "(an object of " + std::to_string(j.size()) + " members)";
+  return j.dump();  // a number, true, false or null: a few characters
+}
+
 // `level` is the node's depth in the built tree (the root is 1).
 GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::Context& ctx,
                       std::vector<std::pair<GameObject*, bool>>& activations, const std::string& source,
@@ -254,7 +261,7 @@ void CheckNode(const Json& j, Fields::Context& ctx, const std::string& where, in
   const NodeMembers m = Members(j, &ctx);
   if (const Json* t = m.templ)
     check.includes.push_back({ctx.errors.size(), level, where, t->is_string() ? t->get<std::string>() : std::string(),
-                              t->is_string() ? std::string() : t->dump()});
+                              t->is_string() ? std::string() : Shown(*t)});
   glm::vec3 v3;
   glm::quat q;
   ReadTransformValue(m.position, "position", v3, ctx);

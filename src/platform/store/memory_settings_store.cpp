@@ -18,6 +18,15 @@ std::string MemorySettingsStore::GetString(const std::string& key, const std::st
 
 bool MemorySettingsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+SettingsStore::Found MemorySettingsStore::ReadEntry(const std::string& key, std::string* text) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return Found::Absent;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  if (!v) return Found::Other;
+  if (text) *text = *v;
+  return Found::Text;
+}
+
 bool MemorySettingsStore::IsText(const std::string& key) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<std::string>(it->second);

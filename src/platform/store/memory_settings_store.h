@@ -14,6 +14,7 @@ class MemorySettingsStore final : public SettingsStore {
   int GetInt(const std::string& key, int defaultValue = 0) const override;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
   bool HasKey(const std::string& key) const override;
+  Found ReadEntry(const std::string& key, std::string* text) const override;
   bool IsText(const std::string& key) const override;
   bool SetInt(const std::string& key, int value) override;
   bool SetString(const std::string& key, const std::string& value) override;

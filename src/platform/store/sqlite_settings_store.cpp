@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <system_error>
 
 #include "platform/scene/log.h"
@@ -34,10 +37,53 @@ void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
+// Result codes that mean the file is not a sound store, as opposed to one out of reach.
+bool MeansDamaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Moves settings.db with its write-ahead log (never separated from it) and shared-memory index to
+// the first free settings.damaged-N.db; the main file's new name, or nothing when it stayed.
+std::optional<std::filesystem::path> SetDamagedAside(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  const fs::path main = dir / SqliteSettingsStore::kFileName;
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    const fs::path kept = dir / ("settings.damaged-" + std::to_string(n) + ".db");
+    if (fs::exists(kept, ec) || fs::exists(kept.string() + "-wal", ec)) continue;
+    // The log first: a main file moved without it would lose the commits the log holds.
+    for (const char* side : {"-wal", "-shm"}) {
+      const fs::path from = main.string() + side;
+      if (fs::exists(from, ec)) fs::rename(from, kept.string() + side, ec);
+      if (ec) return std::nullopt;
+    }
+    fs::rename(main, kept, ec);
+    if (ec) return std::nullopt;
+    return kept;
+  }
+  return std::nullopt;
+}
+
+// True when the kv table has the columns the store reads and writes, the key being the key.
+bool TableHasItsShape(sqlite3* db) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid", -1, &s, nullptr) != SQLITE_OK)
+    return false;
+  std::vector<std::pair<std::string, int>> columns;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    columns.emplace_back(name ? name : "", sqlite3_column_int(s, 1));
+  }
+  sqlite3_finalize(s);
+  // No table yet (a new file) is fine: it is made below.
+  return columns.empty() || columns == std::vector<std::pair<std::string, int>>{{"key", 1}, {"value", 0}};
+}
+
 }  // namespace
 
-std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesystem::path& dataDir,
-                                                               std::string* error) {
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesystem::path& dataDir, std::string* error,
+                                                               std::filesystem::path* setAside) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
@@ -45,7 +91,19 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
     return nullptr;
   }
   std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(dataDir / kFileName));
+  if (store->Init(error)) return store;
+  if (!store->damaged_) return nullptr;
+  const std::string why = error ? *error : std::string();
+  store.reset();  // closed before its files move
+  std::optional<std::filesystem::path> kept = SetDamagedAside(dataDir);
+  if (!kept) {
+    SetError(error, why + "; the damaged file could not be moved aside");
+    return nullptr;
+  }
+  Error("settings store: {}; the file is kept as {} and a fresh store is started", why, kept->string());
+  store.reset(new SqliteSettingsStore(dataDir / kFileName));
   if (!store->Init(error)) return nullptr;
+  if (setAside) *setAside = *kept;
   return store;
 }
 
@@ -53,6 +111,7 @@ bool SqliteSettingsStore::Init(std::string* error) {
   const std::string file = path_.string();
   const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](const std::string& what) {
+    if (db_ && MeansDamaged(sqlite3_extended_errcode(db_))) damaged_ = true;
     SetError(error, "cannot open the settings store " + file + ": " + what + ": " +
                         (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
     return false;
@@ -61,6 +120,28 @@ bool SqliteSettingsStore::Init(std::string* error) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
+  // A file cut short or damaged inside opens without a word: look through it once, before
+  // anything is written to it, so a damaged file is kept exactly as it was found.
+  {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) return fail("check");
+    const int step = sqlite3_step(s);
+    const std::string verdict = step == SQLITE_ROW && sqlite3_column_text(s, 0)
+                                    ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                                    : "";
+    sqlite3_finalize(s);
+    if (step != SQLITE_ROW) return fail("check");
+    if (verdict != "ok") {
+      damaged_ = true;
+      SetError(error, "the settings store " + file + " is damaged: " + verdict);
+      return false;
+    }
+  }
+  if (!TableHasItsShape(db_)) {
+    damaged_ = true;
+    SetError(error, "the settings store " + file + " holds a table of another shape");
+    return false;
+  }
   // WAL with full syncing: one sync per commit, and a commit survives power loss.
   {
     sqlite3_stmt* s = nullptr;
@@ -78,6 +159,7 @@ bool SqliteSettingsStore::Init(std::string* error) {
   }
   if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("synchronous");
   if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("create table");
+
   if (sqlite3_prepare_v2(db_, kGet, -1, &get_, nullptr) != SQLITE_OK) return fail("prepare read");
   if (sqlite3_prepare_v2(db_, kPut, -1, &put_, nullptr) != SQLITE_OK) return fail("prepare write");
   if (sqlite3_prepare_v2(db_, kDel, -1, &del_, nullptr) != SQLITE_OK) return fail("prepare delete");
@@ -126,6 +208,22 @@ bool SqliteSettingsStore::HasKey(const std::string& key) const {
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
     Error("settings store: reading \"{}\" failed: {}", key, sqlite3_errmsg(db_));
   return rc == SQLITE_ROW;
+}
+
+SettingsStore::Found SqliteSettingsStore::ReadEntry(const std::string& key, std::string* text) const {
+  StmtReset reset{get_};
+  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(get_);
+  if (rc == SQLITE_DONE) return Found::Absent;
+  if (rc != SQLITE_ROW) {
+    Error("settings store: reading \"{}\" failed: {}", key, sqlite3_errmsg(db_));
+    return Found::Unreadable;
+  }
+  if (sqlite3_column_type(get_, 0) != SQLITE_TEXT) return Found::Other;
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+  if (!t && sqlite3_errcode(db_) == SQLITE_NOMEM) return Found::Unreadable;
+  if (text) text->assign(t ? t : "", t ? static_cast<size_t>(sqlite3_column_bytes(get_, 0)) : 0);
+  return Found::Text;
 }
 
 bool SqliteSettingsStore::IsText(const std::string& key) const {

@@ -21,7 +21,11 @@ class SqliteSettingsStore final : public SettingsStore {
   // Opens (creating the folder and the file when missing) dataDir/settings.db. On failure returns
   // null and, when error is given, says why; the game must then stop rather than play on without
   // a place to keep the player's progress.
-  static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& dataDir, std::string* error);
+  // A file that is there but damaged (not a database, cut short, or holding a table of another
+  // shape) is not opened over: it is moved aside, with its write-ahead log, to
+  // settings.damaged-N.db, a fresh store is started, and *setAside (when given) names the kept file.
+  static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& dataDir, std::string* error,
+                                                   std::filesystem::path* setAside = nullptr);
 
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -30,6 +34,7 @@ class SqliteSettingsStore final : public SettingsStore {
   int GetInt(const std::string& key, int defaultValue = 0) const override;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
   bool HasKey(const std::string& key) const override;
+  Found ReadEntry(const std::string& key, std::string* text) const override;
   bool IsText(const std::string& key) const override;
   bool SetInt(const std::string& key, int value) override;
   bool SetString(const std::string& key, const std::string& value) override;
@@ -44,6 +49,8 @@ class SqliteSettingsStore final : public SettingsStore {
  private:
   explicit SqliteSettingsStore(std::filesystem::path path) : path_(std::move(path)) {}
   bool Init(std::string* error);
+  // After a failed Init: whether the file itself is damaged (rather than out of reach).
+  bool damaged_ = false;
   // Runs a prepared write as its own transaction; true when it reached SQLITE_DONE.
   bool RunWrite(sqlite3_stmt* stmt, const std::string& key, const char* what);
 
