@@ -60,7 +60,7 @@ inline void PrintSites(int frames) {
     char** names = backtrace_symbols(s.stack, s.depth);
     std::string chain;
     int shown = 0;
-    for (int k = 1; k < s.depth && shown < 4; ++k) {  // past RecordSite
+    for (int k = 1; k < s.depth && shown < 5; ++k) {  // past RecordSite
       std::string line = names[k];
       const size_t open = line.find('('), plus = line.find('+', open);
       if (open == std::string::npos || plus == std::string::npos || plus == open + 1) continue;

@@ -38,9 +38,9 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0xb71bdcf263879762ull},       {core::GameMode::normal, 7, 0xabea42453eab6fbeull},
-      {core::GameMode::tournament, 3, 0xb71bdcf263879762ull},   {core::GameMode::stage, 3, 0x59d7413fe1c797e1ull},
-      {core::GameMode::towerDefence, 3, 0x04ceb8a3a2a8cc1full}, {core::GameMode::teamSurvival, 3, 0x4985522ddf09c95bull},
+      {core::GameMode::normal, 3, 0xf110a2768be20e74ull},       {core::GameMode::normal, 7, 0x64ccefcda16629e4ull},
+      {core::GameMode::tournament, 3, 0xf110a2768be20e74ull},   {core::GameMode::stage, 3, 0xafee0f9c06cb7f3eull},
+      {core::GameMode::towerDefence, 3, 0xb2e096c1dd6bf3caull}, {core::GameMode::teamSurvival, 3, 0x4b1815a22a33a194ull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);

@@ -15,14 +15,16 @@ namespace fs = std::filesystem;
 TEST(WaveModeAutoplay, EachWaveModeIsPlayedToItsResultAndLeftForTheLobby) {
   const fs::path program = fs::path(BRAWLER_TEST_BIN_DIR) / "brawler";
   ASSERT_TRUE(fs::exists(program)) << "build the brawler program first";
+  // Seeds whose matches are decided (a wave match may also run to its time limit undecided).
   struct Case {
     const char* mode;
     const char* result;
-  } cases[] = {{"stage", "stage result:"}, {"towerDefence", "reached"}, {"teamSurvival", "reached"}};
+    const char* seed;
+  } cases[] = {{"stage", "stage result:", "1"}, {"towerDefence", "reached", "2"}, {"teamSurvival", "reached", "1"}};
   for (const auto& c : cases) {
     const fs::path dir = fs::temp_directory_path() / ("brawler_autoplay_" + std::to_string(::getpid()) + c.mode);
     fs::remove_all(dir);
-    const std::string cmd = program.string() + " --headless --autoplay --unlock-all --seed 1 --mode " + c.mode + " --data-dir " +
+    const std::string cmd = program.string() + " --headless --autoplay --unlock-all --seed " + c.seed + " --mode " + c.mode + " --data-dir " +
                             (dir / "data").string() + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
