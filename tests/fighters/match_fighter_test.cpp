@@ -254,6 +254,37 @@ TEST_F(MatchFighterTest, ANameLabelFarOffScreenStaysAtTheEdge) {
   EXPECT_FLOAT_EQ(labelX(), 0.94f * 1280);
 }
 
+// A fighter just inside the view's edge keeps its whole name (and grade icon) on the screen: the
+// label moves in rather than being cut, at the side edges and at the top.
+TEST_F(MatchFighterTest, ANameLabelAtTheViewsEdgeIsNotCut) {
+  StartRecordedGame();
+  plat::GameObject* o = play()->AllocEnemy();
+  o->SetActive(true);
+  auto* e = o->GetComponent<Player>();
+  e->Init(2, match::PlayerInfo{1, "A rather long fighter name", 1, 1}, {0, 1, 0});
+  e->Ready(true);
+  e->body()->SetKinematic(true);
+  ui::UIPlayerInfo* label = e->playerInfoUI.get();
+  ASSERT_NE(label, nullptr);
+  plat::Camera* cam = play()->GetCamera();
+  const glm::vec2 screen = cam->screenSize;
+  const glm::vec3 viewports[] = {{0.005f, 0.5f, 12}, {0.995f, 0.5f, 12}, {0.5f, 0.93f, 12}};
+  for (const glm::vec3& at : viewports) {
+    e->gameObject()->SetPosition(cam->ViewportToWorldPoint(at));
+    Frames(1);
+    ASSERT_TRUE(label->gameObject()->activeSelf()) << at.x << "," << at.y;
+    const auto* rt = label->gameObject()->GetComponent<plat::RectTransform>();
+    const plat::Text* name = label->userNameText.get();
+    const float half = ui::UIPlayerInfo::NameWidth(label->userName, name->fontSize) * rt->WorldScale().x / 2;
+    const glm::vec3 c = rt->position();
+    EXPECT_GE(c.x - half, 0) << "cut at the left, view " << at.x << "," << at.y;
+    EXPECT_LE(c.x + half, screen.x) << "cut at the right, view " << at.x << "," << at.y;
+    EXPECT_LE(c.y + rt->WorldRect().height / 2, screen.y) << "cut at the top, view " << at.x << "," << at.y;
+    if (const plat::GameObject* grade = label->gradeImage.get(); grade && grade->activeInHierarchy())
+      EXPECT_GE(grade->GetComponent<plat::RectTransform>()->WorldRect().x, 0) << "the grade icon is cut";
+  }
+}
+
 TEST_F(MatchFighterTest, OnlyLabelsOfFightersInViewShowAndTheHumansStandsOut) {
   StartRecordedGame();
   plat::GameObject* o = play()->AllocEnemy();
