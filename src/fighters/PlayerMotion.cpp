@@ -264,8 +264,7 @@ plat::Rect LabelLetters(const ui::UIPlayerInfo& label) {
 
 // How far a label must move to lie wholly on the screen, a small margin in from its edges: the
 // letters of its name and its grade icon when shown.
-glm::vec2 LabelInsideScreen(const ui::UIPlayerInfo& label, glm::vec2 screen) {
-  const plat::Rect r = LabelLetters(label);
+glm::vec2 LabelInsideScreen(const ui::UIPlayerInfo& label, const plat::Rect& r, glm::vec2 screen) {
   glm::vec2 lo = r.min(), hi = r.max();
   // A name longer than the label's room runs past it on both sides.
   const auto* rt = label.gameObject()->GetComponent<plat::RectTransform>();
@@ -276,7 +275,9 @@ glm::vec2 LabelInsideScreen(const ui::UIPlayerInfo& label, glm::vec2 screen) {
     lo.x = std::min(lo.x, mid - half);
     hi.x = std::max(hi.x, mid + half);
   }
-  if (const plat::GameObject* grade = label.gradeImage.get(); grade && grade->activeInHierarchy())
+  // The grade icon stands beside the name: looked at only near a side edge.
+  const plat::GameObject* grade = label.gradeImage.get();
+  if (grade && (lo.x < screen.x * 0.25f || hi.x > screen.x * 0.75f) && grade->activeInHierarchy())
     if (const auto* rt = grade->GetComponent<plat::RectTransform>()) {
       const plat::Rect g = rt->WorldRect();
       lo = glm::min(lo, g.min());
@@ -357,12 +358,14 @@ void Player::PlaceLabels() {
     glm::vec3 screen = cam->ViewportToScreenPoint(vp);
     hud->PlaceOnScreen(label->gameObject(), screen);
     ForgetLabelBox();  // moved: the others see it where it is now
-    // A label near the edge is moved in, so its name (and the grade beside it) is never cut.
-    const glm::vec2 in = LabelInsideScreen(*label, cam->screenSize);
+    // A label near the edge is moved in, so its name (and the grade beside it) is never cut;
+    // its letters' rectangle moves with it.
+    const glm::vec2 in = LabelInsideScreen(*label, LabelLettersNow(*label, time().frameCount), cam->screenSize);
     if (in != glm::vec2(0)) {
       screen += glm::vec3(in, 0);
       hud->PlaceOnScreen(label->gameObject(), screen);
-      ForgetLabelBox();
+      labelBox_.letters.x += in.x;
+      labelBox_.letters.y += in.y;
     }
     shown = shown && !LabelGivesWay(*cam, depth);
     if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
