@@ -280,8 +280,9 @@ TEST_F(MatchFighterTest, ANameLabelAtTheViewsEdgeIsNotCut) {
     EXPECT_GE(c.x - half, 0) << "cut at the left, view " << at.x << "," << at.y;
     EXPECT_LE(c.x + half, screen.x) << "cut at the right, view " << at.x << "," << at.y;
     EXPECT_LE(c.y + rt->WorldRect().height / 2, screen.y) << "cut at the top, view " << at.x << "," << at.y;
-    if (const plat::GameObject* grade = label->gradeImage.get(); grade && grade->activeInHierarchy())
+    if (const plat::GameObject* grade = label->gradeImage.get(); grade && grade->activeInHierarchy()) {
       EXPECT_GE(grade->GetComponent<plat::RectTransform>()->WorldRect().x, 0) << "the grade icon is cut";
+    }
   }
 }
 

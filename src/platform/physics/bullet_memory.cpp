@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <vector>
 
 namespace plat::bullet_memory {
 
@@ -86,24 +85,26 @@ const bool g_installed = [] {
 
 void StockEverySize(std::size_t upTo, int count) {
   if (!g_installed) return;
-  std::vector<void*> blocks;
   for (int c = 0; c < kClasses && SizeOf(c) <= upTo; ++c) {
     int missing;
     {
       std::lock_guard<std::mutex> hold(g_lock);
       missing = count - g_waiting[c];
     }
-    for (int i = 0; i < missing; ++i) blocks.push_back(FromHeap(SizeOf(c), static_cast<uint32_t>(c)));
+    for (int i = 0; i < missing; ++i) Free(FromHeap(SizeOf(c), static_cast<uint32_t>(c)));
   }
-  for (void* b : blocks) Free(b);
 }
 
 void Stock(std::size_t bytes, int count) {
-  if (!g_installed || count <= 0) return;
-  std::vector<void*> blocks;
-  blocks.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) blocks.push_back(btAlignedAlloc(bytes, 16));
-  for (void* b : blocks) btAlignedFree(b);
+  // As Bullet asks for it: its aligned allocation adds room for the alignment and a pointer.
+  const int c = ClassOf(bytes + sizeof(void*) + 15);
+  if (!g_installed || c < 0) return;
+  int missing;
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    missing = count - g_waiting[c];
+  }
+  for (int i = 0; i < missing; ++i) Free(FromHeap(SizeOf(c), static_cast<uint32_t>(c)));
 }
 
 }  // namespace plat::bullet_memory

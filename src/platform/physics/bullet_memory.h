@@ -7,8 +7,8 @@
 
 namespace plat::bullet_memory {
 
-// Makes `count` blocks of room for an object of `bytes` (as Bullet asks for it, aligned to 16)
-// wait among the kept ones, beyond those already waiting.
+// Tops up the blocks waiting for an object of `bytes` (as Bullet asks for it, aligned to 16) to
+// `count`: each match start asks again and the kept blocks stay as many as the biggest asked.
 void Stock(std::size_t bytes, int count);
 // Tops up the blocks waiting of every size up to `upTo` bytes to `count`: room for Bullet's
 // lists (pairs, manifolds, the solver's contacts, islands) to grow past their largest so far.
