@@ -70,16 +70,20 @@ function(web_game_page target)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   target_compile_definitions(app PUBLIC BRAWLER_ASSETS_DIR="/assets" PRIVATE BRAWLER_ASSETS_FROM_BIN="../assets")
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html"
-                        LINK_DEPENDS "${page}/shell.html;${page}/pre.js;${page}/library_funcs.json")
+                        LINK_DEPENDS "${page}/shell.html;${page}/pre.js;${page}/library_funcs.json;${page}/site.cjs;${page}/sw.js")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sEXPORTED_FUNCTIONS=_main,_brawler_state_dump,_brawler_find_button,_brawler_run_program -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+    -sEXPORTED_FUNCTIONS=_main,_brawler_state_dump,_brawler_find_button,_brawler_run_program,_brawler_text_field_focus,_brawler_text_field_input,_brawler_text_field_end -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     -sMINIFY_HTML=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library_funcs.json -lidbfs.js
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${font}@${font}"
     "SHELL:--pre-js ${page}/pre.js"
     "SHELL:--shell-file ${page}/shell.html")
+  # The served folder (site/ beside the build folder) holds the page's files and nothing else.
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND node ${page}/site.cjs ${CMAKE_BINARY_DIR} ${WEB_SITE_DIR} VERBATIM)
 endfunction()
+set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/../site" CACHE PATH "the folder the page is served from")
 
 # The browser build's own tests (ctest in the web build folder): the cipher's known answers and
 # round trips run under node on the browser build's AES, and the page's smoke test in headless
@@ -94,7 +98,9 @@ function(web_tests)
   # tail calls (the routines' symmetric transfer) only behind a flag.
   add_test(NAME web_cipher COMMAND node --no-experimental-fetch --experimental-wasm-return-call
            $<TARGET_FILE:web_cipher_test>)
-  add_test(NAME web_smoke COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/smoke.cjs ${CMAKE_BINARY_DIR}
+  add_test(NAME web_server COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/server_test.cjs)
+  set_tests_properties(web_server PROPERTIES TIMEOUT 60)
+  add_test(NAME web_smoke COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/smoke.cjs ${WEB_SITE_DIR}
            ${CMAKE_BINARY_DIR}/../screenshots)
   set_tests_properties(web_smoke PROPERTIES TIMEOUT 900 ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/../smoke/node_modules")
 endfunction()

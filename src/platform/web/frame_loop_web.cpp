@@ -14,6 +14,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
+#include "platform/web/text_field_web.h"
 
 namespace plat {
 namespace {
@@ -33,10 +34,13 @@ Page& ThePage() {
 }
 
 void OneFrame() {
-  if (!ThePage().frame()) {
+  Page& page = ThePage();
+  if (!page.frame()) {
     emscripten_cancel_main_loop();
     EM_ASM({ if (typeof Module.brawlerEnded === 'function') Module.brawlerEnded(); });
+    return;
   }
+  if (page.scene) SyncTextField(*page.scene);
 }
 
 std::string Lower(std::string s) {

@@ -7,10 +7,21 @@ Module.preRun.push(function () {
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('brawler-store');
   FS.syncfs(true, function (err) {
-    if (err) console.error('the saved profile could not be read back: ' + err);
+    if (err) storageRefused('read back', err);
     removeRunDependency('brawler-store');
   });
 });
+
+// Storage blocked (private browsing, a refused site permission, a full quota): the game plays on
+// from memory, and the player is told once that progress will not be kept.
+var storageRefusals = 0;
+function storageRefused(what, err) {
+  if (storageRefusals++) return;  // every save after it is refused alike
+  console.warn('the browser refused to ' + what + ' the profile (' + err + '): progress is kept in memory only');
+  if (typeof Module.brawlerNotice === 'function')
+    Module.brawlerNotice('storage', 'This browser is not letting the game keep its data here ' +
+                        '(private browsing or blocked storage): your progress will not be kept after this visit.');
+}
 
 Module.brawlerPersistState = { running: false, again: false, copies: 0 };
 Module.brawlerPersist = function () {
@@ -19,7 +30,7 @@ Module.brawlerPersist = function () {
   s.running = true;
   FS.syncfs(false, function (err) {
     s.running = false;
-    if (err) console.error('the profile could not be saved in the browser: ' + err);
+    if (err) storageRefused('save', err);
     else s.copies++;
     if (s.again) { s.again = false; Module.brawlerPersist(); }
   });
@@ -41,3 +52,64 @@ Module.brawlerButton = function (label) {
   var perPixel = r.width / c.width;
   return { x: r.left + xy[0] * perPixel, y: r.top + (c.height - xy[1]) * perPixel };
 };
+
+// The text element over the game's text field (text_field_web.cpp tells where the field is).
+Module.brawlerPlaceTextField = (function () {
+  var input = null, ending = false;
+  function call(name, types, args) { Module.ccall(name, null, types, args); }
+  function make() {
+    input = document.createElement('input');
+    input.id = 'text-field';
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('enterkeyhint', 'done');
+    // Its keys are the element's own: the game's keyboard handler must not see them twice.
+    ['keydown', 'keypress', 'keyup'].forEach(function (t) {
+      input.addEventListener(t, function (e) { e.stopPropagation(); });
+    });
+    input.addEventListener('keydown', function (e) {
+      if (e.key !== 'Enter') return;
+      e.preventDefault();
+      call('brawler_text_field_end', ['number'], [1]);
+      ending = true;
+      input.blur();
+      ending = false;
+    });
+    input.addEventListener('focus', function () {
+      input.classList.add('editing');
+      call('brawler_text_field_focus', [], []);
+    });
+    input.addEventListener('input', function () { call('brawler_text_field_input', ['string'], [input.value]); });
+    input.addEventListener('blur', function () {
+      input.classList.remove('editing');
+      if (!ending) call('brawler_text_field_end', ['number'], [0]);
+    });
+    document.body.appendChild(input);
+  }
+  // `what`: "x y width height limit focused text" in drawable pixels from the bottom-left
+  // corner, or empty when no field is in reach.
+  return function (what) {
+    if (!input) make();
+    if (!what) {
+      if (document.activeElement === input) input.blur();
+      input.style.display = 'none';
+      return;
+    }
+    var parts = what.split(' '), n = parts.slice(0, 6).map(Number), text = parts.slice(6).join(' ');
+    var c = Module.canvas, r = c.getBoundingClientRect(), per = r.width / c.width;
+    input.style.left = r.left + n[0] * per + 'px';
+    input.style.top = r.top + (c.height - n[1] - n[3]) * per + 'px';
+    input.style.width = n[2] * per + 'px';
+    input.style.height = n[3] * per + 'px';
+    input.style.borderRadius = n[3] * per * 0.3 + 'px';
+    // 16 px at least: a phone zooms into smaller text fields.
+    input.style.fontSize = Math.max(16, Math.round(n[3] * per * 0.42)) + 'px';
+    if (n[4] > 0) input.maxLength = n[4]; else input.removeAttribute('maxlength');
+    if (input.value !== text) input.value = text;
+    input.style.display = 'block';
+    // The game let go of the field (a popup, Enter handled by the game): so does the element.
+    if (!n[5] && document.activeElement === input) { ending = true; input.blur(); ending = false; }
+  };
+})();
