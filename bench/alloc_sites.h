@@ -1,6 +1,6 @@
 // Where a bench's heap allocations come from (--where): while bench::g_onAllocation is
-// RecordSite, the call stack of each allocation is kept in a fixed table (recording allocates
-// nothing); PrintSites names the most frequent ones. Include it after alloc_count.h in the one
+// RecordSite, the call stack of each malloc-family call is kept in a fixed table (recording
+// counts nothing of its own); PrintSites names the most frequent ones. Include it after alloc_count.h in the one
 // source of a bench, built with its symbols exported (CMakeLists.txt).
 #pragma once
 #include <cxxabi.h>
@@ -18,7 +18,7 @@
 
 namespace bench {
 
-constexpr int kDepth = 14;
+constexpr int kDepth = 24;
 struct Site {
   void* stack[kDepth];
   int depth = 0;
@@ -27,20 +27,21 @@ struct Site {
 inline Site g_sites[512];
 inline int g_siteCount = 0;
 inline void RecordSite() {
-  g_onAllocation = nullptr;  // no recursion while the stack is taken
+  if (g_quiet) return;
+  g_quiet = true;  // no recursion while the stack is taken
   Site s;
   s.depth = backtrace(s.stack, kDepth);
   for (int i = 0; i < g_siteCount; ++i)
     if (g_sites[i].depth == s.depth && std::equal(s.stack, s.stack + s.depth, g_sites[i].stack)) {
       ++g_sites[i].count;
-      g_onAllocation = RecordSite;
+      g_quiet = false;
       return;
     }
   if (g_siteCount < static_cast<int>(std::size(g_sites))) {
     s.count = 1;
     g_sites[g_siteCount++] = s;
   }
-  g_onAllocation = RecordSite;
+  g_quiet = false;
 }
 
 // Drops the sites first seen after the first `count` (a frame that is not to be counted); the
@@ -48,16 +49,18 @@ inline void RecordSite() {
 inline void ForgetSitesSince(int count) { g_siteCount = std::min(g_siteCount, count); }
 
 // The allocation sites seen, most frequent first. A site is named by the functions nearest the
-// allocation that are not the standard library, the JSON reader or the template field codecs,
-// so the allocations of one template build add up under the game code that asked for it.
+// allocation that are not the allocator, the standard library, Bullet's array and allocator
+// helpers, the JSON reader or the template field codecs, so the allocations of one template
+// build add up under the game code that asked for it.
 inline void PrintSites(int frames) {
+  g_quiet = true;  // naming the sites allocates
   std::vector<std::pair<std::string, uint64_t>> named;
   for (int i = 0; i < g_siteCount; ++i) {
     const Site& s = g_sites[i];
     char** names = backtrace_symbols(s.stack, s.depth);
     std::string chain;
     int shown = 0;
-    for (int k = 2; k < s.depth && shown < 4; ++k) {  // past RecordSite and operator new
+    for (int k = 1; k < s.depth && shown < 5; ++k) {  // past RecordSite
       std::string line = names[k];
       const size_t open = line.find('('), plus = line.find('+', open);
       if (open == std::string::npos || plus == std::string::npos || plus == open + 1) continue;
@@ -67,7 +70,10 @@ inline void PrintSites(int frames) {
       std::string name = status == 0 && plain ? plain : mangled;
       std::free(plain);
       static const char* const kSkipped[] = {"std::", "void std::", "__gnu_cxx", "nlohmann", "plat::FieldCodec",
-                                             "plat::Fields", "plat::Template", "operator new"};
+                                             "plat::Fields", "plat::Template", "operator new",
+                                             "bench::", "malloc", "calloc", "realloc", "posix_memalign",
+                                             "aligned_alloc", "memalign", "btAlignedAlloc", "btAlignedObjectArray",
+                                             "btAlignedFree"};
       if (std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* p) { return name.rfind(p, 0) == 0; }) ||
           name.find("::Serialize(") != std::string::npos || name.find("BuildNode") != std::string::npos)
         continue;
@@ -84,6 +90,7 @@ inline void PrintSites(int frames) {
   for (size_t i = 0; i < named.size() && i < 20; ++i)
     std::printf("  %8.3f per frame  %s\n", static_cast<double>(named[i].second) / frames, named[i].first.c_str());
   g_siteCount = 0;
+  g_quiet = false;
 }
 
 }  // namespace bench

@@ -1,9 +1,9 @@
 // How much faster than real time a headless run plays: seeded whole matches of each mode, from
 // the lobby to the result, computer control steering every fighter, in fixed 1/60 s frames.
 // Prints game seconds per wall second for each mode and over all of them, the heap allocations
-// per match frame (C++ `new` calls in the frames between a match's start and its end, the
-// frames that start or end it left out), and for a mode under 300x its frame cost and how much
-// of it is Bullet's own step.
+// per match frame (every malloc-family call, C++ `new` and Bullet's own included, in the frames
+// between a match's start and its end, the frames that start or end it left out), and for a
+// mode under 300x its frame cost and how much of it is Bullet's own step.
 //
 //   build/fast_forward_bench            # three seeds of each mode
 //   build/fast_forward_bench --seeds 5

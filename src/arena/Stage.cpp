@@ -159,4 +159,9 @@ glm::vec3 Stage::GetMyPlayerStartPosition() {
   return o ? o->position() : glm::vec3(0, 1, 0);
 }
 
+void Stage::ReserveForMatch(const core::MatchSize&) {
+  for (const auto& part : stagePartList)
+    if (part) part->ReserveChildren(1);
+}
+
 }  // namespace arena

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/MatchSize.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
 
@@ -57,6 +58,8 @@ class Stage : public plat::Component {
   // Builds the item boxes of a match ahead (when the stage is built), so that dropping one
   // during play builds nothing.
   void StockItemBoxes();
+  // A match start: each floor part has room for the item box that lands on it (once a match).
+  void ReserveForMatch(const core::MatchSize& size);
   // Drops one item box on a random floor part that is still up and has not had one this game.
   void CreateItem();
   // Forgets a box that a fighter picked up.

@@ -305,4 +305,14 @@ void Player::SetHP(float hp) {
     }
 }
 
+void Player::AddRoomForMatch(const core::MatchSize& size, core::MatchRoom& room) {
+  room.routines += kRoutinesPerFighter * size.perFighter();
+  room.physicsPieces += kPiecesPerFighter * size.perFighter();
+}
+
+void Player::ReserveForMatch(const core::MatchSize& size) {
+  collisionList.reserve(size.perFighter());
+  gameObject()->ReserveChildren(1);
+}
+
 }  // namespace fighters

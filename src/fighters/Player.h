@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "core/GameTypes.h"
+#include "core/MatchSize.h"
 #include "items/ICollider.h"
 #include "match/PlayerInfo.h"
 #include "platform/scene/component.h"
@@ -47,6 +48,14 @@ glm::vec3 SafeNormalize(const glm::vec3& v);
 class Player : public plat::Component, public items::ICollider {
   BRAWLER_COMPONENT(Player)
  public:
+  // A match's room for its fighters: each fighter's routines (control, floor checks, items) and
+  // its collider pieces (hit zones, items), counted for every fighter the match can field.
+  static constexpr size_t kRoutinesPerFighter = 8;
+  static constexpr size_t kPiecesPerFighter = 4;
+  static void AddRoomForMatch(const core::MatchSize& size, core::MatchRoom& room);
+  // This fighter's lists' room for a match of that size: a remembered contact per other fighter
+  // and the effect of the last hit it took among its children.
+  void ReserveForMatch(const core::MatchSize& size);
   // Scene references (the fighter template).
   plat::Ref<plat::GameObject> shawdow;
   plat::Ref<plat::GameObject> directionGuide;

@@ -272,6 +272,38 @@ plat::Rect LabelLetters(const ui::UIPlayerInfo& label) {
   return r;
 }
 
+// How far a label must move to lie wholly on the screen, a small margin in from its edges: the
+// letters of its name and its grade icon when shown.
+glm::vec2 LabelInsideScreen(const ui::UIPlayerInfo& label, const plat::Rect& r, glm::vec2 screen) {
+  glm::vec2 lo = r.min(), hi = r.max();
+  // A name longer than the label's room runs past it on both sides.
+  const auto* rt = label.gameObject()->GetComponent<plat::RectTransform>();
+  if (const plat::Text* text = label.userNameText.get(); text && rt) {
+    const float half = (ui::UIPlayerInfo::NameWidth(text->text, text->fontSize) + static_cast<float>(text->fontSize)) *
+                       rt->WorldScale().x / 2;
+    const float mid = r.x + r.width / 2;
+    lo.x = std::min(lo.x, mid - half);
+    hi.x = std::max(hi.x, mid + half);
+  }
+  // The grade icon stands beside the name: looked at only near a side edge.
+  const plat::GameObject* grade = label.gradeImage.get();
+  if (grade && (lo.x < screen.x * 0.25f || hi.x > screen.x * 0.75f) && grade->activeInHierarchy())
+    if (const auto* rt = grade->GetComponent<plat::RectTransform>()) {
+      const plat::Rect g = rt->WorldRect();
+      lo = glm::min(lo, g.min());
+      hi = glm::max(hi, g.max());
+    }
+  const glm::vec2 margin = glm::max(screen * 0.01f, glm::vec2(2));
+  glm::vec2 shift(0);
+  for (int axis = 0; axis < 2; ++axis) {
+    const float low = margin[axis] - lo[axis], high = screen[axis] - margin[axis] - hi[axis];
+    if (hi[axis] - lo[axis] > screen[axis] - 2 * margin[axis]) shift[axis] = (low + high) / 2;  // wider than the room
+    else if (low > 0) shift[axis] = low;
+    else if (high < 0) shift[axis] = high;
+  }
+  return shift;
+}
+
 }  // namespace
 
 const plat::Rect& Player::LabelLettersNow(const ui::UIPlayerInfo& label, uint64_t frame) const {
@@ -333,8 +365,18 @@ void Player::PlaceLabels() {
     if (vp.x >= 1) vp.x = 0.94f;
     if (vp.y <= 0) vp.y = 0.06f;
     if (vp.y >= 1) vp.y = 0.93f;
-    hud->PlaceOnScreen(label->gameObject(), cam->ViewportToScreenPoint(vp));
+    glm::vec3 screen = cam->ViewportToScreenPoint(vp);
+    hud->PlaceOnScreen(label->gameObject(), screen);
     ForgetLabelBox();  // moved: the others see it where it is now
+    // A label near the edge is moved in, so its name (and the grade beside it) is never cut;
+    // its letters' rectangle moves with it.
+    const glm::vec2 in = LabelInsideScreen(*label, LabelLettersNow(*label, time().frameCount), cam->screenSize);
+    if (in != glm::vec2(0)) {
+      screen += glm::vec3(in, 0);
+      hud->PlaceOnScreen(label->gameObject(), screen);
+      labelBox_.letters.x += in.x;
+      labelBox_.letters.y += in.y;
+    }
     shown = shown && !LabelGivesWay(*cam, depth);
     if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
   }

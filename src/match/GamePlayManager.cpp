@@ -11,7 +11,7 @@
 #include "fighters/PlayController.h"
 #include "fighters/Player.h"
 #include "items/Item.h"
-#include "items/ItemCollider.h"
+#include "items/ItemRoom.h"
 #include "items/ItemTally.h"
 #include "presentation/EffectManager.h"
 #include "presentation/SoundManager.h"
@@ -226,59 +226,35 @@ void GamePlayManager::StartGame() {
 }
 
 void GamePlayManager::StockForMatch(int fighters) {
-  // The effects a match of that many fighters has in flight at once beyond the pools, and a
-  // throw or a mine of each kind for every fighter.
-  const size_t n = static_cast<size_t>(std::max(fighters, 1));
-  if (auto* effects = presentation::EffectManager::Find()) effects->StockSpares(fighters);
+  // Each part of the game reserves its own room from the match's size and adds its share of the
+  // engine's room (routines, physics pieces), reserved once at the end. The order is the order
+  // things are built in, which the seeded matches depend on.
+  const core::MatchSize size{fighters};
+  core::MatchRoom room;
+  if (auto* effects = presentation::EffectManager::Find()) effects->ReserveForMatch(size, room);
   if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
   items::ItemTally::instance();  // made now, not at the match's first pickup
   // The fighters' labels have taken their grade icons: the banners' stock is topped up again.
   if (auto* hud = ui::UIManager::instance()->Play()) hud->StockGradeIcons();
-  // The lists a match grows: what it lays and throws, and each fighter's remembered contacts
-  // (one per other fighter at most).
-  fighters::Player* me = myPlayer.get();
+  // This manager's own lists: what the match lays and throws.
+  const size_t n = size.perFighter();
   mineList.reserve(n + 2);
   itemList.reserve(n + 2);
-  // A fighter also carries the effect of the last hit it took among its children.
-  auto stock = [n](fighters::Player* p) {
-    p->collisionList.reserve(n);
-    p->gameObject()->ReserveChildren(1);
-  };
-  for (fighters::Player* p : playerActiveList) stock(p);
-  if (me) stock(me);
+  fighters::Player::AddRoomForMatch(size, room);
+  fighters::Player* me = myPlayer.get();
+  for (fighters::Player* p : playerActiveList) p->ReserveForMatch(size);
+  if (me) me->ReserveForMatch(size);
   // And those the waves bring on later, out of the pool.
   auto stockFighter = [&](plat::GameObject* e) {
-    if (auto* p = e->GetComponent<fighters::Player>()) stock(p);
+    if (auto* p = e->GetComponent<fighters::Player>()) p->ReserveForMatch(size);
   };
   for (plat::GameObject* e : enemyPoolList) stockFighter(e);
   scene()->ForEachPrebuilt(enemy, stockFighter);
-  // Every fighter carries the same item kinds: the own fighter's items name the templates.
-  plat::GameObject* base = me ? me->itemBase.get() : nullptr;
-  size_t launched = 0;
-  if (base) {
-    std::vector<items::Item*> kinds;
-    base->GetComponentsInChildren(kinds, true);
-    for (items::Item* item : kinds) {
-      items::ItemCollidersUnder(*item->gameObject());  // the shared list an item's wake fills has its room
-      if (const std::string* path = item->LaunchedTemplate(); path && !path->empty()) {
-        scene()->Prebuild(*path, fighters + 2);
-        ++launched;
-      }
-    }
-  }
+  const size_t launched = items::ReserveForMatch(*scene(), me ? me->itemBase.get() : nullptr, size, room);
   throwList.reserve(launched * (n + 2));
-  // An item box lands on a floor part at most once a match.
-  if (arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage())
-    for (const auto& part : stage->stagePartList)
-      if (part) part->ReserveChildren(1);
-  // The triggers and colliders that come and go: each fighter's hit zones and items, what is
-  // thrown and laid, the item boxes.
-  if (auto* world = plat::PhysicsWorld::Of(*scene())) world->ReserveForMatch(static_cast<int>(kPiecesPerFighter * n + launched * (n + 2) + n + 2));
-  // The routines in flight: a few per fighter (control, floor checks, items), one per effect
-  // on its way back to its pool, and the interface's.
-  size_t effectsInFlight = 0;
-  if (auto* effects = presentation::EffectManager::Find()) effectsInFlight = effects->InFlight(fighters);
-  scene()->routines().Reserve(kRoutinesPerFighter * n + effectsInFlight + kRoutinesOfTheScene);
+  if (arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage()) stage->ReserveForMatch(size);
+  if (auto* world = plat::PhysicsWorld::Of(*scene())) world->ReserveForMatch(static_cast<int>(room.physicsPieces));
+  scene()->routines().Reserve(room.routines + kRoutinesOfTheScene);
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {

@@ -29,9 +29,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   BRAWLER_COMPONENT(GamePlayManager)
  public:
   static constexpr int kEnemyPoolSize = 30;
-  static constexpr size_t kRoutinesPerFighter = 8;
-  static constexpr size_t kRoutinesOfTheScene = 32;
-  static constexpr size_t kPiecesPerFighter = 4;
+  static constexpr size_t kRoutinesOfTheScene = 32;  // the interface's and the match's own
 
   plat::Ref<plat::GameObject> cameraBase;
   plat::Ref<plat::Camera> camera;

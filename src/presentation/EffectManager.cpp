@@ -60,6 +60,11 @@ void EffectManager::StockSpares(int fighters) {
   if (any) any->StockReturnFrames(InFlight(fighters));
 }
 
+void EffectManager::ReserveForMatch(const core::MatchSize& size, core::MatchRoom& room) {
+  StockSpares(size.fighters);
+  room.routines += static_cast<size_t>(InFlight(size.fighters));
+}
+
 int EffectManager::InFlight(int fighters) const {
   int n = 0;
   for (const auto& [type, perFighter] : inFlightPerFighter_) n += std::max(InFlightOf(perFighter, fighters), CopyCount(type));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "core/MatchSize.h"
 #include "core/singleton.h"
 #include "platform/scene/template.h"
 
@@ -37,6 +38,8 @@ class EffectManager : public core::SceneSingleton<EffectManager> {
   void StockSpares(int fighters);
   // How many effects a match of that many fighters has in flight at once, all kinds together.
   int InFlight(int fighters) const;
+  // A match start: the spares stocked, and a routine for each effect in flight on its way back.
+  void ReserveForMatch(const core::MatchSize& size, core::MatchRoom& room);
 
   // Copies of a kind in existence (idle and handed out), for the debug overlay and tests.
   int CopyCount(core::EffectType type) const;

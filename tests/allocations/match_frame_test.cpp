@@ -1,8 +1,9 @@
 // Once a match has started, its frames allocate nothing: what they use (effect copies, routine
 // frames and entries, lists' room, physics pieces, bodies and contact lists, grade icons, and in
 // the wave modes the fighters' models and name labels for every wave) is built at the match
-// start. Every C++ `new` of this test program is counted over the frames of seeded matches, from
-// the frame after the start to the human's knock-out or the result.
+// start. Every malloc-family call of this test program (C++ `new` and Bullet's own included) is
+// counted over the frames of seeded matches, from the frame after the start to the human's
+// knock-out or the result.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../bench/alloc_count.h"  // counts every C++ `new` of this program
+#include "../../bench/alloc_count.h"  // counts every malloc-family call of this program
 #include "app/HeadlessEngine.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"

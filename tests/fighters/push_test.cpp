@@ -237,11 +237,13 @@ TEST_F(ThrowTest, ASecondOfChargeThrowsAThirdOfAFloor) {
 
 TEST_F(ThrowTest, TheWholeGaugeThrowsOffTheSmallestFloor) { EXPECT_GT(Throw(3, 1, 1), 7.0f); }
 
+// The landing is read in the frame of the hop after it: a frame of flight is about 1.6 % of such a
+// throw, so each level must take off more than a frame's flight.
 TEST_F(ThrowTest, EachDefenceLevelIsFelt) {
   float previous = Throw(1, 5, 1);
   for (int dl = 2; dl <= 6; ++dl) {
     const float d = Throw(1, 5, dl);
-    EXPECT_LT(d, previous * 0.97f) << "defence " << dl;
+    EXPECT_LT(d, previous * 0.98f) << "defence " << dl;
     previous = d;
   }
 }

@@ -38,9 +38,9 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0x5f45e902bd763cecull},       {core::GameMode::normal, 7, 0x7a756ce1c713e6a0ull},
-      {core::GameMode::tournament, 3, 0x5f45e902bd763cecull},   {core::GameMode::stage, 3, 0xe72a7a1706f3b6e7ull},
-      {core::GameMode::towerDefence, 3, 0xc6ab72399bfec0a0ull}, {core::GameMode::teamSurvival, 3, 0x3fb43579036d3e09ull},
+      {core::GameMode::normal, 3, 0xf175a3d9f73d9777ull},       {core::GameMode::normal, 7, 0xa86e4aa19f23fa80ull},
+      {core::GameMode::tournament, 3, 0xf175a3d9f73d9777ull},   {core::GameMode::stage, 3, 0x03bcb20e399f6507ull},
+      {core::GameMode::towerDefence, 3, 0x53b11ace41c10533ull}, {core::GameMode::teamSurvival, 3, 0xe52afdcb80a1e51cull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);

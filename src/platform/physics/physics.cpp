@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/log.h"
 #include "platform/physics/physics_internal.h"
@@ -29,13 +32,62 @@ Collider* PhysObject::ColliderAt(int childIndex) const {
 // Registration
 
 namespace {
+
+// A record with its Bullet objects made: a compound for several colliders, a motion state and a
+// collision object, all made again in place for each body or piece that takes the record.
+void Furnish(PhysObject& o) {
+  if (!o.compound) o.compound = std::make_unique<btCompoundShape>(true, 1);
+  if (!o.motion) o.motion = std::make_unique<btDefaultMotionState>();
+  if (!o.rb) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, o.compound.get());
+    o.rb = std::make_unique<btRigidBody>(info);
+  }
+}
+
 // A record kept from an earlier body or piece, or a new one when none is kept.
 std::unique_ptr<PhysObject> TakeSpare(std::vector<std::unique_ptr<PhysObject>>& spares) {
-  if (spares.empty()) return std::make_unique<PhysObject>();
-  std::unique_ptr<PhysObject> o = std::move(spares.back());
-  spares.pop_back();
+  std::unique_ptr<PhysObject> o;
+  if (spares.empty()) {
+    o = std::make_unique<PhysObject>();
+  } else {
+    o = std::move(spares.back());
+    spares.pop_back();
+  }
+  Furnish(*o);
   return o;
 }
+
+// The record's Bullet objects as a fresh body or piece at the place has them: a collision object
+// made again in its own storage, so taking a kept record behaves as making a new one would.
+void Make(PhysObject& o, const btTransform& place, float mass, const btVector3& inertia) {
+  btCompoundShape* cs = o.compound.get();
+  while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
+  *o.motion = btDefaultMotionState(place);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, o.motion.get(), cs, inertia);
+  btRigidBody* rb = o.rb.get();
+  rb->~btRigidBody();
+  new (rb) btRigidBody(info);
+  rb->setUserPointer(&o);
+}
+
+// Empties a record that went, keeping its Bullet objects and its members' room for the next.
+void Recycle(PhysObject& o) {
+  std::unique_ptr<btCompoundShape> compound = std::move(o.compound);
+  std::unique_ptr<btDefaultMotionState> motion = std::move(o.motion);
+  std::unique_ptr<btRigidBody> rb = std::move(o.rb);
+  std::vector<Collider*> room = std::move(o.members);
+  room.clear();
+  // No collider's shape stays referred to.
+  while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+  rb->setCollisionShape(compound.get());
+  rb->setUserPointer(nullptr);
+  o = PhysObject{};
+  o.compound = std::move(compound);
+  o.motion = std::move(motion);
+  o.rb = std::move(rb);
+  o.members = std::move(room);
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
@@ -46,11 +98,7 @@ void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
   o->world = this;
   o->rigidBody = rb;
   o->object = rb->gameObject();
-  o->compound = std::make_unique<btCompoundShape>(true, 0);
-  o->motion = std::make_unique<btDefaultMotionState>(ObjectTransform(o->object));
-  btRigidBody::btRigidBodyConstructionInfo info(1, o->motion.get(), o->compound.get(), btVector3(1, 1, 1));
-  o->rb = std::make_unique<btRigidBody>(info);
-  o->rb->setUserPointer(o.get());
+  Make(*o, ObjectTransform(o->object), 1, btVector3(1, 1, 1));
   o->syncedVersion = o->object->transformVersion();
   rb->body_ = o.get();
   // Everything is applied afresh: the kinematic flag, mass, gravity, drag and frozen axes.
@@ -91,13 +139,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody* rb) {
   rb->body_ = nullptr;
   auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b.get() == o; });
   if (it != bodies.end()) {
-    // Its Bullet objects go now, as before; the members' room stays for the next body.
-    o->rb.reset();
-    o->motion.reset();
-    o->compound.reset();
-    std::vector<Collider*> room = std::move(o->members);
-    *o = PhysObject{};
-    o->members = std::move(room);
+    Recycle(*o);
     spareBodies.push_back(std::move(*it));
     bodies.erase(it);
   }
@@ -118,8 +160,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
   DetachFromHost(c);
   DestroyPiece(c);
   std::erase(colliders, c);
-  c->shape_.reset();
-  c->builtKind_ = -1;
+  // The shape stays with the collider: one that comes back with the same size takes it again.
   c->world_ = nullptr;
   membersChanged = true;
 }
@@ -157,6 +198,10 @@ btTransform PhysicsWorld::Impl::ObjectTransform(const GameObject* g) const {
   t.setOrigin(ToBt(w.position));
   t.setRotation(ToBt(glm::normalize(w.rotation)));
   return t;
+}
+
+btTransform PhysicsWorld::Impl::Place(const PhysObject& o) const {
+  return o.offset ? ObjectTransform(o.object) * o.shapeOffset : ObjectTransform(o.object);
 }
 
 btTransform PhysicsWorld::Impl::ChildTransform(const PhysObject& holder, const Collider& c) const {
@@ -221,23 +266,85 @@ void PhysicsWorld::Impl::UpdateMassProps(PhysObject& o) {
   } else {
     const float m = std::isfinite(comp->mass) ? std::max(comp->mass, 1e-4f) : 1.0f;
     btVector3 inertia(m * 0.1f, m * 0.1f, m * 0.1f);
-    if (o.compound->getNumChildShapes() > 0) o.compound->calculateLocalInertia(m, inertia);
+    const btCollisionShape* shape = rb->getCollisionShape();
+    if (shape != o.compound.get()) inertia = BoxInertia(*shape, m);
+    else if (o.compound->getNumChildShapes() > 0) o.compound->calculateLocalInertia(m, inertia);
     rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     rb->setMassProps(m, inertia);
   }
   rb->updateInertiaTensor();
 }
 
-void PhysicsWorld::Impl::RebuildCompound(PhysObject& o) {
+namespace {
+bool IsIdentity(const btTransform& t) {
+  return t.getOrigin().length2() <= 1e-12f && std::abs(t.getRotation().w()) >= 1 - 1e-7f;
+}
+}  // namespace
+
+// The inertia a compound of this one shape at its own place would give (a box around it), so a
+// body keeps its motion whether its one shape stands alone or in a compound.
+btVector3 PhysicsWorld::Impl::BoxInertia(const btCollisionShape& shape, float mass) {
+  btTransform ident;
+  ident.setIdentity();
+  btVector3 lo, hi;
+  shape.getAabb(ident, lo, hi);
+  const btVector3 half = btScalar(0.5) * (hi - lo);
+  const btVector3 center = btScalar(0.5) * (hi + lo);
+  const btVector3 extents = ((center + half) - (center - half)) * btScalar(0.5);
+  const btScalar lx = 2 * extents.x(), ly = 2 * extents.y(), lz = 2 * extents.z();
+  return btVector3(mass / 12 * (ly * ly + lz * lz), mass / 12 * (lx * lx + lz * lz), mass / 12 * (lx * lx + ly * ly));
+}
+
+// A body or piece of one collider takes that collider's shape as it is (Bullet then meets it
+// shape to shape): at the object's own place, or standing off it where only the place is moved
+// (a piece, or a body that never turns); several colliders make the children of its compound.
+void PhysicsWorld::Impl::RebuildShape(PhysObject& o) {
   btCompoundShape* cs = o.compound.get();
   while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
-  if (o.kind == PhysObject::Kind::Piece) {
-    cs->addChildShape(ChildTransform(o, *o.collider), o.collider->shape_.get());
+  Collider* single = o.kind == PhysObject::Kind::Piece ? o.collider : o.members.size() == 1 ? o.members.front() : nullptr;
+  btCollisionShape* use = cs;
+  bool offset = false;
+  btTransform shapeOffset = btTransform::getIdentity();
+  if (single) {
+    const btTransform t = ChildTransform(o, *single);
+    if (IsIdentity(t)) {
+      use = single->shape_.get();
+    } else if (MayStandOff(o, t)) {
+      use = single->shape_.get();
+      offset = true;
+      shapeOffset = t;
+    } else {
+      cs->addChildShape(t, single->shape_.get());
+    }
   } else {
     for (Collider* c : o.members) cs->addChildShape(ChildTransform(o, *c), c->shape_.get());
-    UpdateMassProps(o);
   }
+  if (o.rb->getCollisionShape() != use) {
+    o.rb->setCollisionShape(use);
+    // The pairs' collision algorithms were chosen for the shape it had.
+    if (o.inWorld && o.rb->getBroadphaseHandle())
+      world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(o.rb->getBroadphaseHandle(),
+                                                                            dispatcher.get());
+  }
+  if (offset != o.offset || (offset && !(shapeOffset == o.shapeOffset))) {
+    // The collision object stands where its shape is: placed again from its object.
+    o.offset = offset;
+    o.shapeOffset = shapeOffset;
+    const btTransform t = Place(o);
+    o.rb->setCenterOfMassTransform(t);
+    o.motion->setWorldTransform(t);
+  }
+  if (o.kind == PhysObject::Kind::Body) UpdateMassProps(o);
   if (o.inWorld) world->updateSingleAabb(o.rb.get());
+}
+
+bool PhysicsWorld::Impl::MayStandOff(const PhysObject& o, const btTransform& t) {
+  // Only a move, no turn: the shape's own frame is the object's, shifted.
+  if (std::abs(t.getRotation().w()) < 1 - 1e-7f) return false;
+  if (o.kind == PhysObject::Kind::Piece) return true;
+  // A body's centre of mass moves with its frame: alike only when it never turns.
+  const RigidBody* rb = o.rigidBody;
+  return rb && rb->freezeRotationX && rb->freezeRotationY && rb->freezeRotationZ;
 }
 
 void PhysicsWorld::Impl::UpdateChild(PhysObject& holder, Collider* c) {
@@ -247,8 +354,16 @@ void PhysicsWorld::Impl::UpdateChild(PhysObject& holder, Collider* c) {
     if (it == holder.members.end()) return;
     idx = static_cast<int>(it - holder.members.begin());
   }
-  if (idx >= holder.compound->getNumChildShapes()) return;
   const btTransform t = ChildTransform(holder, *c);
+  if (holder.rb->getCollisionShape() != holder.compound.get()) {
+    // A shape standing alone whose collider moved against its object is set again.
+    const btTransform& was = holder.offset ? holder.shapeOffset : btTransform::getIdentity();
+    const bool moved = (t.getOrigin() - was.getOrigin()).length2() > 1e-12f ||
+                       std::abs(t.getRotation().dot(was.getRotation())) < 1 - 1e-7f;
+    if (moved) RebuildShape(holder);
+    return;
+  }
+  if (idx >= holder.compound->getNumChildShapes()) return;
   const btTransform& cur = holder.compound->getChildTransform(idx);
   const bool moved = (t.getOrigin() - cur.getOrigin()).length2() > 1e-12f ||
                      std::abs(t.getRotation().dot(cur.getRotation())) < 1 - 1e-7f;
@@ -262,7 +377,7 @@ void PhysicsWorld::Impl::DetachFromHost(Collider* c) {
   if (!host) return;
   std::erase(host->members, c);
   c->host_ = nullptr;
-  RebuildCompound(*host);
+  RebuildShape(*host);
 }
 
 void PhysicsWorld::Impl::CreatePiece(Collider* c, RigidBody* owner) {
@@ -273,12 +388,8 @@ void PhysicsWorld::Impl::CreatePiece(Collider* c, RigidBody* owner) {
   o->collider = c;
   o->rigidBody = owner;
   o->object = c->gameObject();
-  o->compound = std::make_unique<btCompoundShape>(true, 1);
-  o->compound->addChildShape(ChildTransform(*o, *c), c->shape_.get());
-  o->motion = std::make_unique<btDefaultMotionState>(ObjectTransform(o->object));
-  btRigidBody::btRigidBodyConstructionInfo info(0, o->motion.get(), o->compound.get(), btVector3(0, 0, 0));
-  o->rb = std::make_unique<btRigidBody>(info);
-  o->rb->setUserPointer(o.get());
+  Make(*o, ObjectTransform(o->object), 0, btVector3(0, 0, 0));
+  RebuildShape(*o);
   int flags = o->rb->getCollisionFlags();
   if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   // A trigger on a body rides along with it: a kinematic object from the start.
@@ -299,7 +410,7 @@ void PhysicsWorld::Impl::DestroyPiece(Collider* c) {
   c->piece_ = nullptr;
   auto it = std::find_if(pieces.begin(), pieces.end(), [&](auto& q) { return q.get() == p; });
   if (it != pieces.end()) {
-    *p = PhysObject{};  // its Bullet objects go now, as before
+    Recycle(*p);
     sparePieces.push_back(std::move(*it));
     pieces.erase(it);
   }
@@ -343,22 +454,22 @@ void PhysicsWorld::Impl::RefreshCollider(Collider* c, bool moved) {
     if (c->host_ != wantHost) {
       wantHost->members.push_back(c);
       c->host_ = wantHost;
-      RebuildCompound(*wantHost);
+      RebuildShape(*wantHost);
     } else if (shapeChanged) {
-      RebuildCompound(*wantHost);
+      RebuildShape(*wantHost);
     } else {
       UpdateChild(*wantHost, c);
     }
   } else if (wantPiece) {
     if (!c->piece_) CreatePiece(c, owner);
-    else if (shapeChanged) RebuildCompound(*c->piece_);
+    else if (shapeChanged) RebuildShape(*c->piece_);
     else UpdateChild(*c->piece_, c);
   }
   c->builtCenter_ = c->center;
 }
 
 void PhysicsWorld::Impl::Teleport(PhysObject& o) {
-  const btTransform t = ObjectTransform(o.object);
+  const btTransform t = Place(o);
   if (o.IsDynamic()) {
     // Keeps velocity and the forces added this step; also resets the interpolation, so no
     // swept box is left from the old place to the new one.
@@ -376,7 +487,7 @@ void PhysicsWorld::Impl::Teleport(PhysObject& o) {
 }
 
 void PhysicsWorld::Impl::Follow(PhysObject& o) {
-  const btTransform t = ObjectTransform(o.object);
+  const btTransform t = Place(o);
   if (!o.movingPiece && o.stepped) {
     // Scenery that moves after it took part in a step becomes a kinematic body, so what stands
     // on it is carried along.
@@ -457,7 +568,7 @@ void PhysicsWorld::Impl::SyncForQuery() {
 void PhysicsWorld::Impl::WriteBack() {
   for (auto& o : bodies) {
     if (!o->inWorld || !o->IsDynamic()) continue;
-    const btTransform& t = o->rb->getWorldTransform();
+    const btTransform t = o->offset ? o->rb->getWorldTransform() * o->shapeOffset.inverse() : o->rb->getWorldTransform();
     const glm::vec3 p = ToGlm(t.getOrigin());
     const glm::quat q = glm::normalize(ToGlm(t.getRotation()));
     GameObject* g = o->object;
@@ -639,7 +750,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   w.config = std::make_unique<btDefaultCollisionConfiguration>();
   w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
   w.broadphase = std::make_unique<btDbvtBroadphase>();
-  w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  w.solver = std::make_unique<ReservingSolver>();
   w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
                                                       w.config.get());
   w.world->setGravity(ToBt(gravity_));
@@ -694,7 +805,10 @@ void PhysicsWorld::ReserveForMatch(int morePieces) {
   const size_t n = static_cast<size_t>(std::max(morePieces, 0));
   w.pieces.reserve(w.pieces.size() + n);
   w.sparePieces.reserve(w.pieces.capacity());
-  while (w.sparePieces.size() < n) w.sparePieces.push_back(std::make_unique<PhysObject>());
+  while (w.sparePieces.size() < n) {
+    w.sparePieces.push_back(std::make_unique<PhysObject>());
+    Furnish(*w.sparePieces.back());
+  }
   // Every body may leave the world and come back (fighters falling, waves coming on), and as
   // many bodies as pieces may come for the first time (what is thrown), each with one collider.
   w.spareBodies.reserve(w.bodies.size() + w.spareBodies.size() + n);
@@ -703,13 +817,26 @@ void PhysicsWorld::ReserveForMatch(int morePieces) {
   w.colliders.reserve(w.colliders.size() + 2 * n);
   while (w.spareBodies.size() < n) {
     w.spareBodies.push_back(std::make_unique<PhysObject>());
+    Furnish(*w.spareBodies.back());
     w.spareBodies.back()->members.reserve(1);
   }
+  // Bullet's side of an object coming into the world: its place in the broadphase (a proxy and
+  // the tree's leaf and branch) and its collider's shape, for every piece or body that may come.
+  const int coming = static_cast<int>(2 * n);
+  bullet_memory::Stock(sizeof(btDbvtProxy), coming);
+  bullet_memory::Stock(sizeof(btDbvtNode), 2 * coming);
+  for (size_t bytes : {sizeof(btSphereShape), sizeof(btBoxShape), sizeof(btCapsuleShape)})
+    bullet_memory::Stock(bytes, coming);
+  // Its lists grow by doubling, several at once in a step: blocks of each size give a crowd room.
+  constexpr size_t kListRoom = size_t{256} << 10;
+  bullet_memory::StockEverySize(kListRoom, 4);
   // A few touching pairs per object: the floor parts under it and its neighbours.
   constexpr size_t kContactsPerObject = 4;
   const size_t contacts = kContactsPerObject * (w.bodies.size() + w.pieces.capacity());
   for (auto* list : {&w.pairs, &w.currentPairs}) list->reserve(contacts);
   w.touching.reserve(contacts);
+  // Each touching pair brings a manifold of up to four points to the solver.
+  w.solver->Reserve(static_cast<int>(w.bodies.size() + w.spareBodies.size()), static_cast<int>(4 * contacts));
   w.events.reserve(contacts);
 }
 

@@ -79,8 +79,8 @@ class PhysicsWorld : public PhysicsBackend {
 
   // Has room for `more` collider pieces (triggers, static colliders) and as many bodies beyond
   // those in the world now, for their colliders on the world's list and for the contacts of that
-  // many objects, so that colliders coming and going and crowds touching during a match
-  // allocate nothing.
+  // many objects, Bullet's own included (its broadphase entries, shapes, solver rows and lists),
+  // so that colliders coming and going and crowds touching during a match allocate nothing.
   void ReserveForMatch(int morePieces);
 
   void SetGravity(const glm::vec3& g);

@@ -26,8 +26,10 @@ constexpr int kTriggerBit = 1 << 30;
 constexpr int kQueryBit = static_cast<int>(1u << 31);
 
 // One collision object of the world: the body of a RigidBody (its non-trigger colliders and
-// those of its children are the children of its compound shape), or a piece of its own for a
-// trigger or for a collider with no body (static, or kinematic once its object moves).
+// those of its children: one at the body's place stands as its shape, several are the children
+// of its compound shape), or a piece of its own for a trigger or for a collider with no body
+// (static, or kinematic once its object moves). A record that went keeps its Bullet objects
+// for the next body or piece.
 struct PhysObject {
   enum class Kind { Body, Piece };
   Kind kind = Kind::Piece;
@@ -36,8 +38,12 @@ struct PhysObject {
   RigidBody* rigidBody = nullptr;    // Body: its component; Piece: the body a trigger rides on
   Collider* collider = nullptr;      // Piece: its collider
   GameObject* object = nullptr;      // the object whose place it takes
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<Collider*> members;    // compound children, in child order
+  std::unique_ptr<btCompoundShape> compound;  // the shape when it has several, or one set off
+  std::vector<Collider*> members;    // a body's colliders, in child order
+  // A shape standing alone off its object's place: the collision object stands at the object's
+  // place times this offset.
+  bool offset = false;
+  btTransform shapeOffset = btTransform::getIdentity();
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btRigidBody> rb;
   bool inWorld = false;
@@ -90,12 +96,24 @@ struct ContactEvent {
   ContactPair pair;
 };
 
+// Bullet's solver with room for a match's crowd: its lists of bodies and contact rows grow only
+// past what a match start reserved.
+struct ReservingSolver : btSequentialImpulseConstraintSolver {
+  void Reserve(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies + 1);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
+  }
+};
+
 struct PhysicsWorld::Impl {
   PhysicsWorld* owner = nullptr;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<ReservingSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   std::vector<std::unique_ptr<PhysObject>> bodies;  // RigidBody bodies, in enable order
@@ -143,7 +161,10 @@ struct PhysicsWorld::Impl {
   void DropPairs(int32_t id);
   void Filter(const PhysObject& o, int& group, int& mask) const;
   void RefreshCollider(Collider* c, bool moved);
-  void RebuildCompound(PhysObject& o);
+  void RebuildShape(PhysObject& o);
+  static btVector3 BoxInertia(const btCollisionShape& shape, float mass);
+  static bool MayStandOff(const PhysObject& o, const btTransform& t);
+  btTransform Place(const PhysObject& o) const;  // where its collision object stands
   void UpdateChild(PhysObject& holder, Collider* c);
   void DetachFromHost(Collider* c);
   void CreatePiece(Collider* c, RigidBody* owner);

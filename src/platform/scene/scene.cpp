@@ -484,24 +484,105 @@ void ForEachInTree(GameObject* o, F&& f) {
   for (auto& c : o->components()) f(static_cast<Object*>(c.get()));
   for (GameObject* ch : o->children()) ForEachInTree(ch, f);
 }
+
+template <class F>
+void ForEachObjectInTree(GameObject* o, F&& f) {
+  f(o);
+  for (GameObject* ch : o->children()) ForEachObjectInTree(ch, f);
+}
+}  // namespace
+
+namespace {
+
+// The tree's run of a list kept in id order (nulls, of destroyed entries, anywhere): the
+// positions of the entries whose ids lie in [lo, hi], found by halving without reading every
+// entry. Answers false when the run holds other than the tree's `count` entries.
+template <class V, class Id>
+bool FindRun(const V& v, int32_t lo, int32_t hi, size_t count, Id idOf, size_t& begin, size_t& end) {
+  auto firstAtLeast = [&](int32_t id) {
+    size_t a = 0, b = v.size();
+    while (a < b) {
+      const size_t mid = a + (b - a) / 2;
+      size_t m = mid;
+      while (m < b && !v[m]) ++m;
+      if (m == b) b = mid;
+      else if (idOf(v[m]) < id) a = m + 1;
+      else b = mid;
+    }
+    return a;
+  };
+  begin = firstAtLeast(lo);
+  end = firstAtLeast(hi + 1);
+  size_t found = 0;
+  for (size_t i = begin; i < end; ++i) {
+    if (!v[i]) continue;
+    if (idOf(v[i]) < lo || idOf(v[i]) > hi) return false;  // not in id order after all
+    ++found;
+  }
+  return found == count;
+}
+
 }  // namespace
 
 void Scene::Renumber(GameObject* root) {
   // Built in one go, the tree holds one unbroken run of ids; it takes the next run instead.
   int32_t lo = INT32_MAX, hi = INT32_MIN;
+  size_t objects = 0, components = 0;
   ForEachInTree(root, [&](Object* o) {
     lo = std::min(lo, o->instanceId_);
     hi = std::max(hi, o->instanceId_);
   });
+  ForEachObjectInTree(root, [&](GameObject* o) {
+    ++objects;
+    components += o->components().size();
+  });
   const int32_t first = nextInstanceId_;
+  // The lists are in id order: the tree's runs are found before its ids change.
+  auto idOf = [](const Object* o) { return o->instanceId_; };
+  size_t ob = 0, oe = 0, wb = 0, we = 0, cb = 0, ce = 0;
+  const bool objectRun = FindRun(objectList_, lo, hi, objects, idOf, ob, oe);
+  const bool ownedRun =
+      FindRun(owned_, lo, hi, objects, [](const std::unique_ptr<GameObject>& o) { return o->instanceId_; }, wb, we);
+  const bool componentRun = FindRun(componentList_, lo, hi, components, idOf, cb, ce);
+  // Only the lists of the tree's own component types (each once: a moved run is at the end).
+  std::vector<Component*>* types[16];
+  size_t typeBegin[16], typeEnd[16];
+  int typeCount = 0;
+  bool typesFound = true;
+  ForEachObjectInTree(root, [&](GameObject* o) {
+    for (auto& c : o->components()) {
+      std::vector<Component*>* same = &byType_[c->typeIndex_];
+      if (std::find(types, types + typeCount, same) != types + typeCount) continue;
+      if (typeCount == 16) {
+        typesFound = false;
+        continue;
+      }
+      size_t n = 0;
+      ForEachObjectInTree(root, [&](GameObject* g) {
+        for (auto& k : g->components()) n += k->typeIndex_ == c->typeIndex_;
+      });
+      types[typeCount] = same;
+      if (!FindRun(*same, lo, hi, n, idOf, typeBegin[typeCount], typeEnd[typeCount])) typesFound = false;
+      ++typeCount;
+    }
+  });
   ForEachInTree(root, [&](Object* o) { o->instanceId_ += first - lo; });
   nextInstanceId_ += hi - lo + 1;
   // Nothing else holds an id from `first` on.
   auto renumbered = [first](const Object* o) { return o && o->instanceId_ >= first; };
-  MoveToEnd(objectList_, renumbered);
-  MoveToEnd(owned_, [&](const std::unique_ptr<GameObject>& o) { return renumbered(o.get()); });
-  MoveToEnd(componentList_, renumbered);
-  // Only the lists of the tree's own component types (each once: a moved run is at the end).
+  auto toEnd = [](auto& v, size_t b, size_t e) {
+    std::rotate(v.begin() + static_cast<std::ptrdiff_t>(b), v.begin() + static_cast<std::ptrdiff_t>(e), v.end());
+  };
+  if (objectRun) toEnd(objectList_, ob, oe);
+  else MoveToEnd(objectList_, renumbered);
+  if (ownedRun) toEnd(owned_, wb, we);
+  else MoveToEnd(owned_, [&](const std::unique_ptr<GameObject>& o) { return renumbered(o.get()); });
+  if (componentRun) toEnd(componentList_, cb, ce);
+  else MoveToEnd(componentList_, renumbered);
+  if (typesFound) {
+    for (int i = 0; i < typeCount; ++i) toEnd(*types[i], typeBegin[i], typeEnd[i]);
+    return;
+  }
   auto moveTypes = [&](auto& self, GameObject* o) -> void {
     for (auto& c : o->components()) {
       std::vector<Component*>& same = byType_[c->typeIndex_];
