@@ -14,6 +14,8 @@ class PlayControllerEvent {
   virtual void OnControllerButton01() = 0;
   virtual void OnControllerButton02() = 0;
   virtual void OnControllerButton03(const glm::vec3& pos) = 0;
+  // A pad's start button: pause, or go on when paused.
+  virtual void OnControllerPause() {}
 };
 
 }  // namespace fighters

@@ -124,6 +124,8 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void OnControllerButton01() override {}
   void OnControllerButton02() override {}
   void OnControllerButton03(const glm::vec3&) override {}
+  // A pad's start button during a match: pause, or go on (as the back key does in a match).
+  void OnControllerPause() override;
 
  private:
   void RegisterPlayModes();
