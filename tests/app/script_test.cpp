@@ -57,4 +57,26 @@ TEST_F(ScriptRun, OneBackKeyIsOneStepBack) {
   EXPECT_EQ(scene.time().timeScale, 1.0f);
 }
 
+TEST_F(ScriptRun, AScriptedPadPausesAMatchAndItsBadStepsAreRefused) {
+  StartToLobby();
+  flow::GameManager::instance()->StartGame(core::GameMode::normal);
+  Play("wait until match 20\npad 1 plug\nwait 1\npad 1 stick 1 0\nwait 0.5\npad 1 tap start\nwait 0.5\n");
+  EXPECT_TRUE(uim()->Play()->pausePopupShown());
+  Play("pad 1 tap east\nwait 0.5\npad 1 unplug\n");
+  EXPECT_FALSE(uim()->Play()->pausePopupShown()) << "east is the back key: the match goes on";
+
+  for (const char* bad : {"pad plug", "pad 0 plug", "pad 1", "pad 1 push south", "pad 1 tap select", "pad 1 stick 2 0",
+                          "pad 1 stick 0", "pad 1 plug now"}) {
+    std::string error;
+    EXPECT_FALSE(app::ParseScript(bad, "t.script", &error)) << bad;
+    EXPECT_NE(error.find("t.script line 1: pad"), std::string::npos) << error;
+  }
+  std::string error;
+  auto script = app::ParseScript("pad 2 tap south\n", "t.script", &error);
+  ASSERT_TRUE(script);
+  app::ScriptPlayer player(std::move(*script), scene, nullptr, nullptr);
+  player.BeforeFrame(kFrame);
+  EXPECT_EQ(player.error(), "t.script line 1: pad 2 is not plugged in");
+}
+
 }  // namespace

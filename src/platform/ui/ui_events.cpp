@@ -80,6 +80,7 @@ void EventSystem::Pump() {
   pads_.BeginFrame();
   ApplyScreenSize();
   navigationBlocked_ = steeringClaimed_ || WantsTextInput();
+  if (steeringClaimed_) focusShown_ = false;  // in play there is no ring
   steeringClaimed_ = false;
   KeepFocusValid();
   const std::vector<InputEvent> events = queue_.Take();
