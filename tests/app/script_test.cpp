@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/Script.h"
+#include "app/StateDump.h"
 #include "core/GameTypes.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
@@ -62,6 +63,15 @@ TEST_F(ScriptRun, AScriptedPadPausesAMatchAndItsBadStepsAreRefused) {
   flow::GameManager::instance()->StartGame(core::GameMode::normal);
   Play("wait until match 20\npad 1 plug\nwait 1\npad 1 stick 1 0\nwait 0.5\npad 1 tap start\nwait 0.5\n");
   EXPECT_TRUE(uim()->Play()->pausePopupShown());
+  const auto dump = app::DumpState(scene);
+  EXPECT_EQ(dump["input"]["pads"], nlohmann::ordered_json::array({1001}));
+  int humans = 0;
+  for (const auto& f : dump["match"]["fighters"])
+    if (f["human"].get<bool>()) {
+      ++humans;
+      EXPECT_EQ(f["player"], 1);
+    }
+  EXPECT_EQ(humans, 1) << "the state marks the fighter a person plays";
   Play("pad 1 tap east\nwait 0.5\npad 1 unplug\n");
   EXPECT_FALSE(uim()->Play()->pausePopupShown()) << "east is the back key: the match goes on";
 

@@ -485,6 +485,11 @@ TEST_F(Focus, ArrowsMoveTheRingToTheNearestButtonThatWayAndEnterPressesIt) {
   Press(plat::Key::Enter);
   EXPECT_TRUE(clicks.back() == "Right" && clicks.size() == 2u);
   EXPECT_TRUE(es->keyboard().WentDown(plat::Key::Enter));
+  // A pad has no pointer: its first south press brings the ring back and presses nothing.
+  q().PadButtonDown(4, plat::PadButton::South);
+  Frame();
+  EXPECT_NE(es->focused(), nullptr);
+  EXPECT_EQ(clicks.size(), 2u);
 }
 
 TEST_F(Focus, TheKeysStayWithTheGameWhileItSteersAndWithATypingField) {

@@ -238,7 +238,14 @@ bool EventSystem::Navigate(const InputEvent& e) {
     MoveFocus(dir);
     return focusShown_;
   }
-  if (!press || !focusShown_) return false;
+  if (!press) return false;
+  if (!focusShown_) {
+    // A pad has no pointer: its first south press shows the ring; Enter without one goes on to
+    // the game (the lobby's PLAY).
+    if (e.kind != K::PadButtonDown) return false;
+    MoveFocus(glm::vec2(0));
+    return focusShown_;
+  }
   GameObject* target = focused_.get();
   if (!Focusable(target)) return false;
   const glm::vec2 at = CentreOf(target);

@@ -24,12 +24,13 @@
 //   keyboard state. Game controllers update the pads' state; a pad's east button is the back key
 //   (it reads as Escape).
 // - Menu focus: the arrow keys or a pad's d-pad show a focus ring on a button and move it to the
-//   nearest shown button that way; Enter or the pad's south button presses it (a pointer down
-//   and up at its centre, so every kind of button reacts as to a tap). A button counts while it
-//   is active, interactable and not covered at its centre. The focus hides when a pointer goes
-//   down, and moves to the nearest button left when its own goes away (a popup opened over it).
-//   While a text field types, or while the game steers a fighter with those keys (it claims
-//   them every frame), the focus takes no keys.
+//   nearest shown button that way (a pad's first south press shows it too); Enter or the pad's
+//   south button presses it (a pointer down and up at its centre, so every kind of button reacts
+//   as to a tap). A button counts while it is active, interactable and not covered at its centre.
+//   The focus hides when a pointer goes down, and moves to the nearest button left when its own
+//   goes away (a popup opened over it). While a text field types, or while the game steers a
+//   fighter with those keys (it claims them every frame), the focus takes no keys and no ring
+//   shows.
 #pragma once
 #include <glm/glm.hpp>
 
