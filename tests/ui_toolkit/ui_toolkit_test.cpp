@@ -464,9 +464,21 @@ TEST_F(Focus, ArrowsMoveTheRingToTheNearestButtonThatWayAndEnterPressesIt) {
   middle->GetComponent<plat::Button>()->interactable = false;
   Frame();
   EXPECT_EQ(es->focused(), below) << "a button that cannot be pressed loses the ring";
+  // No button left (a popup between its buttons): the ring waits for the next one to show.
+  for (GameObject* b : {below, right}) b->SetActive(false);
+  Frame();
+  EXPECT_EQ(es->focused(), nullptr);
+  right->SetActive(true);
+  Frame();
+  EXPECT_EQ(es->focused(), right);
+  below->SetActive(true);
 
   // A pad does the same with its d-pad and south button.
   q().PadAdded(4);
+  q().PadButtonDown(4, plat::PadButton::DPadDown);
+  q().PadButtonUp(4, plat::PadButton::DPadDown);
+  Frame();
+  EXPECT_EQ(es->focused(), below);
   q().PadButtonDown(4, plat::PadButton::DPadRight);
   q().PadButtonUp(4, plat::PadButton::DPadRight);
   Frame();

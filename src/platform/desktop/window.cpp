@@ -74,6 +74,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     return nullptr;
   }
   // Game controllers: the pads found now arrive as plug-in events, like any plugged in later.
+  // Buttons are read by their place on the pad, whatever letters its maker prints on them.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Warn("no game controllers: {}", SDL_GetError());
 #ifdef __EMSCRIPTEN__
   // WebGL 2 is OpenGL ES 3.0.

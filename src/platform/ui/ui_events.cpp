@@ -43,6 +43,8 @@ void CollectTop(GameObject* o, Rect clip, bool clipped, glm::vec2 p, GameObject*
   for (GameObject* ch : o->children()) CollectTop(ch, clip, clipped, p, top);
 }
 
+glm::vec2 CentreOf(GameObject* o) { return o->GetComponent<RectTransform>()->WorldRect().center(); }
+
 bool Contains(const std::vector<GameObject*>& v, const GameObject* o) {
   return std::find(v.begin(), v.end(), o) != v.end();
 }
@@ -140,25 +142,20 @@ bool EventSystem::Focusable(GameObject* o) const {
 
 void EventSystem::CollectFocusable() {
   focusScratch_.clear();
-  std::vector<Button*> buttons;
+  std::vector<Button*>& buttons = buttonScratch_;
+  buttons.clear();
   scene()->FindObjectsOfType(buttons);
   for (Button* b : buttons)
     if (Focusable(b->gameObject())) focusScratch_.push_back(b->gameObject());
 }
 
-static glm::vec2 CentreOf(GameObject* o) { return o->GetComponent<RectTransform>()->WorldRect().center(); }
-
 void EventSystem::SetFocus(GameObject* button) {
   focused_.Reset(button);
   focusShown_ = button != nullptr;
+  if (button) focusAt_ = CentreOf(button);
 }
 
-void EventSystem::KeepFocusValid() {
-  if (!focusShown_ || Focusable(focused_.get())) return;
-  // Its button went away or was covered: the nearest one left takes the ring.
-  const glm::vec2 from = queue_.screenSize * 0.5f;
-  GameObject* old = focused_.get();
-  const glm::vec2 at = old && old->GetComponent<RectTransform>() ? CentreOf(old) : from;
+GameObject* EventSystem::NearestFocusable(glm::vec2 at) {
   CollectFocusable();
   GameObject* best = nullptr;
   float bestD = 0;
@@ -166,24 +163,25 @@ void EventSystem::KeepFocusValid() {
     const float d = glm::length(CentreOf(o) - at);
     if (!best || d < bestD) best = o, bestD = d;
   }
-  SetFocus(best);
+  return best;
+}
+
+void EventSystem::KeepFocusValid() {
+  if (!focusShown_ || Focusable(focused_.get())) return;
+  // Its button went away or was covered: the nearest one left takes the ring. While there is
+  // none (a popup still coming in), the keys stay in charge and the ring comes back with one.
+  focused_.Reset(NearestFocusable(focusAt_));
+  if (GameObject* f = focused_.get()) focusAt_ = CentreOf(f);
 }
 
 void EventSystem::MoveFocus(glm::vec2 dir) {
-  CollectFocusable();
   GameObject* current = focusShown_ ? focused_.get() : nullptr;
   if (!current) {
     // The first press shows the ring on the button nearest the middle of the screen.
-    const glm::vec2 mid = queue_.screenSize * 0.5f;
-    GameObject* best = nullptr;
-    float bestD = 0;
-    for (GameObject* o : focusScratch_) {
-      const float d = glm::length(CentreOf(o) - mid);
-      if (!best || d < bestD) best = o, bestD = d;
-    }
-    SetFocus(best);
+    SetFocus(NearestFocusable(focusShown_ ? focusAt_ : queue_.screenSize * 0.5f));
     return;
   }
+  CollectFocusable();
   // The nearest button that way, a sideways offset counting double, so a straight neighbour wins
   // over a nearer one off to the side.
   const glm::vec2 from = CentreOf(current);
@@ -239,7 +237,7 @@ bool EventSystem::Navigate(const InputEvent& e) {
     return focusShown_;
   }
   if (!press) return false;
-  if (!focusShown_) {
+  if (!focusShown_ || !focused_) {
     // A pad has no pointer: its first south press shows the ring; Enter without one goes on to
     // the game (the lobby's PLAY).
     if (e.kind != K::PadButtonDown) return false;

@@ -28,7 +28,7 @@
 //   south button presses it (a pointer down and up at its centre, so every kind of button reacts
 //   as to a tap). A button counts while it is active, interactable and not covered at its centre.
 //   The focus hides when a pointer goes down, and moves to the nearest button left when its own
-//   goes away (a popup opened over it). While a text field types, or while the game steers a
+//   goes away (a popup opened over it), or to the first one that shows when none is left. While a text field types, or while the game steers a
 //   fighter with those keys (it claims them every frame), the focus takes no keys and no ring
 //   shows.
 #pragma once
@@ -46,6 +46,7 @@
 namespace plat {
 
 class GameObject;
+class Button;
 class Canvas;
 class Scene;
 
@@ -172,10 +173,13 @@ class EventSystem final : public Component {
   void MoveFocus(glm::vec2 dir);
   bool Focusable(GameObject* o) const;
   void CollectFocusable();
+  GameObject* NearestFocusable(glm::vec2 at);
   void KeepFocusValid();
   std::vector<GameObject*> focusScratch_;
+  std::vector<Button*> buttonScratch_;
   Ref<GameObject> focused_;
-  bool focusShown_ = false;
+  glm::vec2 focusAt_{0};    // where the ring was last
+  bool focusShown_ = false;  // the keys or a pad are in charge of the menus
   bool steeringClaimed_ = false;
   bool navigationBlocked_ = false;  // this pump: the claim of the frame before
 
