@@ -471,8 +471,20 @@ namespace {
 TEST_F(Screens, TheKeyboardAloneWalksFromTheLobbyIntoAMatchAndHomeThroughThePause) {
   StartToLobby();
   plat::EventSystem* es = plat::EventSystem::Get(scene);
-  Key(plat::Key::Down);
+  Key(plat::Key::Up);
   ASSERT_NE(es->focused(), nullptr) << "an arrow shows the focus ring";
+  // Up to the name field: Enter opens it, the keys type, Enter keeps the name.
+  plat::InputField* field = lobby()->Input_Field.get();
+  for (plat::Key k : {plat::Key::Up, plat::Key::Left, plat::Key::Right})
+    for (int i = 0; i < 4 && es->focused() != field->gameObject(); ++i) Key(k);
+  ASSERT_EQ(es->focused(), field->gameObject());
+  Key(plat::Key::Enter);
+  ASSERT_TRUE(field->isFocused());
+  q().Text("Pad");
+  Key(plat::Key::Right);  // typing: the arrow is the field's
+  Key(plat::Key::Enter);
+  EXPECT_EQ(user()->GetNickName(), "Pad");
+  EXPECT_EQ(es->focused(), field->gameObject());
   // Down to the bottom row, the mode tiles' PLAY buttons.
   for (int i = 0; i < 6; ++i) Key(plat::Key::Down);
   plat::GameObject* play = es->focused();

@@ -130,9 +130,11 @@ void EventSystem::Deliver(const InputEvent& e) {
 
 bool EventSystem::Focusable(GameObject* o) const {
   if (!o || !o->activeInHierarchy()) return false;
-  auto* b = o->GetComponent<Button>();
   auto* rt = o->GetComponent<RectTransform>();
-  if (!b || !b->enabled() || !b->interactable || !rt) return false;
+  auto* b = o->GetComponent<Button>();
+  auto* field = o->GetComponent<InputField>();
+  const bool pressable = (b && b->enabled() && b->interactable) || (field && field->enabled() && field->interactable);
+  if (!pressable || !rt) return false;
   const Rect r = rt->WorldRect();
   if (r.size().x <= 0 || r.size().y <= 0) return false;
   for (GameObject* hit = Raycast(r.center()); hit; hit = hit->parent())
@@ -147,6 +149,11 @@ void EventSystem::CollectFocusable() {
   scene()->FindObjectsOfType(buttons);
   for (Button* b : buttons)
     if (Focusable(b->gameObject())) focusScratch_.push_back(b->gameObject());
+  std::vector<InputField*>& fields = fieldScratch_;
+  fields.clear();
+  scene()->FindObjectsOfType(fields);
+  for (InputField* f : fields)
+    if (Focusable(f->gameObject())) focusScratch_.push_back(f->gameObject());
 }
 
 void EventSystem::SetFocus(GameObject* button) {

@@ -26,11 +26,12 @@
 // - Menu focus: the arrow keys or a pad's d-pad show a focus ring on a button and move it to the
 //   nearest shown button that way (a pad's first south press shows it too); Enter or the pad's
 //   south button presses it (a pointer down and up at its centre, so every kind of button reacts
-//   as to a tap). A button counts while it is active, interactable and not covered at its centre.
-//   The focus hides when a pointer goes down, and moves to the nearest button left when its own
-//   goes away (a popup opened over it), or to the first one that shows when none is left. While a text field types, or while the game steers a
-//   fighter with those keys (it claims them every frame), the focus takes no keys and no ring
-//   shows.
+//   as to a tap). A button (or a text field, which Enter then opens for typing) counts while it
+//   is active, interactable and not covered at its centre. The ring hides when a pointer goes
+//   down; when its button goes away (a popup opened over it) it moves to the nearest one left,
+//   or to the first one that shows when none is left. While a text field types the focus takes
+//   no keys; while the game steers a fighter with them (it claims them every frame) it takes
+//   none and no ring shows.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -48,6 +49,7 @@ namespace plat {
 class GameObject;
 class Button;
 class Canvas;
+class InputField;
 class Scene;
 
 struct PointerEventData {
@@ -177,6 +179,7 @@ class EventSystem final : public Component {
   void KeepFocusValid();
   std::vector<GameObject*> focusScratch_;
   std::vector<Button*> buttonScratch_;
+  std::vector<InputField*> fieldScratch_;
   Ref<GameObject> focused_;
   glm::vec2 focusAt_{0};    // where the ring was last
   bool focusShown_ = false;  // the keys or a pad are in charge of the menus
