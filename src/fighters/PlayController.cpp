@@ -95,6 +95,7 @@ void PlayController::SteerWithKeysAndPads() {
   const plat::Keyboard& kb = es->keyboard();
   const plat::Gamepads& pads = es->pads();
 
+  if (!pads.removedThisFrame().empty()) controllerEvent->OnControllerLost();
   // The start button is read even while the match stands still, so it can go on again.
   if (pads.AnyWentDown(plat::PadButton::Start)) controllerEvent->OnControllerPause();
   // Paused (time stands still), the menu focus may have the arrows and the d-pad.

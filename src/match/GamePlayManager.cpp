@@ -301,6 +301,11 @@ void GamePlayManager::OnControllerPause() {
   if (auto* p = ui::UIManager::instance()->Play()) p->GoToBack();
 }
 
+void GamePlayManager::OnControllerLost() {
+  if (!gameStart) return;
+  if (auto* hud = ui::UIManager::instance()->Play()) hud->PauseBecause(kPadLostNotice);
+}
+
 void GamePlayManager::Die(fighters::Player* diePlayer, int attackPlayerIndex) {
   if (auto* pm = GetCurrentPlayMode()) pm->DiePlayer(diePlayer, attackPlayerIndex);
 }

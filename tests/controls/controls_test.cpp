@@ -266,6 +266,35 @@ TEST_F(Controls, APadSteersAsADragDoesAttacksOnSouthsReleaseAndPausesOnStart) {
   EXPECT_EQ(rx.aims.size(), before);
 }
 
+TEST_F(Controls, APadPulledOutMidMatchPausesItAndSaysWhoseItWas) {
+  StartMatch();
+  panel()->SetControllerEvent(match::GamePlayManager::instance());
+  auto* uim = ui::UIManager::instance();
+  ui::UIPlay* hud = uim->Play();
+  q().PadAdded(5);
+  Frames(60);
+  q().PadStick(5, {1, 0});
+  Frames(5);
+  q().PadRemoved(5);
+  Frames(1);
+  ASSERT_TRUE(hud->pausePopupShown());
+  EXPECT_EQ(scene.time().timeScale, 0.0f);
+  ASSERT_NE(hud->pauseHint.get(), nullptr);
+  EXPECT_EQ(hud->pauseHint->text, "Player 1's controller was unplugged") << "the popup says why it paused";
+  Tap(hud->continueButton->gameObject());
+  EXPECT_FALSE(hud->pausePopupShown());
+  ASSERT_TRUE(uim->GoToBack());
+  EXPECT_EQ(hud->pauseHint->text, "Esc: continue") << "an ordinary pause has the ordinary hint";
+  ASSERT_TRUE(uim->GoToBack());
+
+  // Plugged in again and out once more: paused again.
+  q().PadAdded(6);
+  Frames(1);
+  q().PadRemoved(6);
+  Frames(1);
+  EXPECT_TRUE(hud->pausePopupShown());
+}
+
 TEST_F(Controls, TheDiagnosticControllerUsesTheButtonsAndLogsItsEvents) {
   StartToLobby();
   auto* p = panel();
