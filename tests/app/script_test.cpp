@@ -72,7 +72,7 @@ TEST_F(ScriptRun, AScriptedPadPausesAMatchAndItsBadStepsAreRefused) {
       EXPECT_EQ(f["player"], 1);
     }
   EXPECT_EQ(humans, 1) << "the state marks the fighter a person plays";
-  Play("pad 1 tap east\nwait 0.5\npad 1 unplug\n");
+  Play("pad 1 tap east\nwait 0.5\n");
   EXPECT_FALSE(uim()->Play()->pausePopupShown()) << "east is the back key: the match goes on";
 
   for (const char* bad : {"pad plug", "pad 0 plug", "pad 1", "pad 1 push south", "pad 1 tap select", "pad 1 stick 2 0",
