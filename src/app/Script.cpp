@@ -71,6 +71,21 @@ std::optional<plat::Key> KeyNamed(const std::string& name) {
   return std::nullopt;
 }
 
+std::optional<plat::PadButton> PadButtonNamed(const std::string& name) {
+  using B = plat::PadButton;
+  static const std::pair<const char*, B> buttons[] = {
+      {"south", B::South}, {"east", B::East},          {"west", B::West},           {"north", B::North},
+      {"start", B::Start}, {"back", B::Back},          {"lb", B::LeftShoulder},     {"rb", B::RightShoulder},
+      {"up", B::DPadUp},   {"down", B::DPadDown},      {"left", B::DPadLeft},       {"right", B::DPadRight}};
+  const std::string n = Lower(name);
+  for (const auto& [k, b] : buttons)
+    if (n == k) return b;
+  return std::nullopt;
+}
+
+// The id a script's pad N has in the input layer: far from the ids a real controller gets.
+constexpr int kScriptPadIds = 1000;
+
 // "YYYY-MM-DD HH:MM:SS" (or with a T) as local time; seconds since 1970; or an offset from now.
 std::optional<double> ClockTime(const std::string& when, const ScriptClock& clock) {
   if (!when.empty() && (when[0] == '+' || when[0] == '-')) {
@@ -150,6 +165,20 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       const std::string how = Lower(a[0]);
       if (how != "down" && how != "up" && how != "tap") return fail("key \"" + a[0] + "\": down, up or tap was expected");
       if (!KeyNamed(a[1])) return fail("no key is named \"" + a[1] + "\"");
+    } else if (s.verb == "pad") {
+      auto n = a.empty() ? std::nullopt : Number(a[0]);
+      if (!n || *n < 1 || *n > 99 || *n != std::floor(*n)) return fail("pad needs the pad's number, 1 to 99");
+      const std::string how = a.size() > 1 ? Lower(a[1]) : std::string();
+      if (how == "plug" || how == "unplug") {
+        if (!needs(2)) return fail("pad " + a[0] + " " + how + " takes nothing more");
+      } else if (how == "down" || how == "up" || how == "tap") {
+        if (!needs(3) || !PadButtonNamed(a[2])) return fail("pad " + a[0] + " " + how + " needs a button: south east west north start back lb rb up down left right");
+      } else if (how == "stick") {
+        auto x = needs(4) ? Number(a[2]) : std::nullopt, y = needs(4) ? Number(a[3]) : std::nullopt;
+        if (!x || !y || std::abs(*x) > 1 || std::abs(*y) > 1) return fail("pad " + a[0] + " stick needs X Y, each -1 to 1");
+      } else {
+        return fail("pad " + a[0] + ": plug, unplug, down, up, tap or stick was expected");
+      }
     } else if (s.verb == "clock") {
       if (!needs(1) && !needs(2)) return fail("clock needs a time");
       ScriptClock probe;
@@ -219,6 +248,7 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& s) {
   if (s.verb == "press") return Press(s);
   if (s.verb == "tap" || s.verb == "drag" || s.verb == "release") return Pointer(s);
   if (s.verb == "key") return KeyStep(s);
+  if (s.verb == "pad") return PadStep(s);
   if (s.verb == "type") {
     plat::EventSystem::Get(scene_)->queue().Text(s.args[0]);
     return Outcome::Yield;
@@ -363,6 +393,27 @@ ScriptPlayer::Outcome ScriptPlayer::KeyStep(const ScriptStep& s) {
   // reads it on the next frame.
   if (how == "down" || how == "tap") q.KeyDown(key);
   if (how == "up" || how == "tap") q.KeyUp(key);
+  return Outcome::Yield;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::PadStep(const ScriptStep& s) {
+  const int id = kScriptPadIds + static_cast<int>(*Number(s.args[0]));
+  const std::string how = Lower(s.args[1]);
+  plat::EventSystem* events = plat::EventSystem::Get(scene_);
+  plat::InputQueue& q = events->queue();
+  const bool plugged = events->pads().Find(id) != nullptr;
+  if ((how == "plug") == plugged) {
+    Fail(s, "pad " + s.args[0] + (plugged ? " is plugged in already" : " is not plugged in"));
+    return Outcome::Next;
+  }
+  if (how == "plug") q.PadAdded(id);
+  else if (how == "unplug") q.PadRemoved(id);
+  else if (how == "stick") q.PadStick(id, glm::vec2(*Number(s.args[2]), *Number(s.args[3])));
+  else {
+    const plat::PadButton b = *PadButtonNamed(s.args[2]);
+    if (how == "down" || how == "tap") q.PadButtonDown(id, b);
+    if (how == "up" || how == "tap") q.PadButtonUp(id, b);
+  }
   return Outcome::Yield;
 }
 

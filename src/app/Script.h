@@ -12,6 +12,10 @@
 //   release X Y                   release the pressed pointer at the point
 //   key down|up|tap KEY           hold, release, or press and release a key: Left Right Up Down
 //                                 W A S D Space Enter Backspace Escape Tab, or back (the back key)
+//   pad N plug|unplug             plug in or pull out the script's game controller N (1, 2, ...)
+//   pad N down|up|tap BUTTON      its button: south east west north start back lb rb, or the
+//                                 d-pad's up down left right
+//   pad N stick X Y               lean its left stick (x right, y up, each -1 … 1; 0 0 rests)
 //   type TEXT                     type the text into the focused field
 //   clock WHEN                    set the wall clock: seconds since 1970 (UTC), "YYYY-MM-DD HH:MM:SS"
 //                                 read as local time, or +SECONDS / -SECONDS from now
@@ -49,7 +53,7 @@ class ScriptClock final : public plat::WallClock {
 
 struct ScriptStep {
   int line = 0;
-  std::string verb;               // wait, until, press, tap, drag, release, key, type, clock, advert, dump
+  std::string verb;               // wait, until, press, tap, drag, release, key, pad, type, clock, advert, dump
   std::vector<std::string> args;  // the words after the verb (press, type: the rest of the line)
   double number = 0;              // wait: seconds; until: the limit
 };
@@ -81,6 +85,7 @@ class ScriptPlayer {
   Outcome Press(const ScriptStep& s);
   Outcome Pointer(const ScriptStep& s);
   Outcome KeyStep(const ScriptStep& s);
+  Outcome PadStep(const ScriptStep& s);
   Outcome Until(const ScriptStep& s);
   void Fail(const ScriptStep& s, const std::string& what);
   void WatchAdvert();

@@ -11,6 +11,7 @@
 #include "match/WavePlayMode.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_events.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -72,6 +73,11 @@ Json Fighter(const fighters::Player& p) {
   f["position"] = {pos.x, pos.y, pos.z};
   f["grade"] = info.grade;
   f["alive"] = !p.isDie;
+  // The fighter a person plays, and as which player (the one-screen game has player 1 only).
+  const auto* play = match::GamePlayManager::instance();
+  const bool human = play && play->GetPlayerMy() == &p;
+  f["human"] = human;
+  f["player"] = human ? Json(1) : Json(nullptr);
   if (const items::Item* item = p.currentItem.get()) f["item"] = item->gameObject()->name;
   else f["item"] = nullptr;
   return f;
@@ -109,6 +115,18 @@ Json Tournament() {
   return t;
 }
 
+// The game controllers plugged in (their ids, in the order they came) and the button the menu
+// focus ring is on.
+Json Input(plat::Scene& scene) {
+  Json in;
+  const plat::EventSystem* es = plat::EventSystem::Get(scene);
+  Json pads = Json::array();
+  for (const plat::Gamepad& p : es->pads().connected()) pads.push_back(p.id);
+  in["pads"] = std::move(pads);
+  in["focus"] = es->focused() ? Json(es->focused()->Path()) : Json(nullptr);
+  return in;
+}
+
 }  // namespace
 
 Json DumpState(plat::Scene& scene) {
@@ -121,6 +139,7 @@ Json DumpState(plat::Scene& scene) {
   j["gameTime"] = scene.time().time;
   j["frame"] = scene.time().frameCount;
   j["tournament"] = Tournament();
+  j["input"] = Input(scene);
   return j;
 }
 

@@ -1,5 +1,6 @@
 // The game's state as a tester attaches it to a bug report: the profile (decoded), the settings,
-// the screens and popups shown, the match (mode, wave, fighters) and the clocks, as JSON.
+// the screens and popups shown, the match (mode, wave, fighters, the one a person plays marked
+// with its player number), the clocks, the game controllers and the menu focus, as JSON.
 #pragma once
 #include <string>
 

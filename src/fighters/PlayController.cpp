@@ -82,23 +82,36 @@ void PlayController::Update() {
   if (right && Shown(right->gameObject())) {
     move = glm::vec3(right->Horizontal, 0, right->Vertical);
     if (glm::dot(move, move) >= kAimDeadZone * kAimDeadZone) controllerEvent->OnControllerAim(move);
-    else if (keyboardSteering) SteerWithKeyboard();
+    else if (keyboardSteering) SteerWithKeysAndPads();
   }
   if (right && Shown(UIAim.get()))
     if (auto* aim = UIAim->GetComponent<plat::RectTransform>()) aim->anchoredPosition += right->GetTouchScreenMove();
 }
 
-void PlayController::SteerWithKeyboard() {
+void PlayController::SteerWithKeysAndPads() {
   if (!events_) events_.Reset(plat::EventSystem::Get(*scene()));
   plat::EventSystem* es = events_.get();
   if (es->WantsTextInput()) return;  // the keys are typing into a text field
   const plat::Keyboard& kb = es->keyboard();
+  const plat::Gamepads& pads = es->pads();
+
+  if (!pads.removedThisFrame().empty()) controllerEvent->OnControllerLost();
+  // The start button is read even while the match stands still, so it can go on again.
+  if (pads.AnyWentDown(plat::PadButton::Start)) controllerEvent->OnControllerPause();
+  // Paused (time stands still), the menu focus may have the arrows and the d-pad.
+  if (time().timeScale > 0) es->ClaimSteeringKeys();
   const glm::vec2 axes = kb.SteeringAxes();
-  if (axes != glm::vec2(0)) {
-    move = glm::normalize(glm::vec3(axes.x, 0, axes.y));
+  glm::vec2 steer = axes == glm::vec2(0) ? axes : glm::normalize(axes);
+  // A pad steers when the keys do not: the first pad leaning past the dead zone.
+  for (const plat::Gamepad& pad : pads.connected()) {
+    if (steer != glm::vec2(0)) break;
+    steer = pad.Steering();
+  }
+  if (glm::dot(steer, steer) >= kAimDeadZone * kAimDeadZone) {
+    move = glm::vec3(steer.x, 0, steer.y);
     controllerEvent->OnControllerAim(move);
   }
-  if (kb.WentUp(plat::Key::Space)) OnDragEnd(glm::vec2(0));
+  if (kb.WentUp(plat::Key::Space) || pads.AnyWentUp(plat::PadButton::South)) OnDragEnd(glm::vec2(0));
 }
 
 void PlayController::OnDragEnd(glm::vec2 dir) {

@@ -1,7 +1,8 @@
-// The controller panel: turns the right-hand stick (and on desktop the keyboard), two action
-// buttons and an aim marker into controller events for whoever steers with it (the match
-// controller). While the stick is pulled at least 0.05 of its reach the fighter steers every
-// frame; lifting the finger (or releasing Space) attacks.
+// The controller panel: turns the right-hand stick (and on desktop the keyboard and any game
+// controller), two action buttons and an aim marker into controller events for whoever steers
+// with it (the match controller). While the stick is pulled at least 0.05 of its reach the
+// fighter steers every frame; lifting the finger (or releasing Space or a pad's south button)
+// attacks. A pad's left stick steers as a drag does; its start button pauses.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -41,7 +42,8 @@ class PlayController : public plat::Component {
   glm::vec4 aimDisableColor{1, 1, 1, 0.4f};
   glm::vec4 aimControllerEnableColor{1, 1, 1, 1};
   glm::vec4 aimControllerDisableColor{1, 1, 1, 0.4f};
-  // Desktop: arrow keys or WASD steer like the right stick, releasing Space lifts it.
+  // Desktop: arrow keys or WASD steer like the right stick, releasing Space lifts it; so do the
+  // pads' sticks (or d-pads) and south buttons.
   bool keyboardSteering = true;
 
   plat::Ref<plat::Camera> mainCamera;  // the match camera, set by Init
@@ -67,7 +69,7 @@ class PlayController : public plat::Component {
 
  private:
   glm::vec3 UiScale() const;
-  void SteerWithKeyboard();
+  void SteerWithKeysAndPads();
   glm::vec3 initScale_{0};
   bool initialised_ = false;
   plat::Ref<plat::EventSystem> events_;

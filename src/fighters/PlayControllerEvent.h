@@ -14,6 +14,10 @@ class PlayControllerEvent {
   virtual void OnControllerButton01() = 0;
   virtual void OnControllerButton02() = 0;
   virtual void OnControllerButton03(const glm::vec3& pos) = 0;
+  // A pad's start button: pause, or go on when paused.
+  virtual void OnControllerPause() {}
+  // A game controller was unplugged while the panel was in use.
+  virtual void OnControllerLost() {}
 };
 
 }  // namespace fighters

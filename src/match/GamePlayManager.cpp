@@ -273,6 +273,16 @@ void GamePlayManager::OnControllerAimFinish(const glm::vec3&) {
   if (auto* me = myPlayer.get()) me->Attack();
 }
 
+void GamePlayManager::OnControllerPause() {
+  if (!gameStart) return;
+  if (auto* p = ui::UIManager::instance()->Play()) p->GoToBack();
+}
+
+void GamePlayManager::OnControllerLost() {
+  if (!gameStart) return;
+  if (auto* hud = ui::UIManager::instance()->Play()) hud->PauseBecause(kPadLostNotice);
+}
+
 void GamePlayManager::Die(fighters::Player* diePlayer, int attackPlayerIndex) {
   if (auto* pm = GetCurrentPlayMode()) pm->DiePlayer(diePlayer, attackPlayerIndex);
 }

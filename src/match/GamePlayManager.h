@@ -125,6 +125,12 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void OnControllerButton01() override {}
   void OnControllerButton02() override {}
   void OnControllerButton03(const glm::vec3&) override {}
+  // A pad's start button during a match: pause, or go on (as the back key does in a match).
+  void OnControllerPause() override;
+  // A pad pulled out mid-match pauses it and says so, so nobody is pushed off while they reach
+  // for the cable.
+  void OnControllerLost() override;
+  static constexpr const char* kPadLostNotice = "Player 1's controller was unplugged";
 
  private:
   void RegisterPlayModes();

@@ -46,6 +46,7 @@ void UIPlay::Serialize(plat::Fields& f) {
       "killedEnemyInfo", killedEnemyInfo)("winMessage", winMessage)("distanceInfo", distanceInfo)(
       "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
+      "pauseHint", pauseHint)(
       "GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
       "GameResultTeamTower", GameResultTeamTower)("pop_gradeChange", pop_gradeChange)(
       "waveProgress", waveProgress)("waveProgressBar01", waveProgressBar01)("waveProgressBar02", waveProgressBar02)(
@@ -192,6 +193,8 @@ bool UIPlay::pausePopupShown() const { return NodeShown(Pop_GamePause.get()); }
 
 void UIPlay::OnGamePause() {
   if (pausePopupShown() || !pauseButtonShown) return;
+  // An ordinary pause shows the ordinary hint, whatever paused the one before.
+  if (plat::Text* hint = pauseHint.get(); hint && !pauseHintText_.empty()) hint->text = pauseHintText_;
   flow::GameManager::instance()->SetGamePause(true);
   SetHideGamePauseButton(false);
   if (Pop_GamePause) Pop_GamePause->SetActive(true);
@@ -199,6 +202,14 @@ void UIPlay::OnGamePause() {
   prevTimeScale = t.timeScale;
   t.timeScale = 0;
   plat::Info("match paused");
+}
+
+void UIPlay::PauseBecause(const std::string& reason) {
+  OnGamePause();
+  plat::Text* hint = pauseHint.get();
+  if (!pausePopupShown() || !hint) return;
+  if (pauseHintText_.empty()) pauseHintText_ = hint->text;
+  hint->text = reason;
 }
 
 void UIPlay::OnGameContinue() {

@@ -84,6 +84,7 @@ class UIPlay : public plat::Component {
   plat::Ref<plat::GameObject> Pop_GamePause;
   plat::Ref<plat::Button> continueButton;
   plat::Ref<plat::Button> homeButton;
+  plat::Ref<plat::Text> pauseHint;  // the popup's line under its buttons
   float prevTimeScale = 1;
 
   // The stage result screen (cleared, continue offer, failed) and the native advert panel the
@@ -108,6 +109,8 @@ class UIPlay : public plat::Component {
   // Pause: the popup opens with the time scale at 0 and closes restoring it.
   void OnGamePause();
   void OnGameContinue();
+  // Pauses with the reason on the popup's hint line (a pad pulled out), until it goes on.
+  void PauseBecause(const std::string& reason);
   bool pausePopupShown() const;
   // The back key during a match: false while the result is up; otherwise toggles the pause.
   bool GoToBack();
@@ -124,6 +127,7 @@ class UIPlay : public plat::Component {
   bool killedShown = false;
   bool winShown = false;
   bool resultShown = false;
+  std::string pauseHintText_;  // the hint as the scene has it, while a reason stands in for it
   const match::GameResultInfoSurvival* survivalResult = nullptr;
 
   // Leaving the result (or the pause popup): next goes on (next stage or the lobby), the home

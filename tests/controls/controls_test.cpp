@@ -18,6 +18,8 @@
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/game_fixture.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlay.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ using testing_support::GameFixture;
 // Takes the panel's events in place of the match controller.
 struct Receiver : fighters::PlayControllerEvent {
   std::vector<glm::vec3> aims, finishes, button03;
-  int button01 = 0, button02 = 0;
+  int button01 = 0, button02 = 0, pauses = 0;
+  void OnControllerPause() override { ++pauses; }
   void OnControllerStand() override {}
   void OnControllerMove(const glm::vec3&) override {}
   void OnControllerAim(const glm::vec3& d) override { aims.push_back(d); }
@@ -215,6 +218,81 @@ TEST_F(Controls, TheKeyboardSteersAndSpaceAttacksThroughTheSameEvents) {
   Frames(1);
   EXPECT_EQ(rx.aims.size(), steered);
   EXPECT_EQ(rx.finishes.size(), 1u);
+}
+
+TEST_F(Controls, APadSteersAsADragDoesAttacksOnSouthsReleaseAndPausesOnStart) {
+  StartMatch();
+  q().PadAdded(5);
+  q().PadStick(5, {0.1f, 0});  // resting drift
+  Frames(2);
+  EXPECT_TRUE(rx.aims.empty()) << "inside the dead zone the fighter is not steered";
+  q().PadStick(5, {0, 0.6f});
+  Frames(2);
+  ASSERT_EQ(rx.aims.size(), 2u) << "a held lean steers every frame";
+  ExpectVec(rx.aims[1], {0, 0, 0.5f}, "half the travel past the dead zone steers at half length");
+  q().PadStick(5, {0, 0});
+  q().PadButtonDown(5, plat::PadButton::South);
+  Frames(3);
+  EXPECT_TRUE(rx.finishes.empty()) << "holding south charges: no attack yet";
+  q().PadButtonUp(5, plat::PadButton::South);
+  Frames(1);
+  ASSERT_EQ(rx.finishes.size(), 1u) << "releasing south attacks";
+  q().PadButtonDown(5, plat::PadButton::Start);
+  q().PadButtonUp(5, plat::PadButton::Start);
+  Frames(1);
+  EXPECT_EQ(rx.pauses, 1);
+
+  // With the match controller listening, start pauses the match and starts it again.
+  panel()->SetControllerEvent(match::GamePlayManager::instance());
+  auto* play = ui::UIManager::instance()->Play();
+  Frames(60);
+  q().PadButtonDown(5, plat::PadButton::Start);
+  Frames(1);
+  EXPECT_TRUE(play->pausePopupShown());
+  EXPECT_EQ(scene.time().timeScale, 0.0f);
+  q().PadButtonUp(5, plat::PadButton::Start);
+  q().PadButtonDown(5, plat::PadButton::Start);
+  Frames(1);
+  EXPECT_FALSE(play->pausePopupShown());
+  EXPECT_EQ(scene.time().timeScale, 1.0f);
+
+  // Pulled out while leaning: it steers no more.
+  q().PadStick(5, {1, 0});
+  Frames(1);
+  const size_t before = rx.aims.size();
+  panel()->SetControllerEvent(&rx);
+  q().PadRemoved(5);
+  Frames(2);
+  EXPECT_EQ(rx.aims.size(), before);
+}
+
+TEST_F(Controls, APadPulledOutMidMatchPausesItAndSaysWhoseItWas) {
+  StartMatch();
+  panel()->SetControllerEvent(match::GamePlayManager::instance());
+  auto* uim = ui::UIManager::instance();
+  ui::UIPlay* hud = uim->Play();
+  q().PadAdded(5);
+  Frames(60);
+  q().PadStick(5, {1, 0});
+  Frames(5);
+  q().PadRemoved(5);
+  Frames(1);
+  ASSERT_TRUE(hud->pausePopupShown());
+  EXPECT_EQ(scene.time().timeScale, 0.0f);
+  ASSERT_NE(hud->pauseHint.get(), nullptr);
+  EXPECT_EQ(hud->pauseHint->text, "Player 1's controller was unplugged") << "the popup says why it paused";
+  Tap(hud->continueButton->gameObject());
+  EXPECT_FALSE(hud->pausePopupShown());
+  ASSERT_TRUE(uim->GoToBack());
+  EXPECT_EQ(hud->pauseHint->text, "Esc: continue") << "an ordinary pause has the ordinary hint";
+  ASSERT_TRUE(uim->GoToBack());
+
+  // Plugged in again and out once more: paused again.
+  q().PadAdded(6);
+  Frames(1);
+  q().PadRemoved(6);
+  Frames(1);
+  EXPECT_TRUE(hud->pausePopupShown());
 }
 
 TEST_F(Controls, TheDiagnosticControllerUsesTheButtonsAndLogsItsEvents) {

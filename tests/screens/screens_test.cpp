@@ -22,6 +22,7 @@
 #include "ui/UIGradeList.h"
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
+#include "ui/UIPlay.h"
 #include "ui/UINumericChange.h"
 #include "ui/UI_GameModeList.h"
 #include "ui/UI_Popup.h"
@@ -460,6 +461,53 @@ TEST(LobbyStay, TheTimeSpentInTheLobbyDoesNotChangeTheMatchThatFollows) {
     const uint64_t brief = Run(seed).MatchAfter(0.5f);
     EXPECT_EQ(Run(seed).MatchAfter(40), brief) << "seed " << seed << ": a long lobby stay changed the match";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard alone: into a match from the lobby, paused, and home again through the popup.
+TEST_F(Screens, TheKeyboardAloneWalksFromTheLobbyIntoAMatchAndHomeThroughThePause) {
+  StartToLobby();
+  plat::EventSystem* es = plat::EventSystem::Get(scene);
+  Key(plat::Key::Up);
+  ASSERT_NE(es->focused(), nullptr) << "an arrow shows the focus ring";
+  // Up to the name field: Enter opens it, the keys type, Enter keeps the name.
+  plat::InputField* field = lobby()->Input_Field.get();
+  for (plat::Key k : {plat::Key::Up, plat::Key::Left, plat::Key::Right})
+    for (int i = 0; i < 4 && es->focused() != field->gameObject(); ++i) Key(k);
+  ASSERT_EQ(es->focused(), field->gameObject());
+  Key(plat::Key::Enter);
+  ASSERT_TRUE(field->isFocused());
+  q().Text("Pad");
+  Key(plat::Key::Right);  // typing: the arrow is the field's
+  Key(plat::Key::Enter);
+  EXPECT_EQ(user()->GetNickName(), "Pad");
+  EXPECT_EQ(es->focused(), field->gameObject());
+  // Down to the bottom row, the mode tiles' PLAY buttons.
+  for (int i = 0; i < 6; ++i) Key(plat::Key::Down);
+  plat::GameObject* play = es->focused();
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->GetComponentInChildren<plat::Text>()->text, "PLAY");
+  Key(plat::Key::Enter);
+  ASSERT_TRUE(RunUntil([] { return match::GamePlayManager::instance()->IsGameStart(); }, 20));
+  Seconds(1);
+  EXPECT_EQ(es->focused(), nullptr) << "in play the arrows steer; no ring on the pause button";
+
+  Key(plat::Key::Escape);
+  ui::UIPlay* hud = uim()->Play();
+  ASSERT_TRUE(hud->pausePopupShown());
+  Key(plat::Key::Down);
+  ASSERT_NE(es->focused(), nullptr) << "paused, the arrows move the focus in the popup";
+  // Walk to the home button, wherever the layout puts it.
+  plat::GameObject* home = hud->homeButton->gameObject();
+  for (plat::Key k : {plat::Key::Left, plat::Key::Right, plat::Key::Up, plat::Key::Down})
+    for (int i = 0; i < 3 && es->focused() != home; ++i) Key(k);
+  ASSERT_EQ(es->focused(), home);
+  Key(plat::Key::Enter);
+  EXPECT_TRUE(uim()->lobbyShown) << "home left the match";
+  EXPECT_EQ(scene.time().timeScale, 1);
 }
 
 }  // namespace

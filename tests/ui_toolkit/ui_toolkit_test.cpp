@@ -342,3 +342,190 @@ TEST(Keyboard, EdgesLastOneFrameAndFocusLossReleasesWithoutAnEdge) {
 }
 
 }  // namespace
+
+TEST(Gamepad, TheStickSteersPastItsDeadZoneOnTheDragsCurveAndTheDPadWhenItRests) {
+  struct Case {
+    glm::vec2 stick;
+    plat::PadButton held;
+    glm::vec2 steer;
+    const char* what;
+  };
+  const float dz = plat::kStickDeadZone;
+  const Case cases[] = {
+      {{0.15f, 0}, plat::PadButton::South, {0, 0}, "a drifting stick inside the dead zone steers nowhere"},
+      {{0, 0.6f}, plat::PadButton::South, {0, (0.6f - dz) / (1 - dz)}, "half a lean past it, half length"},
+      {{-1, 0}, plat::PadButton::South, {-1, 0}, "a full lean, full length"},
+      {{0.8f, 0.8f}, plat::PadButton::South, {0.70710678f, 0.70710678f}, "a corner is held to full length"},
+      {{0, 0}, plat::PadButton::DPadLeft, {-1, 0}, "the d-pad when the stick rests"},
+      {{1, 0}, plat::PadButton::DPadLeft, {1, 0}, "the stick before the d-pad"},
+  };
+  for (const Case& c : cases) {
+    plat::Gamepads pads;
+    plat::InputQueue q;
+    q.PadAdded(7);
+    q.PadStick(7, c.stick);
+    q.PadButtonDown(7, c.held);
+    for (const auto& e : q.Take()) pads.Apply(e);
+    const glm::vec2 s = pads.Find(7)->Steering();
+    EXPECT_NEAR(s.x, c.steer.x, 1e-5) << c.what;
+    EXPECT_NEAR(s.y, c.steer.y, 1e-5) << c.what;
+  }
+}
+
+TEST(Gamepad, PadsComeAndGoInOrderWithTheirEdgesAndFocusLossRestsThem) {
+  plat::Gamepads pads;
+  plat::InputQueue q;
+  auto apply = [&] {
+    pads.BeginFrame();
+    for (const auto& e : q.Take()) pads.Apply(e);
+  };
+  q.PadAdded(3);
+  q.PadAdded(1);
+  q.PadAdded(3);  // found twice: one pad
+  q.PadButtonDown(1, plat::PadButton::South);
+  q.PadButtonUp(1, plat::PadButton::South);  // tapped within one frame
+  q.PadButtonDown(9, plat::PadButton::Start);  // a pad that is not there
+  apply();
+  ASSERT_EQ(pads.connected().size(), 2u);
+  EXPECT_EQ(pads.connected()[0].id, 3) << "in the order they came";
+  EXPECT_EQ(pads.addedThisFrame(), (std::vector<int>{3, 1}));
+  EXPECT_TRUE(pads.AnyWentDown(plat::PadButton::South));
+  EXPECT_TRUE(pads.AnyWentUp(plat::PadButton::South));
+  EXPECT_FALSE(pads.AnyWentDown(plat::PadButton::Start));
+  q.PadButtonDown(3, plat::PadButton::East);
+  q.PadStick(3, {4, -4});
+  apply();
+  EXPECT_TRUE(pads.addedThisFrame().empty());
+  EXPECT_FALSE(pads.AnyWentUp(plat::PadButton::South)) << "edges last one frame";
+  EXPECT_EQ(pads.Find(3)->stick, glm::vec2(1, -1)) << "a lean is held within -1 … 1";
+  pads.ReleaseAll();
+  q.PadButtonUp(3, plat::PadButton::East);  // the late release after focus came back
+  q.PadRemoved(1);
+  apply();
+  EXPECT_FALSE(pads.Find(3)->IsDown(plat::PadButton::East));
+  EXPECT_FALSE(pads.AnyWentUp(plat::PadButton::East)) << "no release edge for a press let go in the background";
+  EXPECT_EQ(pads.Find(3)->stick, glm::vec2(0));
+  EXPECT_EQ(pads.removedThisFrame(), (std::vector<int>{1}));
+  EXPECT_EQ(pads.Find(1), nullptr);
+}
+
+// Three buttons in a row and one under the middle one, with a cover that can hide the left one.
+struct Focus : Toolkit {
+  GameObject *left, *middle, *right, *below, *cover;
+  std::vector<std::string> clicks;
+  Focus() {
+    left = Button("Left", {100, 400});
+    middle = Button("Middle", {560, 400});
+    right = Button("Right", {1000, 400});
+    below = Button("Below", {600, 100});
+    cover = Node("Cover", {50, 350}, {300, 200});
+    cover->AddComponent<plat::Image>();
+    cover->SetActive(false);
+  }
+  GameObject* Button(const char* name, glm::vec2 at) {
+    GameObject* o = Node(name, at, {160, 80});
+    o->AddComponent<plat::Image>();
+    o->AddComponent<plat::Button>()->onClick.AddListener([this, name] { clicks.push_back(name); });
+    return o;
+  }
+  void Press(plat::Key k) {
+    q().KeyDown(k);
+    q().KeyUp(k);
+    Frame();
+  }
+};
+
+TEST_F(Focus, ArrowsMoveTheRingToTheNearestButtonThatWayAndEnterPressesIt) {
+  Frame();
+  EXPECT_EQ(es->focused(), nullptr) << "no ring until a key asks for it";
+  Press(plat::Key::Right);
+  EXPECT_EQ(es->focused(), middle) << "the first key shows the ring nearest the middle";
+  EXPECT_FALSE(es->keyboard().WentDown(plat::Key::Right)) << "the menu took the key";
+  Press(plat::Key::Right);
+  EXPECT_EQ(es->focused(), right);
+  Press(plat::Key::Right);
+  EXPECT_EQ(es->focused(), right) << "nothing further right: it stays";
+  Press(plat::Key::Down);
+  EXPECT_EQ(es->focused(), below);
+  Press(plat::Key::Up);
+  EXPECT_EQ(es->focused(), middle) << "straight up wins over the nearer corner";
+  Press(plat::Key::Left);
+  EXPECT_EQ(es->focused(), left);
+  Press(plat::Key::Enter);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Left"}));
+  EXPECT_FALSE(es->keyboard().WentDown(plat::Key::Enter)) << "the Enter pressed the button and nothing else";
+
+  // A popup covers the focused button: the ring goes to the nearest one left.
+  cover->SetActive(true);
+  Frame();
+  EXPECT_EQ(es->focused(), middle);
+  Press(plat::Key::Left);
+  EXPECT_EQ(es->focused(), middle) << "the covered button is skipped";
+  middle->GetComponent<plat::Button>()->interactable = false;
+  Frame();
+  EXPECT_EQ(es->focused(), below) << "a button that cannot be pressed loses the ring";
+  // No button left (a popup between its buttons): the ring waits for the next one to show.
+  for (GameObject* b : {below, right}) b->SetActive(false);
+  Frame();
+  EXPECT_EQ(es->focused(), nullptr);
+  right->SetActive(true);
+  Frame();
+  EXPECT_EQ(es->focused(), right);
+  below->SetActive(true);
+
+  // A pad does the same with its d-pad and south button.
+  q().PadAdded(4);
+  q().PadButtonDown(4, plat::PadButton::DPadDown);
+  q().PadButtonUp(4, plat::PadButton::DPadDown);
+  Frame();
+  EXPECT_EQ(es->focused(), below);
+  q().PadButtonDown(4, plat::PadButton::DPadRight);
+  q().PadButtonUp(4, plat::PadButton::DPadRight);
+  Frame();
+  EXPECT_EQ(es->focused(), right);
+  q().PadButtonDown(4, plat::PadButton::South);
+  q().PadButtonUp(4, plat::PadButton::South);
+  Frame();
+  EXPECT_EQ(clicks.back(), "Right");
+  EXPECT_FALSE(es->pads().AnyWentUp(plat::PadButton::South)) << "the press does not also reach the pad's state";
+
+  // Pointing hides the ring; Enter then reaches the game again.
+  q().PointerDown(1, {5, 5});
+  q().PointerUp(1, {5, 5});
+  Frame();
+  EXPECT_EQ(es->focused(), nullptr);
+  Press(plat::Key::Enter);
+  EXPECT_TRUE(clicks.back() == "Right" && clicks.size() == 2u);
+  EXPECT_TRUE(es->keyboard().WentDown(plat::Key::Enter));
+  // A pad has no pointer: its first south press brings the ring back and presses nothing.
+  q().PadButtonDown(4, plat::PadButton::South);
+  Frame();
+  EXPECT_NE(es->focused(), nullptr);
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(Focus, TheKeysStayWithTheGameWhileItSteersAndWithATypingField) {
+  es->ClaimSteeringKeys();
+  Press(plat::Key::Right);
+  EXPECT_EQ(es->focused(), nullptr) << "claimed the frame before: the arrow steers";
+  EXPECT_TRUE(es->keyboard().WentDown(plat::Key::Right));
+  Press(plat::Key::Right);
+  EXPECT_EQ(es->focused(), middle) << "a frame without the claim: the menu has it again";
+
+  GameObject* fieldObj = Node("Field", {100, 600}, {300, 60});
+  auto* field = fieldObj->AddComponent<plat::InputField>();
+  field->ActivateInputField();
+  Frame();
+  Press(plat::Key::Right);
+  EXPECT_EQ(es->focused(), middle) << "typing: the arrow is the field's";
+}
+
+TEST_F(Focus, ThePadsEastButtonIsTheBackKey) {
+  q().PadAdded(2);
+  q().PadButtonDown(2, plat::PadButton::East);
+  Frame();
+  EXPECT_TRUE(es->keyboard().WentDown(plat::Key::Escape));
+  q().PadButtonUp(2, plat::PadButton::East);
+  Frame();
+  EXPECT_TRUE(es->keyboard().WentUp(plat::Key::Escape));
+}

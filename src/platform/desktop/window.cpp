@@ -44,6 +44,27 @@ Key KeyFromScancode(SDL_Scancode sc) {
   }
 }
 
+// Game controller buttons by their place; the rest are not read.
+bool PadButtonFrom(Uint8 b, PadButton& out) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: out = PadButton::South; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = PadButton::East; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = PadButton::West; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::North; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
+    default: return false;
+  }
+}
+
+float AxisValue(Sint16 v) { return v < 0 ? v / 32768.0f : v / 32767.0f; }
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error) {
@@ -52,6 +73,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     if (error) *error = std::string("SDL could not start: ") + SDL_GetError();
     return nullptr;
   }
+  // Game controllers: the pads found now arrive as plug-in events, like any plugged in later.
+  // Buttons are read by their place on the pad, whatever letters its maker prints on them.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Warn("no game controllers: {}", SDL_GetError());
 #ifdef __EMSCRIPTEN__
   // WebGL 2 is OpenGL ES 3.0.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -91,6 +116,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 }
 
 Window::~Window() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   SDL_Quit();
@@ -124,6 +150,42 @@ bool Window::PumpEvents(Scene& scene) {
         if (Key k = KeyFromScancode(e.key.keysym.scancode); k != Key::Unknown) q.KeyUp(k);
         break;
       case SDL_TEXTINPUT: q.Text(e.text.text); break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (pads_.count(id)) {
+            SDL_GameControllerClose(pad);  // already open (found twice at start-up)
+          } else {
+            pads_[id] = pad;
+            Info("game controller {} plugged in: {}", id, SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "");
+            q.PadAdded(id);
+          }
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+          SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+          pads_.erase(it);
+          padSticks_.erase(e.cdevice.which);
+          Info("game controller {} unplugged", e.cdevice.which);
+          q.PadRemoved(e.cdevice.which);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (PadButton b; PadButtonFrom(e.cbutton.button, b)) {
+          if (e.type == SDL_CONTROLLERBUTTONDOWN) q.PadButtonDown(e.cbutton.which, b);
+          else q.PadButtonUp(e.cbutton.which, b);
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+          glm::vec2& lean = padSticks_[e.caxis.which];
+          if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) lean.x = AxisValue(e.caxis.value);
+          else lean.y = -AxisValue(e.caxis.value);  // SDL's y runs down
+          q.PadStick(e.caxis.which, lean);
+        }
+        break;
       // A touch also arrives as mouse events from SDL_TOUCH_MOUSEID: those are dropped, the
       // finger events carry the touch with its own id.
       case SDL_MOUSEBUTTONDOWN:

@@ -1,10 +1,11 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context. It turns window events into the
 // scene's application pause and resume (focus lost or minimised counts as the background), the
 // close button into a quit request and Escape into the back key. Mouse, touch, keys and typed
-// text go into the input queue of the scene's event system (ui_events.h), in pixels from the
+// text, and game controllers (plugged in or out at any time) go into the input queue of the scene's event system (ui_events.h), in pixels from the
 // bottom-left corner of the drawable area.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ class Window {
   glm::ivec2 drawable_{0};
   uint64_t lastCounter_ = 0;
   bool backgrounded_ = false;
+  std::map<int, void*> pads_;           // SDL_GameController* by instance id
+  std::map<int, glm::vec2> padSticks_;  // the left stick's lean, gathered from its two axes
 };
 
 // Whether a display is there to open a window on.

@@ -15,6 +15,7 @@
 #include "platform/render/meshes.h"
 #include "platform/render/particle_pass.h"
 #include "platform/render/shaders.h"
+#include "platform/ui/ui_events.h"
 #include "platform/ui/ui_model_view.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
@@ -408,6 +409,26 @@ void Renderer::DrawInterface(Scene& scene, glm::ivec2 drawable) {
     DrawNode(c->gameObject());
     painter_.End();
   }
+  DrawFocusRing(scene);
+}
+
+// The menu focus (keys or a pad) as a ring round its button, over everything.
+void Renderer::DrawFocusRing(Scene& scene) {
+  const auto* events = scene.FindObjectOfType<EventSystem>();
+  GameObject* focused = events ? events->focused() : nullptr;
+  const auto* rt = focused ? focused->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  const Rect r = rt->WorldRect();
+  const float unit = std::max(1.0f, interfaceUnits_.y / 360.0f);  // the line grows with the screen
+  const float gap = 2 * unit, line = 2.5f * unit;
+  const glm::vec2 lo = r.min() - glm::vec2(gap), hi = r.max() + glm::vec2(gap);
+  const glm::vec4 colour(1.0f, 0.84f, 0.1f, 1.0f);
+  painter_.Begin(drawable_, interfaceUnits_);
+  painter_.FillRect(lo - glm::vec2(line), {hi.x + line, lo.y}, colour);
+  painter_.FillRect({lo.x - line, hi.y}, hi + glm::vec2(line), colour);
+  painter_.FillRect({lo.x - line, lo.y}, {lo.x, hi.y}, colour);
+  painter_.FillRect({hi.x, lo.y}, {hi.x + line, hi.y}, colour);
+  painter_.End();
 }
 
 void Renderer::DrawNode(GameObject* node) {

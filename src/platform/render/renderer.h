@@ -79,6 +79,7 @@ class Renderer : public FrameDrawer {
   bool SeaFillsView(const Camera& cam, glm::ivec2 drawable) const;
   void DrawShadows(Scene& scene, const glm::mat4& viewProj);
   void DrawInterface(Scene& scene, glm::ivec2 drawable);
+  void DrawFocusRing(Scene& scene);
   void DrawNode(GameObject* node);
 
   Window& window_;

@@ -35,6 +35,28 @@ enum class Key : int {
 
 // The mouse's pointer id; fingers use the ids the touch screen gives them.
 constexpr int64_t kMousePointerId = -1;
+// The pointer the menu focus presses its button with (Enter or a pad's south button).
+constexpr int64_t kFocusPointerId = -2;
+
+// A game controller's buttons by their place on the pad (south is the bottom face button).
+enum class PadButton : int {
+  South = 0,
+  East,
+  West,
+  North,
+  Back,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
+  Count
+};
+
+// How far a stick must lean (of its full travel) before it steers: a resting stick drifts.
+constexpr float kStickDeadZone = 0.2f;
 
 struct InputEvent {
   enum class Kind {
@@ -45,6 +67,11 @@ struct InputEvent {
     KeyUp,
     Text,            // typed text, UTF-8
     ReleaseAllKeys,  // the window lost focus: every key counts as up, without a release edge
+    PadAdded,        // a game controller was plugged in (or found at start-up)
+    PadRemoved,      // it was unplugged
+    PadButtonDown,
+    PadButtonUp,
+    PadStick,        // the left stick moved: `position` is its lean, x right, y up, -1 … 1
   };
   Kind kind = Kind::PointerMove;
   int64_t pointerId = 0;
@@ -52,6 +79,8 @@ struct InputEvent {
   Key key = Key::Unknown;
   bool repeat = false;  // KeyDown: the key is held and the system repeats it
   std::string text;
+  int pad = -1;  // Pad events: the controller's id, unique while the program runs
+  PadButton button = PadButton::South;
 };
 
 // Events in arrival order. The window appends; the event system takes them all once a frame.
@@ -64,6 +93,11 @@ class InputQueue {
   void KeyUp(Key key);
   void Text(std::string utf8);
   void ReleaseAllKeys();
+  void PadAdded(int pad);
+  void PadRemoved(int pad);
+  void PadButtonDown(int pad, PadButton button);
+  void PadButtonUp(int pad, PadButton button);
+  void PadStick(int pad, glm::vec2 lean);
 
   // Hands over the pending events and empties the queue.
   std::vector<InputEvent> Take();
@@ -76,6 +110,7 @@ class InputQueue {
 
  private:
   void Pointer(InputEvent::Kind kind, int64_t id, glm::vec2 position);
+  InputEvent& Pad(InputEvent::Kind kind, int pad);
   std::vector<InputEvent> events_;
 };
 
@@ -105,6 +140,47 @@ class Keyboard {
   std::array<bool, kCount> held_{};
   std::array<bool, kCount> pressed_{};
   std::array<bool, kCount> released_{};
+};
+
+// One plugged-in game controller: its buttons (held, and the edges of the current frame) and the
+// lean of its left stick.
+struct Gamepad {
+  int id = -1;
+  glm::vec2 stick{0};
+  bool IsDown(PadButton b) const { return held[Index(b)]; }
+  bool WentDown(PadButton b) const { return pressed[Index(b)]; }
+  bool WentUp(PadButton b) const { return released[Index(b)]; }
+  // Where the pad steers, as a drag of the on-screen stick does: the stick's lean past the dead
+  // zone, scaled back to 0 … 1 so a light lean steers slowly and a full one at full length; the
+  // d-pad steers at full length when the stick rests.
+  glm::vec2 Steering() const;
+
+  static constexpr size_t kCount = static_cast<size_t>(PadButton::Count);
+  static size_t Index(PadButton b) { return static_cast<size_t>(b) < kCount ? static_cast<size_t>(b) : 0; }
+  std::array<bool, kCount> held{};
+  std::array<bool, kCount> pressed{};
+  std::array<bool, kCount> released{};
+};
+
+// The plugged-in controllers in the order they came, and which came or went this frame.
+class Gamepads {
+ public:
+  void BeginFrame();
+  void Apply(const InputEvent& e);
+  // All buttons up and sticks at rest, without release edges (focus lost).
+  void ReleaseAll();
+
+  const std::vector<Gamepad>& connected() const { return pads_; }
+  const Gamepad* Find(int id) const;
+  bool AnyWentDown(PadButton b) const;
+  bool AnyWentUp(PadButton b) const;
+  const std::vector<int>& addedThisFrame() const { return added_; }
+  const std::vector<int>& removedThisFrame() const { return removed_; }
+
+ private:
+  Gamepad* FindMutable(int id);
+  std::vector<Gamepad> pads_;
+  std::vector<int> added_, removed_;
 };
 
 }  // namespace plat

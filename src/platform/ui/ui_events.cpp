@@ -1,6 +1,7 @@
 #include "platform/ui/ui_events.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
@@ -42,6 +43,8 @@ void CollectTop(GameObject* o, Rect clip, bool clipped, glm::vec2 p, GameObject*
   for (GameObject* ch : o->children()) CollectTop(ch, clip, clipped, p, top);
 }
 
+glm::vec2 CentreOf(GameObject* o) { return o->GetComponent<RectTransform>()->WorldRect().center(); }
+
 bool Contains(const std::vector<GameObject*>& v, const GameObject* o) {
   return std::find(v.begin(), v.end(), o) != v.end();
 }
@@ -76,9 +79,17 @@ void EventSystem::ApplyScreenSize() {
 
 void EventSystem::Pump() {
   keyboard_.BeginFrame();
+  pads_.BeginFrame();
   ApplyScreenSize();
+  navigationBlocked_ = steeringClaimed_ || WantsTextInput();
+  if (steeringClaimed_) focusShown_ = false;  // in play there is no ring
+  steeringClaimed_ = false;
+  KeepFocusValid();
   const std::vector<InputEvent> events = queue_.Take();
-  for (const InputEvent& e : events) Deliver(e);
+  for (const InputEvent& e : events) {
+    if (!navigationBlocked_ && Navigate(e)) continue;
+    Deliver(e);
+  }
 }
 
 void EventSystem::Deliver(const InputEvent& e) {
@@ -95,8 +106,157 @@ void EventSystem::Deliver(const InputEvent& e) {
     case K::Text:
       ExecuteEvent<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnTextInput(e.text); });
       break;
-    case K::ReleaseAllKeys: keyboard_.ReleaseAll(); break;
+    case K::ReleaseAllKeys:
+      keyboard_.ReleaseAll();
+      pads_.ReleaseAll();
+      break;
+    case K::PadButtonDown:
+    case K::PadButtonUp:
+      pads_.Apply(e);
+      if (e.button == PadButton::East) {  // the back key
+        InputEvent back;
+        back.kind = e.kind == K::PadButtonDown ? K::KeyDown : K::KeyUp;
+        back.key = Key::Escape;
+        keyboard_.Apply(back);
+      }
+      break;
+    case K::PadAdded:
+    case K::PadRemoved:
+    case K::PadStick: pads_.Apply(e); break;
   }
+}
+
+// ---- Menu focus ----
+
+bool EventSystem::Focusable(GameObject* o) const {
+  if (!o || !o->activeInHierarchy()) return false;
+  auto* rt = o->GetComponent<RectTransform>();
+  auto* b = o->GetComponent<Button>();
+  auto* field = o->GetComponent<InputField>();
+  const bool pressable = (b && b->enabled() && b->interactable) || (field && field->enabled() && field->interactable);
+  if (!pressable || !rt) return false;
+  const Rect r = rt->WorldRect();
+  if (r.size().x <= 0 || r.size().y <= 0) return false;
+  for (GameObject* hit = Raycast(r.center()); hit; hit = hit->parent())
+    if (hit == o) return true;
+  return false;  // covered, or off the screen
+}
+
+void EventSystem::CollectFocusable() {
+  focusScratch_.clear();
+  std::vector<Button*>& buttons = buttonScratch_;
+  buttons.clear();
+  scene()->FindObjectsOfType(buttons);
+  for (Button* b : buttons)
+    if (Focusable(b->gameObject())) focusScratch_.push_back(b->gameObject());
+  std::vector<InputField*>& fields = fieldScratch_;
+  fields.clear();
+  scene()->FindObjectsOfType(fields);
+  for (InputField* f : fields)
+    if (Focusable(f->gameObject())) focusScratch_.push_back(f->gameObject());
+}
+
+void EventSystem::SetFocus(GameObject* button) {
+  focused_.Reset(button);
+  focusShown_ = button != nullptr;
+  if (button) focusAt_ = CentreOf(button);
+}
+
+GameObject* EventSystem::NearestFocusable(glm::vec2 at) {
+  CollectFocusable();
+  GameObject* best = nullptr;
+  float bestD = 0;
+  for (GameObject* o : focusScratch_) {
+    const float d = glm::length(CentreOf(o) - at);
+    if (!best || d < bestD) best = o, bestD = d;
+  }
+  return best;
+}
+
+void EventSystem::KeepFocusValid() {
+  if (!focusShown_ || Focusable(focused_.get())) return;
+  // Its button went away or was covered: the nearest one left takes the ring. While there is
+  // none (a popup still coming in), the keys stay in charge and the ring comes back with one.
+  focused_.Reset(NearestFocusable(focusAt_));
+  if (GameObject* f = focused_.get()) focusAt_ = CentreOf(f);
+}
+
+void EventSystem::MoveFocus(glm::vec2 dir) {
+  GameObject* current = focusShown_ ? focused_.get() : nullptr;
+  if (!current) {
+    // The first press shows the ring on the button nearest the middle of the screen.
+    SetFocus(NearestFocusable(focusShown_ ? focusAt_ : queue_.screenSize * 0.5f));
+    return;
+  }
+  CollectFocusable();
+  // The nearest button that way, a sideways offset counting double, so a straight neighbour wins
+  // over a nearer one off to the side.
+  const glm::vec2 from = CentreOf(current);
+  const glm::vec2 side(-dir.y, dir.x);
+  GameObject* best = nullptr;
+  float bestScore = 0;
+  for (GameObject* o : focusScratch_) {
+    if (o == current) continue;
+    const glm::vec2 d = CentreOf(o) - from;
+    const float ahead = glm::dot(d, dir);
+    if (ahead <= 1.0f) continue;
+    const float score = ahead + 2.0f * std::abs(glm::dot(d, side));
+    if (!best || score < bestScore) best = o, bestScore = score;
+  }
+  if (best) SetFocus(best);
+}
+
+// Arrow keys and the d-pad move the focus, Enter and the south button press; true when the
+// event was taken (it then reaches neither the keyboard state nor the pads').
+bool EventSystem::Navigate(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  if (e.kind == K::PointerDown && e.pointerId != kFocusPointerId) {
+    focusShown_ = false;  // back to pointing
+    return false;
+  }
+  glm::vec2 dir(0);
+  bool press = false;
+  // Releases pass: the state ignores the release of a press it never saw.
+  if (e.kind == K::KeyDown) {
+    switch (e.key) {
+      case Key::Left: dir = {-1, 0}; break;
+      case Key::Right: dir = {1, 0}; break;
+      case Key::Up: dir = {0, 1}; break;
+      case Key::Down: dir = {0, -1}; break;
+      case Key::Enter: press = true; break;
+      default: return false;
+    }
+  } else if (e.kind == K::PadButtonDown) {
+    switch (e.button) {
+      case PadButton::DPadLeft: dir = {-1, 0}; break;
+      case PadButton::DPadRight: dir = {1, 0}; break;
+      case PadButton::DPadUp: dir = {0, 1}; break;
+      case PadButton::DPadDown: dir = {0, -1}; break;
+      case PadButton::South: press = true; break;
+      default: return false;
+    }
+  } else {
+    return false;
+  }
+  if (dir != glm::vec2(0)) {
+    if (e.kind == K::KeyDown && e.repeat && !focusShown_) return false;
+    MoveFocus(dir);
+    return focusShown_;
+  }
+  if (!press) return false;
+  if (!focusShown_ || !focused_) {
+    // A pad has no pointer: its first south press shows the ring; Enter without one goes on to
+    // the game (the lobby's PLAY).
+    if (e.kind != K::PadButtonDown) return false;
+    MoveFocus(glm::vec2(0));
+    return focusShown_;
+  }
+  GameObject* target = focused_.get();
+  if (!Focusable(target)) return false;
+  const glm::vec2 at = CentreOf(target);
+  PointerDown(kFocusPointerId, at);
+  PointerUp(kFocusPointerId, at);
+  return true;
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 screen) const {

@@ -21,7 +21,17 @@
 // - Enter and exit follow the hit node and its parents for every pointer; a finger exits
 //   everything when it lifts, the mouse keeps hovering.
 // - Keys and typed text go to the selected object's ITextInputHandler; keys also update the
-//   keyboard state.
+//   keyboard state. Game controllers update the pads' state; a pad's east button is the back key
+//   (it reads as Escape).
+// - Menu focus: the arrow keys or a pad's d-pad show a focus ring on a button and move it to the
+//   nearest shown button that way (a pad's first south press shows it too); Enter or the pad's
+//   south button presses it (a pointer down and up at its centre, so every kind of button reacts
+//   as to a tap). A button (or a text field, which Enter then opens for typing) counts while it
+//   is active, interactable and not covered at its centre. The ring hides when a pointer goes
+//   down; when its button goes away (a popup opened over it) it moves to the nearest one left,
+//   or to the first one that shows when none is left. While a text field types the focus takes
+//   no keys; while the game steers a fighter with them (it claims them every frame) it takes
+//   none and no ring shows.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -37,7 +47,9 @@
 namespace plat {
 
 class GameObject;
+class Button;
 class Canvas;
+class InputField;
 class Scene;
 
 struct PointerEventData {
@@ -127,6 +139,15 @@ class EventSystem final : public Component {
 
   InputQueue& queue() { return queue_; }
   const Keyboard& keyboard() const { return keyboard_; }
+  const Gamepads& pads() const { return pads_; }
+
+  // The game steers with the arrows and the d-pad this frame: the menu focus leaves them alone
+  // until a frame passes without the claim.
+  void ClaimSteeringKeys() { steeringClaimed_ = true; }
+  // The button the focus ring is on, or nullptr when no ring is shown.
+  GameObject* focused() const { return focusShown_ ? focused_.get() : nullptr; }
+  // Shows the ring on `button` (nullptr hides it).
+  void SetFocus(GameObject* button);
 
   // Delivers everything queued (the scene's input pump calls it at the start of each frame).
   void Pump();
@@ -149,9 +170,25 @@ class EventSystem final : public Component {
   void PointerUp(int64_t id, glm::vec2 pos);
   void UpdateHover(PointerEventData& d, GameObject* hit);
   void ApplyScreenSize();
+  // Menu focus.
+  bool Navigate(const InputEvent& e);
+  void MoveFocus(glm::vec2 dir);
+  bool Focusable(GameObject* o) const;
+  void CollectFocusable();
+  GameObject* NearestFocusable(glm::vec2 at);
+  void KeepFocusValid();
+  std::vector<GameObject*> focusScratch_;
+  std::vector<Button*> buttonScratch_;
+  std::vector<InputField*> fieldScratch_;
+  Ref<GameObject> focused_;
+  glm::vec2 focusAt_{0};    // where the ring was last
+  bool focusShown_ = false;  // the keys or a pad are in charge of the menus
+  bool steeringClaimed_ = false;
+  bool navigationBlocked_ = false;  // this pump: the claim of the frame before
 
   InputQueue queue_;
   Keyboard keyboard_;
+  Gamepads pads_;
   std::map<int64_t, PointerEventData> pointers_;
   std::map<int64_t, std::vector<Ref<GameObject>>> hovered_;
   Ref<GameObject> selected_;
