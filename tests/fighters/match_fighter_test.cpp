@@ -376,7 +376,7 @@ TEST_F(MatchFighterTest, ACrowdShowsTheSameNameLabelsFrameByFrame) {
   }
   EXPECT_GT(shownSum, 0);
   EXPECT_GT(hiddenSum, 0) << "the crowd covers some labels";
-  EXPECT_EQ(h, 0x974c858b7aface39ull) << "0x" << std::hex << h;
+  EXPECT_EQ(h, 0x951d126be5a18de3ull) << "0x" << std::hex << h;
 }
 
 TEST_F(MatchFighterTest, APickedUpBoxLeavesTheMatchAndTheStageLists) {

@@ -69,7 +69,7 @@ arrow = lambda name, s, x: node(name, (76, 96), (x, 30), comps=[rounded((0.2, 0.
                                 children=[label(s, 44)])
 
 popup = node("Popup_Skin", stretch=True,
-             comps=[image(BACKDROP),
+             comps=[{"type": "FitDesignSize", "designSize": [900, 640]}, image(BACKDROP),
                     {"type": "UI_PopupSkin", "itemList": "List", "ButtonSelectEnable": "ButtonSelectEnable",
                      "ButtonSelected": "ButtonSelected", "ButtonSelectLock": "ButtonSelectLock",
                      "ButtonBuy": "ButtonBuy", "ButtonGet": "ButtonGet", "getEffect": "GetEffect",
