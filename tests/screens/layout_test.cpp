@@ -3,6 +3,7 @@
 // nothing drawn above it, and no two shown texts print over each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,6 +191,48 @@ TEST_F(Layout, TheMatchPauseAndResultScreensFitEveryScreen) {
   hud()->SetGameResultModeTeamTower(wave);
   Seconds(4.5f);
   Check("wave result");
+}
+
+}  // namespace
+
+namespace {
+
+// The mode tiles follow a quick flick (600 px in three frames on a wide window, across most of a
+// phone's width) to the next tile, the way a slow drag takes them there.
+TEST_F(Layout, AFlickAcrossTheModeTilesMovesThemOnAsASlowDragDoes) {
+  StartToLobby();
+  auto* list = uim()->Main()->modeList.get();
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    const char* what;
+    int frames;
+    float share;  // of the window's width, at most 600 px
+  } cases[] = {{"a flick", 3, 0.75f}, {"a slow drag", 40, 0.35f}};
+  for (glm::vec2 size : {glm::vec2(1280, 720), glm::vec2(405, 720)})
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(size.x)));
+    q().screenSize = size;
+    Frames(2);
+    while (list->selectIndex > 0) {
+      list->OnSelectLeft();
+      Seconds(0.7f);
+    }
+    const int before = list->selectIndex;
+    glm::vec2 at{size.x * 0.85f, Centre(list->GetSelectItem(before)).y};
+    const float pixels = std::min(600.0f, c.share * size.x);
+    q().PointerDown(3, at);
+    Frames(1);
+    for (int i = 0; i < c.frames; ++i) {
+      at.x -= pixels / static_cast<float>(c.frames);
+      q().PointerMove(3, at);
+      Frames(1);
+    }
+    q().PointerUp(3, at);
+    Seconds(3);
+    EXPECT_GT(list->selectIndex, before) << "the tiles did not move on";
+    const float centre = Centre(list->contentsCenter ? list->contentsCenter.get() : list->gameObject()).x;
+    EXPECT_NEAR(Centre(list->GetSelectItem(list->selectIndex)).x, centre, 2) << "the chosen tile rests in the middle";
+  }
 }
 
 }  // namespace
