@@ -44,8 +44,8 @@ item = node("ItemTemplate", (480, 400), (0, 0), anchor=(0, 0.5), active=False,
                     "textName": "ItemTemplate/Name"}],
             children=[
                 text("Name", "", 36, (0, 160), (440, 50), GOLD),
-                model_anchor("Owned", (0, 0), (320, 260), 6.0),
-                model_anchor("Locked", (0, 0), (320, 260), 8.5),
+                model_anchor("Owned", (0, 0), (440, 310), 3.9),
+                model_anchor("Locked", (0, 0), (440, 310), 5.2),
                 text("Condition", "", 26, (0, -160), (440, 44), (0.85, 0.88, 1, 1)),
             ])
 
