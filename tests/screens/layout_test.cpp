@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/StateDump.h"
+#include "data/TableManager.h"
 #include "data/UserDataManager.h"
+#include "fighters/PlayController.h"
 #include "flow/GameManager.h"
 #include "match/GameResultInfoStage.h"
 #include "match/GameResultInfoTeamTower.h"
@@ -139,6 +142,10 @@ TEST_F(Layout, TheHouseAdvertsFitEveryScreen) {
   auto* overlay = scene.FindObjectOfType<services::HouseAdvertOverlay>(true);
   ASSERT_NE(overlay, nullptr);
   overlay->Show(plat::AdvertKind::Interstitial, [](int) {});
+  // Its promotion counts the tournament's rounds from the shipped table (six).
+  ASSERT_EQ(data::TableManager::instance()->GetMaxTournamentRound(), 6);
+  EXPECT_EQ(overlay->interstitialBody->text, "Push them all off the stage: six rounds, one crown.");
+  EXPECT_EQ(services::HouseAdvertOverlay::Promotion("{rounds} rounds, {rounds} chances", 14), "14 rounds, 14 chances");
   Seconds(3.5f);  // its close button shows
   Check("interstitial", overlay->interstitial.get());
   overlay->Show(plat::AdvertKind::RewardVideo, [](int) {});
@@ -233,6 +240,49 @@ TEST_F(Layout, AFlickAcrossTheModeTilesMovesThemOnAsASlowDragDoes) {
     const float centre = Centre(list->contentsCenter ? list->contentsCenter.get() : list->gameObject()).x;
     EXPECT_NEAR(Centre(list->GetSelectItem(list->selectIndex)).x, centre, 2) << "the chosen tile rests in the middle";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The state dump lists the shown buttons with their place and whether they are covered, and the
+// popup stack as the screen manager holds it.
+TEST_F(Layout, TheStateDumpListsShownButtonsTheirCoverAndThePopupStack) {
+  StartToLobby();
+  uim()->OnOpenPopupSetting();
+  Frames(2);
+  const auto dump = app::DumpState(scene);
+  ASSERT_EQ(dump["popupStack"].size(), 1u);
+  EXPECT_EQ(dump["popupStack"][0], uim()->Popup_Setting->Path());
+  bool closeFree = false, playCovered = false;
+  for (const auto& b : dump["buttons"]) {
+    ASSERT_EQ(b["rect"].size(), 4u);
+    const std::string path = b["path"];
+    if (path.rfind(uim()->Popup_Setting->Path(), 0) == 0 && !b["covered"]) closeFree = true;
+    if (b["label"] == "PLAY" && b["covered"]) playCovered = true;
+  }
+  EXPECT_TRUE(closeFree) << "the settings popup's buttons are free";
+  EXPECT_TRUE(playCovered) << "the lobby's PLAY lies under the popup";
+  EXPECT_FALSE(dump["texts"].empty());
+}
+
+// The steering hint shows at the match start, above the power gauge, and goes as soon as the
+// player steers.
+TEST_F(Layout, TheSteeringHintGoesOnceThePlayerSteers) {
+  StartToLobby();
+  ASSERT_NO_FATAL_FAILURE(InMatch(core::GameMode::normal));
+  plat::GameObject* hint = hud()->tutorial.get();
+  ASSERT_TRUE(hint->activeInHierarchy());
+  const plat::Rect gauge = hud()->powerGaugeBase->GetComponent<plat::RectTransform>()->WorldRect();
+  EXPECT_GT(hint->GetComponent<plat::RectTransform>()->WorldRect().y, gauge.max().y) << "above the gauge";
+  Seconds(1);
+  EXPECT_TRUE(hint->activeInHierarchy()) << "not steered yet";
+  q().KeyDown(plat::Key::Left);
+  Frames(2);
+  q().KeyUp(plat::Key::Left);
+  Frames(1);
+  EXPECT_FALSE(hint->activeInHierarchy());
 }
 
 }  // namespace
