@@ -104,7 +104,8 @@ float Camera::Heading() const {
 }
 
 void Camera::Serialize(Fields& f) {
-  f("orthographic", orthographic)("fieldOfView", fieldOfView)("minHorizontalFov", minHorizontalFov)("orthographicSize", orthographicSize)(
+  f("orthographic", orthographic)("fieldOfView", fieldOfView)("minHorizontalFov", minHorizontalFov)(
+      "orthographicSize", orthographicSize)(
       "nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)("backgroundColor", backgroundColor)(
       "rect", rect)("depth", depth);
 }
