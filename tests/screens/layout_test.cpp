@@ -16,6 +16,7 @@
 #include "match/GameResultInfoStage.h"
 #include "match/GameResultInfoTeamTower.h"
 #include "match/GamePlayManager.h"
+#include "match/PlayerInfo.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
@@ -171,6 +172,15 @@ TEST_F(Layout, TheMatchPauseAndResultScreensFitEveryScreen) {
   hud()->OnHome();
   Frames(2);
 
+  for (core::GameMode mode : {core::GameMode::stage, core::GameMode::towerDefence, core::GameMode::teamSurvival}) {
+    data::UserDataManager::instance()->userData.grade = 10;  // every mode open
+    ASSERT_NO_FATAL_FAILURE(InMatch(mode));
+    Seconds(1);
+    Check(std::string("a match of mode ") + std::to_string(static_cast<int>(mode)));
+    match::GamePlayManager::instance()->EndGame();
+    Frames(2);
+  }
+
   ASSERT_NO_FATAL_FAILURE(InMatch(core::GameMode::normal));
   match::GameResultInfoStage stage;
   stage.clear = true;
@@ -267,15 +277,19 @@ TEST_F(Layout, TheStateDumpListsShownButtonsTheirCoverAndThePopupStack) {
   EXPECT_FALSE(dump["texts"].empty());
 }
 
-// The steering hint shows at the match start, above the power gauge, and goes as soon as the
-// player steers.
+// The steering hint shows at the match start, high up over the water beyond the stage (under the
+// knock-off readout's place), and goes as soon as the player steers.
 TEST_F(Layout, TheSteeringHintGoesOnceThePlayerSteers) {
   StartToLobby();
   ASSERT_NO_FATAL_FAILURE(InMatch(core::GameMode::normal));
   plat::GameObject* hint = hud()->tutorial.get();
   ASSERT_TRUE(hint->activeInHierarchy());
-  const plat::Rect gauge = hud()->powerGaugeBase->GetComponent<plat::RectTransform>()->WorldRect();
-  EXPECT_GT(hint->GetComponent<plat::RectTransform>()->WorldRect().y, gauge.max().y) << "above the gauge";
+  hud()->ShowDistanceInfo(12, match::PlayerInfo{1, "Someone"});
+  const plat::Rect readout = hud()->distanceInfo->GetComponent<plat::RectTransform>()->WorldRect();
+  const plat::Rect at = hint->GetComponent<plat::RectTransform>()->WorldRect();
+  EXPECT_LE(at.max().y, readout.y) << "under the knock-off readout";
+  EXPECT_GT(at.y, q().screenSize.y / 2) << "in the upper half, over the water";
+  hud()->HideDistanceInfo();
   Seconds(1);
   EXPECT_TRUE(hint->activeInHierarchy()) << "not steered yet";
   q().KeyDown(plat::Key::Left);
