@@ -397,6 +397,11 @@ int Run(const Options& given) {
     std::fprintf(stderr, "script stopped: %s\n", player->error().c_str());
     return 1;
   }
+  if (player && player->finished() && !o.screenshotPath.empty() && !driver->succeeded()) {
+    std::fprintf(stderr, "the script ended at game time %.2f s, before --at-seconds %.2f: no screenshot written\n",
+                 scene.time().time, o.screenshotAt);
+    return 1;
+  }
   if (!driver->succeeded() || dumpFailed) return 1;
   return run.exitCode();
 }

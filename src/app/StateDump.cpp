@@ -12,6 +12,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_events.h"
+#include "platform/ui/ui_survey.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -58,9 +59,32 @@ void Screens(Json& out) {
     walk(walk, root);
   }
   out["screens"] = std::move(screens);
-  out["popups"] = popups;
-  // The popups shown, bottom first: the last one is the one on top.
-  out["popupStack"] = std::move(popups);
+  out["popups"] = std::move(popups);
+  // The screen manager's own stack, bottom first: the last one is the one on top.
+  Json stack = Json::array();
+  if (uim)
+    for (const auto& p : uim->popupList) stack.push_back(p.get() ? Json(p->Path()) : Json(nullptr));
+  out["popupStack"] = std::move(stack);
+}
+
+Json RectJson(const plat::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// Every shown button and text, in drawing order: where it is on screen (pixels from the bottom
+// left: x, y, width, height) and whether something drawn above covers it.
+void Shown(plat::Scene& scene, Json& out) {
+  Json buttons = Json::array(), texts = Json::array();
+  for (const plat::ShownNode& n : plat::SurveyShown(scene)) {
+    Json j;
+    j["path"] = n.path;
+    j["label"] = n.label;
+    j["rect"] = RectJson(n.rect);
+    if (n.masked) j["visible"] = RectJson(n.visible);
+    j["covered"] = n.covered;
+    if (n.covered) j["coveredBy"] = n.coveredBy;
+    (n.button ? buttons : texts).push_back(std::move(j));
+  }
+  out["buttons"] = std::move(buttons);
+  out["texts"] = std::move(texts);
 }
 
 Json Fighter(const fighters::Player& p) {
@@ -134,6 +158,7 @@ Json DumpState(plat::Scene& scene) {
   j["profile"] = Profile();
   j["settings"] = Settings();
   Screens(j);
+  Shown(scene, j);
   j["match"] = Match();
   j["timeScale"] = scene.time().timeScale;
   j["gameTime"] = scene.time().time;

@@ -21,6 +21,7 @@ void RegisterComponents() {
   plat::RegisterComponent<RectTransform>();
   plat::RegisterComponent<Canvas>();
   plat::RegisterComponent<RectMask>();
+  plat::RegisterComponent<FitDesignSize>();
   plat::RegisterComponent<Image>();
   plat::RegisterComponent<Text>();
   plat::RegisterComponent<Button>();

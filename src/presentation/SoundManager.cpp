@@ -1,5 +1,6 @@
 #include "presentation/SoundManager.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -77,7 +78,15 @@ void SoundManager::BuildSoundList() {
       plat::Error("soundList: the sound type {} is listed twice; the first clip stays", info.type);
       continue;
     }
-    if (plat::ClipPtr clip = Load(info.clip)) soundListDic.emplace(*type, std::move(clip));
+    if (plat::ClipPtr clip = Load(info.clip)) {
+      if (info.volume != clip->gain) {
+        // A clip shared by two sound types at two gains: each type plays its own copy.
+        auto own = std::make_shared<plat::AudioClip>(*clip);
+        own->gain = std::clamp(info.volume, 0.0f, 1.0f);
+        clip = std::move(own);
+      }
+      soundListDic.emplace(*type, std::move(clip));
+    }
   }
   if (!BGSound.empty()) BGClip = Load(BGSound);
   ApplyOutput();

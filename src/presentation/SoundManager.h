@@ -30,7 +30,8 @@ class SoundManager : public core::SceneSingleton<SoundManager> {
   struct SoundInfo {
     std::string type;  // an EffectSoundType name
     std::string clip;  // resource path of the clip ("Sounds/Hit")
-    void Serialize(plat::Fields& f) { f("type", type)("clip", clip); }
+    float volume = 1;  // the voice's gain in the mix, so frequent or heavy sounds leave headroom
+    void Serialize(plat::Fields& f) { f("type", type)("clip", clip)("volume", volume); }
   };
   struct WeaponSoundInfo {
     std::string item;  // an item type name ("bat")

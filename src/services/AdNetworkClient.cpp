@@ -57,16 +57,10 @@ void AdNetworkClient::SetUseBanner(bool enable) {
 void AdNetworkClient::ShowBanner(bool enable) {
   auto* s = sdk();
   if (!bannerInit || !s) return;
-  if (useBanner && enable && !bannerCovered)
+  if (useBanner && enable)
     s->Show(AdPlacement::Banner);
   else
     s->Hide(AdPlacement::Banner);
-}
-
-void AdNetworkClient::SetBannerCovered(bool covered) {
-  if (covered == bannerCovered) return;
-  bannerCovered = covered;
-  ShowBanner(useBanner);
 }
 
 void AdNetworkClient::RequestBanner() {

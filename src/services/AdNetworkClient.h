@@ -31,8 +31,6 @@ class AdNetworkClient : public core::SceneSingleton<AdNetworkClient> {
 
   bool bannerInit = false;
   bool useBanner = false;
-  // A full-screen popup is up: the banner would sit over it, so it waits below until it closes.
-  bool bannerCovered = false;
   bool loadvideoReq = false;
   bool redwardSuccess = false;
   bool unifiedNativeAdLoaded = false;
@@ -54,9 +52,6 @@ class AdNetworkClient : public core::SceneSingleton<AdNetworkClient> {
   void InitAds();
   void SetUseBanner(bool enable);
   void ShowBanner(bool enable);
-  // The screen manager's popup stack: covered while any popup is open, shown again (when wanted)
-  // once the last one closes.
-  void SetBannerCovered(bool covered);
   void RequestBanner();
   void RequestInterstitial();
   void InitVideoReward();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
+#include "data/TableManager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/time.h"
 
@@ -13,7 +15,28 @@ void HouseAdvertOverlay::Serialize(plat::Fields& f) {
   f("banner", banner)("interstitial", interstitial)("interstitialClose", interstitialClose)(
       "interstitialCountdown", interstitialCountdown)("rewardVideo", rewardVideo)("rewardProgress", rewardProgress)(
       "rewardCountdown", rewardCountdown)("rewardSkip", rewardSkip)("rewardClose", rewardClose)(
-      "interstitialCloseDelay", interstitialCloseDelay)("rewardVideoLength", rewardVideoLength);
+      "interstitialCloseDelay", interstitialCloseDelay)("rewardVideoLength", rewardVideoLength)(
+      "bannerText", bannerText)("interstitialBody", interstitialBody)("bannerFormat", bannerFormat)(
+      "interstitialFormat", interstitialFormat);
+}
+
+std::string HouseAdvertOverlay::Promotion(const std::string& format, int rounds) {
+  static constexpr const char* kWords[] = {"no",    "one",   "two",  "three", "four",   "five",  "six",
+                                           "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+  const std::string count = rounds >= 0 && rounds <= 12 ? kWords[rounds] : std::to_string(rounds);
+  static constexpr std::string_view kKey = "{rounds}";
+  std::string out = format;
+  for (size_t at = out.find(kKey); at != std::string::npos; at = out.find(kKey, at + count.size()))
+    out.replace(at, kKey.size(), count);
+  return out;
+}
+
+// The tables have loaded by the time the banner or an advert first shows.
+void HouseAdvertOverlay::FillTexts() {
+  const auto* tables = data::TableManager::instance();
+  const int rounds = tables ? tables->GetMaxTournamentRound() : 0;
+  if (auto* t = bannerText.get()) t->text = Promotion(bannerFormat, rounds);
+  if (auto* t = interstitialBody.get()) t->text = Promotion(interstitialFormat, rounds);
 }
 
 void HouseAdvertOverlay::Awake() {
@@ -25,6 +48,7 @@ void HouseAdvertOverlay::Awake() {
 }
 
 void HouseAdvertOverlay::SetBanner(bool show) {
+  if (show) FillTexts();
   if (auto* b = banner.get()) b->SetActive(show);
 }
 
@@ -33,6 +57,7 @@ void HouseAdvertOverlay::Show(plat::AdvertKind kind, std::function<void(int)> cl
   kind_ = kind;
   closed_ = std::move(closed);
   shownFor_ = 0;
+  FillTexts();
   if (auto* o = interstitial.get()) o->SetActive(kind == plat::AdvertKind::Interstitial);
   if (auto* o = rewardVideo.get()) o->SetActive(kind == plat::AdvertKind::RewardVideo);
   Refresh();

@@ -5,6 +5,7 @@
 // one the SDK answers from its settings and this overlay is never shown.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -29,6 +30,15 @@ class HouseAdvertOverlay : public plat::Component, public plat::HouseAdvertPrese
   // Real seconds before the interstitial can be closed, and that a video plays to its reward.
   float interstitialCloseDelay = 3;
   float rewardVideoLength = 5;
+  // The promotion's texts: "{rounds}" is the tournament's round count from the game's tables,
+  // so an advert never promises another tournament than the one the game runs.
+  plat::Ref<plat::Text> bannerText;
+  plat::Ref<plat::Text> interstitialBody;
+  std::string bannerFormat;
+  std::string interstitialFormat;
+
+  // A format with "{rounds}" replaced by the count in words ("six"; digits past twelve).
+  static std::string Promotion(const std::string& format, int rounds);
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;
@@ -45,6 +55,7 @@ class HouseAdvertOverlay : public plat::Component, public plat::HouseAdvertPrese
   // Takes the advert down and answers the SDK once.
   void Close(int code);
   void Refresh();
+  void FillTexts();
 
   plat::AdvertKind kind_ = plat::AdvertKind::Interstitial;
   std::function<void(int)> closed_;

@@ -8,7 +8,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui_events.h"
-#include "services/AdNetworkClient.h"
+#include "platform/ui/ui_rect.h"
 #include "ui/UIPopupShared.h"
 #include "ui/UI_Popup.h"
 #include "ui/UI_PopupConfirm.h"
@@ -24,9 +24,9 @@ void ShowNode(plat::Component* c, bool on) {
 }  // namespace
 
 void UIManager::Serialize(plat::Fields& f) {
-  f("camera", camera)("GlobalUI", GlobalUI)("MainUI", MainUI)("PlayUI", PlayUI)("Popup_Skin", Popup_Skin)(
-      "Popup_GetSkin", Popup_GetSkin)("Popup_Tournament", Popup_Tournament)("Popup_Rate", Popup_Rate)(
-      "Popup_Setting", Popup_Setting)("Popup_Exit", Popup_Exit)("Popup_Message", Popup_Message)("TotalScore", TotalScore)("Tutorial", Tutorial)(
+  f("camera", camera)("matchCamera", matchCamera)("bannerRoom", bannerRoom)("GlobalUI", GlobalUI)("MainUI", MainUI)(
+      "PlayUI", PlayUI)("Popup_Skin", Popup_Skin)("Popup_GetSkin", Popup_GetSkin)("Popup_Tournament", Popup_Tournament)(
+      "Popup_Rate", Popup_Rate)("Popup_Setting", Popup_Setting)("Popup_Exit", Popup_Exit)("Popup_Message", Popup_Message)("TotalScore", TotalScore)("Tutorial", Tutorial)(
       "AdsVideoRT", AdsVideoRT)("Popup_Loading", Popup_Loading)("Popup_Notice", Popup_Notice)(
       "Popup_InitLoading", Popup_InitLoading)("textNotice", textNotice);
 }
@@ -42,6 +42,7 @@ void UIManager::Awake() {
 }
 
 void UIManager::Update() {
+  KeepBannerRoom();
   plat::EventSystem* es = plat::EventSystem::Get(*scene());
   if (es->keyboard().WentDown(plat::Key::Escape)) OnBackKey();
 }
@@ -109,7 +110,6 @@ void UIManager::OpenPopup(plat::GameObject* popup) {
   popup->SetActive(true);
   popupList.emplace_back(popup);
   if (auto* m = Main()) m->ShowPlayerCharacter(false);
-  CoverBanner();
 }
 
 plat::GameObject* UIManager::TopPopup() const { return popupList.empty() ? nullptr : popupList.back().get(); }
@@ -121,13 +121,19 @@ bool UIManager::IsPopupOpen(const plat::GameObject* popup) const {
 void UIManager::ShowTopOrLobbyCharacter() {
   if (plat::GameObject* top = TopPopup()) top->SetActive(true);
   else if (auto* m = Main()) m->ShowPlayerCharacter(true);
-  CoverBanner();
 }
 
-// Every popup fills the screen with its backdrop; the banner, drawn above the game's canvas,
-// would lie over it, so it stays down while the stack holds any popup.
-void UIManager::CoverBanner() {
-  if (auto* ads = services::AdNetworkClient::Find()) ads->SetBannerCovered(!popupList.empty());
+// The banner's canvas is laid out on the whole screen with the same reference box, so its strip
+// is bannerRoom times that canvas's scale high: exactly the pixels kept free here.
+void UIManager::KeepBannerRoom() {
+  auto* canvas = gameObject()->GetComponent<plat::Canvas>();
+  if (!canvas) return;
+  const float room = std::max(0.0f, bannerRoom) * canvas->fullScreenScaleFactor();
+  canvas->SetReservedBottom(room);
+  if (plat::Camera* cam = matchCamera.get(); cam && canvas->screenSize.y > 0) {
+    const float below = canvas->safeRect().y / canvas->screenSize.y;
+    cam->rect = {0, below, 1, 1 - below};
+  }
 }
 
 bool UIManager::ClosePopup() {

@@ -28,6 +28,12 @@ class UIManager : public core::SceneSingleton<UIManager> {
   static constexpr const char* kNoNetwork = "INTERNET CONNECTION REQUIRED.";
 
   plat::Ref<plat::Camera> camera;  // draws the interface (none: straight in screen pixels)
+  // The match camera: its view, like the interface, stops above the banner's room.
+  plat::Ref<plat::Camera> matchCamera;
+  // Room kept along the bottom of the screen for the house banner, in reference units (the
+  // banner strip's height): the interface and the match view lay out above it, so the banner
+  // covers nothing.
+  float bannerRoom = 50;
   plat::Ref<UIGlobal> GlobalUI;
   plat::Ref<UIMain> MainUI;
   plat::Ref<UIPlay> PlayUI;
@@ -104,7 +110,7 @@ class UIManager : public core::SceneSingleton<UIManager> {
   void OpenNamed(plat::GameObject* popup, const char* name);
   static UI_Popup* PopupOf(plat::GameObject* popup);
   void ShowTopOrLobbyCharacter();
-  void CoverBanner();
+  void KeepBannerRoom();
   plat::RoutineHandle loadingCo;
 };
 

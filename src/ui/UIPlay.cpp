@@ -4,6 +4,7 @@
 
 #include "match/GameResultInfoStage.h"
 
+#include "fighters/PlayController.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayerInfo.h"
@@ -314,6 +315,15 @@ plat::Routine UIPlay::TutorialPlays() {
     ShowNode(hint, false);
     ++tutorialPlays;
   }
+}
+
+// The hint has done its work once the player steers (the stick or the keys).
+void UIPlay::Update() {
+  plat::GameObject* hint = tutorial.get();
+  if (!hint || !hint->activeSelf()) return;
+  auto* play = match::GamePlayManager::instance();
+  const fighters::PlayController* controls = play ? play->controller.get() : nullptr;
+  if (controls && controls->move != glm::vec3(0)) StopTutorial();
 }
 
 void UIPlay::StopTutorial() {

@@ -97,6 +97,7 @@ class UIPlay : public plat::Component {
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;
+  void Update() override;
   void OnApplicationPause(bool paused) override;
 
   void InitUI();
@@ -169,7 +170,8 @@ class UIPlay : public plat::Component {
   // bottom-left), through the interface camera when there is one.
   void PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const;
 
-  // The tutorial hint at the start of every game: its clip played three times, then hidden.
+  // The tutorial hint at the start of every game: its clip played three times, then hidden;
+  // it goes at once when the player steers.
   plat::Ref<plat::GameObject> tutorial;
   static constexpr int kTutorialPlays = 3;
   int tutorialPlays = 0;  // plays finished in this game

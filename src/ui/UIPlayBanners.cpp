@@ -113,6 +113,8 @@ void UIPlay::ShowResultScreen(plat::GameObject* screen) {
   HideMatchElements();
   SetHideGamePauseButton(false);
   ShowNode(Pop_GamePause.get(), false);
+  // The result screen names the winner above its own panel: the match's banner would lie under it.
+  ShowNode(winMessage.get(), false);
   ShowNode(screen, true);
 }
 

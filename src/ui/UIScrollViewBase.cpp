@@ -108,8 +108,13 @@ plat::Routine UIScrollViewBase::MoveCenter(float move) {
     if (selectItem) {
       const glm::vec3 now = WorldOf(contentsParent.get());
       if (std::abs(Along(now) - Along(target)) < 0.1f) {
+        // At rest there: nothing moves the content until the next drag, and it keeps its
+        // place in the list's own units, so a new window size leaves the chosen item centred.
         scrollviewPos = target;
-        break;  // stays pinned there until the next drag
+        moving = false;
+        PlaceContent(target);
+        if (plat::ScrollView* sv = scrollView()) sv->velocity = glm::vec2(0);
+        break;
       }
       scrollviewPos = glm::mix(now, target, 0.3f);
     }

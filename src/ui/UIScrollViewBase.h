@@ -5,7 +5,8 @@
 // ChangeSelectItem and calls CheckSelectItem once a frame.
 //
 // Coordinates are the interface's world units (screen pixels); the content is moved through its
-// rectangle, and while `moving` it is pinned after every frame's updates (over the glide).
+// rectangle, and while `moving` (a snap under way) it is pinned after every frame's updates over
+// the glide; once the snap has arrived it rests in the content's own units.
 #pragma once
 #include <glm/glm.hpp>
 

@@ -45,7 +45,7 @@ void UIPlayerResultRank::SetEmpty(int rank) {
 }
 
 void UI_GameResultSurvival::Serialize(plat::Fields& f) {
-  f("RankList", RankList)("GameResultMyRank", GameResultMyRank)("Button_Next", Button_Next);
+  f("RankList", RankList)("GameResultMyRank", GameResultMyRank)("Button_Next", Button_Next)("winnerTitle", winnerTitle);
 }
 
 void UI_GameResultSurvival::Awake() { Wire(Button_Next.get(), [this] { OnNext(); }); }
@@ -62,6 +62,7 @@ void UI_GameResultSurvival::SetGameResult(const match::GameResultInfoSurvival& r
   Hud()->SetHideGamePauseButton(false);
   ShowNode(Button_Next.get(), false);
   SetText(GameResultMyRank.get(), RankWithSuffix(result.myRank));
+  ShowNode(winnerTitle.get(), result.myRank == 1);
   // From the lowest rank up: the first fighter out takes the lowest rank shown.
   size_t i = 0;
   for (int index = static_cast<int>(RankList.size()) - 1; index >= 0; --index) {

@@ -34,6 +34,7 @@ class UI_GameResultSurvival : public UI_GameResult {
   std::vector<plat::Ref<UIPlayerResultRank>> RankList;  // row k-1 is rank k
   plat::Ref<plat::Text> GameResultMyRank;
   plat::Ref<plat::GameObject> Button_Next;
+  plat::Ref<plat::GameObject> winnerTitle;  // "WINNER!" above the panel, shown for rank 1
   match::GameResultInfoSurvival gameResult;
 
   void Serialize(plat::Fields& f) override;

@@ -51,6 +51,9 @@ struct Controls : GameFixture {
   // A normal match is running and the panel reports to `rx`.
   void StartMatch() {
     StartToLobby();
+    // The reach above holds at interface scale 1: the whole 1280x720 window, no banner room.
+    ui::UIManager::instance()->bannerRoom = 0;
+    Frames(1);
     flow::GameManager::instance()->StartGame(core::GameMode::normal);
     Frames(1);
     ASSERT_TRUE(stick()->gameObject()->activeInHierarchy()) << "the right stick shows in a match";

@@ -20,6 +20,7 @@
 #include "services/AdNetworkClient.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
+#include "platform/ui/ui_survey.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/game_fixture.h"
@@ -353,9 +354,9 @@ TEST_F(Popups, AStoreAddressThatIsNotHttpsIsNotOpened) {
   EXPECT_EQ(uim()->TopPopup(), nullptr);
 }
 
-// The house banner lies above the game's canvas: while any popup covers the screen it stays
-// down, and it comes back once the last popup has closed (by its button or the back key).
-TEST_F(Popups, TheBannerStaysDownWhileAPopupCoversTheScreen) {
+// The house banner has its own room below the game's canvas: it stays up while popups open and
+// close (by their button or the back key), and no popup's button lies in its room.
+TEST_F(Popups, TheBannerStaysUpInItsOwnRoomWhilePopupsOpenAndClose) {
   StartAt(9 * kHour);
   auto* main = uim()->Main();
   const struct {
@@ -367,22 +368,19 @@ TEST_F(Popups, TheBannerStaysDownWhileAPopupCoversTheScreen) {
       {"settings", [&] { Tap(main->ButtonSetting.get()); }},
       {"rating", [&] { uim()->OpenRatePopup(); }},
   };
-
-  // Opened before the banner is switched on, 10 s after start-up: it stays down until closed.
-  popups[0].open();
-  Frames(2);
-  ASSERT_NE(uim()->TopPopup(), nullptr);
   ASSERT_TRUE(RunUntil([] { return services::AdNetworkClient::instance()->useBanner; }, 15));
   Frames(2);
-  EXPECT_FALSE(fake.adverts.banner) << "switched on under an open popup";
-  ASSERT_TRUE(uim()->ClosePopup());
-  EXPECT_TRUE(fake.adverts.banner) << "back once the popup closed";
-
+  ASSERT_TRUE(fake.adverts.banner);
+  auto* canvas = uim()->gameObject()->GetComponent<plat::Canvas>();
+  const float bannerTop = canvas->safeRect().y;
+  EXPECT_GT(bannerTop, 0) << "the interface keeps the banner's room free";
   for (const auto& p : popups) {
     p.open();
     Frames(2);
     ASSERT_NE(uim()->TopPopup(), nullptr) << p.name;
-    EXPECT_FALSE(fake.adverts.banner) << p.name;
+    EXPECT_TRUE(fake.adverts.banner) << p.name;
+    for (const plat::ShownNode& n : plat::SurveyShown(scene))
+      if (n.button) EXPECT_GE(n.rect.y, bannerTop - 0.5f) << p.name << ": " << n.path << " lies in the banner's room";
     q().KeyDown(plat::Key::Escape);
     Frames(1);
     q().KeyUp(plat::Key::Escape);
@@ -390,15 +388,6 @@ TEST_F(Popups, TheBannerStaysDownWhileAPopupCoversTheScreen) {
     EXPECT_EQ(uim()->TopPopup(), nullptr) << p.name << ": the back key closes it";
     EXPECT_TRUE(fake.adverts.banner) << p.name;
   }
-
-  // Two on the stack: closing the upper one leaves the banner down.
-  popups[2].open();
-  Frames(2);
-  uim()->OpenRatePopup();
-  ASSERT_TRUE(uim()->ClosePopup());
-  EXPECT_FALSE(fake.adverts.banner) << "the settings popup is still up";
-  ASSERT_TRUE(uim()->ClosePopup());
-  EXPECT_TRUE(fake.adverts.banner);
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ struct PopupShots : ::testing::Test {
 TEST_F(PopupShots, TournamentShowsTheLadderOverTheLobby) {
   const Pixels p = Shoot("tournament");
   ASSERT_EQ(p.width, 1280);
-  EXPECT_TRUE(IsGreen(p.At(256, 276))) << "round 1's play button";
-  for (int x : {436, 572, 708, 844, 980}) EXPECT_TRUE(IsGrey(p.At(x - 50, 276))) << "a locked round at x " << x;
-  EXPECT_TRUE(IsGrey(p.At(736, 460))) << "the claim button's disabled look";
+  EXPECT_TRUE(IsGreen(p.At(290, 250))) << "round 1's play button";
+  for (int x : {450, 576, 703, 830, 956}) EXPECT_TRUE(IsGrey(p.At(x, 252))) << "a locked round at x " << x;
+  EXPECT_TRUE(IsGrey(p.At(760, 430))) << "the claim button's disabled look";
   EXPECT_TRUE(IsPanel(p.At(640, 320)));
 }
 
@@ -97,8 +97,8 @@ TEST_F(PopupShots, SettingsShowTheThreeSwitchesOfANewProfile) {
 TEST_F(PopupShots, RatingOffersBothAnswers) {
   const Pixels p = Shoot("rate");
   ASSERT_EQ(p.width, 1280);
-  EXPECT_TRUE(IsGreen(p.At(402, 430))) << "rate now";
-  EXPECT_TRUE(IsGrey(p.At(662, 430))) << "not now";
+  EXPECT_TRUE(IsGreen(p.At(425, 452))) << "rate now";
+  EXPECT_TRUE(IsGrey(p.At(668, 452))) << "not now";
   EXPECT_TRUE(IsPanel(p.At(380, 300)));
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +50,7 @@ bool IsFighterLike(glm::vec3 c) {
 // display's own colours are no fighters.
 constexpr int kPlayTop = 100, kPlayBottom = 590;
 // The power gauge's middle row, from the bottom: it stands above the banner advert strip.
-constexpr int kGaugeY = 80;
+constexpr int kGaugeY = 121;
 
 // Mean colours of the patches (4-connected, at least `minPixels`) of fighter-like pixels in the
 // rows yMin … yMax − 1 (from the top).
@@ -127,12 +129,12 @@ TEST_F(Screenshot, SeededNormalMatchShowsTheStageOverTheWater) {
   ASSERT_GT(stageSamples, 0);
   stage /= static_cast<float>(stageSamples);
   const glm::vec3 sea(p.At(8, 20));
-  const glm::vec3 fill = p.MeanAround({424, kGaugeY, 0}, 4);  // pixels from the bottom-left
+  const glm::vec3 fill = p.MeanAround({436, kGaugeY, 0}, 4);  // pixels from the bottom-left
   EXPECT_GT(fill.r, 200) << "a warm fill at the left end of the gauge";
   EXPECT_LT(fill.b, 100);
   EXPECT_GT(glm::distance(fill, stage), 80) << "the gauge stands out from the stage";
   EXPECT_GT(glm::distance(fill, sea), 80) << "the gauge stands out from the water";
-  const glm::vec3 empty = p.MeanAround({856, kGaugeY, 0}, 4);
+  const glm::vec3 empty = p.MeanAround({842, kGaugeY, 0}, 4);
   EXPECT_LT(std::max({empty.r, empty.g, empty.b}), 70) << "the uncharged right end shows the dark bar";
   const glm::vec3 beside = p.MeanAround({340, kGaugeY, 0}, 4);
   EXPECT_GT(glm::distance(fill, beside), 80) << "the gauge ends where its bar ends";
@@ -172,6 +174,17 @@ TEST_F(Screenshot, UnwritablePathFailsWithAReason) {
   const int rc = Run("--at-seconds 0.5", "no/such/folder/shot.png");
   EXPECT_NE(rc, 0);
   EXPECT_FALSE(fs::exists(dir / "no/such/folder/shot.png"));
+}
+
+// A script that ends before the picture's time: the run says so and fails, with no picture.
+TEST_F(Screenshot, AScriptThatEndsBeforeThePictureSaysSoAndFails) {
+  std::ofstream(dir / "short.txt") << "wait 1\n";
+  const int rc = Run("--at-seconds 5 --script '" + (dir / "short.txt").string() + "'", "late.png");
+  EXPECT_NE(rc, 0);
+  EXPECT_FALSE(fs::exists(dir / "late.png"));
+  std::ifstream log(dir / "run.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("before --at-seconds 5.00: no screenshot written"), std::string::npos) << text;
 }
 
 }  // namespace

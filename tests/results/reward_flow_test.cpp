@@ -156,3 +156,29 @@ TEST_F(RewardFlow, TheProgressRunsTwoSecondsAndStopsAtTheCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once the coins have landed, the bar's gold reads the new total while the result is still up,
+// beside the gain, not 0 until the lobby.
+TEST_F(RewardFlow, TheBarShowsTheNewGoldOnTheResultScreen) {
+  StartToLobby();
+  user()->AddGold(500);
+  uim()->Global()->SetGoldAmount(0, user()->GetGold());
+  Seconds(0.5f);
+  ASSERT_EQ(uim()->Global()->goldAmount->text, "500");
+  Start(GameMode::normal);
+  WinMatch();
+  auto* ranking = hud()->resultSurvival.get();
+  Seconds(2.1f);
+  Tap(ranking->Button_Next.get());
+  ui::UIGlobal* bar = uim()->Global();
+  ASSERT_TRUE(RunUntil([&] { return !bar->goldAddAmount->text.empty(); }, 5)) << "the coins never landed";
+  Seconds(0.3f);  // the counter's run to the new total
+  EXPECT_TRUE(On(bar->goldAmount->gameObject()));
+  EXPECT_EQ(bar->goldAmount->text, std::to_string(user()->GetGold()));
+  EXPECT_EQ(user()->GetGold(), 800);
+  EXPECT_EQ(bar->goldAddAmount->text, "+300");
+}
+
+}  // namespace

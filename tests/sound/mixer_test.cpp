@@ -3,6 +3,7 @@
 // resampling and the voice limit).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -117,7 +118,7 @@ TEST(Mixer, ALoopGoesOnPastItsEndAndJoinsSeamlessly) {
   EXPECT_NEAR(half[8], 0.0f, 1e-5);
 }
 
-TEST(Mixer, PauseSilencesAndHoldsVolumeScalesAndLoudMixesBendUnderFullScale) {
+TEST(Mixer, PauseSilencesAndHoldsAndVolumeScales) {
   Mixer m;
   const auto s = m.CreateSource("effects");
   auto ramp = std::make_shared<plat::AudioClip>();
@@ -132,10 +133,34 @@ TEST(Mixer, PauseSilencesAndHoldsVolumeScalesAndLoudMixesBendUnderFullScale) {
   m.SetVolume(s, 0.5f);
   EXPECT_NEAR(Mix(m, 1)[0], 0.15f, 1e-5);
   m.SetVolume(s, 1);
-  for (int i = 0; i < 2; ++i) m.PlayOneShot(s, Constant(0.45f, 10));
-  const float loud = Mix(m, 1)[0];
-  EXPECT_GT(loud, Mixer::kKnee);
-  EXPECT_LT(loud, 1.0f);
+}
+
+// Overlaps louder than the ceiling are turned down to it at once, never cut flat at full scale;
+// once they end the gain climbs back smoothly, so a quiet sound after them is not thrown up or
+// down in one step.
+TEST(Mixer, TheLimiterHoldsLoudMixesAtTheCeilingAndReleasesSmoothly) {
+  Mixer m;
+  const auto s = m.CreateSource("effects");
+  for (int i = 0; i < 4; ++i) m.PlayOneShot(s, Constant(0.6f, 50));
+  m.PlayOneShot(s, Constant(0.2f, 2000));
+  const std::vector<float> out = Mix(m, 1500, 1000);  // the clips at 100 Hz, read at 1000 Hz
+  float peak = 0;
+  for (size_t i = 0; i < 500 && i < out.size(); ++i) peak = std::max(peak, std::fabs(out[i]));
+  EXPECT_LE(peak, Mixer::kCeiling + 1e-6f);
+  EXPECT_NEAR(out[10], Mixer::kCeiling, 1e-4) << "2.6 held at the ceiling";
+  // After the loud part (500 ms at 1000 Hz) the quiet clip rises back towards 0.2 without a jump.
+  float biggestStep = 0;
+  for (size_t i = 501; i < out.size(); ++i) biggestStep = std::max(biggestStep, std::fabs(out[i] - out[i - 1]));
+  EXPECT_LT(out[500], 0.2f) << "still turned down just after";
+  EXPECT_LT(biggestStep, 0.01f);
+  EXPECT_GT(m.limiterGain(), 0.9f) << "back near 1 within a few release times";
+  // Voices carry their clip's gain.
+  Mixer q;
+  const auto t = q.CreateSource("effects");
+  auto soft = std::make_shared<plat::AudioClip>(*Constant(0.4f, 10));
+  soft->gain = 0.5f;
+  q.PlayOneShot(t, soft);
+  EXPECT_NEAR(Mix(q, 1)[0], 0.2f, 1e-5);
 }
 
 TEST(Mixer, OneShotsBeyondTheLimitReplaceTheOldestButNeverTheMusic) {

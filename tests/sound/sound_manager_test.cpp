@@ -2,6 +2,8 @@
 // clips of game events, the sound switch and the background, and bad sound data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,39 @@ TEST(SoundData, AMissingClipARepeatedTypeAndAnUnknownTypeAreLoggedAndPlayNothing
   // Only the one clip that exists was played: the first one listed for "tap".
   ASSERT_EQ(fake.audio.events().size(), 1u);
   EXPECT_EQ(fake.audio.events()[0].clip, "Sounds/Tap");
+}
+
+}  // namespace
+
+namespace {
+
+// A busy match (every fighter under computer control, the human's too) heard through the
+// recording device's mix, as the desktop device would play it: nothing reaches full scale and
+// the peaks keep 1 dB of headroom.
+TEST_F(SoundTest, ABusyMatchMixKeepsItsPeaksUnderMinusOneDecibel) {
+  StartToLobby();
+  flow::GameManager::instance()->StartGame(core::GameMode::normal);
+  play()->GetPlayerMy()->SetAI();
+  constexpr int kRate = 44100, kChannels = 2, kFramesPerStep = kRate / 60;
+  std::vector<float> buffer(static_cast<size_t>(kFramesPerStep * kChannels));
+  float peak = 0;
+  size_t atFullScale = 0, limited = 0, hits = 0, steps = 0;
+  for (int step = 0; step < 60 * 40 && play()->IsGameStart() + (step < 120); ++step) {
+    Frames(1);
+    audio().mixer().Mix(buffer.data(), kFramesPerStep, kChannels, kRate);
+    for (float s : buffer) {
+      peak = std::max(peak, std::fabs(s));
+      atFullScale += std::fabs(s) >= 1.0f;
+    }
+    limited += audio().mixer().limiterGain() < 0.999f;
+    ++steps;
+  }
+  for (const char* clip : {"Sounds/Hit", "Sounds/HitFull", "Sounds/Bump"}) hits += audio().Starts(clip).size();
+  plat::Info("busy match: peak {:.3f}, {} of {} steps turned down by the limiter, {} hits and bumps", peak, limited, steps, hits);
+  EXPECT_GT(hits, 10u) << "not a busy match";
+  EXPECT_GT(peak, 0.1f) << "nothing was heard";
+  EXPECT_EQ(atFullScale, 0u);
+  EXPECT_LE(peak, std::pow(10.0f, -1.0f / 20));
 }
 
 }  // namespace

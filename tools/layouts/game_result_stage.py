@@ -47,6 +47,7 @@ fail = node("StageFail", (640, 420), (0, 10), comps=[image(PANEL)], children=[
 ])
 
 root = node("GameResultStage", stretch=True, active=False, comps=[
+    {"type": "FitDesignSize", "designSize": [680, 570]},
     image((0, 0, 0, 0.45)),
     {"type": "UI_GameResultStage",
      "StageClear": "StageClear", "StageFail": "StageFail", "StageContinue": "StageContinue",

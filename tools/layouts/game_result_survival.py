@@ -33,6 +33,7 @@ def row(rank):
 
 
 root = node("GameResultSurvival", stretch=True, active=False, comps=[
+    {"type": "FitDesignSize", "designSize": [750, 560]},
     image((0, 0, 0, 0.45)),
     {"type": "UI_GameResultSurvival", "RankList": ["Panel/Rank%02d" % r for r in range(1, ROWS + 1)],
      "GameResultMyRank": "Panel/MyRank", "Button_Next": "Button_Next"},

@@ -44,8 +44,8 @@ item = node("ItemTemplate", (480, 400), (0, 0), anchor=(0, 0.5), active=False,
                     "textName": "ItemTemplate/Name"}],
             children=[
                 text("Name", "", 36, (0, 160), (440, 50), GOLD),
-                model_anchor("Owned", (0, 0), (320, 260), 6.0),
-                model_anchor("Locked", (0, 0), (320, 260), 8.5),
+                model_anchor("Owned", (0, 0), (440, 310), 3.9),
+                model_anchor("Locked", (0, 0), (440, 310), 5.2),
                 text("Condition", "", 26, (0, -160), (440, 44), (0.85, 0.88, 1, 1)),
             ])
 
@@ -69,7 +69,7 @@ arrow = lambda name, s, x: node(name, (76, 96), (x, 30), comps=[rounded((0.2, 0.
                                 children=[label(s, 44)])
 
 popup = node("Popup_Skin", stretch=True,
-             comps=[image(BACKDROP),
+             comps=[{"type": "FitDesignSize", "designSize": [900, 640]}, image(BACKDROP),
                     {"type": "UI_PopupSkin", "itemList": "List", "ButtonSelectEnable": "ButtonSelectEnable",
                      "ButtonSelected": "ButtonSelected", "ButtonSelectLock": "ButtonSelectLock",
                      "ButtonBuy": "ButtonBuy", "ButtonGet": "ButtonGet", "getEffect": "GetEffect",

@@ -13,6 +13,8 @@ struct AudioClip {
   std::string name;  // the resource path it was loaded from ("Sounds/Hit"), for logs and tests
   int sampleRate = 22050;
   std::vector<float> samples;
+  // How loud the clip plays in the mix (its voice's gain, from the game's sound data).
+  float gain = 1;
 
   double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0; }
 };

@@ -45,7 +45,7 @@ void Mixer::Mix(float* out, size_t frames, int channels, int outputRate) {
   for (Voice& v : voices_) {
     const std::vector<float>& s = v.clip->samples;
     const double step = static_cast<double>(v.clip->sampleRate) / outputRate;
-    const float gain = sources_[static_cast<size_t>(v.source)].volume;
+    const float gain = sources_[static_cast<size_t>(v.source)].volume * v.clip->gain;
     const double end = static_cast<double>(s.size());
     for (size_t f = 0; f < frames; ++f) {
       if (v.position >= end) {
@@ -64,11 +64,25 @@ void Mixer::Mix(float* out, size_t frames, int channels, int outputRate) {
   std::erase_if(voices_, [](const Voice& v) {
     return !v.loop && v.position >= static_cast<double>(v.clip->samples.size());
   });
-  // Loud overlaps are bent softly under full scale instead of being cut off.
-  for (size_t i = 0; i < n; ++i) {
-    const float a = std::fabs(out[i]);
-    if (a > kKnee) out[i] = std::copysign(kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee)), out[i]);
+  Limit(out, frames, channels, outputRate);
+}
+
+// A peak limiter: each frame's gain is at most what keeps its loudest channel at the ceiling
+// (taken at once), and otherwise climbs back towards 1 with the release's time constant.
+void Mixer::Limit(float* out, size_t frames, int channels, int outputRate) {
+  const float release = 1 - std::exp(-1.0f / (kLimiterRelease * static_cast<float>(outputRate)));
+  const size_t width = static_cast<size_t>(channels);
+  float g = limiterGain_;
+  for (size_t f = 0; f < frames; ++f) {
+    float* frame = out + f * width;
+    float peak = 0;
+    for (size_t c = 0; c < width; ++c) peak = std::max(peak, std::fabs(frame[c]));
+    const float allowed = peak > kCeiling ? kCeiling / peak : 1.0f;
+    g = allowed < g ? allowed : std::min(allowed, g + (1 - g) * release);
+    if (g < 1)
+      for (size_t c = 0; c < width; ++c) frame[c] *= g;
   }
+  limiterGain_ = g;
 }
 
 size_t Mixer::VoiceCount(Source source) const {

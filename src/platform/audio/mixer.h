@@ -14,8 +14,11 @@ class Mixer final : public AudioDevice {
  public:
   // Voices playing at once; a one-shot beyond it replaces the oldest one-shot.
   static constexpr size_t kMaxVoices = 24;
-  // Output level above which the mix is compressed softly towards full scale.
-  static constexpr float kKnee = 0.8f;
+  // The loudest the output goes (-1 dBFS is 0.891): a louder mix is turned down by the limiter
+  // at once, and turned up again smoothly over kLimiterRelease seconds, so loud overlaps never
+  // clip and quiet sounds keep their level.
+  static constexpr float kCeiling = 0.88f;
+  static constexpr float kLimiterRelease = 0.15f;
 
   Mixer() { voices_.reserve(kMaxVoices); }  // a sound started in play allocates nothing
 
@@ -35,6 +38,8 @@ class Mixer final : public AudioDevice {
   size_t VoiceCount(Source source) const;
   size_t VoiceCount() const { return voices_.size(); }
   const std::string& SourceName(Source source) const;
+  // The limiter's gain now (1 when the mix is under the ceiling).
+  float limiterGain() const { return limiterGain_; }
 
  private:
   struct SourceState {
@@ -50,10 +55,12 @@ class Mixer final : public AudioDevice {
   };
   bool Known(Source source) const { return source >= 0 && static_cast<size_t>(source) < sources_.size(); }
   void Add(Voice v);
+  void Limit(float* out, size_t frames, int channels, int outputRate);
 
   std::vector<SourceState> sources_;
   std::vector<Voice> voices_;  // oldest first
   bool paused_ = false;
+  float limiterGain_ = 1;
 };
 
 }  // namespace plat

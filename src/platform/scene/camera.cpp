@@ -1,5 +1,8 @@
 #include "platform/scene/camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/game_object.h"
@@ -10,6 +13,13 @@ namespace plat {
 float Camera::aspect() const {
   const glm::vec2 p = pixelSize();
   return p.y > 0 ? p.x / p.y : 1.0f;
+}
+
+float Camera::verticalFov() const {
+  if (minHorizontalFov <= 0) return fieldOfView;
+  // tan(v/2) = tan(h/2) / aspect for the vertical angle v that gives the horizontal angle h.
+  const float needed = glm::degrees(2 * std::atan(std::tan(glm::radians(minHorizontalFov) * 0.5f) / aspect()));
+  return std::max(fieldOfView, std::min(needed, 100.0f));
 }
 
 glm::mat4 Camera::ViewMatrix() const {
@@ -33,7 +43,7 @@ glm::mat4 Camera::ProjectionMatrix() const {
     const float h = orthographicSize, w = h * aspect();
     return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+  return glm::perspective(glm::radians(verticalFov()), aspect(), nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -51,7 +61,7 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
   if (orthographic) {
     camPoint = {nx * orthographicSize * aspect(), ny * orthographicSize, -d};
   } else {
-    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float t = std::tan(glm::radians(verticalFov()) * 0.5f);
     camPoint = {nx * t * aspect() * d, ny * t * d, -d};
   }
   return glm::vec3(glm::inverse(ViewMatrix()) * glm::vec4(camPoint, 1));
@@ -94,7 +104,8 @@ float Camera::Heading() const {
 }
 
 void Camera::Serialize(Fields& f) {
-  f("orthographic", orthographic)("fieldOfView", fieldOfView)("orthographicSize", orthographicSize)(
+  f("orthographic", orthographic)("fieldOfView", fieldOfView)("minHorizontalFov", minHorizontalFov)(
+      "orthographicSize", orthographicSize)(
       "nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)("backgroundColor", backgroundColor)(
       "rect", rect)("depth", depth);
 }

@@ -20,6 +20,11 @@ class Camera final : public Component {
  public:
   bool orthographic = false;
   float fieldOfView = 60;      // vertical, degrees
+  // On a narrow (portrait) view the vertical angle widens until the view is at least this wide,
+  // in degrees (0: no minimum), so a tall phone still sees the stage across.
+  float minHorizontalFov = 0;
+  // The vertical angle in use: fieldOfView, or wider on a narrow view.
+  float verticalFov() const;
   float orthographicSize = 5;  // half of the visible height, world units
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;

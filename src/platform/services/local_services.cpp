@@ -45,8 +45,8 @@ NativeAdvert HouseAdvertConfig::DefaultNative() {
   NativeAdvert n;
   n.images.push_back({"Adverts/NativeTournament", 1200, 628});
   n.icon = {"Adverts/NativeIcon", 128, 128};
-  n.headline = "Weekend Tournament";
-  n.body = "Push them all off the stage: four rounds, one crown.";
+  n.headline = "The Tournament";
+  n.body = "Push them all off the stage, round after round, and take the crown.";
   n.advertiser = "Brawler House";
   n.callToAction = "PLAY NOW";
   n.price = "FREE";

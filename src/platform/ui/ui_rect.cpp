@@ -38,6 +38,14 @@ Canvas* RectTransform::rootCanvas() const {
   return top->gameObject()->GetComponent<Canvas>();
 }
 
+const FitDesignSize* RectTransform::Fit() const {
+  if (!fitLooked_) {
+    fit_ = gameObject()->GetComponent<FitDesignSize>();
+    fitLooked_ = true;
+  }
+  return fit_;
+}
+
 RectTransform::Layout RectTransform::ComputeLayout() const {
   Layout l;
   const glm::vec2 ownScale(gameObject()->localScale.x, gameObject()->localScale.y);
@@ -45,9 +53,10 @@ RectTransform::Layout RectTransform::ComputeLayout() const {
   if (!p) {
     if (const Canvas* c = gameObject()->GetComponent<Canvas>()) {
       const float s = c->effectiveScaleFactor();
+      const Rect safe = c->safeRect();
       l.scale = glm::vec2(s);
-      l.size = c->screenSize / s;
-      l.pivotWorld = pivot * c->screenSize;
+      l.size = safe.size() / s;
+      l.pivotWorld = safe.min() + pivot * safe.size();
       return l;
     }
     // A loose node outside any canvas: its anchored position is its place in pixels.
@@ -58,6 +67,14 @@ RectTransform::Layout RectTransform::ComputeLayout() const {
   }
   const Layout pl = p->ComputeLayout();
   const glm::vec2 parentMin = -p->pivot * pl.size;  // parent's rectangle, relative to its pivot
+  if (const FitDesignSize* fit = Fit()) {
+    // Centred on the parent, as large as the parent at the fitting scale.
+    const float k = fit->ScaleFor(pl.size);
+    l.scale = pl.scale * ownScale * k;
+    l.size = pl.size / k;
+    l.pivotWorld = pl.pivotWorld + (parentMin + pl.size * pivot) * pl.scale;
+    return l;
+  }
   const glm::vec2 anchorRef = glm::mix(anchorMin, anchorMax, pivot);
   const glm::vec2 localPivot = parentMin + pl.size * anchorRef + anchoredPosition;
   l.pivotWorld = pl.pivotWorld + localPivot * pl.scale;
@@ -110,17 +127,30 @@ bool Canvas::isRoot() const {
   return !r || !r->parentRect();
 }
 
-float Canvas::effectiveScaleFactor() const {
+float Canvas::ScaleFor(glm::vec2 area) const {
   float s = scaleFactor;
-  if (fitReference && referenceResolution.x > 0 && referenceResolution.y > 0 && screenSize.x > 0 && screenSize.y > 0) {
+  if (fitReference && referenceResolution.x > 0 && referenceResolution.y > 0 && area.x > 0 && area.y > 0) {
     const float refLong = std::max(referenceResolution.x, referenceResolution.y);
     const float refShort = std::min(referenceResolution.x, referenceResolution.y);
-    const float longSide = std::max(screenSize.x, screenSize.y), shortSide = std::min(screenSize.x, screenSize.y);
+    const float longSide = std::max(area.x, area.y), shortSide = std::min(area.x, area.y);
     s = std::max(minScale, std::min(longSide / refLong, shortSide / refShort));
-  } else if (referenceResolution.y > 0 && screenSize.y > 0) {
-    s = screenSize.y / referenceResolution.y;
+  } else if (referenceResolution.y > 0 && area.y > 0) {
+    s = area.y / referenceResolution.y;
   }
   return s > 0 ? s : 1.0f;
+}
+
+float Canvas::effectiveScaleFactor() const { return ScaleFor(safeRect().size()); }
+
+Rect Canvas::safeRect() const {
+  const float bottom = std::clamp(reservedBottom, 0.0f, screenSize.y * 0.5f);
+  return {0, bottom, screenSize.x, screenSize.y - bottom};
+}
+
+void Canvas::SetReservedBottom(float pixels) {
+  if (pixels == reservedBottom) return;
+  reservedBottom = pixels;
+  SyncScale();
 }
 
 void Canvas::SetScreenSize(glm::vec2 pixels) {
@@ -135,6 +165,25 @@ void Canvas::SyncScale() {
   if (!isRoot()) return;
   const float s = effectiveScaleFactor();
   gameObject()->localScale = glm::vec3(s, s, 1);
+}
+
+void FitDesignSize::Serialize(Fields& f) { f("designSize", designSize); }
+
+void FitDesignSize::Awake() {
+  auto* rt = gameObject()->GetComponent<RectTransform>();
+  if (!rt) rt = gameObject()->AddComponent<RectTransform>();
+  rt->SetFit(this);
+}
+
+void FitDesignSize::OnDestroy() {
+  if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->SetFit(nullptr);
+}
+
+float FitDesignSize::ScaleFor(glm::vec2 room) const {
+  float k = 1;
+  if (designSize.x > 0 && room.x > 0) k = std::min(k, room.x / designSize.x);
+  if (designSize.y > 0 && room.y > 0) k = std::min(k, room.y / designSize.y);
+  return k;
 }
 
 glm::vec3 UiScreenToWorld(const Camera* uiCamera, glm::vec2 screen) {

@@ -7,8 +7,9 @@
 // anchors equal it is simply the size). A node's scale is its object's localScale (x, y).
 //
 // The root of a tree is a node carrying a Canvas: its rectangle is the whole screen, from (0, 0)
-// to the screen size in pixels, and its scale is the canvas's scale factor, so one unit of its
-// children is scaleFactor pixels. A Canvas below another node is an ordinary node.
+// to the screen size in pixels, less the room reserved along the bottom (a banner strip drawn by
+// another canvas), and its scale is the canvas's scale factor, so one unit of its children is
+// scaleFactor pixels. A Canvas below another node is an ordinary node.
 //
 // The interface's world units are screen pixels from the bottom-left corner: WorldRect() and
 // position() are in pixels. The object's own position/rotation are not used by nodes (a renderer
@@ -22,6 +23,7 @@ namespace plat {
 
 class Camera;
 class Canvas;
+class FitDesignSize;
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
@@ -62,6 +64,12 @@ class RectTransform final : public Component {
 
   // The nearest node above this one, or nullptr for a root.
   RectTransform* parentRect() const;
+  // A FitDesignSize on the node (looked for once; one added later sets itself): the node then
+  // covers its parent, scaled to fit.
+  void SetFit(const FitDesignSize* f) {
+    fit_ = f;
+    fitLooked_ = true;
+  }
   // The canvas at the root of this node's tree, or nullptr when the tree has none.
   Canvas* rootCanvas() const;
 
@@ -72,6 +80,9 @@ class RectTransform final : public Component {
     glm::vec2 size{0};         // own units
   };
   Layout ComputeLayout() const;
+  const FitDesignSize* Fit() const;
+  mutable const FitDesignSize* fit_ = nullptr;
+  mutable bool fitLooked_ = false;
 };
 
 // The root of an interface tree: the screen size in pixels and the scale factor.
@@ -90,6 +101,9 @@ class Canvas final : public Component {
   float minScale = 0;
   // Canvases draw and receive pointers in this order (higher on top); ties by creation order.
   int sortingOrder = 0;
+  // Pixels along the bottom of the screen the canvas leaves to others (a banner strip): its
+  // rectangle starts above them, and the reference box fits the rest of the screen.
+  float reservedBottom = 0;
 
   void Serialize(Fields& f) override;
   void Awake() override;
@@ -98,10 +112,32 @@ class Canvas final : public Component {
   bool isRoot() const;
   // Applies a new screen size (and the scale factor that follows from it).
   void SetScreenSize(glm::vec2 pixels);
+  void SetReservedBottom(float pixels);
   float effectiveScaleFactor() const;
+  // The scale the canvas would have with nothing reserved (the whole screen).
+  float fullScreenScaleFactor() const { return ScaleFor(screenSize); }
+  // The part of the screen the canvas lays out in, in pixels.
+  Rect safeRect() const;
 
  private:
   void SyncScale();
+  float ScaleFor(glm::vec2 area) const;
+};
+
+// Keeps a screen made for a design box whole on any screen: the node covers its parent, laid out
+// as if the parent were at least designSize units, and is scaled down to cover it again. A
+// popup or result screen built for designSize thus shows whole on a small or narrow screen,
+// smaller, and at its own size where there is room; its backdrop still covers the parent.
+class FitDesignSize final : public Component {
+  BRAWLER_COMPONENT(FitDesignSize)
+ public:
+  glm::vec2 designSize{0, 0};  // 0 on an axis: that axis is not fitted
+
+  void Serialize(Fields& f) override;
+  void Awake() override;
+  void OnDestroy() override;
+  // The scale that fits the design box into a parent of `room` units (at most 1).
+  float ScaleFor(glm::vec2 room) const;
 };
 
 // Clips its subtree to its own rectangle: parts outside are neither drawn nor hit by pointers.
