@@ -314,7 +314,17 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
   if (auto* stage = dynamic_cast<match::PlayModeStage*>(mode)) r.stage = stage->stageNo;
   auto* lastStanding = dynamic_cast<match::PlayModeDefault*>(mode);
   double now = 0;
+  bool humanDown = false;
   while (now < o.limit) {
+    // Computer control ends when a fighter falls: a human brought back (team survival) takes it
+    // up again, as the player takes up the stick.
+    if (fighters::Player* me = play->GetPlayerMy(); me && o.policy == Policy::ai) {
+      if (me->isDie) humanDown = true;
+      else if (humanDown && me->isReady) {
+        me->SetAI();
+        humanDown = false;
+      }
+    }
     if (play->IsGameStart()) {
       if (o.policy == Policy::novice) novice.Frame(*play);
       if (o.policy == Policy::centre) centre.Frame(*play, scene);
