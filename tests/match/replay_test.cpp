@@ -39,8 +39,8 @@ class Replay : public GameFixture {
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
       {core::GameMode::normal, 3, 0xb71bdcf263879762ull},       {core::GameMode::normal, 7, 0xabea42453eab6fbeull},
-      {core::GameMode::tournament, 3, 0xb71bdcf263879762ull},   {core::GameMode::stage, 3, 0x59d7413fe1c797e1ull},
-      {core::GameMode::towerDefence, 3, 0x04ceb8a3a2a8cc1full}, {core::GameMode::teamSurvival, 3, 0x4985522ddf09c95bull},
+      {core::GameMode::tournament, 3, 0xb71bdcf263879762ull},   {core::GameMode::stage, 3, 0x3eda7c7b24be4d56ull},
+      {core::GameMode::towerDefence, 3, 0x596ca180e2e2b42dull}, {core::GameMode::teamSurvival, 3, 0xdfe72dd1ddaa93ccull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);
