@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The figures of assets/Prefabs/TUNING.md: one hit's throws, the quick drag on every floor, and
-# seeded matches of each mode and policy (seeds 1 to 200; stage mode plays every stage on 100 of
-# them). The summaries go to the terminal and to <folder>/summary.txt; a CSV and an SVG report
+# 200 seeded matches of each mode and policy (stage mode: of every stage). The summaries go to the terminal and to <folder>/summary.txt; a CSV and an SVG report
 # per run go to the folder given (default build/figures). Every run uses all cores (each match
 # is its own process) and a match depends only on its seed: the tables come out the same on
 # any machine and with any --jobs.
@@ -27,9 +26,10 @@ run normal --mode normal --policy ai --matches 200 "$@"
 run normal-novice --mode normal --policy novice --played 0-2 --matches 200 "$@"
 run normal-centre --mode normal --policy centre --played 0-2 --matches 201 "$@"
 run normal-passive --mode normal --policy passive --matches 200 "$@"
-run stage-centre --mode stage --policy centre --stage 1-40 --matches 100 "$@"
-run stage-novice --mode stage --policy novice --stage 1-5 --matches 200 "$@"
-run stage-ai --mode stage --policy ai --stage 1,10,20,30,40 --matches 200 "$@"
+run stage-centre --mode stage --policy centre --stage 1-40 --matches 200 "$@"
+run stage-novice --mode stage --policy novice --stage 1 --matches 200 "$@"
+run stage-novice-beginner --mode stage --policy novice --stage 1 --played 0-2 --matches 200 "$@"
+run stage-ai --mode stage --policy ai --stage 1,20,40 --matches 200 "$@"
 run towerDefence --mode towerDefence --policy ai --matches 200 "$@"
 run towerDefence-centre --mode towerDefence --policy centre --matches 200 "$@"
 run teamSurvival --mode teamSurvival --policy ai --matches 200 "$@"

@@ -189,7 +189,17 @@ std::string Summary(const std::vector<MatchRecord>& matches, const MatchOptions&
         if (me->rank == 1) ++wins;
         if (2 * me->rank <= static_cast<int>(m.fighters.size())) ++top;
       }
-    s << "  human rank 1       " << Percent(wins, counted) << ", top half " << Percent(top, counted) << "\n  human ranks       ";
+    s << "  human rank 1       " << Percent(wins, counted) << ", top half " << Percent(top, counted) << '\n';
+    // Consecutive seeds play each of the played counts once: together, one player's games.
+    if (const int span = o.playedTo - o.playedFrom + 1; span > 1 && n >= span) {
+      int players = 0, anyWin = 0;
+      for (int i = 0; i + span <= n; i += span, ++players)
+        if (std::any_of(matches.begin() + i, matches.begin() + i + span, [](const MatchRecord& m) { return m.humanWon; }))
+          ++anyWin;
+      s << "  won at least one of " << span << " games in a row (" << players << " players): " << Percent(anyWin, players)
+        << '\n';
+    }
+    s << "  human ranks       ";
     for (auto& [rank, count] : ranks) s << ' ' << rank << ':' << count;
     s << '\n';
     for (auto [label, field] : {std::pair{"attack", &FighterRecord::attackLv}, std::pair{"defence", &FighterRecord::defenceLv}}) {
