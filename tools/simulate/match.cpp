@@ -22,7 +22,7 @@
 #include "match/GamePlayManager.h"
 #include "match/PlayModeDefault.h"
 #include "match/PlayModeStage.h"
-#include "match/WavePlayMode.h"
+#include "match/TeamTowerPlayMode.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/log.h"
@@ -353,13 +353,15 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
     r.wave = stage->currentWaveNo;
     r.humanWon = r.decided && stage->gameResult.clear;
     r.waves = data::TableManager::instance()->GetStageModeWaveLength(r.stage);
-  } else if (auto* waves = dynamic_cast<match::WavePlayMode*>(mode)) {
+  } else if (auto* waves = dynamic_cast<match::TeamTowerPlayMode*>(mode)) {
     r.wave = waves->currentWaveNo;
     auto* tables = data::TableManager::instance();
     while (o.mode == core::GameMode::towerDefence ? tables->GetTowerDefenceWaveInfo(r.waves + 1) != nullptr
                                                   : tables->GetTeamSurvivalWaveInfo(r.waves + 1) != nullptr)
       ++r.waves;
-    r.humanWon = r.decided && waves->playerDic.empty();
+    // Won: decided with the human's side still standing (a fall while the next wave is counted
+    // in also leaves no enemy counted, but loses).
+    r.humanWon = r.decided && !waves->myPlayerTeamList.empty();
   }
   return r;
 }
