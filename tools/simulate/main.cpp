@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
   if (!records) return 1;
   if (drag) {
     const auto stayed = std::count_if(records->begin(), records->end(), [](const sim::MatchRecord& r) { return r.humanWon; });
-    std::cout << core::GameModeName(o.mode) << ", quick drag of 0.25 s and release from the start place: stayed on the floor in " << stayed << " of "
+    std::cout << core::GameModeName(o.mode)
+              << ", quick drag of 0.25 s and release from the start place: stayed on the floor in " << stayed << " of "
               << records->size() << " starts\n";
     for (const auto& r : *records)
       if (!r.humanWon) {
