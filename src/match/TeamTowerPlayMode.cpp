@@ -1,7 +1,10 @@
 #include "match/TeamTowerPlayMode.h"
 
+#include <algorithm>
+
 #include "arena/StageManager.h"
 #include "data/UserDataManager.h"
+#include "fighters/Player.h"
 #include "match/GamePlayManager.h"
 #include "ui/UIManager.h"
 
@@ -20,12 +23,22 @@ void TeamTowerPlayMode::SetUpGame(core::GameMode mode, int firstEnemyIndex) {
 }
 
 bool TeamTowerPlayMode::EnemyDown(fighters::Player* p) {
-  if (!RemoveWaveEnemy(p)) return false;
+  const bool counted = RemoveWaveEnemy(p);
+  if (gameEnd) return counted;
   // Dead enemies stay out of the pool until the match is left. While the next wave is counted
   // down, or after the last wave's timer has run out, clearing the floor wins nothing.
-  if (!gameEnd && WaveCleared() && !NextWave()) GameEnd();
-  return true;
+  if (counted && WaveCleared() && !NextWave()) {
+    GameEnd();
+  } else if (LastWaveRanOut() && std::all_of(allocPlayerList.begin(), allocPlayerList.end(),
+                                             [](const fighters::Player* e) { return e->isDie; })) {
+    // The last wave ran out of time and now no enemy of any wave stands: nothing is left that
+    // could push the side off, so the game would never end. The side has outlasted every wave.
+    GameEnd();
+  }
+  return counted;
 }
+
+bool TeamTowerPlayMode::LastWaveRanOut() const { return waveNextWait && !WaveCountdown() && !HasWave(currentWaveNo + 1); }
 
 void TeamTowerPlayMode::GameEnd() {
   if (!Decide()) return;

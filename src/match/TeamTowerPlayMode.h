@@ -1,5 +1,5 @@
 // What tower defence and team survival share on top of the wave modes: the human's side, the
-// 17-second wave timer whose run-out last wave can no longer be won by clearing the floor, the
+// 17-second wave timer whose run-out last wave can no longer be won by clearing it in time, the
 // fixed small reward, and the result shown 3 seconds after the decision.
 #pragma once
 #include <vector>
@@ -27,9 +27,13 @@ class TeamTowerPlayMode : public WavePlayMode {
   // The common start: first enemy index, wave 1, a fresh record, a random stage of the mode, the
   // human alone on its side.
   void SetUpGame(core::GameMode mode, int firstEnemyIndex);
-  // An enemy of the current wave fell: a wave beaten in time brings the next one or, after the
-  // last, ends the game. False when the fighter was no enemy of the current wave.
+  // A fighter fell: an enemy of the current wave leaves the count, and a wave beaten in time
+  // brings the next one or, after the last, ends the game; once the last wave's timer has run out
+  // the game ends when no enemy of any wave is left standing. False when the fighter was no
+  // enemy of the current wave.
   bool EnemyDown(fighters::Player* p);
+  // The last wave's timer has run out (clearing its enemies no longer counts as a cleared wave).
+  bool LastWaveRanOut() const;
   // Decides the game once, pays the fixed reward and shows the result after its delay.
   virtual void GameEnd();
 };

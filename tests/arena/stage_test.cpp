@@ -336,7 +336,8 @@ TEST_F(ArenaGame, MissingNextStageIsLoggedAndTheGameStillGoesOn) {
   arena::Stage* current = sm()->GetCurrentStage();
   ASSERT_NE(current, nullptr);
   sm()->StartGame();
-  Seconds(6);
+  ASSERT_FALSE(current->itemCreateTime.empty());
+  Seconds(current->itemCreateTime.front() + 0.5f);
   ASSERT_FALSE(current->createItemList.empty());
   int finished = 0;
   sm()->NextStage([&] { ++finished; });

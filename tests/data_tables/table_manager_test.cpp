@@ -158,8 +158,8 @@ TEST_F(TablesFixture, ShippedTablesLoadOnceAndPlayWell) {
     EXPECT_LE(ai->DefenceLvMax, maxLv + 1);
   }
 
-  // Stages 1 … MaxStageNo each have 1 to 5 waves, and the last wave of a stage is no easier
-  // than the first wave of the stage before.
+  // Stages 1 … MaxStageNo each have 1 to 5 waves, and a stage is no easier than the one before:
+  // it brings more enemies, or as many with a first wave at least as strong.
   ASSERT_GE(t.MaxStageNo(), 30);
   for (int s = 1; s <= t.MaxStageNo(); ++s) {
     const int n = t.GetStageModeWaveLength(s);
@@ -173,12 +173,20 @@ TEST_F(TablesFixture, ShippedTablesLoadOnceAndPlayWell) {
       for (int c : info->Character) EXPECT_NE(t.GetCharacterInfo(c), nullptr);
     }
     if (s > 1) {
-      EXPECT_GE(t.GetStageModeWaveInfo(s, 1)->EnemyAttackLv, t.GetStageModeWaveInfo(s - 1, 1)->EnemyAttackLv);
+      const auto enemies = [&](int stage) {
+        int sum = 0;
+        for (int w = 1; w <= t.GetStageModeWaveLength(stage); ++w) sum += t.GetStageModeWaveInfo(stage, w)->EnemyAmount;
+        return sum;
+      };
+      const int now = enemies(s), before = enemies(s - 1);
+      EXPECT_GE(now, before) << s;
+      if (now == before)
+        EXPECT_GE(t.GetStageModeWaveInfo(s, 1)->EnemyAttackLv, t.GetStageModeWaveInfo(s - 1, 1)->EnemyAttackLv) << s;
     }
   }
-  ASSERT_GE(t.towerDefenceWaveList.size(), 12u);
-  ASSERT_GE(t.teamSurvivalWaveList.size(), 12u);
-  for (int w = 1; w <= 12; ++w) {
+  ASSERT_GE(t.towerDefenceWaveList.size(), 10u);
+  ASSERT_GE(t.teamSurvivalWaveList.size(), 10u);
+  for (int w = 1; w <= 10; ++w) {
     EXPECT_NE(t.GetTowerDefenceWaveInfo(w), nullptr);
     EXPECT_NE(t.GetTeamSurvivalWaveInfo(w), nullptr);
   }

@@ -39,8 +39,8 @@ class Replay : public GameFixture {
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
       {core::GameMode::normal, 3, 0xf175a3d9f73d9777ull},       {core::GameMode::normal, 7, 0xa86e4aa19f23fa80ull},
-      {core::GameMode::tournament, 3, 0xf175a3d9f73d9777ull},   {core::GameMode::stage, 3, 0x03bcb20e399f6507ull},
-      {core::GameMode::towerDefence, 3, 0x53b11ace41c10533ull}, {core::GameMode::teamSurvival, 3, 0xe52afdcb80a1e51cull},
+      {core::GameMode::tournament, 3, 0xf175a3d9f73d9777ull},   {core::GameMode::stage, 3, 0x33c8889b5e3a697eull},
+      {core::GameMode::towerDefence, 3, 0x76be3d6ca93e3cf9ull}, {core::GameMode::teamSurvival, 3, 0x8ef4f8f8e68c382dull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);

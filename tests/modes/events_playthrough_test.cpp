@@ -85,6 +85,7 @@ TEST_F(EventsPlayThrough, EveryEventOfTheCatalogueLandsInTheEventsLogWithItsPara
   ASSERT_EQ(answer, 1);
   Calm(stage->playerDic);
   KillWave(stage);
+  for (int w = 2; w <= tables()->GetStageModeWaveLength(1); ++w) ASSERT_NO_FATAL_FAILURE(ClearWave(stage, w));
   Seconds(1.1f);
   ASSERT_TRUE(stage->gameResult.clear);
   fake.services.analytics = &fake.analytics;  // the log's writers end with this test

@@ -17,7 +17,12 @@ using core::GameMode;
 struct StageModeTest : modes_test::WaveScene {
   match::PlayModeStage* mode() { return ModeOf<match::PlayModeStage>(GameMode::stage); }
   const data::TableStageModeWaveInfo& Row(int stage, int wave) { return *tables()->GetStageModeWaveInfo(stage, wave); }
-  // Stage 9 has three waves of 3, 4 and 5 enemies.
+  // Knocks out the waves from `from` to the stage's last as each comes in.
+  void ClearWavesFrom(int from) {
+    const int waves = tables()->GetStageModeWaveLength(mode()->stageNo);  // a clear moves the stage number on
+    for (int w = from; w <= waves; ++w) ASSERT_NO_FATAL_FAILURE(ClearWave(mode(), w));
+  }
+  // Stage 9 has three waves.
   void StartStage(int stageNo = 9) {
     StartToLobby();
     user()->SetStageNo(stageNo);
@@ -106,12 +111,19 @@ TEST_F(StageModeTest, AWaveNotClearedInTimeIsOverrunByTheNextAndPaysNothing) {
 }
 
 TEST_F(StageModeTest, FallingFailsTheStageAndOneContinueResumesTheFrozenWave) {
-  StartStage(9);
+  StartToLobby();
+  int stage = 1;  // the first stage whose wave 2 brings two enemies or more
+  while (!tables()->GetStageModeWaveInfo(stage, 2) || tables()->GetStageModeWaveInfo(stage, 2)->EnemyAmount < 2) {
+    ASSERT_LT(stage, tables()->MaxStageNo()) << "no stage has a wave 2 of two enemies";
+    ++stage;
+  }
+  user()->SetStageNo(stage);
+  Start(GameMode::stage);
   WatchVideos();
   auto* m = mode();
   const int gold0 = user()->GetGold();
   ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
-  const int g1 = Row(9, 1).RewardGold;
+  const int g1 = Row(stage, 1).RewardGold;
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 2));
   play()->Die(m->playerDic.begin()->second, 1);  // one of wave 2 out before the human falls
   const auto left = m->playerDic;
@@ -120,7 +132,7 @@ TEST_F(StageModeTest, FallingFailsTheStageAndOneContinueResumesTheFrozenWave) {
   EXPECT_FALSE(m->gameResult.clear);
   EXPECT_EQ(m->aliveEnemy.size(), left.size()) << "the rest of the wave is frozen for a continue";
   EXPECT_EQ(fake.appEvents.events.back().Param("Result"), "Fail");
-  EXPECT_EQ(user()->GetStageNo(), 9);
+  EXPECT_EQ(user()->GetStageNo(), stage);
   Seconds(1.1f);
   ASSERT_TRUE(hud()->resultShown);
   EXPECT_TRUE(m->gameResult.canContinue);
@@ -141,12 +153,12 @@ TEST_F(StageModeTest, FallingFailsTheStageAndOneContinueResumesTheFrozenWave) {
   EXPECT_FALSE(hud()->resultShown) << "the result is no longer up once play resumes";
   Calm(m->playerDic);
   KillWave(m);
-  ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 3));
-  KillWave(m);
+  ASSERT_NO_FATAL_FAILURE(ClearWavesFrom(3));
   EXPECT_TRUE(m->gameResult.clear);
   Seconds(1.1f);
   // The result after the continue pays the waves cleared since; the first one stays paid once.
-  const int since = Row(9, 2).RewardGold + Row(9, 3).RewardGold;
+  int since = 0;
+  for (int w = 2; w <= tables()->GetStageModeWaveLength(stage); ++w) since += Row(stage, w).RewardGold;
   EXPECT_EQ(m->gameResult.getGold, since);
   EXPECT_EQ(user()->GetGold(), gold0 + g1 + since);
 }
@@ -204,8 +216,7 @@ TEST_F(StageModeTest, AStageNumberBeyondTheTablePlaysTheLastStage) {
 TEST_F(StageModeTest, TheNextButtonAfterAClearPlaysTheNextStage) {
   StartStage(1);
   auto* m = mode();
-  ASSERT_EQ(tables()->GetStageModeWaveLength(1), 1);
-  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  ASSERT_NO_FATAL_FAILURE(ClearWavesFrom(1));
   Seconds(1.1f);
   ASSERT_TRUE(hud()->resultShown);
   // A mine left on the floor of stage 1 does not wait in stage 2.
@@ -239,7 +250,7 @@ TEST_F(StageModeTest, LeavingAFailedStageThroughTheNextButtonPlaysItAgainWithThe
   EXPECT_EQ(m->stageNo, 3) << "a failed stage is not skipped";
   EXPECT_TRUE(me()->gameObject()->activeSelf());
   EXPECT_GT(me()->gameObject()->position().y, 0);
-  ASSERT_NO_FATAL_FAILURE(ClearWave(m, 1));
+  ASSERT_NO_FATAL_FAILURE(ClearWavesFrom(1));
   EXPECT_TRUE(m->gameResult.clear);
 }
 

@@ -80,7 +80,7 @@ TEST_F(TeamSurvivalTest, AFallenHumanComesBackNearAMateAfterTheRespawnTime) {
   auto* m = mode();
   ASSERT_NO_FATAL_FAILURE(WaitQuiet(1));
   const float respawn = core::GameConfig::instance()->TeamSurvivalModeRespawnTime;
-  ASSERT_FLOAT_EQ(respawn, 30);
+  ASSERT_GT(respawn, 3) << "the last three seconds are counted down";
   play()->Die(me(), 4);
   me()->gameObject()->SetActive(false);  // as a real fall leaves it
   EXPECT_FALSE(m->gameEnd);
@@ -107,11 +107,12 @@ TEST_F(TeamSurvivalTest, AFallenMateComesBackWhileTheCameraStaysOnTheHuman) {
   StartTS();
   ASSERT_NO_FATAL_FAILURE(WaitQuiet(1));
   fighters::Player* mate = Mate(1);
+  const float respawn = core::GameConfig::instance()->TeamSurvivalModeRespawnTime;
   play()->Die(mate, 4);
   mate->gameObject()->SetActive(false);
   EXPECT_EQ(camera()->GetTargetIndex(), 1);
   EXPECT_FALSE(Standing(mate));
-  Hold(29.8f);
+  Hold(respawn - 0.2f);
   EXPECT_FALSE(Standing(mate));
   EXPECT_FALSE(hud()->respawnInfoShown) << "a mate's countdown is not the human's";
   Hold(0.4f);
@@ -126,8 +127,9 @@ TEST_F(TeamSurvivalTest, TheWholeSideDownEndsTheGameAndNobodyComesBackAfterwards
   auto* m = mode();
   ASSERT_NO_FATAL_FAILURE(WaitQuiet(1));
   const int gold = user()->GetGold();
+  const float respawn = core::GameConfig::instance()->TeamSurvivalModeRespawnTime;
   play()->Die(Mate(0), 4);
-  Hold(10);
+  Hold(respawn / 3);
   play()->Die(me(), 4);
   EXPECT_EQ(camera()->GetTargetIndex(), 3);
   EXPECT_FALSE(m->gameEnd);
@@ -138,7 +140,7 @@ TEST_F(TeamSurvivalTest, TheWholeSideDownEndsTheGameAndNobodyComesBackAfterwards
   ASSERT_TRUE(hud()->resultShown);
   EXPECT_EQ(m->gameResult.currentWave, 1);
   EXPECT_EQ(m->gameResult.addExp, 5);
-  Hold(30);
+  Hold(respawn + 1);
   EXPECT_TRUE(m->myPlayerTeamList.empty()) << "a respawn due after the end brings nobody back";
 }
 

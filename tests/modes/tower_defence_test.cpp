@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "arena/StageManager.h"
@@ -89,22 +90,24 @@ TEST_F(TowerDefenceTest, ClearingTheLastWaveEndsTheGameAndFallenTowersDoNot) {
   EXPECT_EQ(m->gameResult.currentWave, 3);
 }
 
-TEST_F(TowerDefenceTest, AnOverrunWaveStaysWhileTheNextComesAndALateLastClearWinsNothing) {
+TEST_F(TowerDefenceTest, AnOverrunWaveStaysAndAfterTheLastTimerOnlyAnEmptyFloorEndsTheGame) {
   StartTD(2);
   auto* m = mode();
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 1));
   const auto first = m->playerDic;
+  ASSERT_GE(first.size(), 2u);
   Seconds(17.2f);
   EXPECT_EQ(m->currentWaveNo, 2);
-  KillWave(m);  // the old wave falls during the countdown: no early next wave
+  first.begin()->second->Die();  // one of the old wave falls during the countdown: no early next wave
   EXPECT_TRUE(m->WaveCountdown());
   ASSERT_NO_FATAL_FAILURE(WaitForWave(m, 2));
   Seconds(17.2f);  // the last wave's timer runs out
   EXPECT_TRUE(m->waveNextWait);
   EXPECT_FALSE(m->gameEnd);
-  KillWave(m);
-  EXPECT_FALSE(m->gameEnd) << "after the last wave's timer, clearing the floor does not end the game";
-  play()->Die(me(), 0);  // only falling ends it now, with the same reward
+  for (auto& [i, p] : std::map(m->playerDic)) p->Die();
+  EXPECT_FALSE(m->gameEnd) << "a late clear of the last wave ends nothing while an enemy of an earlier wave stands";
+  for (auto& [i, p] : first) p->Die();
+  // Nothing is left that could push the human off: the game ends, with the same reward.
   EXPECT_TRUE(m->gameEnd);
   EXPECT_EQ(m->gameResult.currentWave, 2);
   EXPECT_EQ(m->gameResult.getGold, 5);

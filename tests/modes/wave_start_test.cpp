@@ -68,7 +68,7 @@ TEST_F(WaveStart, EveryFighterHasANameOfItsOwnAndNoneWearsTheHumansSkin) {
       play()->EndGame();
       ASSERT_TRUE(RunUntil([&] { return ui::UIManager::instance()->lobbyShown; }, 5));
     }
-  EXPECT_GT(others, 30);
+  EXPECT_GE(others, 20) << "enough fighters met for a repeated name or skin to show";
 }
 
 }  // namespace

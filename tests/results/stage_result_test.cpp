@@ -6,6 +6,7 @@
 
 #include "fighters/CameraController.h"
 #include "items/Item.h"
+#include "data/TableManager.h"
 #include "match/PlayModeStage.h"
 #include "result_scene.h"
 #include "ui/UIGoldThrow.h"
@@ -23,10 +24,11 @@ struct StageResult : results_test::ResultScene {
     user()->SetStageNo(stageNo);
     Start(GameMode::stage);
   }
-  // Stage 1 has one wave: clearing it brings the cleared screen.
+  // Clearing every wave of stage 1 brings the cleared screen.
   void ClearStage1() {
     StartStage(1);
-    ASSERT_NO_FATAL_FAILURE(ClearWave(mode(), 1));
+    const int waves = data::TableManager::instance()->GetStageModeWaveLength(1);
+    for (int w = 1; w <= waves; ++w) ASSERT_NO_FATAL_FAILURE(ClearWave(mode(), w));
     ASSERT_TRUE(RunUntil([&] { return On(screen()->StageClear.get()); }, 5)) << "no cleared screen";
     Seconds(0.5f);  // past the tap guard
   }
@@ -180,7 +182,8 @@ TEST_F(StageResult, APaidContinueBringsTheHumanBackShieldedForTheShieldsTime) {
 
 TEST_F(StageResult, APressThatBeganBeforeTheScreenCameUpDoesNotTakeTheReward) {
   StartStage(1);
-  ASSERT_NO_FATAL_FAILURE(ClearWave(mode(), 1));
+  for (int w = 1; w <= data::TableManager::instance()->GetStageModeWaveLength(1); ++w)
+    ASSERT_NO_FATAL_FAILURE(ClearWave(mode(), w));
   ASSERT_TRUE(RunUntil([&] { return On(screen()->StageClear.get()); }, 5));
   Tap(screen()->GetNormal.get());  // in the moment the screen came up
   EXPECT_FALSE(screen()->getReward);

@@ -90,8 +90,42 @@ TEST_F(SimulateTest, AWaveModeEndsWithAWaveReached) {
   for (size_t i = 1; i < rows.size(); ++i) EXPECT_GE(std::stoi(Split(rows[i])[wave]), 1) << rows[i];
 }
 
+TEST_F(SimulateTest, AStageListPlaysEveryStageOnEverySeedWithTheLevelsItsGoldBuys) {
+  const fs::path csv = dir / "stages.csv";
+  RunResult r = Simulate("--mode stage --policy centre --stage 1,30 --matches 2 --csv " + csv.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("stage 30 (human attack"), std::string::npos) << r.output;
+  const auto rows = Lines(csv);
+  ASSERT_EQ(rows.size(), 5u);
+  const auto header = Split(rows[0]);
+  const auto col = [&](const char* name) { return std::find(header.begin(), header.end(), name) - header.begin(); };
+  const std::array<std::pair<int, int>, 4> expected = {{{1, 1}, {1, 2}, {30, 1}, {30, 2}}};  // stage, seed
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const auto cells = Split(rows[i]);
+    EXPECT_EQ(std::stoi(cells[col("stage")]), expected[i - 1].first) << rows[i];
+    EXPECT_EQ(std::stoi(cells[col("seed")]), expected[i - 1].second) << rows[i];
+    const int wave = std::stoi(cells[col("wave")]), waves = std::stoi(cells[col("waves")]);
+    EXPECT_TRUE(wave >= 1 && wave <= waves) << rows[i];
+    // A player at stage 30 has bought levels with the gold of the stages before; at stage 1 none.
+    EXPECT_EQ(std::stoi(cells[col("human_attack_lv")]) > 1, expected[i - 1].first == 30) << rows[i];
+  }
+}
+
+// A first-time player's quick drag and release from the start place keeps it on every floor:
+// every stage of stage mode, tower defence's three start places and team survival's.
+TEST_F(SimulateTest, AQuickDragFromTheStartPlaceStaysOnEveryFloor) {
+  for (const char* args : {"--mode normal --matches 48", "--mode stage --stage 1-40 --matches 8",
+                           "--mode towerDefence --matches 24", "--mode teamSurvival --matches 8"}) {
+    RunResult r = Simulate(std::string("--quick-drag ") + args);
+    ASSERT_EQ(r.exitCode, 0) << args << "\n" << r.output;
+    EXPECT_EQ(r.output.find("fell:"), std::string::npos) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find("stayed on the floor in"), std::string::npos) << args << "\n" << r.output;
+  }
+}
+
 TEST_F(SimulateTest, BadOptionsAreRefusedWithTheirReason) {
-  for (const char* args : {"--policy sleepy", "--mode tournament", "--mode nowhere", "--played 3-1", "--played x"}) {
+  for (const char* args : {"--policy sleepy", "--mode tournament", "--mode nowhere", "--played 3-1", "--played x",
+                           "--stage 2", "--mode stage --stage 0", "--mode stage --stage 5-2", "--mode stage --stage 1,x"}) {
     RunResult r = Simulate(args);
     EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("simulate:"), std::string::npos) << args << "\n" << r.output;

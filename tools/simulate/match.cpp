@@ -11,7 +11,10 @@
 
 #include <unistd.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "app/HeadlessEngine.h"
+#include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
@@ -19,7 +22,9 @@
 #include "match/GamePlayManager.h"
 #include "match/PlayModeDefault.h"
 #include "match/PlayModeStage.h"
-#include "match/WavePlayMode.h"
+#include "match/TeamTowerPlayMode.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/camera.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "sim.h"
@@ -71,6 +76,103 @@ class NovicePlayer {
   bool dragging_ = false;
   float left_ = 0;
   glm::vec3 dir_{0};
+};
+
+// Whether there is standing floor under the point (x, z): a part that has sunk does not count.
+bool FloorUnder(plat::Scene& scene, const glm::vec3& at) {
+  plat::RaycastHit hit;
+  return plat::Physics::Raycast(scene, {at.x, 3, at.z}, {0, -1, 0}, 6, plat::PhysicsWorld::LayerMask(scene, {"Floor"}), &hit) &&
+         hit.gameObject && hit.gameObject->position().y > -0.2f;
+}
+
+// Plays the human like a sensible newcomer. The finger stays on the screen and steers toward the
+// nearest opponent, or back toward the middle when the floor ends within a couple of units ahead
+// or outward; it is lifted (which attacks) once the opponent is near and the gauge has charged a
+// while. A person's timing: it looks again only every 0.15 to 0.35 s, aims up to 20 degrees off,
+// lets go at a distance and a charge drawn afresh for every attack, and after a scare keeps
+// heading inward a little longer than needed.
+class CentrePlayer {
+ public:
+  explicit CentrePlayer(uint64_t seed) : rng_(static_cast<uint32_t>(seed * 2246822519u + 101)) { NextAttack(); }
+
+  void Frame(match::GamePlayManager& play, plat::Scene& scene) {
+    fighters::Player* me = play.GetPlayerMy();
+    if (!me || me->isDie) return;
+    if (lifted_ > 0) {  // the finger is off the screen for a moment after an attack
+      lifted_ -= kFrame;
+      return;
+    }
+    retreat_ -= kFrame;
+    look_ -= kFrame;
+    if (look_ <= 0) {
+      Look(play, scene, *me);
+      look_ = Uniform(0.15f, 0.35f);
+    }
+    if (release_) {
+      play.OnControllerAimFinish(stick_);
+      release_ = false;
+      holding_ = false;
+      lifted_ = Uniform(0.1f, 0.3f);
+      NextAttack();
+    } else if (holding_) {
+      play.OnControllerAim(stick_);
+    }
+  }
+
+ private:
+  static constexpr float kEdgeLook = 2.0f;  // how far ahead and outward the floor is checked
+
+  void Look(match::GamePlayManager& play, plat::Scene& scene, fighters::Player& me) {
+    const glm::vec3 p = me.gameObject()->position();
+    const glm::vec3 flat(p.x, 0, p.z);
+    const float out = glm::length(flat);
+    glm::vec3 ahead = me.moveDir;
+    ahead.y = 0;
+    const bool edge = (out > 0.5f && !FloorUnder(scene, flat + flat / out * kEdgeLook)) ||
+                      (glm::length(ahead) > 0.1f && !FloorUnder(scene, flat + glm::normalize(ahead) * kEdgeLook));
+    if (edge) retreat_ = Uniform(0.4f, 0.9f);
+    glm::vec3 want(0);
+    if (retreat_ > 0 && out > 0.5f) {
+      want = -flat;
+    } else if (fighters::Player* target = play.GetTargetEnemy(&me)) {
+      glm::vec3 d = target->gameObject()->position() - p;
+      d.y = 0;
+      want = d;
+      if (glm::length(d) < reach_ && me.atackGaugeTime >= charge_) release_ = true;
+    } else if (out > 1.0f && FloorUnder(scene, glm::vec3(0))) {
+      want = -flat;  // nobody to fight: back to the middle and wait there
+    }
+    if (glm::length(want) > 0.01f) want = AwayFromWater(scene, flat, glm::normalize(want));
+    holding_ = glm::length(want) > 0.01f;
+    if (!holding_) return;
+    // The stick works relative to the camera: a world direction is turned back by its heading.
+    const plat::Camera* cam = play.GetCamera();
+    const float heading = cam ? cam->Heading() : 0.0f;
+    const float err = Uniform(-20, 20);
+    stick_ = glm::angleAxis(glm::radians(err - heading), glm::vec3(0, 1, 0)) * want;
+  }
+
+  // The wanted direction, or the nearest one turned from it by 45-degree steps that has floor one
+  // and two units on (a hole or the water ahead is seen and steered around); none: stand.
+  static glm::vec3 AwayFromWater(plat::Scene& scene, const glm::vec3& at, const glm::vec3& want) {
+    for (float turn : {0.f, 45.f, -45.f, 90.f, -90.f, 135.f, -135.f, 180.f}) {
+      const glm::vec3 d = glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)) * want;
+      if (FloorUnder(scene, at + d) && FloorUnder(scene, at + d * kEdgeLook)) return d;
+    }
+    return glm::vec3(0);
+  }
+
+  void NextAttack() {
+    reach_ = Uniform(1.3f, 2.4f);
+    charge_ = Uniform(0.6f, 2.2f);
+  }
+  float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+
+  std::mt19937 rng_;
+  glm::vec3 stick_{0};
+  bool holding_ = false, release_ = false;
+  float look_ = 0, lifted_ = 0, retreat_ = 0;
+  float reach_ = 2, charge_ = 1;
 };
 
 KoKind Classify(const fighters::Player::PushRecord& push) {
@@ -155,14 +257,21 @@ class HeadlessGame {
 
   // Builds the game, waits for the lobby, sets the profile's played games and starts `mode`;
   // returns once the fighters are let loose (false when the game never got there).
-  bool Start(core::GameMode mode, int played) {
+  bool Start(const MatchOptions& o, int played) {
     if (!scene().Instantiate("Scenes/Game")) {
       plat::Error("the game scene could not be built: {}", engine_.resources().lastError());
       return false;
     }
     if (!RunUntil([] { return ui::UIManager::instance()->lobbyShown; })) return false;
-    for (int i = 0; i < played; ++i) data::UserDataManager::instance()->SetGameCount();
-    flow::GameManager::instance()->StartGame(mode);
+    auto* user = data::UserDataManager::instance();
+    for (int i = 0; i < played; ++i) user->SetGameCount();
+    if (o.mode == core::GameMode::stage && o.stage > 0) {
+      const Levels lv = StageLevels(o.stage);
+      user->SetStageNo(o.stage);
+      user->SetAttackLv(lv.attack);
+      user->SetDefenceLv(lv.defence);
+    }
+    flow::GameManager::instance()->StartGame(o.mode);
     return RunUntil([] { return match::GamePlayManager::instance()->IsGameStart(); });
   }
 
@@ -191,19 +300,35 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
   r.seed = seed;
   r.played = PlayedFor(seed, o);
   HeadlessGame game(seed);
-  if (!game.Start(o.mode, r.played)) return r;
+  if (!game.Start(o, r.played)) return r;
   plat::Scene& scene = game.scene();
   auto* play = match::GamePlayManager::instance();
   if (o.policy == Policy::ai)
     if (auto* me = play->GetPlayerMy()) me->SetAI();
   NovicePlayer novice(seed);
+  CentrePlayer centre(seed);
   const double start = game.Now();
   LifeWatch watch(r);
   auto* mode = play->GetCurrentPlayMode();
+  // A cleared stage moves the stage number on: the stage played is read at the start.
+  if (auto* stage = dynamic_cast<match::PlayModeStage*>(mode)) r.stage = stage->stageNo;
   auto* lastStanding = dynamic_cast<match::PlayModeDefault*>(mode);
   double now = 0;
+  bool humanDown = false;
   while (now < o.limit) {
-    if (o.policy == Policy::novice && play->IsGameStart()) novice.Frame(*play);
+    // Computer control ends when a fighter falls: a human brought back (team survival) takes it
+    // up again, as the player takes up the stick.
+    if (fighters::Player* me = play->GetPlayerMy(); me && o.policy == Policy::ai) {
+      if (me->isDie) humanDown = true;
+      else if (humanDown && me->isReady) {
+        me->SetAI();
+        humanDown = false;
+      }
+    }
+    if (play->IsGameStart()) {
+      if (o.policy == Policy::novice) novice.Frame(*play);
+      if (o.policy == Policy::centre) centre.Frame(*play, scene);
+    }
     scene.Frame(kFrame);
     now = game.Now() - start;
     watch.Frame(*play, now);
@@ -227,9 +352,16 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
   } else if (auto* stage = dynamic_cast<match::PlayModeStage*>(mode)) {
     r.wave = stage->currentWaveNo;
     r.humanWon = r.decided && stage->gameResult.clear;
-  } else if (auto* waves = dynamic_cast<match::WavePlayMode*>(mode)) {
+    r.waves = data::TableManager::instance()->GetStageModeWaveLength(r.stage);
+  } else if (auto* waves = dynamic_cast<match::TeamTowerPlayMode*>(mode)) {
     r.wave = waves->currentWaveNo;
-    r.humanWon = r.decided && waves->playerDic.empty();
+    auto* tables = data::TableManager::instance();
+    while (o.mode == core::GameMode::towerDefence ? tables->GetTowerDefenceWaveInfo(r.waves + 1) != nullptr
+                                                  : tables->GetTeamSurvivalWaveInfo(r.waves + 1) != nullptr)
+      ++r.waves;
+    // Won: decided with the human's side still standing (a fall while the next wave is counted
+    // in also leaves no enemy counted, but loses).
+    r.humanWon = r.decided && !waves->myPlayerTeamList.empty();
   }
   return r;
 }
@@ -239,10 +371,11 @@ MatchRecord RunQuickDrag(uint64_t seed, const MatchOptions& o) {
   r.seed = seed;
   r.played = PlayedFor(seed, o);
   HeadlessGame game(seed);
-  if (!game.Start(core::GameMode::normal, r.played)) return r;
+  if (!game.Start(o, r.played)) return r;
   auto* play = match::GamePlayManager::instance();
   for (fighters::Player* p : play->playerActiveList)
     if (p->playerIndex != 1) p->StopAI();
+  if (auto* stage = dynamic_cast<match::PlayModeStage*>(play->GetCurrentPlayMode())) r.stage = stage->stageNo;
   fighters::Player* me = play->GetPlayerMy();
   FighterRecord f;
   f.index = 1;
@@ -261,6 +394,23 @@ MatchRecord RunQuickDrag(uint64_t seed, const MatchOptions& o) {
   r.humanWon = !me->isDie && me->gameObject()->position().y > -0.5f;
   if (!r.humanWon) r.fighters[0].diedAt = r.length;
   return r;
+}
+
+Levels StageLevels(int stage) {
+  const auto* tables = data::TableManager::instance();
+  int gold = 0;
+  for (int s = 1; s < stage; ++s)
+    for (int w = 1; const auto* row = tables->GetStageModeWaveInfo(s, w); ++w) gold += row->RewardGold;
+  Levels lv;
+  for (;;) {
+    const auto* a = tables->GetAbilityInfo(lv.attack + 1);
+    const auto* d = tables->GetAbilityInfo(lv.defence + 1);
+    const bool attackFirst = a && (!d || a->AttackPrice <= d->DefencePrice);
+    const int price = attackFirst ? a->AttackPrice : d ? d->DefencePrice : -1;
+    if (price < 0 || price > gold) return lv;
+    gold -= price;
+    ++(attackFirst ? lv.attack : lv.defence);
+  }
 }
 
 const FighterRecord* MatchRecord::Human() const {
@@ -282,7 +432,7 @@ int MatchRecord::KoCount(KoKind k) const {
 void Write(std::ostream& out, const MatchRecord& r) {
   out.precision(17);
   out << "M " << r.seed << ' ' << r.played << ' ' << r.length << ' ' << r.decided << ' ' << r.firstKo << ' ' << r.wave
-      << ' ' << r.humanWon << ' ' << r.fighters.size() << '\n';
+      << ' ' << r.humanWon << ' ' << r.waves << ' ' << r.stage << ' ' << r.fighters.size() << '\n';
   out << "I";
   for (const auto& i : r.items) out << ' ' << i.pickups << ' ' << i.uses << ' ' << i.knockOuts;
   out << '\n';
@@ -296,7 +446,8 @@ std::optional<MatchRecord> Read(std::istream& in) {
   MatchRecord r;
   size_t n = 0;
   if (!(in >> tag) || tag != "M") return std::nullopt;
-  if (!(in >> r.seed >> r.played >> r.length >> r.decided >> r.firstKo >> r.wave >> r.humanWon >> n)) return std::nullopt;
+  if (!(in >> r.seed >> r.played >> r.length >> r.decided >> r.firstKo >> r.wave >> r.humanWon >> r.waves >> r.stage >> n))
+    return std::nullopt;
   if (!(in >> tag) || tag != "I") return std::nullopt;
   for (auto& i : r.items)
     if (!(in >> i.pickups >> i.uses >> i.knockOuts)) return std::nullopt;
@@ -317,6 +468,7 @@ std::optional<Policy> PolicyFromName(const std::string& name) {
   if (name == "ai") return Policy::ai;
   if (name == "passive") return Policy::passive;
   if (name == "novice") return Policy::novice;
+  if (name == "centre") return Policy::centre;
   return std::nullopt;
 }
 
@@ -325,6 +477,7 @@ const char* PolicyName(Policy p) {
     case Policy::ai: return "ai";
     case Policy::passive: return "passive";
     case Policy::novice: return "novice";
+    case Policy::centre: return "centre";
   }
   return "?";
 }

@@ -76,6 +76,42 @@ std::string Spread(const std::vector<double>& v) {
          Num(Quantile(v, 0.9), 1) + ", max " + Num(Quantile(v, 1), 1) + ")";
 }
 
+// How the human's first lives ended, the kinds that ended any, by share: "fall 40.0 %, full 20.0 %".
+std::string HumanFalls(const std::vector<const MatchRecord*>& ms) {
+  std::vector<int> kinds(kKoKindCount, 0);
+  int total = 0;
+  for (const MatchRecord* m : ms)
+    if (const FighterRecord* me = m->Human(); me && me->ko != KoKind::none) {
+      ++kinds[static_cast<int>(me->ko)];
+      ++total;
+    }
+  std::string s = Percent(static_cast<int>(ms.size()) - total, static_cast<int>(ms.size())) + " stood to the end";
+  for (int k = 1; k < kKoKindCount; ++k)
+    if (kinds[k]) s += ", " + std::string(kKoKindNames[k]) + ' ' + Percent(kinds[k], static_cast<int>(ms.size()));
+  return s;
+}
+
+// The wave-mode lines: won, the wave reached, and per wave the share of matches that reached it.
+void WaveLines(std::ostream& s, const std::vector<const MatchRecord*>& ms, const std::string& indent) {
+  std::vector<double> waves, lengths;
+  int won = 0, most = 0;
+  for (const MatchRecord* m : ms) {
+    waves.push_back(m->wave);
+    lengths.push_back(m->length);
+    if (m->humanWon) ++won;
+    most = std::max(most, m->waves);
+  }
+  const int n = static_cast<int>(ms.size());
+  s << indent << "won " << Percent(won, n) << ", wave reached median " << Num(Quantile(waves, 0.5), 0) << " of " << most
+    << " (max " << Num(Quantile(waves, 1), 0) << "), length median " << Num(Quantile(lengths, 0.5), 1) << " s\n";
+  s << indent << "reached wave";
+  for (int w = 1; w <= most; ++w) {
+    const int reached = static_cast<int>(std::count_if(ms.begin(), ms.end(), [w](const MatchRecord* m) { return m->wave >= w; }));
+    s << ' ' << w << ':' << Percent(reached, n);
+  }
+  s << '\n' << indent << "human's first life: " << HumanFalls(ms) << '\n';
+}
+
 }  // namespace
 
 const std::vector<Column>& MatchColumns() {
@@ -100,6 +136,8 @@ const std::vector<Column>& MatchColumns() {
        }},
       {"human_won", [](const MatchRecord& m, const MatchOptions&) { return std::string(m.humanWon ? "1" : "0"); }},
       {"wave", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.wave); }},
+      {"waves", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.waves); }},
+      {"stage", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.stage); }},
     };
     // One count per knock-out kind.
     for (int k = 1; k < kKoKindCount; ++k)
@@ -151,7 +189,17 @@ std::string Summary(const std::vector<MatchRecord>& matches, const MatchOptions&
         if (me->rank == 1) ++wins;
         if (2 * me->rank <= static_cast<int>(m.fighters.size())) ++top;
       }
-    s << "  human rank 1       " << Percent(wins, counted) << ", top half " << Percent(top, counted) << "\n  human ranks       ";
+    s << "  human rank 1       " << Percent(wins, counted) << ", top half " << Percent(top, counted) << '\n';
+    // Consecutive seeds play each of the played counts once: together, one player's games.
+    if (const int span = o.playedTo - o.playedFrom + 1; span > 1 && n >= span) {
+      int players = 0, anyWin = 0;
+      for (int i = 0; i + span <= n; i += span, ++players)
+        if (std::any_of(matches.begin() + i, matches.begin() + i + span, [](const MatchRecord& m) { return m.humanWon; }))
+          ++anyWin;
+      s << "  won at least one of " << span << " games in a row (" << players << " players): " << Percent(anyWin, players)
+        << '\n';
+    }
+    s << "  human ranks       ";
     for (auto& [rank, count] : ranks) s << ' ' << rank << ':' << count;
     s << '\n';
     for (auto [label, field] : {std::pair{"attack", &FighterRecord::attackLv}, std::pair{"defence", &FighterRecord::defenceLv}}) {
@@ -160,14 +208,23 @@ std::string Summary(const std::vector<MatchRecord>& matches, const MatchOptions&
       s << '\n';
     }
   } else {
-    std::vector<double> waves;
-    int won = 0;
-    for (const auto& m : matches) {
-      waves.push_back(m.wave);
-      if (m.humanWon) ++won;
+    std::map<int, std::vector<const MatchRecord*>> byStage;
+    for (const auto& m : matches) byStage[m.stage].push_back(&m);
+    if (byStage.size() == 1) {
+      WaveLines(s, byStage.begin()->second, "  ");
+    } else {
+      std::vector<const MatchRecord*> all;
+      for (const auto& m : matches) all.push_back(&m);
+      s << "  all stages:\n";
+      WaveLines(s, all, "    ");
+      for (const auto& [stage, ms] : byStage) {
+        const FighterRecord* me = ms.front()->Human();
+        s << "  stage " << stage;
+        if (me) s << " (human attack " << me->attackLv << ", defence " << me->defenceLv << ")";
+        s << ":\n";
+        WaveLines(s, ms, "    ");
+      }
     }
-    s << "  wave reached       median " << Num(Quantile(waves, 0.5), 0) << " (max " << Num(Quantile(waves, 1), 0)
-      << "), won " << Percent(won, n) << '\n';
   }
   int total = 0;
   std::vector<int> kinds(kKoKindCount, 0);

@@ -11,9 +11,11 @@
 
 namespace sim {
 
-// How the human fighter is played: by computer control (as --autoplay), not at all, or like a
-// first-time player (random drags of random length, released at random).
-enum class Policy { ai, passive, novice };
+// How the human fighter is played: by computer control (as --autoplay), not at all, like a
+// first-time player (random drags of random length, released at random), or like a sensible
+// newcomer (`centre`: keeps away from the edges, closes on the nearest opponent, lets the gauge
+// charge and lets go when near, with a person's slow and uneven timing).
+enum class Policy { ai, passive, novice, centre };
 std::optional<Policy> PolicyFromName(const std::string& name);
 const char* PolicyName(Policy p);
 
@@ -23,7 +25,18 @@ struct MatchOptions {
   int playedFrom = 3;  // the profile's played games: seed k of the run uses from + k % (to - from + 1)
   int playedTo = 3;
   double limit = 600;  // game seconds after which a match counts as undecided
+  // Stage mode: the stage played (0: the profile's, stage 1 on a new profile). With a stage set
+  // the human has the levels that the gold of the stages before it buys (StageLevels).
+  int stage = 0;
 };
+
+// The attack and defence levels of a player who has cleared stages 1 … stage - 1 once each and
+// spent all of their gold on levels, the cheaper of the two upgrades first.
+struct Levels {
+  int attack = 1;
+  int defence = 1;
+};
+Levels StageLevels(int stage);
 
 // How a fighter's life ended, by the last push it received in that life ("fall": none, or none
 // in the last 3 s: it went off by itself). The kinds are also the
@@ -64,6 +77,8 @@ struct MatchRecord {
   bool decided = false;
   double firstKo = -1;     // game seconds to the first death, -1 when none
   int wave = 0;            // wave modes: the wave reached
+  int waves = 0;           // wave modes: the waves of the stage or table
+  int stage = 0;           // stage mode: the stage played
   bool humanWon = false;   // rank 1, a cleared stage or the last wave survived
   std::vector<FighterRecord> fighters;
   ItemRecord items[kItemKindCount];  // by core::ItemType
@@ -77,9 +92,10 @@ struct MatchRecord {
 // runs one match (the game's managers are process-wide).
 MatchRecord RunMatch(uint64_t seed, const MatchOptions& o);
 
-// The quick-drag check: at the start of a normal match (seed picks the stage and, by seed % 8,
-// one of eight screen directions) the human is dragged for 0.25 s and let go while nobody else
-// moves; humanWon tells whether it was still on the floor 3 s later.
+// The quick-drag check: at the start of a match of the mode (seed picks the stage or, in stage
+// mode, the start place; by seed % 8, one of eight screen directions) the human is dragged for
+// 0.25 s and let go while nobody else moves; humanWon tells whether it was still on the floor
+// 3 s later.
 MatchRecord RunQuickDrag(uint64_t seed, const MatchOptions& o);
 
 // One hit's throw distance by attack level, defence level and charge, as a printed table.
