@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the tests with clang and AddressSanitizer + UndefinedBehaviorSanitizer (leak checks on)
+# into their own folder and runs them; any finding fails its test. The rendered tests (a real
+# window under Xvfb with software drawing) and the build-only checks are left to the plain build.
+#   SANITIZE_BUILD_DIR (default build-asan); JOBS (default all cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD=${SANITIZE_BUILD_DIR:-build-asan}
+JOBS=${JOBS:-$(nproc)}
+command -v clang++-14 >/dev/null || { echo "sanitize: clang++-14 not found (scripts/setup.sh installs it)" >&2; exit 1; }
+LAUNCHER=()
+if command -v ccache >/dev/null; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "${LAUNCHER[@]}" \
+  -DBRAWLER_SANITIZE=ON -DBRAWLER_BENCH=OFF ${BRAWLER_CMAKE_ARGS:-} >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" \
+  -E '^(rendered|game_code_cannot_include_sdl|game_folders_include_downward)$'
