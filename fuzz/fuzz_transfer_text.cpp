@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   services.clock = &clock;
   plat::Scene scene(9);
   scene.SetServices(&services);
-  core::GameSceneScope scope(&scene);
+  core::GameSceneScope scope(&scene, core::Managers::onDemand);
   auto& m = *data::UserDataManager::instance();
   m.Load();
   m.AddGold(25);

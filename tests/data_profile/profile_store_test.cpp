@@ -19,7 +19,7 @@ TEST_F(ProfileFixture, FirstRunMasksCurrenciesAndGivesFreeCharacters) {
     sv.settings = &st;
     plat::Scene sc(seed);
     sc.SetServices(&sv);
-    core::GameSceneScope sco(&sc);
+    core::GameSceneScope sco(&sc, core::Managers::onDemand);
     FillTables(*data::TableManager::instance());
     auto& m = *UserDataManager::instance();
     m.Load();
@@ -118,7 +118,7 @@ TEST_F(ProfileFixture, UnreadableProfileIsKeptAsideAndANewOneStarted) {
     sv.settings = &st;
     plat::Scene sc(3);
     sc.SetServices(&sv);
-    core::GameSceneScope sco(&sc);
+    core::GameSceneScope sco(&sc, core::Managers::onDemand);
     FillTables(*data::TableManager::instance());
     mem.SetString(UserDataManager::kProfileEntry, c.stored);
     mem.SetString("Quilmore.unreadable.1", "an older unreadable save");

@@ -62,7 +62,7 @@ class TablesFixture : public testing::Test {
       res_ = std::make_unique<plat::Resources>(dir_);
       scene_ = std::make_unique<plat::Scene>(7);
       scene_->SetResources(res_.get());
-      scope_ = std::make_unique<core::GameSceneScope>(scene_.get());
+      scope_ = std::make_unique<core::GameSceneScope>(scene_.get(), core::Managers::onDemand);
     }
     return *TableManager::instance();
   }
