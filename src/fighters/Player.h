@@ -36,7 +36,6 @@ class Character;
 struct PlayerCollisionInfo {
   int playerIndex = 0;
   plat::Ref<class Player> player;
-  glm::vec3 collisonPoint{0};
   double collisonTime = 0;  // real time of the contact
 };
 
@@ -162,7 +161,6 @@ class Player : public plat::Component, public items::ICollider {
   // Items.
   bool SetItem(items::Item* item);
   void FinishItem();
-  void CheckItem() {}  // nothing to check: items end themselves through their finish
 
   // The item in hand is of this type.
   bool Holds(core::ItemType type) const;

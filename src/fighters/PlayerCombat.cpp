@@ -97,7 +97,7 @@ void Player::OnCollisionAttack(Player* enemy) {
   }
   const bool known = std::any_of(collisionList.begin(), collisionList.end(),
                                  [&](const PlayerCollisionInfo& e) { return e.playerIndex == enemy->playerIndex; });
-  if (!known) collisionList.push_back({enemy->playerIndex, enemy, (me + them) * 0.5f, RealTime(this)});
+  if (!known) collisionList.push_back({enemy->playerIndex, enemy, RealTime(this)});
 }
 
 void Player::BodyBump(Player* other, const plat::Collision& c) {
@@ -118,7 +118,7 @@ void Player::BodyBump(Player* other, const plat::Collision& c) {
   }
   const bool known = std::any_of(collisionList.begin(), collisionList.end(),
                                  [&](const PlayerCollisionInfo& e) { return e.playerIndex == other->playerIndex; });
-  if (!known) collisionList.push_back({other->playerIndex, other, point, RealTime(this)});
+  if (!known) collisionList.push_back({other->playerIndex, other, RealTime(this)});
 }
 
 bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, bool isItem) {
