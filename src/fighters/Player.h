@@ -11,6 +11,7 @@
 
 #include "core/GameTypes.h"
 #include "items/ICollider.h"
+#include "items/Item.h"
 #include "match/PlayerInfo.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
@@ -164,8 +165,10 @@ class Player : public plat::Component, public items::ICollider {
 
   // The item in hand is of this type.
   bool Holds(core::ItemType type) const;
-  // Items that put the bare hand and its hit zone away while they are held.
-  static bool HidesHand(core::ItemType type);
+  // What the item in hand is to its fighter (an empty hand: the defaults, hiding nothing).
+  items::ItemTraits HeldTraits() const;
+  // Riding the item in hand (the rocket).
+  bool Rides() const { return HeldTraits().use == items::ItemUse::ridden; }
   plat::RigidBody* body() const;
 
  private:

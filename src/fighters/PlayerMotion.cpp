@@ -183,7 +183,7 @@ void Player::LateUpdate() {
   plat::GameObject* o = gameObject();
   plat::RigidBody* rb = body();
 
-  if (Holds(ItemType::rocket)) {
+  if (Rides()) {
     if (currentMovetime > 0) {
       currentMovetime -= dt;
       currentItem->Move(this, moveDir);

@@ -8,6 +8,7 @@ namespace items {
 class ItemBat : public Item {
   BRAWLER_COMPONENT(ItemBat)
  public:
+  ItemTraits Traits() const override { return {.hidesHand = true}; }
   float force = 0;
   float upforce = 0;
 

@@ -8,6 +8,7 @@ namespace items {
 class ItemGlove : public Item {
   BRAWLER_COMPONENT(ItemGlove)
  public:
+  ItemTraits Traits() const override { return {.hidesHand = true}; }
   float force = 0;
   float upforce = 0;
 
