@@ -72,4 +72,19 @@ class Item : public plat::Component {
   fighters::Player* holder() const { return player.get(); }
 };
 
+// An item held in hand whose volume pushes what it touches with its forces (the bat, the glove);
+// the next attack plays its clip and keeps the fighter locked for its length.
+class HeldHitItem : public Item {
+ public:
+  ItemTraits Traits() const override { return {.hidesHand = true}; }
+  float force = 0;
+  float upforce = 0;
+
+  void Serialize(plat::Fields& f) override {
+    Item::Serialize(f);
+    f("force", force)("upforce", upforce);
+  }
+  float Attack(fighters::Player* owner) override { return PlayClip(1); }
+};
+
 }  // namespace items
