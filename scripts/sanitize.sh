@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests with clang and AddressSanitizer + UndefinedBehaviorSanitizer (leak checks on)
 # into their own folder and runs them; any finding fails its test. The rendered tests (a real
-# window under Xvfb with software drawing) and the build-only checks are left to the plain build.
+# window under Xvfb with software drawing) and the build-only checks are left to the plain build,
+# and so are warnings as errors (clang warns of other things than GCC, whose warnings CI enforces).
 #   SANITIZE_BUILD_DIR (default build-asan); JOBS (default all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ fi
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "${LAUNCHER[@]}" \
-  -DBRAWLER_SANITIZE=ON -DBRAWLER_BENCH=OFF ${BRAWLER_CMAKE_ARGS:-} >/dev/null
+  -DBRAWLER_SANITIZE=ON -DBRAWLER_BENCH=OFF -DBRAWLER_WERROR=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
