@@ -202,17 +202,15 @@ void TableManager::LoadStageModeWaveTable() {
 }
 
 void TableManager::LoadKeyedWaveTable(const char* file, TableMap<TableWaveInfo>& list, const char* withoutWaves) {
-  if (!ReadTable(file, [&list](CellReader& r) {
-        TableWaveInfo w;
-        ReadWave(r, w);
-        if (!r.ok()) return false;
-        if (!list.Add(w.Wave, w))
-          plat::Warn("{} line {}: wave {} is already listed; this row is skipped", r.file(), r.line(), w.Wave);
-        return true;
-      },
-                 withoutWaves))
-    return;
-  LoaderFinished();
+  const auto store = [&list](CellReader& r) {
+    TableWaveInfo w;
+    ReadWave(r, w);
+    if (!r.ok()) return false;
+    if (!list.Add(w.Wave, w))
+      plat::Warn("{} line {}: wave {} is already listed; this row is skipped", r.file(), r.line(), w.Wave);
+    return true;
+  };
+  if (ReadTable(file, store, withoutWaves)) LoaderFinished();
 }
 
 void TableManager::LoadTowerDefenceWaveTable() {

@@ -10,7 +10,6 @@ namespace fighters {
 
 using core::AnimIndex;
 using core::EffectType;
-using core::ItemType;
 using presentation::EffectSoundType;
 using presentation::SoundManager;
 
@@ -39,8 +38,7 @@ void Player::Jump() {
   PlayEffect(EffectType::Jump, {p.x, 0, p.z});
   if (playerIndex == 1) SoundManager::Play(EffectSoundType::hop);
   if (attackTime <= 0) PlayAnim(AnimIndex::jumpup);
-  if (Holds(ItemType::mine))
-    if (currentItem->InstallMine()) currentItem.Reset();
+  if (currentItem && currentItem->InstallMine()) currentItem.Reset();  // the mine lays one on each hop
 }
 
 bool Player::ProbeFloor(const glm::vec3& dir) const {
@@ -213,7 +211,7 @@ void Player::LateUpdate() {
         if (pushFlag) pushDownTime = RealTime(this);
       }
       jumpDir = 1;
-      const float k = Holds(ItemType::wing) ? currentItem->DropSpeedDown() : 1;
+      const float k = currentItem ? currentItem->DropSpeedDown() : 1;  // the wing slows the fall
       if (k != 1) {
         glm::vec3 p = o->position();
         p.y = prevPos.y - k * (prevPos.y - p.y);
