@@ -8,9 +8,9 @@
 # "Changed" means the lines that differ between BASE and the working tree, in C++ sources and
 # headers under src/, tests/, bench/, tools/ and fuzz/. BASE defaults to the commit recorded in
 # .ci/lint-base, which the lead moves forward after a merge round (so a clean clone checks the
-# same lines as the machine that merged them). Tidy runs on each changed .cpp with a line filter
-# of every changed line, so a finding in an untouched line, or in a header line nobody touched,
-# is not reported. Tidy needs a configured build folder with compile_commands.json (BUILD_DIR,
+# same lines as the machine that merged them). Tidy runs on each changed .cpp (and the source of
+# each changed header) and reports only findings located on a changed line: an untouched line's
+# finding, or an old long function's complexity when only a line inside it changed, is not new. Tidy needs a configured build folder with compile_commands.json (BUILD_DIR,
 # default build). Exit 0 when clean, 1 naming each finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,9 +66,22 @@ mapfile -t sources < <(printf '%s\n' "${sources[@]}" | sort -u)
 if ((${#sources[@]})); then
   tidy_out=$(printf '%s\n' "${sources[@]}" | xargs -P "${JOBS:-4}" -n 1 "$TIDY" -p "$BUILD" --quiet \
                --line-filter="$filter" 2>/dev/null || true)
-  if grep -q "warning:\|error:" <<<"$tidy_out"; then
+  # Tidy lets a finding through when one of its notes is on a changed line (a branch edited in an
+  # old long function); only findings whose own line changed count as new.
+  findings=$(FILTER="$filter" python3 -c '
+import json, os, re, sys
+ranges = {f["name"]: f["lines"] for f in json.loads(os.environ["FILTER"])}
+keep = False
+for line in sys.stdin.read().splitlines():
+    m = re.match(r"(/?[^:]+):(\d+):\d+: (warning|error):", line)
+    if m:
+        path, number = m.group(1), int(m.group(2))
+        keep = any(path.endswith(name) and any(a <= number <= b for a, b in r) for name, r in ranges.items())
+    if keep:
+        print(line)' <<<"$tidy_out")
+  if [[ -n "$findings" ]]; then
     echo "lint: tidy findings in changed lines:"
-    echo "$tidy_out"
+    echo "$findings"
     failed=1
   fi
 fi
