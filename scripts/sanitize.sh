@@ -25,6 +25,9 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRAWLER_SANITIZE=ON -DBRAWLER_BENCH=OFF -DBRAWLER_WERROR=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
+# The sanitizers' stack frames are larger: the JSON library, which a reader test compares against
+# on deeply nested input, recurses past the usual 8 MiB main stack.
+ulimit -s 65536 2>/dev/null || ulimit -s unlimited 2>/dev/null || true
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" \
