@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   services.clock = &clock;
   plat::Scene scene(5);
   scene.SetServices(&services);
-  core::GameSceneScope scope(&scene);
+  core::GameSceneScope scope(&scene, core::Managers::onDemand);
   store.SetString(data::UserDataManager::kProfileEntry, stored);
   if (mode & 2) store.SetString(data::UserDataManager::kEtcEntry, body);
 

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   services.clock = &clock;
   plat::Scene scene(9);
   scene.SetServices(&services);
-  core::GameSceneScope scope(&scene);
+  core::GameSceneScope scope(&scene, core::Managers::onDemand);
   auto& m = testing_support::KeyedProfileManager();
   m.Load();
   m.AddGold(25);

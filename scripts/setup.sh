@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 PKGS=(cmake ninja-build g++ pkg-config
       libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev libssl-dev
       libsqlite3-dev libstb-dev libspdlog-dev libcli11-dev libgtest-dev libgmock-dev
-      libbenchmark-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core clang-14 libclang-rt-14-dev)
+      libbenchmark-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core clang-14 libclang-rt-14-dev
+      clang-format-14 clang-tidy-14 ccache)
 
 missing=()
 for p in "${PKGS[@]}"; do
@@ -23,5 +24,10 @@ fi
 [[ "${1:-}" == "--deps" ]] && exit 0
 
 BUILD=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+# ccache speeds up rebuilds; BRAWLER_CMAKE_ARGS adds options (CI: -DBRAWLER_WERROR=ON).
+LAUNCHER=()
+if command -v ccache >/dev/null; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${LAUNCHER[@]}" ${BRAWLER_CMAKE_ARGS:-}
 cmake --build "$BUILD" -j "$(nproc)"

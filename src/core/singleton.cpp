@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace core {
 
@@ -14,5 +15,20 @@ std::string ShortTypeName(const std::type_info& t) {
   const auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
+
+namespace detail {
+
+void ReportMissing(const char* baseName, const std::type_info& t) {
+  // Once per manager and scene (the game has one thread): a missing manager is asked for often.
+  static std::set<std::string> reported;
+  static const bool registered = (RegisterSingletonReset([] { reported.clear(); }), true);
+  (void)registered;
+  const std::string name = ShortTypeName(t);
+  if (!reported.insert(name).second) return;
+  plat::Error("{} Instance Init ERROR - {} was not built: the game scene (Scenes/Game) places every manager", baseName,
+              name);
+}
+
+}  // namespace detail
 
 }  // namespace core

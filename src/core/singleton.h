@@ -1,14 +1,17 @@
-// The three singleton bases every manager uses: SceneSingleton (a component of the game scene),
-// Immortal (a component that outlives scene changes) and Singleton (a plain object).
+// The two bases every manager uses: SceneSingleton (a component of the game scene) and Immortal
+// (a component that outlives scene changes).
 //
-// instance: the recorded instance; else the placed component found in the scene (which then runs
-// Init); else, while creation is allowed, a new object named after the type carrying one. A second
-// component of the same type destroys its whole object as soon as it initialises. Quitting stops
-// creation, so late calls during shutdown log an error and get nullptr.
-// Find: the recorded instance or a placed one (initialised), never a new one: for code that runs
-// in scenes that may lack the manager (tests building a bare scene, a fighter outside a match).
+// Managers are built by whoever builds the scene: the app instantiates the game scene template
+// (Scenes/Game.json), which places every manager in its order.
+// instance: the recorded instance, else the placed component found in the scene (which then runs
+// Init). In the game's scene it never creates one: a manager that was not built is an error line
+// naming it, and the caller gets nullptr. Only a scope that builds part of a scene on purpose
+// (Managers::onDemand: tests, fuzz targets, tools) has a missing one made on first use, until the
+// application quits. A second component of the same type destroys its whole object as soon as it
+// initialises. Quitting forgets the scene-bound record; the placed component is found again.
+// Find: the same lookup without the error line, for code that runs in scenes that may lack the
+// manager (tests building a bare scene, a fighter outside a match).
 #pragma once
-#include <mutex>
 #include <string>
 #include <typeinfo>
 
@@ -22,31 +25,28 @@ std::string ShortTypeName(const std::type_info& t);
 
 namespace detail {
 // The lookup both component bases share: the recorded instance; else a component of the type
-// placed in the scene, which is then initialised (`init`); else, while creation is allowed and
-// the application is not quitting, a new object named after the type carrying one.
+// placed in the scene (an active one only, unless `includeInactive`), which is then initialised
+// (`init`).
 template <class T, class Init>
-T* FindPlaced(T*& recorded, Init init) {
+T* FindPlaced(T*& recorded, Init init, bool includeInactive = true) {
   if (recorded) return recorded;
   if (plat::Scene* scene = GameScene())
-    if (T* found = scene->FindObjectOfType<T>(true)) init(found);
+    if (T* found = scene->FindObjectOfType<T>(includeInactive)) init(found);
   return recorded;
 }
 
+// The error line of a manager that was not built.
+void ReportMissing(const char* baseName, const std::type_info& t);
+
 template <class T, class Init>
-T* FindOrCreate(T*& recorded, bool canCreate, Init init, const char* baseName) {
-  if (recorded) return recorded;
+T* FindBuilt(T*& recorded, Init init, const char* baseName) {
+  if (FindPlaced(recorded, init, false)) return recorded;
   plat::Scene* scene = GameScene();
-  if (scene) {
-    if (T* found = scene->FindObjectOfType<T>()) {
-      init(found);
-      if (recorded) return recorded;
-    }
-    if (canCreate && !scene->quitting()) {
-      plat::GameObject* o = scene->CreateObject(ShortTypeName(typeid(T)));
-      o->AddComponent<T>();  // its creation hook records it
-    }
+  if (scene && ManagerBuilding() == Managers::onDemand && !scene->quitting()) {
+    plat::GameObject* o = scene->CreateObject(ShortTypeName(typeid(T)));
+    o->AddComponent<T>();  // its creation hook records it
   }
-  if (!recorded) plat::Error("{} Instance Init ERROR - {}", baseName, ShortTypeName(typeid(T)));
+  if (!recorded) ReportMissing(baseName, typeid(T));
   return recorded;
 }
 }  // namespace detail
@@ -56,7 +56,8 @@ class SceneSingleton : public plat::Component {
  public:
   static T* instance() {
     RegisterResetOnce();
-    return detail::FindOrCreate<T>(m_Instance, canCreate, [](T* t) { t->Init(); }, "SceneSingleton");
+    return detail::FindBuilt<T>(
+        m_Instance, [](T* t) { t->Init(); }, "SceneSingleton");
   }
   static T* Find() {
     RegisterResetOnce();
@@ -64,7 +65,6 @@ class SceneSingleton : public plat::Component {
   }
   static bool IsInstance() { return m_Instance != nullptr; }
 
-  static inline bool canCreate = true;
   int32_t InstanceID = 0;
 
   // The creation hook: derived managers that add their own creation work call it first.
@@ -84,18 +84,12 @@ class SceneSingleton : public plat::Component {
   void OnDestroy() override {
     if (m_Instance == this) m_Instance = nullptr;
   }
-  void OnApplicationQuit() override {
-    canCreate = false;
-    m_Instance = nullptr;
-  }
+  void OnApplicationQuit() override { m_Instance = nullptr; }
   plat::GameObject* cachedObject_ = nullptr;
 
  private:
   int32_t InstanceID_() const { return Object::InstanceID(); }
-  static void ResetStatics() {
-    m_Instance = nullptr;
-    canCreate = true;
-  }
+  static void ResetStatics() { m_Instance = nullptr; }
   static void RegisterResetOnce() {
     static const bool registered = (RegisterSingletonReset(&ResetStatics), true);
     (void)registered;
@@ -108,11 +102,11 @@ class Immortal : public plat::Component {
  public:
   static T* instance() {
     RegisterResetOnce();
-    return detail::FindOrCreate<T>(m_Instance, canCreate, [](T* t) { t->Init(); }, "Immortal");
+    return detail::FindBuilt<T>(
+        m_Instance, [](T* t) { t->Init(); }, "Immortal");
   }
   static bool CheckInstance() { return m_Instance != nullptr; }
 
-  static inline bool canCreate = true;
   int32_t InstanceID = 0;
 
   void Awake() override { Init(); }
@@ -120,7 +114,6 @@ class Immortal : public plat::Component {
  protected:
   // Called once, when the component is adopted as the instance.
   virtual void OnInit() {}
-  void OnApplicationQuit() override { canCreate = false; }
   plat::GameObject* cachedObject_ = nullptr;
 
  private:
@@ -136,32 +129,12 @@ class Immortal : public plat::Component {
       scene()->DestroyImmediate(gameObject());
     }
   }
-  static void ResetStatics() {
-    m_Instance = nullptr;
-    canCreate = true;
-  }
+  static void ResetStatics() { m_Instance = nullptr; }
   static void RegisterResetOnce() {
     static const bool registered = (RegisterSingletonReset(&ResetStatics), true);
     (void)registered;
   }
   static inline T* m_Instance = nullptr;
-};
-
-// A plain object with one lazily created instance; creation takes a lock.
-template <class T>
-class Singleton {
- public:
-  static T* instance() {
-    if (!m_instance) {
-      std::lock_guard<std::mutex> lock(_syncobj);
-      if (!m_instance) m_instance = new T();
-    }
-    return m_instance;
-  }
-
- private:
-  static inline std::mutex _syncobj;
-  static inline T* m_instance = nullptr;
 };
 
 }  // namespace core

@@ -96,8 +96,8 @@ bool AddUnique(TableMap<V>& table, int32_t key, V value, Reader& r, const char* 
 }  // namespace
 
 // The columns every wave table shares.
-template <class W, class Reader>
-static void ReadWave(Reader& r, W& w) {
+template <class Reader>
+static void ReadWave(Reader& r, TableWaveInfo& w) {
   w.Wave = r.Int("Wave");
   w.PrefabIndex = r.Int("PrefabIndex");
   w.EnemyAmount = r.Int("EnemyAmount");
@@ -221,32 +221,24 @@ void TableManager::LoadStageModeWaveTable() {
   LoaderFinished();
 }
 
+void TableManager::LoadKeyedWaveTable(const char* file, TableMap<TableWaveInfo>& list, const char* withoutWaves) {
+  const auto store = [&list](CellReader& r) {
+    TableWaveInfo w;
+    ReadWave(r, w);
+    if (!r.ok()) return false;
+    if (!list.Add(w.Wave, w))
+      plat::Warn("{} line {}: wave {} is already listed; this row is skipped", r.file(), r.line(), w.Wave);
+    return true;
+  };
+  if (ReadTable(file, store, withoutWaves)) LoaderFinished();
+}
+
 void TableManager::LoadTowerDefenceWaveTable() {
-  if (!ReadTable(kTowerDefenceWaveFile, [this](CellReader& r) {
-        TableTowerDefenceWaveInfo w;
-        ReadWave(r, w);
-        if (!r.ok()) return false;
-        if (!towerDefenceWaveList.Add(w.Wave, w))
-          plat::Warn("{} line {}: wave {} is already listed; this row is skipped", r.file(), r.line(), w.Wave);
-        return true;
-      },
-                 "the tower defence mode cannot run without waves"))
-    return;
-  LoaderFinished();
+  LoadKeyedWaveTable(kTowerDefenceWaveFile, towerDefenceWaveList, "the tower defence mode cannot run without waves");
 }
 
 void TableManager::LoadTeamSurvivalWaveTable() {
-  if (!ReadTable(kTeamSurvivalWaveFile, [this](CellReader& r) {
-        TableTeamSurvivalWaveInfo w;
-        ReadWave(r, w);
-        if (!r.ok()) return false;
-        if (!teamSurvivalWaveList.Add(w.Wave, w))
-          plat::Warn("{} line {}: wave {} is already listed; this row is skipped", r.file(), r.line(), w.Wave);
-        return true;
-      },
-                 "the team survival mode cannot run without waves"))
-    return;
-  LoaderFinished();
+  LoadKeyedWaveTable(kTeamSurvivalWaveFile, teamSurvivalWaveList, "the team survival mode cannot run without waves");
 }
 
 void TableManager::LoadCharacterTable() {

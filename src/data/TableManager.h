@@ -87,6 +87,8 @@ class TableManager : public core::SceneSingleton<TableManager> {
   void LoadStageModeWaveTable();
   void LoadTowerDefenceWaveTable();
   void LoadTeamSurvivalWaveTable();
+  // Tower defence and team survival: waves keyed by their number, a repeated one skipped.
+  void LoadKeyedWaveTable(const char* file, TableMap<TableWaveInfo>& list, const char* withoutWaves);
   void LoadCharacterTable();
   void LoadAbilityTable();
   // From the TableData asset when loadModeFlag is 1, else from "Table/Table_UserName".

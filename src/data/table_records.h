@@ -17,11 +17,12 @@ namespace data {
 // Number of enemy character columns of a wave row ("Character01" … "Character08").
 inline constexpr int kWaveCharacterCount = 8;
 
-// One wave of a numbered stage of the stage mode.
-struct TableStageModeWaveInfo {
+// One wave of a wave mode: a numbered stage's wave (stage mode) or a wave of tower defence or
+// team survival (keyed by Wave; StageNo stays 0).
+struct TableWaveInfo {
   int32_t StageNo = 0;
   int32_t PrefabIndex = 0;  // index of the stage layout to build
-  int32_t Wave = 0;         // as written in the file; waves are looked up by file order
+  int32_t Wave = 0;         // as written in the file; stage mode looks its waves up by file order
   int32_t EnemyAmount = 0;
   int32_t EnemyAttackLv = 0;
   int32_t EnemyDefenceLv = 0;
@@ -29,30 +30,9 @@ struct TableStageModeWaveInfo {
   int32_t RewardGold = 0;
   int32_t RewardExp = 0;
 };
-
-// One wave of the tower defence mode, keyed by Wave.
-struct TableTowerDefenceWaveInfo {
-  int32_t Wave = 0;
-  int32_t PrefabIndex = 0;
-  int32_t EnemyAmount = 0;
-  int32_t EnemyAttackLv = 0;
-  int32_t EnemyDefenceLv = 0;
-  std::array<int32_t, kWaveCharacterCount> Character{};
-  int32_t RewardGold = 0;
-  int32_t RewardExp = 0;
-};
-
-// One wave of the team survival mode, keyed by Wave.
-struct TableTeamSurvivalWaveInfo {
-  int32_t Wave = 0;
-  int32_t PrefabIndex = 0;
-  int32_t EnemyAmount = 0;
-  int32_t EnemyAttackLv = 0;
-  int32_t EnemyDefenceLv = 0;
-  std::array<int32_t, kWaveCharacterCount> Character{};
-  int32_t RewardGold = 0;
-  int32_t RewardExp = 0;
-};
+using TableStageModeWaveInfo = TableWaveInfo;
+using TableTowerDefenceWaveInfo = TableWaveInfo;
+using TableTeamSurvivalWaveInfo = TableWaveInfo;
 
 // One character of the roster.
 struct TableCharacterInfo {

@@ -30,6 +30,11 @@ bool Player::Holds(ItemType type) const {
   return item && item->itemType == type;
 }
 
+items::ItemTraits Player::HeldTraits() const {
+  const items::Item* item = currentItem.get();
+  return item ? item->Traits() : items::ItemTraits{};
+}
+
 void Player::Awake() { Create(); }
 
 void Player::Create() {

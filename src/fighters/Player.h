@@ -12,6 +12,7 @@
 #include "core/GameTypes.h"
 #include "core/MatchSize.h"
 #include "items/ICollider.h"
+#include "items/Item.h"
 #include "match/PlayerInfo.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
@@ -37,7 +38,6 @@ class Character;
 struct PlayerCollisionInfo {
   int playerIndex = 0;
   plat::Ref<class Player> player;
-  glm::vec3 collisonPoint{0};
   double collisonTime = 0;  // real time of the contact
 };
 
@@ -171,12 +171,13 @@ class Player : public plat::Component, public items::ICollider {
   // Items.
   bool SetItem(items::Item* item);
   void FinishItem();
-  void CheckItem() {}  // nothing to check: items end themselves through their finish
 
   // The item in hand is of this type.
   bool Holds(core::ItemType type) const;
-  // Items that put the bare hand and its hit zone away while they are held.
-  static bool HidesHand(core::ItemType type);
+  // What the item in hand is to its fighter (an empty hand: the defaults, hiding nothing).
+  items::ItemTraits HeldTraits() const;
+  // Riding the item in hand (the rocket).
+  bool Rides() const { return HeldTraits().use == items::ItemUse::ridden; }
   plat::RigidBody* body() const;
 
  private:

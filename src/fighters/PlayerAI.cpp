@@ -25,12 +25,7 @@ void Player::StockAIRoutines(int fighters) {
   plat::StockRoutineFrames(fighters, [this] { return AIRoutine(false); });
 }
 
-bool Player::HoldsRangedItem() const {
-  for (ItemType t : {ItemType::boomerang, ItemType::rocket, ItemType::fireball, ItemType::missile, ItemType::mine,
-                     ItemType::palm})
-    if (Holds(t)) return true;
-  return false;
-}
+bool Player::HoldsRangedItem() const { return HeldTraits().ranged; }
 
 bool Player::AIWantsAttack(float reach, bool ranged, bool beginner, const core::GameConfig& config,
                            plat::Random& rnd) {

@@ -25,7 +25,7 @@ void Player::Attack() {
     items::ItemTally::Use(item->itemType, playerIndex);
     isAttackItem = false;
     currentItem.Reset();
-    if (item->itemType != ItemType::boomerang) {
+    if (item->Traits().locksAfterAttack) {
       attackLock = true;
       // The item is kept as its slot and generation: with the fighter that fits in the callback's
       // own room, so an item action starts without the heap.
@@ -34,9 +34,9 @@ void Player::Attack() {
         auto* used = dynamic_cast<items::Item*>(scene()->Resolve(slot, generation));
         // An item picked up during the action keeps what it set: the same item taken again
         // stays out, a rocket keeps attacks locked, an item held in hand keeps the bare hand away.
-        attackLock = Holds(ItemType::rocket);
+        attackLock = Rides();
         if (used && used != currentItem) used->gameObject()->SetActive(false);
-        if (!currentItem || !HidesHand(currentItem->itemType)) {
+        if (!HeldTraits().hidesHand) {
           ShowDefaultWeapon(true);
           SetAttackColliderActive(true);
         }
@@ -97,7 +97,7 @@ void Player::OnCollisionAttack(Player* enemy) {
   }
   const bool known = std::any_of(collisionList.begin(), collisionList.end(),
                                  [&](const PlayerCollisionInfo& e) { return e.playerIndex == enemy->playerIndex; });
-  if (!known) collisionList.push_back({enemy->playerIndex, enemy, (me + them) * 0.5f, RealTime(this)});
+  if (!known) collisionList.push_back({enemy->playerIndex, enemy, RealTime(this)});
 }
 
 void Player::BodyBump(Player* other, const plat::Collision& c) {
@@ -111,14 +111,14 @@ void Player::BodyBump(Player* other, const plat::Collision& c) {
     const glm::vec3 dir = SafeNormalize(Flat(them - me));
     glm::vec3 force = dir * ability->pushForce * attackPowerRatio;
     force.y += ability->pushUpForce * attackPowerRatio;
-    if (Holds(ItemType::rocket)) force += dir * 300.0f + glm::vec3(0, 300, 0);
+    if (Rides()) force += dir * 300.0f + glm::vec3(0, 300, 0);
     PlayEffect(EffectType::Collision, point);
     if (playerIndex == 1 || other->playerIndex == 1) SoundManager::Play(EffectSoundType::bump);
     other->Push(playerIndex, force, false, attackPower >= 1, true);
   }
   const bool known = std::any_of(collisionList.begin(), collisionList.end(),
                                  [&](const PlayerCollisionInfo& e) { return e.playerIndex == other->playerIndex; });
-  if (!known) collisionList.push_back({other->playerIndex, other, point, RealTime(this)});
+  if (!known) collisionList.push_back({other->playerIndex, other, RealTime(this)});
 }
 
 bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, bool isItem) {
@@ -176,7 +176,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
   return true;
 }
 
-bool Player::CheckAttacked() const { return !Holds(ItemType::rocket); }
+bool Player::CheckAttacked() const { return !Rides(); }
 
 void Player::SetAttackSuccess() {
   ++attackCount;
@@ -191,20 +191,6 @@ void Player::SetAttackSuccess() {
 }
 
 // ---- Items ----
-
-bool Player::HidesHand(ItemType type) {
-  switch (type) {
-    case ItemType::bat:
-    case ItemType::glove:
-    case ItemType::missile:
-    case ItemType::palm:
-    case ItemType::fireball:
-    case ItemType::rocket:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool Player::SetItem(items::Item* item) {
   if (!isReady || !item) return false;
@@ -222,7 +208,8 @@ bool Player::SetItem(items::Item* item) {
   items::Item* mine = own->GetComponent<items::Item>();
   currentItem = mine;
   const ItemType type = item->itemType;
-  if (HidesHand(type)) {
+  const items::ItemTraits traits = mine->Traits();
+  if (traits.hidesHand) {
     ShowDefaultWeapon(false);
     SetAttackColliderActive(false);
   }
@@ -232,22 +219,15 @@ bool Player::SetItem(items::Item* item) {
   auto finish = [this, mine] {
     if (currentItem.get() == mine) FinishItem();
   };
-  switch (type) {
-    case ItemType::bat:
-    case ItemType::glove:
-    case ItemType::missile:
-    case ItemType::palm:
-    case ItemType::fireball:
-    case ItemType::boomerang:
+  switch (traits.use) {
+    case items::ItemUse::attack:
       isAttackItem = true;
       break;
-    case ItemType::wing:
-    case ItemType::shield:
-    case ItemType::jump:
+    case items::ItemUse::runsItself:
       items::ItemTally::Use(type, playerIndex);
       mine->Run(this, finish);
       break;
-    case ItemType::rocket:
+    case items::ItemUse::ridden:
       items::ItemTally::Use(type, playerIndex);
       attackLock = true;
       PlayAnim(AnimIndex::jumpup);
@@ -257,7 +237,7 @@ bool Player::SetItem(items::Item* item) {
         if (isReady) ShowDefaultWeapon(true);
       });
       break;
-    case ItemType::mine:
+    case items::ItemUse::laidOnHops:
       break;
   }
   // An attack item sounds when it is used; the others start working as they are picked up.

@@ -11,7 +11,6 @@ namespace fighters {
 
 using core::AnimIndex;
 using core::EffectType;
-using core::ItemType;
 using presentation::EffectSoundType;
 using presentation::SoundManager;
 
@@ -40,8 +39,7 @@ void Player::Jump() {
   PlayEffect(EffectType::Jump, {p.x, 0, p.z});
   if (playerIndex == 1) SoundManager::Play(EffectSoundType::hop);
   if (attackTime <= 0) PlayAnim(AnimIndex::jumpup);
-  if (Holds(ItemType::mine))
-    if (currentItem->InstallMine()) currentItem.Reset();
+  if (currentItem && currentItem->InstallMine()) currentItem.Reset();  // the mine lays one on each hop
 }
 
 bool Player::ProbeFloor(const glm::vec3& dir) const {
@@ -193,7 +191,7 @@ void Player::LateUpdate() {
   plat::GameObject* o = gameObject();
   plat::RigidBody* rb = body();
 
-  if (Holds(ItemType::rocket)) {
+  if (Rides()) {
     if (currentMovetime > 0) {
       currentMovetime -= dt;
       currentItem->Move(this, moveDir);
@@ -223,7 +221,7 @@ void Player::LateUpdate() {
         if (pushFlag) pushDownTime = RealTime(this);
       }
       jumpDir = 1;
-      const float k = Holds(ItemType::wing) ? currentItem->DropSpeedDown() : 1;
+      const float k = currentItem ? currentItem->DropSpeedDown() : 1;  // the wing slows the fall
       if (k != 1) {
         glm::vec3 p = o->position();
         p.y = prevPos.y - k * (prevPos.y - p.y);

@@ -15,6 +15,18 @@ namespace fighters { class Player; }
 
 namespace items {
 
+// How a fighter uses the item in hand: as its next attack; by itself from the pickup on (wing,
+// shield, jump); by riding it (the rocket steers the fighter, locks its attacks and shields it
+// from attacks); or by laying it on each hop (the mine).
+enum class ItemUse { attack, runsItself, ridden, laidOnHops };
+
+struct ItemTraits {
+  ItemUse use = ItemUse::attack;
+  bool hidesHand = false;        // the bare hand and its hit zone are put away while it is held
+  bool locksAfterAttack = true;  // the fighter cannot attack again until the item's action ends
+  bool ranged = false;           // reaches from afar: computer control attacks from a distance
+};
+
 class Item : public plat::Component {
   BRAWLER_COMPONENT(Item)
  public:
@@ -29,6 +41,8 @@ class Item : public plat::Component {
   fighters::Player* GetPlayer() const;
   void SetPlayer(fighters::Player* p);
   core::ItemType GetItemType() const { return itemType; }
+  // What kind of item this is to the fighter holding it; each item says.
+  virtual ItemTraits Traits() const { return {}; }
 
   // A trigger volume of the item (its own or a child's) was entered.
   virtual void OnItemTrigger(plat::Collider* collider) {}
@@ -56,6 +70,21 @@ class Item : public plat::Component {
   float PlayClip(float speed);
   // The fighter holding this instance, if any.
   fighters::Player* holder() const { return player.get(); }
+};
+
+// An item held in hand whose volume pushes what it touches with its forces (the bat, the glove);
+// the next attack plays its clip and keeps the fighter locked for its length.
+class HeldHitItem : public Item {
+ public:
+  ItemTraits Traits() const override { return {.hidesHand = true}; }
+  float force = 0;
+  float upforce = 0;
+
+  void Serialize(plat::Fields& f) override {
+    Item::Serialize(f);
+    f("force", force)("upforce", upforce);
+  }
+  float Attack(fighters::Player* owner) override { return PlayClip(1); }
 };
 
 }  // namespace items

@@ -5,19 +5,10 @@
 
 namespace items {
 
-class ItemBat : public Item {
+class ItemBat : public HeldHitItem {
   BRAWLER_COMPONENT(ItemBat)
  public:
-  float force = 0;
-  float upforce = 0;
-
-  void Serialize(plat::Fields& f) override {
-    Item::Serialize(f);
-    f("force", force)("upforce", upforce);
-  }
   void OnItemTrigger(plat::Collider* collider) override;
-  // Plays the swing; the fighter stays locked for its length.
-  float Attack(fighters::Player* owner) override { return PlayClip(1); }
 };
 
 }  // namespace items

@@ -11,6 +11,7 @@ namespace items {
 class ItemBoomerang : public Item, public ICollider {
   BRAWLER_COMPONENT(ItemBoomerang)
  public:
+  ItemTraits Traits() const override { return {.locksAfterAttack = false, .ranged = true}; }
   plat::Ref<plat::GameObject> boomerang;       // the flying one, with the flight clip
   plat::Ref<plat::GameObject> boomerangReady;  // the one in the hand
   plat::Ref<plat::GameObject> boomerangBase;   // the pivot of the flight path

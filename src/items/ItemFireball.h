@@ -9,6 +9,7 @@ namespace items {
 class ItemFireball : public Item {
   BRAWLER_COMPONENT(ItemFireball)
  public:
+  ItemTraits Traits() const override { return {.hidesHand = true, .ranged = true}; }
   std::string fireball;  // the template of the ball
   float force = 0;
   float upforce = 0;

@@ -5,20 +5,12 @@
 
 namespace items {
 
-class ItemGlove : public Item {
+class ItemGlove : public HeldHitItem {
   BRAWLER_COMPONENT(ItemGlove)
  public:
-  float force = 0;
-  float upforce = 0;
-
-  void Serialize(plat::Fields& f) override {
-    Item::Serialize(f);
-    f("force", force)("upforce", upforce);
-  }
   // Picked up: the punch clip runs backwards into the pulled-back pose.
   void OnEnable() override { PlayClip(-1); }
   void OnItemTrigger(plat::Collider* collider) override;
-  float Attack(fighters::Player* owner) override { return PlayClip(1); }
 };
 
 }  // namespace items

@@ -7,6 +7,7 @@ namespace items {
 class ItemJump : public Item {
   BRAWLER_COMPONENT(ItemJump)
  public:
+  ItemTraits Traits() const override { return {.use = ItemUse::runsItself}; }
   float power = 0;  // the upward force
 
   void Serialize(plat::Fields& f) override {

@@ -10,6 +10,7 @@ namespace items {
 class ItemMine : public Item {
   BRAWLER_COMPONENT(ItemMine)
  public:
+  ItemTraits Traits() const override { return {.use = ItemUse::laidOnHops, .ranged = true}; }
   float force = 0;
   float upforce = 0;
   float amount = 1;  // mines per pickup

@@ -9,6 +9,7 @@ namespace items {
 class ItemMissile : public Item {
   BRAWLER_COMPONENT(ItemMissile)
  public:
+  ItemTraits Traits() const override { return {.hidesHand = true, .ranged = true}; }
   std::string missile;  // the template of the flying missile
   float force = 0;
   float upforce = 0;

@@ -10,6 +10,7 @@ namespace items {
 class ItemPalm : public Item {
   BRAWLER_COMPONENT(ItemPalm)
  public:
+  ItemTraits Traits() const override { return {.hidesHand = true, .ranged = true}; }
   std::string palm;  // the template of the sliding palm
   float velocity = 0;
   float height = 2;

@@ -9,6 +9,7 @@ namespace items {
 class ItemRocket : public Item {
   BRAWLER_COMPONENT(ItemRocket)
  public:
+  ItemTraits Traits() const override { return {.use = ItemUse::ridden, .hidesHand = true, .ranged = true}; }
   float force = 0;
   float upforce = 0;
   float moveSpeed = 0;

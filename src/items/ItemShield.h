@@ -8,6 +8,7 @@ namespace items {
 class ItemShield : public Item {
   BRAWLER_COMPONENT(ItemShield)
  public:
+  ItemTraits Traits() const override { return {.use = ItemUse::runsItself}; }
   float duration = 0;
 
   void Serialize(plat::Fields& f) override {

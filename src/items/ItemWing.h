@@ -8,6 +8,7 @@ namespace items {
 class ItemWing : public Item {
   BRAWLER_COMPONENT(ItemWing)
  public:
+  ItemTraits Traits() const override { return {.use = ItemUse::runsItself}; }
   float dropSpeedDown = 1;  // share of a fall's height kept (below 1 slows it)
   float duration = 0;
   std::function<void()> finish;

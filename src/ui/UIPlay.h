@@ -140,8 +140,6 @@ class UIPlay : public plat::Component {
   // The grade-up popup; `finish` runs when it closes (at once when the scene has none).
   void OpenPopGradeChange(int prevGrade, int grade, std::function<void()> finish);
   void ShowNativeBanner(bool show);
-  // Whether a native advert is ready to fill the panel (none is served on this platform).
-  bool NativeAdLoaded() const { return false; }
   // Waits `time` seconds of game time, then calls `callback`.
   void ShowWait(float time, std::function<void()> callback);
   // Hides the match elements under a result screen.

@@ -50,24 +50,16 @@ void UI_GameResult::Wire(plat::GameObject* node, std::function<void()> action) {
   if (node) Wire(node->GetComponent<plat::Button>(), std::move(action));
 }
 
-bool UI_GameResult::TripleThroughVideo(int& gold, int& exp, std::function<void(bool watched)> answered) {
+bool UI_GameResult::TripleThroughVideo(match::MatchReward paid,
+                                       std::function<void(bool watched, match::MatchReward tripled)> answered) {
   plat::Ref<plat::GameObject> self(gameObject());
   return ShowRewardedAdvert(
       *this, "GetTriple",
-      [self, &gold, &exp, answered] {
-        if (!self) return;
-        auto* user = data::UserDataManager::instance();
-        if (2 * exp > 0) {
-          user->AddExp(2 * exp);
-          user->UpgradeGrade();
-        }
-        if (2 * gold > 0) user->AddGold(2 * gold);
-        exp *= 3;
-        gold *= 3;
-        answered(true);
+      [self, paid, answered] {
+        if (self) answered(true, match::PayTripledReward(paid));
       },
-      [self, answered] {
-        if (self) answered(false);
+      [self, paid, answered] {
+        if (self) answered(false, paid);
       });
 }
 

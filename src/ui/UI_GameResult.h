@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 
+#include "match/TripledReward.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
 #include "platform/ui/ui_widgets.h"
@@ -43,10 +44,12 @@ class UI_GameResult : public plat::Component {
   // runs when it closes (at once when there is none).
   void CheckCharacterUpgrade(const Reward& r, std::function<void()> end);
 
-  // The rewarded video that triples a reward: false (and the notice) without network. A watched
-  // video pays twice `gold` and `exp` more into the profile and triples both; `answered(watched)`
-  // runs once the loading overlay is gone (not when the screen has been destroyed meanwhile).
-  bool TripleThroughVideo(int& gold, int& exp, std::function<void(bool watched)> answered);
+  // The rewarded video that triples the reward `paid`: false (and the notice) without network.
+  // `answered(watched, reward)` runs once the loading overlay is gone (not when the screen has
+  // been destroyed meanwhile); a watched video has paid the rest of the tripled reward into the
+  // profile and `reward` is the tripled one, otherwise `paid`.
+  bool TripleThroughVideo(match::MatchReward paid,
+                          std::function<void(bool watched, match::MatchReward reward)> answered);
 
   UIPlay* Hud() const;
   bool flowRunning() const { return static_cast<bool>(flowCo_); }

@@ -86,7 +86,7 @@ void UI_GameResultStage::SetGameResult(const match::GameResultInfoStage& result,
 
 void UI_GameResultStage::ShowNextAfterCountdown() {
   ShowNode(Button_Next.get(), true);
-  Hud()->ShowNativeBanner(Hud()->NativeAdLoaded());
+  Hud()->ShowNativeBanner(false);  // no native advert is served to fill the panel
 }
 
 void UI_GameResultStage::OnContinue() {
@@ -114,16 +114,19 @@ void UI_GameResultStage::OnContinue() {
 void UI_GameResultStage::OnGetTriple() {
   if (!gameResult.clear || getReward) return;
   getReward = true;
-  const bool asked = TripleThroughVideo(gameResult.getGold, gameResult.addExp, [this](bool watched) {
-    if (!watched) {
-      getReward = false;  // the player may try again
-      return;
-    }
-    isTriple = true;
-    // The latch stays set: the tripled reward goes straight into the reward step, so no tap on
-    // the normal reward can slip in between and pay the flight twice.
-    GiveReward();
-  });
+  const bool asked =
+      TripleThroughVideo({gameResult.getGold, gameResult.addExp}, [this](bool watched, match::MatchReward r) {
+        if (!watched) {
+          getReward = false;  // the player may try again
+          return;
+        }
+        gameResult.getGold = r.gold;
+        gameResult.addExp = r.exp;
+        isTriple = true;
+        // The latch stays set: the tripled reward goes straight into the reward step, so no tap on
+        // the normal reward can slip in between and pay the flight twice.
+        GiveReward();
+      });
   if (!asked) getReward = false;  // no network: the screen stays as it was
 }
 

@@ -57,16 +57,19 @@ void UI_GameResultTeamTower::OnGetTriple() {
     ShowNode(Button_GetTriple.get(), true);
     ShowNode(Button_Next.get(), true);
   };
-  const bool asked = TripleThroughVideo(gameResult.getGold, gameResult.addExp, [this, bringBack](bool watched) {
-    getReward = false;  // cleared first: the reward step below must not be refused
-    if (!watched) {
-      bringBack();
-      return;
-    }
-    isTriple = true;
-    ShowReward();
-    OnNext();
-  });
+  const bool asked = TripleThroughVideo(
+      {gameResult.getGold, gameResult.addExp}, [this, bringBack](bool watched, match::MatchReward r) {
+        getReward = false;  // cleared first: the reward step below must not be refused
+        if (!watched) {
+          bringBack();
+          return;
+        }
+        gameResult.getGold = r.gold;
+        gameResult.addExp = r.exp;
+        isTriple = true;
+        ShowReward();
+        OnNext();
+      });
   if (asked) return;
   // No network: the screen stays as it was.
   getReward = false;

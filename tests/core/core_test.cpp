@@ -31,7 +31,7 @@ TEST_COMPONENT(TestImmortal)
 
 struct CoreTest : ::testing::Test {
   plat::Scene scene;
-  core::GameSceneScope scope{&scene};
+  core::GameSceneScope scope{&scene, core::Managers::onDemand};
 };
 
 TEST_F(CoreTest, PlacedManagerIsFoundAndDuplicateIsDestroyed) {
@@ -46,7 +46,18 @@ TEST_F(CoreTest, PlacedManagerIsFoundAndDuplicateIsDestroyed) {
   EXPECT_EQ(TestManager::instance(), first);
 }
 
-TEST_F(CoreTest, MissingManagerIsCreatedUntilQuitting) {
+TEST(ManagerBuilding, TheGameScenesManagersAreNeverMadeByAsking) {
+  plat::Scene scene;
+  core::GameSceneScope scope{&scene};
+  const size_t objects = scene.objects().size();
+  EXPECT_EQ(TestManager::instance(), nullptr) << "a manager nobody built is an error, not a new object";
+  EXPECT_EQ(TestImmortal::instance(), nullptr);
+  EXPECT_EQ(scene.objects().size(), objects);
+  auto* placed = scene.CreateObject("Placed")->AddComponent<TestManager>();
+  EXPECT_EQ(TestManager::instance(), placed) << "a placed one is found";
+}
+
+TEST_F(CoreTest, OnDemandAMissingManagerIsMadeUntilQuitting) {
   EXPECT_FALSE(TestManager::IsInstance());
   auto* m = TestManager::instance();
   ASSERT_NE(m, nullptr);
@@ -65,7 +76,7 @@ TEST_F(CoreTest, MissingManagerIsCreatedUntilQuitting) {
   EXPECT_EQ(TestImmortal::instance(), im) << "an immortal keeps its record";
 }
 
-TEST_F(CoreTest, DestroyedSceneManagerIsRecreatedOnNextUse) {
+TEST_F(CoreTest, OnDemandADestroyedManagerIsMadeAgainOnNextUse) {
   auto* m = TestManager::instance();
   scene.Destroy(m->gameObject());
   scene.Frame(1 / 60.f);
@@ -166,7 +177,7 @@ struct ClockTest : ::testing::Test {
   plat::Scene scene;
   plat::FixedWallClock clock{0, 9 * 3600};
   plat::Services services;
-  core::GameSceneScope scope{&scene};
+  core::GameSceneScope scope{&scene, core::Managers::onDemand};
   void SetUp() override {
     services.clock = &clock;
     scene.SetServices(&services);

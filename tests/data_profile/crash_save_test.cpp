@@ -33,7 +33,7 @@ using data::UserDataManager;
   services.clock = &clock;
   plat::Scene scene(11);
   scene.SetServices(&services);
-  core::GameSceneScope scope(&scene);
+  core::GameSceneScope scope(&scene, core::Managers::onDemand);
   FillTables(*data::TableManager::instance());
   auto& m = testing_support::KeyedProfileManager();
   m.Load();
@@ -62,7 +62,7 @@ LoadedProfile LoadFrom(const std::filesystem::path& dir) {
   services.clock = &clock;
   plat::Scene scene(12);
   scene.SetServices(&services);
-  core::GameSceneScope scope(&scene);
+  core::GameSceneScope scope(&scene, core::Managers::onDemand);
   FillTables(*data::TableManager::instance());
   auto& m = testing_support::KeyedProfileManager();
   m.Load();

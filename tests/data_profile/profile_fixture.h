@@ -75,7 +75,7 @@ struct ProfileFixture : ::testing::Test {
   plat::FixedWallClock clock;
   plat::Services services;
   plat::Scene scene{7};
-  core::GameSceneScope scope{&scene};
+  core::GameSceneScope scope{&scene, core::Managers::onDemand};
 
   ProfileFixture() {
     services.settings = &store;

@@ -25,7 +25,7 @@ TEST_F(ProfileFixture, FirstRunMasksCurrenciesAndGivesFreeCharacters) {
     sv.settings = &st;
     plat::Scene sc(seed);
     sc.SetServices(&sv);
-    core::GameSceneScope sco(&sc);
+    core::GameSceneScope sco(&sc, core::Managers::onDemand);
     FillTables(*data::TableManager::instance());
     auto& m = testing_support::KeyedProfileManager();
     m.Load();
@@ -124,7 +124,7 @@ TEST_F(ProfileFixture, UnreadableProfileIsKeptAsideAndANewOneStarted) {
     sv.settings = &st;
     plat::Scene sc(3);
     sc.SetServices(&sv);
-    core::GameSceneScope sco(&sc);
+    core::GameSceneScope sco(&sc, core::Managers::onDemand);
     FillTables(*data::TableManager::instance());
     mem.SetString(UserDataManager::kProfileEntry, c.stored);
     mem.SetString("Quilmore.unreadable.1", "an older unreadable save");

@@ -254,7 +254,7 @@ TEST(CsvRead, ReadsShippedFilesAndReportsMissingOnes) {
   plat::Resources res(dir);
   plat::Scene scene;
   scene.SetResources(&res);
-  core::GameSceneScope scope(&scene);
+  core::GameSceneScope scope(&scene, core::Managers::onDemand);
   CSVReader* reader = CSVReader::instance();
   ASSERT_NE(reader, nullptr);
 

@@ -62,7 +62,7 @@ class TablesFixture : public testing::Test {
       res_ = std::make_unique<plat::Resources>(dir_);
       scene_ = std::make_unique<plat::Scene>(7);
       scene_->SetResources(res_.get());
-      scope_ = std::make_unique<core::GameSceneScope>(scene_.get());
+      scope_ = std::make_unique<core::GameSceneScope>(scene_.get(), core::Managers::onDemand);
     }
     return *TableManager::instance();
   }
@@ -180,8 +180,9 @@ TEST_F(TablesFixture, ShippedTablesLoadOnceAndPlayWell) {
       };
       const int now = enemies(s), before = enemies(s - 1);
       EXPECT_GE(now, before) << s;
-      if (now == before)
+      if (now == before) {
         EXPECT_GE(t.GetStageModeWaveInfo(s, 1)->EnemyAttackLv, t.GetStageModeWaveInfo(s - 1, 1)->EnemyAttackLv) << s;
+      }
     }
   }
   ASSERT_GE(t.towerDefenceWaveList.size(), 10u);

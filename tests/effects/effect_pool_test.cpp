@@ -20,7 +20,7 @@ class EffectPoolTest : public ::testing::Test {
  protected:
   plat::Resources resources{BRAWLER_ASSETS_DIR};
   plat::Scene scene{3};
-  core::GameSceneScope scope{&scene};
+  core::GameSceneScope scope{&scene, core::Managers::onDemand};
   EffectManager* manager = nullptr;
 
   EffectPoolTest() {

@@ -82,7 +82,7 @@ class ItemDrawing : public ::testing::Test {
   fakes::FakeServices fake;
   plat::Resources resources{BRAWLER_ASSETS_DIR};
   plat::Scene scene{5};
-  core::GameSceneScope scope{&scene};
+  core::GameSceneScope scope{&scene, core::Managers::onDemand};
   plat::GameObject* parts = nullptr;
   std::unique_ptr<plat::Window> window;
   std::unique_ptr<plat::Renderer> renderer;

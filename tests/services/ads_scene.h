@@ -31,7 +31,7 @@ using Log = std::vector<std::string>;
 
 class AdsScene : public ::testing::Test {
  protected:
-  AdsScene() : scope(&scene) {
+  AdsScene() : scope(&scene, core::Managers::onDemand) {
     scene.SetServices(fake.get());
     plat::GameObject* o = scene.CreateObject("AdManager");
     client = o->AddComponent<services::AdNetworkClient>();

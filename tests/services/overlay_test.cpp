@@ -20,7 +20,7 @@ namespace {
 
 class OverlayScene : public ::testing::Test {
  protected:
-  OverlayScene() : resources(BRAWLER_ASSETS_DIR), scope(&scene) {
+  OverlayScene() : resources(BRAWLER_ASSETS_DIR), scope(&scene, core::Managers::onDemand) {
     fake.services.adverts = &house;
     scene.SetServices(fake.get());
     scene.SetResources(&resources);

@@ -15,7 +15,7 @@ namespace {
 
 class ServicesScene : public ::testing::Test {
  protected:
-  ServicesScene() : scope(&scene) {
+  ServicesScene() : scope(&scene, core::Managers::onDemand) {
     scene.SetServices(fake.get());
     plat::GameObject* o = scene.CreateObject("SocialSdkInit");
     social = o->AddComponent<services::SocialSdkInit>();

@@ -172,7 +172,7 @@ TEST(SoundData, AMissingClipARepeatedTypeAndAnUnknownTypeAreLoggedAndPlayNothing
   fakes::FakeServices fake;
   plat::Resources resources(BRAWLER_ASSETS_DIR);
   plat::Scene scene;
-  core::GameSceneScope scope(&scene);
+  core::GameSceneScope scope(&scene, core::Managers::onDemand);
   scene.SetServices(fake.get());
   scene.SetResources(&resources);
   std::vector<std::string> errors;

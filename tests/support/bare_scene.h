@@ -19,7 +19,7 @@ class BareScene : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  explicit BareScene(uint64_t seed = 5) : scene(seed), scope(&scene) {
+  explicit BareScene(uint64_t seed = 5) : scene(seed), scope(&scene, core::Managers::onDemand) {
     scene.SetServices(fake.get());
     scene.SetResources(&resources);
     world.Attach(scene);

@@ -28,7 +28,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Fighters from the shipped templates and tuning on a 36 × 36 flat floor, no match around them.
 class ThrowRange {
  public:
-  ThrowRange() : resources_(BRAWLER_ASSETS_DIR), scene_(7), scope_(&scene_) {
+  ThrowRange() : resources_(BRAWLER_ASSETS_DIR), scene_(7), scope_(&scene_, core::Managers::onDemand) {
     scene_.SetResources(&resources_);
     world_.Attach(scene_);
     scene_.Instantiate("Scenes/Pieces/Fighters");

@@ -114,11 +114,6 @@ void RigidBody::Apply() {
   }
 }
 
-void RigidBody::SetMass(float m) {
-  mass = m;
-  Apply();
-}
-
 void RigidBody::SetUseGravity(bool on) {
   useGravity = on;
   Apply();
@@ -131,16 +126,6 @@ void RigidBody::SetKinematic(bool on) {
 
 void RigidBody::SetDrag(float d) {
   drag = d;
-  Apply();
-}
-
-void RigidBody::SetAngularDrag(float d) {
-  angularDrag = d;
-  Apply();
-}
-
-void RigidBody::SetFreezeRotation(bool all) {
-  freezeRotationX = freezeRotationY = freezeRotationZ = all;
   Apply();
 }
 
@@ -162,11 +147,6 @@ void RigidBody::SetVelocity(const glm::vec3& v) {
   if (appliedKinematic_) return;  // a kinematic body moves only with its object
   body_->rb->setLinearVelocity(ToBt(v));
   body_->rb->activate(true);
-}
-
-glm::vec3 RigidBody::angularVelocity() const {
-  if (!body_) return angularVelocity_;
-  return appliedKinematic_ ? glm::vec3(0) : ToGlm(body_->rb->getAngularVelocity());
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& v) {
@@ -203,32 +183,5 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
   }
   rb->activate(true);
 }
-
-void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-  if (!Finite(torque)) {
-    Warn("{}: ignored a torque that is not a number", gameObject()->name);
-    return;
-  }
-  Apply();
-  if (!body_ || appliedKinematic_) return;
-  btRigidBody* rb = body_->rb.get();
-  switch (mode) {
-    case ForceMode::Force: rb->applyTorque(ToBt(torque)); break;
-    case ForceMode::Impulse: rb->applyTorqueImpulse(ToBt(torque)); break;
-    case ForceMode::Acceleration:
-    case ForceMode::VelocityChange: {
-      // Scaled by the inertia so that the mass does not matter, as the modes promise.
-      btVector3 t = rb->getInvInertiaTensorWorld().inverse() * ToBt(torque);
-      if (mode == ForceMode::Acceleration) rb->applyTorque(t);
-      else rb->applyTorqueImpulse(t);
-      break;
-    }
-  }
-  rb->activate(true);
-}
-
-glm::vec3 RigidBody::position() const { return gameObject()->position(); }
-
-void RigidBody::MovePosition(const glm::vec3& p) { gameObject()->SetPosition(p); }
 
 }  // namespace plat

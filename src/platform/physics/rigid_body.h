@@ -33,25 +33,17 @@ class RigidBody final : public Component {
 
   void Serialize(Fields& f) override;
 
-  void SetMass(float m);
   void SetUseGravity(bool on);
   void SetKinematic(bool on);
   void SetDrag(float d);
-  void SetAngularDrag(float d);
-  void SetFreezeRotation(bool all);  // all three axes
 
   // A kinematic body reads as still (0) whatever game code does to its object.
   glm::vec3 velocity() const;
   void SetVelocity(const glm::vec3& v);
-  glm::vec3 angularVelocity() const;  // radians per second
   void SetAngularVelocity(const glm::vec3& w);
 
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-  void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
-  glm::vec3 position() const;
-  // Same as setting the object's position: velocity and added forces stay.
-  void MovePosition(const glm::vec3& p);
   // True while the body takes part in the world (active, enabled, with a world).
   bool simulated() const { return body_ != nullptr; }
 

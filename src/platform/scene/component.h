@@ -103,3 +103,8 @@ class Component : public Object {
  public:                                                \
   static constexpr const char* kTypeName = #Type;       \
   const char* TypeName() const override { return kTypeName; }
+// The same for a class whose name differs from the type name its templates use.
+#define BRAWLER_COMPONENT_NAMED(Type, Name)      \
+ public:                                         \
+  static constexpr const char* kTypeName = Name; \
+  const char* TypeName() const override { return kTypeName; }
