@@ -134,7 +134,7 @@ void Stage::ClearItemBoxes() {
   for (const auto& ref : createItemList) {
     plat::GameObject* box = ref.get();
     if (!box) continue;
-    if (gpm) gpm->Removetem(box);
+    if (gpm) gpm->RemoveItem(box);
     scene()->Destroy(box);
   }
   createItemList.clear();

@@ -15,7 +15,7 @@ enum class CameraPage : int { lobby = 0, play, playZoom, weapon };
 
 enum class RewardType : int { character = 1, gold = 2 };
 
-enum class CharacterAccuireType : int { free = 0, showAds = 1, tournament = 2 };
+enum class CharacterAcquireType : int { free = 0, showAds = 1, tournament = 2 };
 
 enum class EffectType : int {
   None = -1, Jump = 0, Collision, Attack, Attacked, PowerAttackReady, PowerAttacked, UpgradePower, UpgradeDefence

@@ -67,9 +67,9 @@ class Checker {
     for (const CSVRow& row : ReadTableRows(file)) {
       const auto type = WholeCell(row, "AccuireType");
       if (!type) continue;
-      if (*type < 0 || *type > static_cast<int>(core::CharacterAccuireType::tournament))
+      if (*type < 0 || *type > static_cast<int>(core::CharacterAcquireType::tournament))
         Fault(file, row, "AccuireType", fmt::format("{} names no way to acquire a character (0 free, 1 adverts, 2 tournament)", *type));
-      if (*type == static_cast<int>(core::CharacterAccuireType::free)) free = true;
+      if (*type == static_cast<int>(core::CharacterAcquireType::free)) free = true;
       if (auto price = WholeCell(row, "Price"); price && *price < 0)
         Fault(file, row, "Price", fmt::format("a price of {} is below 0", *price));
     }

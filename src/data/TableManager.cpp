@@ -246,7 +246,7 @@ void TableManager::LoadCharacterTable() {
         TableCharacterInfo c;
         c.CharacterNo = r.Int("CharacterNo");
         c.Name = r.Text("Name");
-        c.AccuireType = r.Int("AccuireType");
+        c.AcquireType = r.Int("AccuireType");
         c.Price = r.Int("Price");
         c.Desc = r.Text("Desc");
         c.Prefab = r.Text("Prefab");

@@ -10,7 +10,7 @@ std::vector<int> FreeCharacterNumbers() {
   const TableManager* tables = TableManager::instance();
   if (!tables) return out;
   for (const auto& [no, info] : tables->characterList)
-    if (info.AccuireType == static_cast<int>(core::CharacterAccuireType::free)) out.push_back(no);
+    if (info.AcquireType == static_cast<int>(core::CharacterAcquireType::free)) out.push_back(no);
   return out;
 }
 

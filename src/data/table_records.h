@@ -38,7 +38,7 @@ using TableTeamSurvivalWaveInfo = TableWaveInfo;
 struct TableCharacterInfo {
   int32_t CharacterNo = 0;
   std::string Name;
-  int32_t AccuireType = 0;  // CharacterAccuireType: free 0, showAds 1, tournament 2
+  int32_t AcquireType = 0;  // CharacterAcquireType: free 0, showAds 1, tournament 2
   int32_t Price = 0;
   std::string Desc;    // acquire condition shown for tournament characters
   std::string Prefab;  // resource path of the model template

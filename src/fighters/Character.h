@@ -21,7 +21,7 @@ struct CharacterAnimInfo {
 class Character : public plat::Component {
   BRAWLER_COMPONENT(Character)
  public:
-  plat::Ref<plat::GameObject> defaultWeapon;   // carries an ItemtDefault
+  plat::Ref<plat::GameObject> defaultWeapon;   // carries an ItemDefault
   plat::Ref<plat::GameObject> attackCollider;  // trigger with an ItemCollider; on only while attacking
   std::vector<CharacterAnimInfo> animation;    // jumpup, jumpdown, attack, dance, ui_stand
   std::vector<std::string> animList;           // every clip the player holds, filled at creation

@@ -17,7 +17,7 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
 }
 
 void Player::Serialize(plat::Fields& f) {
-  f("shawdow", shawdow)("directionGuide", directionGuide)("ballMaxDistance", ballMaxDistance)("itemBase", itemBase)(
+  f("shawdow", shadow)("directionGuide", directionGuide)("ballMaxDistance", ballMaxDistance)("itemBase", itemBase)(
       "namePosAdd", namePosAdd);
 }
 
@@ -41,7 +41,7 @@ void Player::Create() {
   if (created_) return;
   created_ = true;
   rigidBody = gameObject()->GetComponent<plat::RigidBody>();
-  if (shawdow) shadowBaseScale_ = shawdow->localScale;
+  if (shadow) shadowBaseScale_ = shadow->localScale;
   if (plat::GameObject* base = itemBase.get()) {
     std::vector<items::Item*> found;
     base->GetComponentsInChildren(found, true);
@@ -74,7 +74,7 @@ void Player::SetAttackColliderActive(bool on) {
 
 void Player::SetMaxPowerEffect(bool on) {
   if (!defaultWeapon) return;
-  if (auto* hand = defaultWeapon->GetComponent<items::ItemtDefault>()) hand->SetActiveEffect(on);
+  if (auto* hand = defaultWeapon->GetComponent<items::ItemDefault>()) hand->SetActiveEffect(on);
 }
 
 // ---- Life cycle ----
@@ -117,7 +117,7 @@ void Player::ResetPlayer() {
   gameObject()->MarkTransformChanged();
   isWin = isReady = isDie = false;
   attackTime = 0;
-  atackGaugeTime = 0;
+  attackGaugeTime = 0;
   attackPowerRatio = 1;
   moveTime = moveSpeed = currentMovetime = 0;
   attackCount = 0;

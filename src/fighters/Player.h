@@ -38,7 +38,7 @@ class Character;
 struct PlayerCollisionInfo {
   int playerIndex = 0;
   plat::Ref<class Player> player;
-  double collisonTime = 0;  // real time of the contact
+  double collisionTime = 0;  // real time of the contact
 };
 
 // The direction of `v` or zero when it is shorter than 0.00001: a zero vector never turns
@@ -57,7 +57,7 @@ class Player : public plat::Component, public items::ICollider {
   // and the effect of the last hit it took among its children.
   void ReserveForMatch(const core::MatchSize& size);
   // Scene references (the fighter template).
-  plat::Ref<plat::GameObject> shawdow;
+  plat::Ref<plat::GameObject> shadow;
   plat::Ref<plat::GameObject> directionGuide;
   float ballMaxDistance = 5;
   plat::Ref<plat::GameObject> itemBase;
@@ -104,7 +104,7 @@ class Player : public plat::Component, public items::ICollider {
   std::vector<PlayerCollisionInfo> collisionList;
   int attackCount = 0;
   int attackEnemyIndex = 0;
-  float atackGaugeTime = 0;
+  float attackGaugeTime = 0;
   float attackPowerRatio = 1;
   bool attackLock = false;
   plat::Ref<plat::GameObject> attackEffect;

@@ -48,7 +48,7 @@ void Player::Attack() {
   attackTime = character ? character->Play(static_cast<int>(AnimIndex::attack)) : 0;
   StartRoutine(flow::GameManager::ShowWait(attackTime, [this] { PlayAnim(AnimIndex::jumpdown); }));
   SetAttackColliderActive(true);
-  attackPower = atackGaugeTime;
+  attackPower = attackGaugeTime;
   AttackCollisionAlready();
   SetMaxPowerEffect(false);
   if (playerIndex == 1)
@@ -62,7 +62,7 @@ void Player::AttackCollisionAlready() {
   const size_t count = collisionList.size();
   for (size_t i = 0; i < count && i < collisionList.size(); ++i) {
     const PlayerCollisionInfo e = collisionList[i];
-    if (e.collisonTime >= since)
+    if (e.collisionTime >= since)
       if (Player* other = e.player.get()) OnCollisionAttack(other);
   }
 }

@@ -148,22 +148,22 @@ void Player::Update() {
   if (attackTime > 0) {
     attackTime -= dt;
     if (attackTime <= 0) {
-      atackGaugeTime = 0;
+      attackGaugeTime = 0;
       SetAttackColliderActive(false);
     }
   }
   const double now = RealTime(this);
   collisionList.erase(std::remove_if(collisionList.begin(), collisionList.end(),
                                      [&](const PlayerCollisionInfo& e) {
-                                       return e.collisonTime < now - ability->attackCollisionWaitTime;
+                                       return e.collisionTime < now - ability->attackCollisionWaitTime;
                                      }),
                       collisionList.end());
-  if (attackTime <= 0 && atackGaugeTime < ability->attackLoadTime && ChargesNow()) {
-    atackGaugeTime += dt;
+  if (attackTime <= 0 && attackGaugeTime < ability->attackLoadTime && ChargesNow()) {
+    attackGaugeTime += dt;
     if (playerIndex == 1)
       if (auto* hud = Hud())
-        hud->SetPowerGauge(ability->attackLoadTime > 0 ? atackGaugeTime / ability->attackLoadTime : 1);
-    if (atackGaugeTime >= ability->attackLoadTime) SetMaxPowerEffect(true);
+        hud->SetPowerGauge(ability->attackLoadTime > 0 ? attackGaugeTime / ability->attackLoadTime : 1);
+    if (attackGaugeTime >= ability->attackLoadTime) SetMaxPowerEffect(true);
   }
 }
 
@@ -231,7 +231,7 @@ void Player::LateUpdate() {
   }
 
   const glm::vec3 p = o->position();
-  if (plat::GameObject* sh = shawdow.get()) {
+  if (plat::GameObject* sh = shadow.get()) {
     float scale = 0;
     if (p.y >= kRescueHeight)
       scale = ballMaxDistance > 0 ? std::clamp((ballMaxDistance - p.y) / ballMaxDistance, 0.1f, 1.0f) : 1;
@@ -249,7 +249,7 @@ void Player::LateUpdate() {
 constexpr float kLabelHideBelow = -0.5f;
 
 glm::vec3 Player::LabelAnchor() const {
-  return (shawdow ? shawdow->position() : gameObject()->position()) + namePosAdd;
+  return (shadow ? shadow->position() : gameObject()->position()) + namePosAdd;
 }
 
 namespace {

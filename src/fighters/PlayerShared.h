@@ -18,7 +18,7 @@
 #include "items/Item.h"
 #include "items/ItemCollider.h"
 #include "items/ItemTally.h"
-#include "items/ItemtDefault.h"
+#include "items/ItemDefault.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/camera.h"
 #include "platform/physics/collider.h"

@@ -317,7 +317,7 @@ plat::Routine GameManager::TournamentCountdown(float seconds) {
   auto* bus = core::UIMessageProcess::instance();
   int shown = static_cast<int>(remain);
   core::UIMessage msg;
-  msg.messageID = core::UIMessageDefine::UpdateTounamentTime;
+  msg.messageID = core::UIMessageDefine::UpdateTournamentTime;
   msg.param1 = shown;
   bus->ProcessMessage(msg);
   if (auto* m = uim->Main()) m->SetTournamentEnable(false);

@@ -37,7 +37,7 @@ class GameManager : public core::SceneSingleton<GameManager> {
 
   core::GameMode GetCurrentGameMode() const { return currentGameMode; }
   void SetGamePause(bool pause) { gamePause = pause; }
-  bool IstGamePause() const { return gamePause; }
+  bool IsGamePaused() const { return gamePause; }
 
   void StartGame(core::GameMode gameMode);
   void EndGame();

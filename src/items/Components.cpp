@@ -16,7 +16,7 @@
 #include "items/ItemShield.h"
 #include "items/ItemTally.h"
 #include "items/ItemWing.h"
-#include "items/ItemtDefault.h"
+#include "items/ItemDefault.h"
 #include "items/Mine.h"
 #include "items/Missile.h"
 #include "items/Palm.h"
@@ -28,7 +28,7 @@ void RegisterComponents() {
   plat::RegisterComponent<Item>();
   plat::RegisterComponent<ItemBox>();
   plat::RegisterComponent<ItemCollider>();
-  plat::RegisterComponent<ItemtDefault>();
+  plat::RegisterComponent<ItemDefault>();
   plat::RegisterComponent<ItemBat>();
   plat::RegisterComponent<ItemGlove>();
   plat::RegisterComponent<ItemPalm>();

@@ -32,7 +32,7 @@ int ItemBox::Draw(plat::Random& random) const {
 }
 
 void ItemBox::RemoveFromMatch(bool pickedUp) {
-  if (match::GamePlayManager::IsInstance()) match::GamePlayManager::instance()->Removetem(gameObject());
+  if (match::GamePlayManager::IsInstance()) match::GamePlayManager::instance()->RemoveItem(gameObject());
   if (pickedUp && arena::StageManager::IsInstance())
     if (arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage()) stage->RemoveItemBox(gameObject());
   scene()->Destroy(gameObject());

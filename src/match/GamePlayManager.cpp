@@ -258,7 +258,7 @@ void GamePlayManager::StockForMatch(int fighters) {
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
-  if (!gameStart || flow::GameManager::instance()->IstGamePause()) return;
+  if (!gameStart || flow::GameManager::instance()->IsGamePaused()) return;
   fighters::Player* me = myPlayer.get();
   if (!me) return;
   // The stick works relative to the camera: turn the direction by the camera's heading.
@@ -269,7 +269,7 @@ void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
 
 void GamePlayManager::OnControllerAimFinish(const glm::vec3&) {
   // A stick let go while the match is paused does not attack when it goes on.
-  if (flow::GameManager::instance()->IstGamePause()) return;
+  if (flow::GameManager::instance()->IsGamePaused()) return;
   if (auto* me = myPlayer.get()) me->Attack();
 }
 
@@ -401,7 +401,7 @@ void GamePlayManager::RemoveMine(plat::GameObject* mine) {
     }
 }
 
-void GamePlayManager::Removetem(plat::GameObject* itemBox) {
+void GamePlayManager::RemoveItem(plat::GameObject* itemBox) {
   for (auto it = itemList.begin(); it != itemList.end(); ++it)
     if (it->get() == itemBox) {
       itemList.erase(it);

@@ -105,7 +105,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void AddThrow(plat::GameObject* thrown);
   void RemoveMine(plat::GameObject* mine);
   void AddItem(plat::GameObject* itemBox) { itemList.emplace_back(itemBox); }
-  void Removetem(plat::GameObject* itemBox);
+  void RemoveItem(plat::GameObject* itemBox);
   void ClearItem();
 
   void ShowAttackResultUI(fighters::Player* enemy);

@@ -65,7 +65,7 @@ void PlayModeStage::InitPlay() {
   if (auto* hud = Hud()) {
     hud->ShowWaveProgress(true);
     hud->SetStageNo(stageNo);
-    hud->SetWavePartion(tables->GetStageModeWaveLength(stageNo));
+    hud->SetWavePartition(tables->GetStageModeWaveLength(stageNo));
     hud->SetStageProgress(0);
   }
   StartWaveReady();

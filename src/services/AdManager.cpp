@@ -20,10 +20,10 @@ void AdManager::Awake() {
 void AdManager::InitAds() {
   AdNetworkClient::instance()->InitAds();
   if (useMediation) return;
-  showRewardAdsTypePrioty.clear();
-  showInterstitialAdsTypePrioty.clear();
-  showRewardAdsTypePrioty.push_back([this](auto ready, auto result) { ShowRewardVideoNetwork(std::move(ready), std::move(result)); });
-  showInterstitialAdsTypePrioty.push_back([this](auto result) { ShowInterstitialNetwork(std::move(result)); });
+  showRewardAdsTypePriority.clear();
+  showInterstitialAdsTypePriority.clear();
+  showRewardAdsTypePriority.push_back([this](auto ready, auto result) { ShowRewardVideoNetwork(std::move(ready), std::move(result)); });
+  showInterstitialAdsTypePriority.push_back([this](auto result) { ShowInterstitialNetwork(std::move(result)); });
 }
 
 plat::Routine AdManager::ShowWait(float seconds, std::function<void()> callback) {
@@ -37,12 +37,12 @@ void AdManager::ShowInterstitial(std::function<void(int)> showResult) {
 }
 
 void AdManager::RunShowInterstitial(size_t index, std::function<void(int)> showResult) {
-  if (index >= showInterstitialAdsTypePrioty.size()) {
+  if (index >= showInterstitialAdsTypePriority.size()) {
     if (showResult) showResult(0);
     return;
   }
   // Copied: a provider may change the list while it answers.
-  auto provider = showInterstitialAdsTypePrioty[index];
+  auto provider = showInterstitialAdsTypePriority[index];
   provider([this, index, showResult](int code) {
     if (code == 0)
       RunShowInterstitial(index + 1, showResult);
@@ -56,11 +56,11 @@ void AdManager::ShowRewardVideo(std::function<void(int)> showResult, std::functi
 }
 
 void AdManager::RunShowAds(size_t index, std::function<void(int)> showResult, std::function<void()> readyOK) {
-  if (index >= showRewardAdsTypePrioty.size()) {
+  if (index >= showRewardAdsTypePriority.size()) {
     if (showResult) showResult(0);
     return;
   }
-  auto provider = showRewardAdsTypePrioty[index];
+  auto provider = showRewardAdsTypePriority[index];
   provider(
       [this, index, showResult, readyOK](int code) {
         if (code != 0) {

@@ -26,8 +26,8 @@ class AdManager : public core::SceneSingleton<AdManager> {
   // so a paused match does not hold it back).
   static constexpr float kResultDelay = 0.3f;
 
-  std::vector<ShowAdsFunc> showRewardAdsTypePrioty;
-  std::vector<ShowAdsFunc2> showInterstitialAdsTypePrioty;
+  std::vector<ShowAdsFunc> showRewardAdsTypePriority;
+  std::vector<ShowAdsFunc2> showInterstitialAdsTypePriority;
   // +1 for every failed provider request, -1 (never below 0) for every successful one; stored.
   int vendraAdsRequestCount = 0;
   bool useMediation = false;

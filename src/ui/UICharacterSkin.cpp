@@ -54,9 +54,9 @@ void UICharacterSkin::Refresh() {
   if (!textCondition) return;
   textCondition->text.clear();
   if (selectEnable) return;
-  if (info.AccuireType == static_cast<int>(core::CharacterAccuireType::showAds))
+  if (info.AcquireType == static_cast<int>(core::CharacterAcquireType::showAds))
     textCondition->text = kUnlockGrade + std::to_string(info.UnlockGrade);
-  else if (info.AccuireType == static_cast<int>(core::CharacterAccuireType::tournament))
+  else if (info.AcquireType == static_cast<int>(core::CharacterAcquireType::tournament))
     textCondition->text = info.Desc;
 }
 
@@ -67,7 +67,7 @@ void UICharacterSkin::SetSelect(bool enable) {
   m.param1 = info.CharacterNo;
   m.param2 = selectEnable ? 1 : 0;
   if (!selectEnable) {
-    m.param3 = info.AccuireType;
+    m.param3 = info.AcquireType;
     m.param4 = info.UnlockGrade;
   }
   core::UIMessageProcess::instance()->ProcessMessage(m);

@@ -326,7 +326,7 @@ bool UIMain::CharacterToGetNow() {
   for (const auto& [no, row] : data::TableManager::instance()->characterList) {
     if (user->GetCharacterInfo(row.CharacterNo)) continue;
     // Advert characters are the ones for sale: the skin list offers GET and BUY for them.
-    if (row.AccuireType != static_cast<int>(core::CharacterAccuireType::showAds)) continue;
+    if (row.AcquireType != static_cast<int>(core::CharacterAcquireType::showAds)) continue;
     const bool byAdvert = row.UnlockGrade <= user->GetGrade();
     const bool byGold = row.Price > 0 && user->GetGold() >= row.Price;
     if (byAdvert || byGold) return true;
@@ -352,7 +352,7 @@ std::string UIMain::FormatRemainTime(int seconds) {
 void UIMain::ProcessMessage(const core::UIMessage& message) {
   if (!gameObject()->activeInHierarchy()) return;
   switch (message.messageID) {
-    case core::UIMessageDefine::UpdateTounamentTime:
+    case core::UIMessageDefine::UpdateTournamentTime:
       if (tournamentRemainTime) tournamentRemainTime->text = FormatRemainTime(message.param1);
       break;
     case core::UIMessageDefine::SelectMode:

@@ -182,7 +182,7 @@ class UIPlay : public plat::Component {
   void SetWaveTimeCount(const std::string& text);
   void SetWaveNo(int waveNo);
   void ShowWaveProgress(bool show);
-  void SetWavePartion(int no);
+  void SetWavePartition(int no);
   void SetStageNo(int stageNo);
   void SetStageProgress(float progress);
   void SetRespawnInfo(bool show);

@@ -68,7 +68,7 @@ void UIPlay::ShowWaveProgress(bool show) {
 
 // Layout n-2 divides the bar for a stage of n waves. As designed, a count of 1 shows none and so
 // does a count equal to the number of layouts or more (the layouts go one past the longest stage).
-void UIPlay::SetWavePartion(int no) {
+void UIPlay::SetWavePartition(int no) {
   wavePartition = no >= 2 ? no : 0;
   for (auto& layout : wavePartitionLayouts) ShowNode(layout.get(), false);
   if (no >= 2 && no <= static_cast<int>(wavePartitionLayouts.size()) - 1)

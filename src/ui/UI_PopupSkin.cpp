@@ -78,10 +78,10 @@ void UI_PopupSkin::ProcessMessage(const core::UIMessage& message) {
     ShowButtons(!worn, worn, false, false, false);
     return;
   }
-  const bool canGet = message.param3 == static_cast<int>(core::CharacterAccuireType::showAds) &&
+  const bool canGet = message.param3 == static_cast<int>(core::CharacterAcquireType::showAds) &&
                       data::UserDataManager::instance()->GetGrade() >= message.param4;
   const auto* row = data::TableManager::instance()->GetCharacterInfo(message.param1);
-  const bool forSale = row && row->Price > 0 && row->AccuireType == static_cast<int>(core::CharacterAccuireType::showAds);
+  const bool forSale = row && row->Price > 0 && row->AcquireType == static_cast<int>(core::CharacterAcquireType::showAds);
   ShowButtons(false, false, !forSale, forSale, canGet);
   if (forSale) ShowPrice(row->Price);
 }
@@ -110,7 +110,7 @@ void UI_PopupSkin::OnGet() {
   // plays, and the answer must not unlock whatever is in the middle then.
   const int no = currentSelectCharacterNo;
   const auto* row = data::TableManager::instance()->GetCharacterInfo(no);
-  if (!row || Owned(no) || row->AccuireType != static_cast<int>(core::CharacterAccuireType::showAds) ||
+  if (!row || Owned(no) || row->AcquireType != static_cast<int>(core::CharacterAcquireType::showAds) ||
       data::UserDataManager::instance()->GetGrade() < row->UnlockGrade)
     return;
   plat::Ref<UI_PopupSkin> self(this);
@@ -126,7 +126,7 @@ void UI_PopupSkin::OnBuy() {
   const auto* row = data::TableManager::instance()->GetCharacterInfo(no);
   auto* user = data::UserDataManager::instance();
   // Only an advert character with a price is for sale (the others' price is 0: not a gift).
-  if (!row || Owned(no) || row->AccuireType != static_cast<int>(core::CharacterAccuireType::showAds) ||
+  if (!row || Owned(no) || row->AcquireType != static_cast<int>(core::CharacterAcquireType::showAds) ||
       row->Price <= 0 || user->GetGold() < row->Price || !user->UseGold(row->Price))
     return;
   if (auto* bar = UIManager::instance()->Global()) bar->SetGoldAmount(-row->Price, user->GetGold());

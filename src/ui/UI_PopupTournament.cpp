@@ -128,7 +128,7 @@ void UI_PopupTournament::OnRefresh() {
 
 void UI_PopupTournament::ProcessMessage(const core::UIMessage& message) {
   if (!gameObject()->activeInHierarchy()) return;
-  if (message.messageID != core::UIMessageDefine::UpdateTounamentTime || round.empty()) return;
+  if (message.messageID != core::UIMessageDefine::UpdateTournamentTime || round.empty()) return;
   if (UITournamentStep* first = round.front().get()) first->SetRemainTime(message.param1);
 }
 

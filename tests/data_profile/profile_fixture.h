@@ -61,7 +61,7 @@ inline void FillTables(data::TableManager& t, std::vector<std::pair<int, int>> g
   for (auto [no, type] : acquire) {
     data::TableCharacterInfo c;
     c.CharacterNo = no;
-    c.AccuireType = type;
+    c.AcquireType = type;
     c.Name = "Fighter" + std::to_string(no);
     t.characterList.Add(no, c);
   }

@@ -177,7 +177,7 @@ TEST(ProfileKeys, TheSceneSetsTheKeysAndTheEnvironmentOverridesThem) {
     sv.settings = &mem;
     plat::Scene sc(3);
     sc.SetServices(&sv);
-    core::GameSceneScope scope(&sc);
+    core::GameSceneScope scope(&sc, core::Managers::onDemand);
     FillTables(*data::TableManager::instance());
     const std::string node = R"({"name":"U","components":[{"type":"UserDataManager","storeKey":")" +
                              testing_support::ShippedProfileKeys().store + R"(","transferKey":")" +
@@ -189,7 +189,7 @@ TEST(ProfileKeys, TheSceneSetsTheKeysAndTheEnvironmentOverridesThem) {
   }
   setenv(UserDataManager::kStoreKeyVariable, "too short", 1);
   plat::Scene sc(3);
-  core::GameSceneScope scope(&sc);
+  core::GameSceneScope scope(&sc, core::Managers::onDemand);
   std::vector<std::string> errors;
   plat::SetLogHook([](plat::LogLevel, std::string_view text, void* to) {
     static_cast<std::vector<std::string>*>(to)->emplace_back(text);

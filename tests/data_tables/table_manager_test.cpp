@@ -116,12 +116,12 @@ TEST_F(TablesFixture, ShippedTablesLoadOnceAndPlayWell) {
     char prefab[64];
     std::snprintf(prefab, sizeof prefab, "Prefabs/Character/Character_%02d", no);
     EXPECT_EQ(c.Prefab, prefab);
-    kinds.insert(c.AccuireType);
-    if (c.AccuireType == 1) {
+    kinds.insert(c.AcquireType);
+    if (c.AcquireType == 1) {
       EXPECT_GT(c.UnlockGrade, lastAdGrade);
       lastAdGrade = c.UnlockGrade;
     }
-    if (c.AccuireType == 2) {
+    if (c.AcquireType == 2) {
       EXPECT_FALSE(c.Desc.empty());
     }
   }
@@ -204,7 +204,7 @@ TEST_F(TablesFixture, ShippedTablesLoadOnceAndPlayWell) {
     rewardTypes.insert(r->RewardType);
     if (r->RewardType == 1) {
       ASSERT_NE(t.GetCharacterInfo(r->RewardItem), nullptr);
-      EXPECT_EQ(t.GetCharacterInfo(r->RewardItem)->AccuireType, 2);
+      EXPECT_EQ(t.GetCharacterInfo(r->RewardItem)->AcquireType, 2);
     } else {
       EXPECT_GT(r->RewardAmount, 0);
     }

@@ -25,7 +25,7 @@
 #include "support/test_component.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
-#include "items/ItemtDefault.h"
+#include "items/ItemDefault.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_HPInfo.h"
 
@@ -212,13 +212,13 @@ TEST_F(MatchFighterTest, TheHumansGaugeFillsTheDisplayAndAnAttackEmptiesIt) {
   ui::UIPlay* hud = ui::UIManager::instance()->Play();
   Player* me = play()->GetPlayerMy();
   Seconds(1.5f);
-  EXPECT_NEAR(hud->powerGauge, me->atackGaugeTime / 3, 1e-4);
+  EXPECT_NEAR(hud->powerGauge, me->attackGaugeTime / 3, 1e-4);
   EXPECT_NEAR(hud->powerGauge, 0.5f, 0.03f);
   EXPECT_EQ(hud->powerGaugeClip, ui::UIPlay::kGaugeIdleClip);
   Seconds(1.6f);
   EXPECT_GE(hud->powerGauge, 1);
   EXPECT_EQ(hud->powerGaugeClip, ui::UIPlay::kGaugeMaxClip) << "full: the gauge glows";
-  auto* glow = me->defaultWeapon->GetComponent<items::ItemtDefault>()->effectMaxPower.get();
+  auto* glow = me->defaultWeapon->GetComponent<items::ItemDefault>()->effectMaxPower.get();
   ASSERT_NE(glow, nullptr);
   EXPECT_TRUE(glow->activeSelf()) << "and so does the bare hand";
   me->Attack();
@@ -228,7 +228,7 @@ TEST_F(MatchFighterTest, TheHumansGaugeFillsTheDisplayAndAnAttackEmptiesIt) {
   EXPECT_FLOAT_EQ(me->attackPower, 1);
   Seconds(0.5f);
   EXPECT_FALSE(me->IsAttackState());
-  EXPECT_LT(me->atackGaugeTime, 0.2f) << "the gauge starts again once the attack is over";
+  EXPECT_LT(me->attackGaugeTime, 0.2f) << "the gauge starts again once the attack is over";
 
   hud->gameObject()->SetActive(false);
   hud->SetPowerGauge(0.7f);
@@ -415,7 +415,7 @@ TEST_F(MatchFighterTest, AKeptModelComesBackAsAFreshCopyOfItsLook) {
   ASSERT_GT(character->Play(static_cast<int>(core::AnimIndex::attack)), 0);
   character->player()->Advance(0.1f);
   character->attackCollider->SetActive(true);
-  character->defaultWeapon->GetComponent<items::ItemtDefault>()->SetActiveEffect(true);
+  character->defaultWeapon->GetComponent<items::ItemDefault>()->SetActiveEffect(true);
   character->defaultWeapon->SetActive(false);
   roster->ReturnModel(0, worn);
 

@@ -155,7 +155,7 @@ TEST_F(FighterScene, AChargedAttackHitsAFighterTouchedJustBeforeWithTheWholeChar
   ASSERT_FALSE(a->collisionList.empty()) << "the bump is remembered";
   EXPECT_EQ(b->attackEnemyIndex, 2) << "a bump pushes and counts as a push";
   Frames(6);  // 0.1 s later
-  a->atackGaugeTime = 2.5f;
+  a->attackGaugeTime = 2.5f;
   const glm::vec3 dir = fighters::SafeNormalize(
       glm::vec3(b->gameObject()->position().x - a->gameObject()->position().x, 0,
                 b->gameObject()->position().z - a->gameObject()->position().z));
@@ -205,7 +205,7 @@ class ThrowTest : public FighterScene {
     for (Player* p : {a, v}) p->body()->SetKinematic(true);
     Frames(1);
     for (Player* p : {a, v}) p->body()->SetKinematic(false);
-    a->atackGaugeTime = charge;
+    a->attackGaugeTime = charge;
     a->attackTime = 0.3f;
     a->attackPower = charge;
     const glm::vec3 start = v->gameObject()->position();

@@ -227,7 +227,7 @@ struct TournamentClockTest : FlowTest {
     core::GameConfig::instance()->tournamentRefreshTime = {0, 12, 24};
     ASSERT_TRUE(RunUntil([] { return ui::UIManager::instance()->lobbyShown; }, 10));
     listener = core::UIMessageProcess::instance()->AddListener([this](const core::UIMessage& m) {
-      if (m.messageID == core::UIMessageDefine::UpdateTounamentTime) sent.push_back(m.param1);
+      if (m.messageID == core::UIMessageDefine::UpdateTournamentTime) sent.push_back(m.param1);
     });
   }
   // Seconds since 1 January 2019 of a local time on the test day (days later with `day`).

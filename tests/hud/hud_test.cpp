@@ -72,7 +72,7 @@ TEST_F(Hud, ThePauseButtonAndTheBackKeyPauseAndContinue) {
   Tap(button);
   EXPECT_TRUE(Paused());
   EXPECT_TRUE(hud()->pausePopupShown());
-  EXPECT_TRUE(gm->IstGamePause());
+  EXPECT_TRUE(gm->IsGamePaused());
   EXPECT_FALSE(button->activeSelf()) << "the button hides while the popup is open";
   const double frozen = t().time;
   Seconds(1);
@@ -81,7 +81,7 @@ TEST_F(Hud, ThePauseButtonAndTheBackKeyPauseAndContinue) {
   Tap(hud()->continueButton->gameObject());
   EXPECT_EQ(t().timeScale, 1);
   EXPECT_FALSE(hud()->pausePopupShown());
-  EXPECT_FALSE(gm->IstGamePause());
+  EXPECT_FALSE(gm->IsGamePaused());
   EXPECT_TRUE(button->activeSelf());
 
   // The back key (Escape) toggles, and the time scale before the pause comes back; a pause that
@@ -138,7 +138,7 @@ TEST_F(Hud, PlayAndEnterStartANormalMatchAndHomeLeavesIt) {
   Tap(hud()->homeButton->gameObject());
   EXPECT_TRUE(uim()->lobbyShown);
   EXPECT_EQ(t().timeScale, 1);
-  EXPECT_FALSE(gm->IstGamePause());
+  EXPECT_FALSE(gm->IsGamePaused());
 
   Key(plat::Key::Enter);
   EXPECT_FALSE(uim()->lobbyShown) << "Enter in the lobby starts a match";
@@ -189,7 +189,7 @@ TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
     plat::GameObject* node;
     glm::vec3 world;
   } cases[] = {
-      {"name label", e->playerInfoUI->gameObject(), e->shawdow->position() + e->namePosAdd},
+      {"name label", e->playerInfoUI->gameObject(), e->shadow->position() + e->namePosAdd},
       {"health bar", e->hpUI->gameObject(), e->gameObject()->position() + glm::vec3(0, 1, 0)},
   };
   for (const Case& c : cases) {
@@ -464,7 +464,7 @@ TEST_F(Hud, TheStageBarShowsBothStagesDividesByWavesAndItsTrailCatchesUp) {
   const int layouts = static_cast<int>(h->wavePartitionLayouts.size());
   ASSERT_GE(layouts, 5) << "the layouts reach one past the longest stage";
   for (int waves : {1, 2, 3, layouts - 1, layouts, layouts + 1}) {
-    h->SetWavePartion(waves);
+    h->SetWavePartition(waves);
     for (int i = 0; i < layouts; ++i)
       EXPECT_EQ(h->wavePartitionLayouts[static_cast<size_t>(i)]->activeSelf(), waves >= 2 && waves <= layouts - 1 && i == waves - 2)
           << waves << " waves, layout " << i;

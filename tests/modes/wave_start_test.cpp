@@ -29,7 +29,7 @@ TEST_F(WaveStart, TheGaugeIsEmptyWhenTheFirstWaveComes) {
     ASSERT_TRUE(mode->WaveCountdown());
     ASSERT_TRUE(RunUntil([&] { return mode->waveStart && !mode->WaveCountdown(); }, 10));
     EXPECT_LT(hud()->powerGauge, 0.02f) << "not charged through the countdown";
-    EXPECT_LT(me()->atackGaugeTime, 0.05f);
+    EXPECT_LT(me()->attackGaugeTime, 0.05f);
     Seconds(1);
     EXPECT_GT(hud()->powerGauge, 0.2f) << "charging once there is someone to fight";
     play()->EndGame();

@@ -153,7 +153,7 @@ TEST_F(Popups, CountdownTextIsHoursMinutesSecondsOfTwoDigits) {
   StartAt(9 * kHour);
   OpenTournament();
   for (auto [seconds, text] : std::vector<std::pair<int, std::string>>{{59, "00:00:59"}, {7322, "02:02:02"}, {0, "00:00:00"}}) {
-    core::UIMessageProcess::instance()->ProcessMessage({core::UIMessageDefine::UpdateTounamentTime, seconds});
+    core::UIMessageProcess::instance()->ProcessMessage({core::UIMessageDefine::UpdateTournamentTime, seconds});
     EXPECT_EQ(roundOf(1)->remainTime->text, text);
   }
 }
@@ -379,8 +379,11 @@ TEST_F(Popups, TheBannerStaysUpInItsOwnRoomWhilePopupsOpenAndClose) {
     Frames(2);
     ASSERT_NE(uim()->TopPopup(), nullptr) << p.name;
     EXPECT_TRUE(fake.adverts.banner) << p.name;
-    for (const plat::ShownNode& n : plat::SurveyShown(scene))
-      if (n.button) EXPECT_GE(n.rect.y, bannerTop - 0.5f) << p.name << ": " << n.path << " lies in the banner's room";
+    for (const plat::ShownNode& n : plat::SurveyShown(scene)) {
+      if (n.button) {
+        EXPECT_GE(n.rect.y, bannerTop - 0.5f) << p.name << ": " << n.path << " lies in the banner's room";
+      }
+    }
     q().KeyDown(plat::Key::Escape);
     Frames(1);
     q().KeyUp(plat::Key::Escape);

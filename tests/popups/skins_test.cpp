@@ -228,7 +228,7 @@ TEST_F(Skins, TheMiddleCharacterDecidesTheButtonsAndTheCondition) {
   const auto& rows = data::TableManager::instance()->characterList;
   ASSERT_EQ(rows.Find(5)->UnlockGrade, 3);
   ASSERT_EQ(rows.Find(6)->UnlockGrade, 5);
-  ASSERT_EQ(rows.Find(13)->AccuireType, static_cast<int>(core::CharacterAccuireType::tournament));
+  ASSERT_EQ(rows.Find(13)->AcquireType, static_cast<int>(core::CharacterAcquireType::tournament));
   OpenSkins();
   struct Case {
     const char* what;
@@ -402,7 +402,7 @@ TEST_F(Skins, ACharacterWonInTheTournamentIsWornInTheNextMatch) {
   user()->SetCurrentTournamentRound(last);
   user()->SetTournamentRewardStep(2);
   const int prize = tables->GetTournamentRewardInfo(2)->RewardItem;
-  ASSERT_EQ(tables->GetCharacterInfo(prize)->AccuireType, static_cast<int>(core::CharacterAccuireType::tournament));
+  ASSERT_EQ(tables->GetCharacterInfo(prize)->AcquireType, static_cast<int>(core::CharacterAcquireType::tournament));
 
   Tap(uim()->Main()->tournamentButton->gameObject());
   auto* tournament = uim()->Popup_Tournament->GetComponent<ui::UI_PopupTournament>();

@@ -320,7 +320,7 @@ TEST_F(Screens, TilesLockBelowTheirGradesAndTheLobbyShowsTheTournamentCountdownA
   } times[] = {{3725, "01:02:05"}, {90000, "25:00:00"}};
   for (const Time& t : times) {
     core::UIMessage m;
-    m.messageID = core::UIMessageDefine::UpdateTounamentTime;
+    m.messageID = core::UIMessageDefine::UpdateTournamentTime;
     m.param1 = t.seconds;
     core::UIMessageProcess::instance()->ProcessMessage(m);
     EXPECT_EQ(lobby()->tournamentRemainTime->text, t.text);

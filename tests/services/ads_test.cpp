@@ -28,7 +28,7 @@ TEST_P(InterstitialChain, FallsThroughOnZero) {
   const ChainCase& c = GetParam();
   int asked = 0;
   for (int code : c.answers)
-    manager->showInterstitialAdsTypePrioty.push_back([&asked, code](std::function<void(int)> result) {
+    manager->showInterstitialAdsTypePriority.push_back([&asked, code](std::function<void(int)> result) {
       ++asked;
       result(code);
     });
@@ -52,7 +52,7 @@ TEST_P(RewardChain, ReadyZeroMovesOnAndTheShowingProviderAnswers) {
   const ChainCase& c = GetParam();
   int asked = 0;
   for (int code : c.answers)
-    manager->showRewardAdsTypePrioty.push_back(
+    manager->showRewardAdsTypePriority.push_back(
         [&asked, code](std::function<void(int)> ready, std::function<void(int)> result) {
           ++asked;
           ready(code);
@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewardChain,
 
 TEST_F(AdsScene, InitRegistersTheNetworkProvidersUnlessMediationAndMediationStillAnswers) {
   Init();
-  EXPECT_EQ(manager->showRewardAdsTypePrioty.size(), 1u);
-  EXPECT_EQ(manager->showInterstitialAdsTypePrioty.size(), 1u);
+  EXPECT_EQ(manager->showRewardAdsTypePriority.size(), 1u);
+  EXPECT_EQ(manager->showInterstitialAdsTypePriority.size(), 1u);
   EXPECT_EQ(fake.adverts.initCalls, 1);
   // The SDK has started: banner, interstitial and native advert are asked for; videos load on demand.
   EXPECT_EQ(fake.adverts.LoadCount(AdPlacement::Banner), 1);
@@ -82,11 +82,11 @@ TEST_F(AdsScene, InitRegistersTheNetworkProvidersUnlessMediationAndMediationStil
   EXPECT_EQ(fake.adverts.LoadCount(AdPlacement::Native), 1);
   EXPECT_EQ(fake.adverts.LoadCount(AdPlacement::RewardVideo), 0);
 
-  manager->showRewardAdsTypePrioty.clear();
-  manager->showInterstitialAdsTypePrioty.clear();
+  manager->showRewardAdsTypePriority.clear();
+  manager->showInterstitialAdsTypePriority.clear();
   manager->useMediation = true;
   manager->InitAds();
-  EXPECT_TRUE(manager->showRewardAdsTypePrioty.empty());
+  EXPECT_TRUE(manager->showRewardAdsTypePriority.empty());
   Answers a;
   manager->ShowRewardVideo(a.Result("video"));
   manager->ShowInterstitial(a.Result("interstitial"));

@@ -138,7 +138,7 @@ class CentrePlayer {
       glm::vec3 d = target->gameObject()->position() - p;
       d.y = 0;
       want = d;
-      if (glm::length(d) < reach_ && me.atackGaugeTime >= charge_) release_ = true;
+      if (glm::length(d) < reach_ && me.attackGaugeTime >= charge_) release_ = true;
     } else if (out > 1.0f && FloorUnder(scene, glm::vec3(0))) {
       want = -flat;  // nobody to fight: back to the middle and wait there
     }

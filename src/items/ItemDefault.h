@@ -5,8 +5,8 @@
 
 namespace items {
 
-class ItemtDefault : public plat::Component {
-  BRAWLER_COMPONENT(ItemtDefault)
+class ItemDefault : public plat::Component {
+  BRAWLER_COMPONENT_NAMED(ItemDefault, "ItemtDefault")
  public:
   plat::Ref<plat::GameObject> effectNormal;
   plat::Ref<plat::GameObject> effectMaxPower;  // carries an Effect

@@ -1,16 +1,16 @@
-#include "items/ItemtDefault.h"
+#include "items/ItemDefault.h"
 
 #include "platform/scene/game_object.h"
 #include "presentation/Effect.h"
 
 namespace items {
 
-void ItemtDefault::Start() {
+void ItemDefault::Start() {
   if (effectMaxPower) effectMaxPower->SetActive(false);
   if (effectNormal) effectNormal->SetActive(true);
 }
 
-void ItemtDefault::SetActiveEffect(bool active) {
+void ItemDefault::SetActiveEffect(bool active) {
   plat::GameObject* glow = effectMaxPower.get();
   if (!glow) return;
   glow->SetActive(active);
