@@ -191,6 +191,7 @@ void OnlineRun::Finish() {
   user->SetGameCount();
   std::printf("your rank %d: %d gold, %d experience\n", rank, gold, exp);
   std::printf("received %zu bytes in %d snapshots\n", client_->bytesIn(), client_->snapshots());
+  std::printf("inputs: %u sent, applied up to %u\n", client_->sentSeq(), client_->ackedSeq());
   std::fflush(stdout);
   client_->Leave();
   client_->Service(0);
