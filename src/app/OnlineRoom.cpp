@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "app/HeadlessEngine.h"
+#include "core/GameConfig.h"
+#include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
@@ -64,7 +66,12 @@ class Room {
       plat::Error("room {}: the game scene could not be built: {}", o_.room, engine_.resources().lastError());
       return false;
     }
-    return RunUntil([] { return ui::UIManager::instance()->lobbyShown; });
+    if (!RunUntil([] { return ui::UIManager::instance()->lobbyShown; })) return false;
+    // The room's profile is past the beginner games: the beginner's help would favour the one
+    // seat the game takes for the local player.
+    auto* user = data::UserDataManager::instance();
+    while (user->GetGameCount() < core::GameConfig::instance()->beginnerGameCount) user->SetGameCount();
+    return true;
   }
 
   bool StartMatch() {
