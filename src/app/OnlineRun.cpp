@@ -91,6 +91,7 @@ void AddOnlineCommands(CLI::App& cli, std::function<int()>& action, Options& o) 
       std::signal(SIGINT, [](int) { g_stop = true; });
       std::signal(SIGTERM, [](int) { g_stop = true; });
       while (!g_stop) server->Service(5);
+      server->Shutdown();
       std::printf("server stopped\n");
       return 0;
     };

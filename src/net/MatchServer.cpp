@@ -48,6 +48,13 @@ std::unique_ptr<MatchServer> MatchServer::Start(const ServerOptions& o, RoomRunn
   return s;
 }
 
+void MatchServer::Shutdown() {
+  for (auto& [no, r] : rooms_) EndRoom(r, "the server is shutting down");
+  // A moment for the goodbyes to go out; the links are closed after them.
+  const double until = Now() + 0.5;
+  while (!peers_.empty() && Now() < until) ws_->Service(10);
+}
+
 MatchServer::~MatchServer() {
   for (auto& [no, r] : rooms_) {
     if (r.fd >= 0) close(r.fd);  // the room sees the server gone and ends

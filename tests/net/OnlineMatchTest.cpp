@@ -49,6 +49,10 @@ class ServerProcess {
     if (std::regex_search(output_, m, listening)) port_ = std::stoi(m[1]);
   }
   ~ServerProcess() {
+    Stop();
+    if (fd_ >= 0) close(fd_);
+  }
+  void Stop() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       const auto until = Clock::now() + std::chrono::seconds(10);
@@ -56,8 +60,8 @@ class ServerProcess {
         if (Clock::now() > until) kill(pid_, SIGKILL);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
+      pid_ = -1;
     }
-    if (fd_ >= 0) close(fd_);
   }
   int port() const { return port_; }
   const std::string& Drain() {
@@ -156,6 +160,22 @@ TEST_F(OnlineMatch, TwoHeadlessClientsPlayAMatchToItsEndAndAgreeOnTheRanking) {
   ASSERT_GT(server.port(), 0) << server.Drain();
   const auto clients = PlayClients(server, 2, dir);
   ExpectAgreedMatch(server, clients);
+}
+
+TEST_F(OnlineMatch, AServerThatGoesAwayEndsTheMatchWithAClearMessage) {
+  ServerProcess server;
+  ASSERT_GT(server.port(), 0) << server.Drain();
+  testing_support::ProgramRun run;
+  std::thread client([&] {
+    run = testing_support::RunProgram("--headless --autoplay --log-level warning --server " + server.address() +
+                                      " --data-dir " + (dir / "client").string());
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(4));  // seated, the room filling or playing
+  server.Stop();
+  client.join();
+  EXPECT_EQ(run.exitCode, 3) << run.output;
+  EXPECT_NE(run.output.find("online: the server ended the match: the server is shutting down"), std::string::npos)
+      << run.output;
 }
 
 TEST_F(OnlineMatch, PlayStaysCorrectOverASlowLossyLink) {
