@@ -109,7 +109,10 @@ void MatchClient::Receive(std::span<const uint8_t> bytes) {
     }
   } else if (auto* k = std::get_if<KnockOut>(&*m)) knockOuts_.push_back(*k);
   else if (auto* r = std::get_if<Result>(&*m)) result_ = *r;
-  else if (auto* b = std::get_if<Bye>(&*m)) bye_ = *b;
+  else if (auto* b = std::get_if<Bye>(&*m)) {
+    if (!bye_) bye_ = *b;  // the first reason is the one that counts
+    ws_->Close();
+  }
 }
 
 AutoPilot::Controls AutoPilot::Next(const MatchClient& c) {

@@ -68,6 +68,12 @@ double MatchServer::Now() const {
 
 void MatchServer::Service(int waitMs) {
   ws_->Service(waitMs);
+  const double now = Now();
+  std::erase_if(closeAt_, [&](const std::pair<double, int>& c) {
+    if (c.first > now) return false;
+    ws_->Close(c.second);
+    return true;
+  });
   for (auto& [no, r] : rooms_) FromRoom(r);
   Tick();
   // Rooms whose process has ended are forgotten.
@@ -85,14 +91,17 @@ void MatchServer::Service(int waitMs) {
 }
 
 void MatchServer::Refuse(int link, uint8_t code, const std::string& reason) {
+  // The player closes on the goodbye; the server closes a link that has not a second later.
   ws_->Send(link, Encode(ServerMessage{Bye{code, reason}}));
-  ws_->Close(link);
+  closeAt_.push_back({Now() + 1, link});
+  if (auto it = peers_.find(link); it != peers_.end()) it->second.refused = true;
 }
 
 void MatchServer::OnMessage(int link, std::span<const uint8_t> bytes) {
   auto pit = peers_.find(link);
   if (pit == peers_.end()) return;
   Peer& peer = pit->second;
+  if (peer.refused) return;  // told goodbye: nothing more it says counts
   // Past its rate a player's messages are dropped: a burst loses inputs, never the seat.
   if (!peer.gate.Take(Now())) {
     if (!peer.warned) plat::Warn("server: link {} sends faster than allowed; the excess is dropped", link);

@@ -61,6 +61,7 @@ class MatchServer {
     int room = -1, seat = -1;
     RateGate gate{90, 30};
     bool warned = false;  // about its rate, once
+    bool refused = false;  // told goodbye; closed soon
   };
 
   MatchServer(const ServerOptions& o, RoomRunner runner) : o_(o), runner_(std::move(runner)) {}
@@ -79,6 +80,7 @@ class MatchServer {
   std::unique_ptr<plat::WebSocketServer> ws_;
   std::map<int, Peer> peers_;
   std::map<uint8_t, Room> rooms_;
+  std::vector<std::pair<double, int>> closeAt_;  // links refused, closed at that time
   uint8_t nextRoom_ = 0;
   uint64_t nextSeed_ = 1;
 };

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -64,6 +66,14 @@ class ServerProcess {
     }
   }
   int port() const { return port_; }
+  // The room processes it runs now, by their start (process ids rise).
+  std::vector<pid_t> Rooms() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    std::vector<pid_t> out;
+    for (pid_t p; in >> p;) out.push_back(p);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
   const std::string& Drain() {
     char buf[4096];
     ssize_t n;
@@ -228,16 +238,40 @@ TEST_F(OnlineMatch, ADroppedPlayerComesBackToTheSameFighterWithItsToken) {
   EXPECT_EQ(back->result()->order.size(), 10u);
 }
 
+TEST_F(OnlineMatch, ARoomThatDiesStopsNoOtherRoom) {
+  ServerProcess server;
+  ASSERT_GT(server.port(), 0) << server.Drain();
+  std::string error;
+  auto first = net::MatchClient::Connect("127.0.0.1", server.port(), "First", std::nullopt, {}, &error);
+  ASSERT_TRUE(first) << error;
+  ASSERT_TRUE(ServeUntil(*first, [&] { return first->start().has_value(); })) << server.Drain();
+  // The first room is playing, so the next player opens a second one.
+  auto second = net::MatchClient::Connect("127.0.0.1", server.port(), "Second", std::nullopt, {}, &error);
+  ASSERT_TRUE(second) << error;
+  ASSERT_TRUE(ServeUntil(*second, [&] { return second->start().has_value(); })) << server.Drain();
+  ASSERT_NE(first->welcome()->room, second->welcome()->room);
+  const auto rooms = server.Rooms();
+  ASSERT_EQ(rooms.size(), 2u);
+  kill(rooms[0], SIGKILL);
+  ASSERT_TRUE(ServeUntil(*first, [&] { return first->bye().has_value(); })) << server.Drain();
+  EXPECT_EQ(first->bye()->reason, "the room stopped") << server.Drain();
+  ASSERT_TRUE(ServeUntil(*second, [&] { return second->result().has_value(); }, 60)) << server.Drain();
+  EXPECT_EQ(second->result()->order.size(), 10u);
+}
+
 TEST_F(OnlineMatch, HostileBytesAreRefusedAndTheServerPlaysOn) {
   ServerProcess server;
   ASSERT_GT(server.port(), 0) << server.Drain();
-  const std::vector<std::vector<uint8_t>> hostile = {
-      {0x81, 0, 0},                                 // a server message from a client
-      {2, 1, 0, 0, 0, 5, 5, 0},                     // controls before any hello
-      std::vector<uint8_t>(300, 1),                 // far longer than any client message
-      {1, 1, 3, 'a', '\n', 'b', 0},                 // a name against the nickname rules
+  const struct {
+    std::vector<uint8_t> bytes;
+    bool toldWhy;  // a goodbye with the reason; an over-long message is cut off at the link
+  } hostile[] = {
+      {{0x81, 0, 0}, true},                      // a server message from a client
+      {{2, 1, 0, 0, 0, 5, 5, 0}, true},          // controls before any hello
+      {std::vector<uint8_t>(300, 1), false},     // far longer than any client message
+      {{1, 1, 3, 'a', '\n', 'b', 0}, true},      // a name against the nickname rules
   };
-  for (const auto& bytes : hostile) {
+  for (const auto& h : hostile) {
     bool closed = false;
     std::vector<uint8_t> got;
     plat::SocketEvents ev;
@@ -250,10 +284,14 @@ TEST_F(OnlineMatch, HostileBytesAreRefusedAndTheServerPlaysOn) {
     const auto until = Clock::now() + std::chrono::seconds(10);
     while (!closed && Clock::now() < until) {
       raw->Service(5);
-      if (raw->open() && !sent) raw->Send(bytes), sent = true;
+      if (raw->open() && !sent) raw->Send(h.bytes), sent = true;
     }
     EXPECT_TRUE(closed) << "the link is closed";
-    if (!got.empty()) EXPECT_TRUE(std::holds_alternative<net::Bye>(*net::DecodeServer(got)));
+    if (h.toldWhy) {
+      auto bye = net::DecodeServer(got);
+      ASSERT_TRUE(bye);
+      EXPECT_TRUE(std::holds_alternative<net::Bye>(*bye));
+    }
   }
   // And a player still gets a seat.
   std::string error;
