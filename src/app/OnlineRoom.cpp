@@ -44,8 +44,7 @@ struct Seat {
 
 class Room {
  public:
-  Room(int fd, const RoomOptions& o)
-      : fd_(fd), o_(o), engine_(o.seed, std::filesystem::temp_directory_path() / ("brawler_room_" + std::to_string(getpid()))) {}
+  Room(int fd, const RoomOptions& o, const std::filesystem::path& dataDir) : fd_(fd), o_(o), engine_(o.seed, dataDir) {}
 
   int Run() {
     if (!Build()) return 1;
@@ -261,8 +260,16 @@ class Room {
 
 int RunRoom(int fd, const RoomOptions& o) {
   plat::SetLogLevel(o.logLevel);
-  Room room(fd, o);
-  return room.Run();
+  // The room's own data folder (its services' logs), gone with the room.
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler_room_" + std::to_string(getpid()));
+  int rc;
+  {
+    Room room(fd, o, dir);
+    rc = room.Run();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return rc;
 }
 
 }  // namespace app

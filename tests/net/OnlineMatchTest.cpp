@@ -253,6 +253,7 @@ TEST_F(OnlineMatch, ARoomThatDiesStopsNoOtherRoom) {
   const auto rooms = server.Rooms();
   ASSERT_EQ(rooms.size(), 2u);
   kill(rooms[0], SIGKILL);
+  fs::remove_all(fs::temp_directory_path() / ("brawler_room_" + std::to_string(rooms[0])));  // it cannot tidy up now
   ASSERT_TRUE(ServeUntil(*first, [&] { return first->bye().has_value(); })) << server.Drain();
   EXPECT_EQ(first->bye()->reason, "the room stopped") << server.Drain();
   ASSERT_TRUE(ServeUntil(*second, [&] { return second->result().has_value(); }, 60)) << server.Drain();
