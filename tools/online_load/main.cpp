@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -44,9 +45,13 @@ int main(int argc, char** argv) {
   std::string exe = "build/brawler";
   int rooms = 4;
   double speed = 1;
+  double delay = 0;
   cli.add_option("--brawler", exe, "the brawler program");
   cli.add_option("--rooms", rooms, "rooms played at once (ten players each)")->check(CLI::Range(1, 64));
   cli.add_option("--speed", speed, "the rooms' game time per real time")->check(CLI::Range(0.25, 16.0));
+  cli.add_option("--delay", delay, "the first player's link delay each way in ms (jitter a fifth of it); its inputs' "
+                                   "time to the snapshot that shows them applied is printed")
+      ->check(CLI::Range(0.0, 1000.0));
   CLI11_PARSE(cli, argc, argv);
   plat::SetLogLevel("error");
 
@@ -83,7 +88,8 @@ int main(int argc, char** argv) {
   std::vector<Player> players;
   for (int i = 0; i < rooms * net::kSeats; ++i) {
     std::string error;
-    auto link = net::MatchClient::Connect("127.0.0.1", port, "Load" + std::to_string(i), std::nullopt, {}, &error);
+    const net::LinkSim sim = i == 0 ? net::LinkSim{delay, delay / 5, 0, 1} : net::LinkSim{};
+    auto link = net::MatchClient::Connect("127.0.0.1", port, "Load" + std::to_string(i), std::nullopt, sim, &error);
     if (!link) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
@@ -98,6 +104,10 @@ int main(int argc, char** argv) {
   auto next = start;
   size_t done = 0;
   uint32_t steps = 0;
+  // The first player's inputs: when each was sent, and how long until a snapshot acknowledged it.
+  std::vector<Clock::time_point> sentAt(1);
+  std::vector<double> lags;
+  uint32_t ackSeen = 0;
   while (done < players.size() && Clock::now() - start < std::chrono::minutes(15)) {
     next += std::chrono::microseconds(16667);
     done = 0;
@@ -110,6 +120,12 @@ int main(int argc, char** argv) {
       if (p.link->start()) {
         const auto c = p.pilot.Next(*p.link);
         p.link->SendControls(c.x, c.z, c.attack);
+        if (&p == &players[0]) {
+          sentAt.resize(p.link->sentSeq() + 1, Clock::now());
+          for (; ackSeen < p.link->ackedSeq() && ackSeen + 1 < sentAt.size(); ++ackSeen)
+            if (ackSeen + 1 == p.link->ackedSeq())
+              lags.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt[ackSeen + 1]).count());
+        }
       }
       steps = std::max(steps, p.link->tick());
     }
@@ -134,5 +150,10 @@ int main(int argc, char** argv) {
   std::printf("server and rooms: %.2f CPU s, %.3f ms a room step, %.1f %% of a core a real-time room\n", cpu,
               1000 * cpu / roomSteps, 100 * cpu / (roomSteps / 60.0));
   std::printf("received per player: %.0f bytes/s\n", bytes / static_cast<double>(players.size()) / seconds);
+  if (!lags.empty()) {
+    std::sort(lags.begin(), lags.end());
+    std::printf("link delay %.0f ms each way: input to the snapshot showing it applied, median %.0f ms, 90 %% %.0f ms\n",
+                delay, lags[lags.size() / 2], lags[lags.size() * 9 / 10]);
+  }
   return results == static_cast<int>(players.size()) ? 0 : 1;
 }
