@@ -166,7 +166,6 @@ void MatchServer::TakeSeat(int link, const Hello& h) {
   ws_->Send(link, Encode(ServerMessage{Welcome{room->no, static_cast<uint8_t>(seat), s.token}}));
   SendPacket(room->fd, RoomOp::join, static_cast<uint8_t>(seat),
              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.name.data()), s.name.size()));
-  if (!room->running && room->Seated() == kSeats) room->lastLobby = -1;  // full: Tick starts it
 }
 
 void MatchServer::OnClosed(int link) {
@@ -192,7 +191,8 @@ MatchServer::Room* MatchServer::OpenRoom() {
     plat::Error("server: no socket pair for a new room");
     return nullptr;
   }
-  const uint8_t no = nextRoom_++;
+  uint8_t no = nextRoom_++;
+  while (rooms_.count(no)) no = nextRoom_++;  // numbers wrap at 256; one still playing keeps its own
   const uint64_t seed = nextSeed_++;
   const pid_t pid = fork();
   if (pid < 0) {

@@ -36,7 +36,6 @@ class MatchServer {
   int port() const { return ws_->port(); }
   // One turn: what players and rooms sent, countdowns, ended rooms. Waits up to `waitMs`.
   void Service(int waitMs);
-  int roomsPlaying() const { return static_cast<int>(rooms_.size()); }
   // Tells every seated player the server is going away, then ends the rooms.
   void Shutdown();
 

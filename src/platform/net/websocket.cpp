@@ -68,8 +68,6 @@ class Links {
     lws_sul_cancel(&wake_);
   }
   lws_context* ctx() { return ctx_; }
-  bool Has(int id) const { return links_.count(id) != 0; }
-  int opened = 0, closedCount = 0;
 
  private:
   static int Callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
@@ -80,7 +78,6 @@ class Links {
       case LWS_CALLBACK_CLIENT_ESTABLISHED: {
         s->id = ++self->next_;
         self->links_[s->id].wsi = wsi;
-        ++self->opened;
         if (self->events_.opened) self->events_.opened(s->id);
         return 0;
       }
@@ -123,13 +120,11 @@ class Links {
         return 0;
       }
       case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-        ++self->closedCount;
         if (self->events_.closed) self->events_.closed(0);
         return 0;
       case LWS_CALLBACK_CLOSED:
       case LWS_CALLBACK_CLIENT_CLOSED: {
         if (!s || !self->links_.erase(s->id)) return 0;
-        ++self->closedCount;
         if (self->events_.closed) self->events_.closed(s->id);
         return 0;
       }
