@@ -152,7 +152,8 @@ void OnlineRun::Play() {
   if (client_->result()) return Finish();
   if (client_->ended()) {
     const auto& bye = client_->bye();
-    return Stop(3, bye ? "the server ended the match: " + bye->reason : "the server went away");
+    if (bye) return Stop(3, "the server ended the match: " + bye->reason);
+    return Stop(3, client_->welcome() ? "the server went away" : "could not join the server at " + o_.server);
   }
   if (!started_ && Since(joinedAt_) > kStartTimeout) return Stop(3, "no room started in time");
   if (Since(joinedAt_) > kMatchTimeout) return Stop(3, "the match did not end in time");
