@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 PKGS=(cmake ninja-build g++ pkg-config
       libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev libssl-dev
-      libsqlite3-dev libstb-dev libspdlog-dev libcli11-dev libgtest-dev libgmock-dev
+      libsqlite3-dev libstb-dev libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libwebsockets-dev
       libbenchmark-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core clang-14 libclang-rt-14-dev
       clang-format-14 clang-tidy-14 ccache)
 

@@ -34,6 +34,9 @@
 #include "platform/desktop/window.h"
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
+#if BRAWLER_ONLINE
+#include "app/OnlineRun.h"
+#endif
 
 namespace app {
 
@@ -358,6 +361,10 @@ int Run(const Options& given) {
   if (driver->window()) BindHouseAdverts(local.adverts, scene);
   AdvertPreview advertPreview(o.showAdvert);
   CommandLineRun run(o, scene);
+#if BRAWLER_ONLINE
+  std::optional<OnlineRun> online;
+  if (!o.server.empty()) online.emplace(o, scene);
+#endif
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(std::move(*script), scene, &clock, &local.adverts);
   plat::ShareWithPage(scene, [&] { return DumpState(scene).dump(); });
@@ -372,6 +379,9 @@ int Run(const Options& given) {
     scene.Frame(*dt);
     if (!driver->EndFrame(scene)) return false;
     run.AfterFrame();
+#if BRAWLER_ONLINE
+    if (online) online->AfterFrame();
+#endif
     advertPreview.AfterFrame();
     return true;
   });
@@ -403,6 +413,9 @@ int Run(const Options& given) {
     return 1;
   }
   if (!driver->succeeded() || dumpFailed) return 1;
+#if BRAWLER_ONLINE
+  if (online && online->exitCode()) return online->exitCode();
+#endif
   return run.exitCode();
 }
 

@@ -38,6 +38,8 @@ struct Options {
   bool checkOnly = false;
   // "interstitial" or "reward": ask for that house advert once the lobby is up.
   std::string showAdvert;
+  std::string server;   // HOST:PORT of a match server to play one online match on
+  std::string linkSim;  // "DELAY_MS,JITTER_MS,LOSS_PERCENT" of a simulated slow link to it
 };
 
 // Runs the game; returns the process exit code.

@@ -9,6 +9,9 @@
 
 #include "app/App.h"
 #include "app/EventsCommand.h"
+#if BRAWLER_ONLINE
+#include "app/OnlineRun.h"
+#endif
 #include "app/Tables.h"
 #include "platform/desktop/frame_loop.h"
 #include "platform/scene/log.h"
@@ -107,6 +110,9 @@ int main(int argc, char** argv) {
   std::function<int()> action;
   app::AddTablesCommand(cli, action);
   app::AddEventsCommand(cli, action);
+#if BRAWLER_ONLINE
+  app::AddOnlineCommands(cli, action, o);
+#endif
 
   CLI11_PARSE(cli, argc, argv);
   if (action) return action();

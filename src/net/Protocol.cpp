@@ -1,0 +1,318 @@
+#include "net/Protocol.h"
+
+#include <algorithm>
+#include <bitset>
+
+namespace net {
+
+namespace {
+
+enum Kind : uint8_t {
+  kHello = 1,
+  kInput = 2,
+  kLeave = 3,
+  kWelcome = 0x81,
+  kLobby = 0x82,
+  kStart = 0x83,
+  kSnapshot = 0x84,
+  kKnockOut = 0x85,
+  kResult = 0x86,
+  kBye = 0x87,
+};
+constexpr size_t kMaxReason = 200;
+
+class Writer {
+ public:
+  explicit Writer(uint8_t kind) { b_.push_back(kind); }
+  Writer& U8(uint8_t v) {
+    b_.push_back(v);
+    return *this;
+  }
+  Writer& U16(uint16_t v) { return U8(v & 0xFF).U8(v >> 8); }
+  Writer& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
+  Writer& Bytes(const uint8_t* p, size_t n) {
+    b_.insert(b_.end(), p, p + n);
+    return *this;
+  }
+  Writer& Text(const std::string& s) {  // one length byte, then the bytes (cut at 255)
+    const size_t n = std::min<size_t>(s.size(), 255);
+    U8(static_cast<uint8_t>(n));
+    return Bytes(reinterpret_cast<const uint8_t*>(s.data()), n);
+  }
+  std::vector<uint8_t> Take() { return std::move(b_); }
+
+ private:
+  std::vector<uint8_t> b_;
+};
+
+// Reads from a message; any read past its end fails the whole message.
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> b) : b_(b) {}
+  bool U8(uint8_t& v) {
+    if (at_ + 1 > b_.size()) return false;
+    v = b_[at_++];
+    return true;
+  }
+  bool U16(uint16_t& v) {
+    uint8_t lo, hi;
+    if (!U8(lo) || !U8(hi)) return false;
+    v = static_cast<uint16_t>(lo | hi << 8);
+    return true;
+  }
+  bool U32(uint32_t& v) {
+    uint16_t lo, hi;
+    if (!U16(lo) || !U16(hi)) return false;
+    v = lo | static_cast<uint32_t>(hi) << 16;
+    return true;
+  }
+  bool I16(int16_t& v) {
+    uint16_t u;
+    if (!U16(u)) return false;
+    v = static_cast<int16_t>(u);
+    return true;
+  }
+  bool Bytes(uint8_t* p, size_t n) {
+    if (at_ + n > b_.size()) return false;
+    std::copy_n(b_.data() + at_, n, p);
+    at_ += n;
+    return true;
+  }
+  bool Text(std::string& s, size_t max) {
+    uint8_t n;
+    if (!U8(n) || n > max || at_ + n > b_.size()) return false;
+    s.assign(reinterpret_cast<const char*>(b_.data() + at_), n);
+    at_ += n;
+    return true;
+  }
+  bool AtEnd() const { return at_ == b_.size(); }
+
+ private:
+  std::span<const uint8_t> b_;
+  size_t at_ = 0;
+};
+
+// Counts the characters of valid UTF-8 (shortest forms, no surrogates); -1 when it is not.
+int Utf8Chars(std::string_view s, bool allowControl) {
+  int chars = 0;
+  for (size_t i = 0; i < s.size(); ++chars) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (!len || i + len > s.size()) return -1;
+    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return -1;
+      cp = cp << 6 | (d & 0x3F);
+    }
+    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    if (!allowControl && (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0))) return -1;
+    i += len;
+  }
+  return chars;
+}
+
+template <class T>
+std::optional<T> Fail(std::string* error, const char* why) {
+  if (error) *error = why;
+  return std::nullopt;
+}
+
+bool SeatOk(uint8_t s) { return s < kSeats; }
+
+}  // namespace
+
+bool ValidName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameBytes) return false;
+  const int n = Utf8Chars(name, false);
+  return n >= 1 && n <= kMaxNameChars;
+}
+
+bool RateGate::Take(double now) {
+  if (last_ >= 0) tokens_ = std::min(burst_, tokens_ + (now - last_) * rate_);
+  last_ = now;
+  if (tokens_ < 1) return false;
+  tokens_ -= 1;
+  return true;
+}
+
+std::vector<uint8_t> Encode(const ClientMessage& m) {
+  struct V {
+    std::vector<uint8_t> operator()(const Hello& h) const {
+      Writer w(kHello);
+      w.U8(kVersion).Text(h.name).U8(h.token ? 1 : 0);
+      if (h.token) w.Bytes(h.token->data(), h.token->size());
+      return w.Take();
+    }
+    std::vector<uint8_t> operator()(const Input& i) const {
+      return Writer(kInput).U32(i.seq).U8(static_cast<uint8_t>(i.x)).U8(static_cast<uint8_t>(i.z)).U8(i.attacks).Take();
+    }
+    std::vector<uint8_t> operator()(const Leave&) const { return Writer(kLeave).Take(); }
+  };
+  return std::visit(V{}, m);
+}
+
+std::vector<uint8_t> Encode(const ServerMessage& m) {
+  struct V {
+    std::vector<uint8_t> operator()(const Welcome& w) const {
+      return Writer(kWelcome).U8(w.room).U8(w.seat).Bytes(w.token.data(), w.token.size()).Take();
+    }
+    std::vector<uint8_t> operator()(const Lobby& l) const { return Writer(kLobby).U8(l.seated).U16(l.countdownTenths).Take(); }
+    std::vector<uint8_t> operator()(const Start& s) const {
+      Writer w(kStart);
+      w.U8(static_cast<uint8_t>(s.names.size()));
+      for (const auto& n : s.names) w.Text(n);
+      return w.Take();
+    }
+    std::vector<uint8_t> operator()(const Snapshot& s) const {
+      Writer w(kSnapshot);
+      w.U32(s.tick).U32(s.ackSeq).U8(s.full ? 1 : 0).U8(static_cast<uint8_t>(s.fighters.size()));
+      for (const auto& f : s.fighters)
+        w.U8(f.seat).U8(f.alive ? 1 : 0).U16(static_cast<uint16_t>(f.x)).U16(static_cast<uint16_t>(f.y))
+            .U16(static_cast<uint16_t>(f.z)).U8(f.yaw);
+      return w.Take();
+    }
+    std::vector<uint8_t> operator()(const KnockOut& k) const { return Writer(kKnockOut).U8(k.seat).U8(k.place).U8(k.by).Take(); }
+    std::vector<uint8_t> operator()(const Result& r) const {
+      Writer w(kResult);
+      w.U8(static_cast<uint8_t>(r.order.size()));
+      return w.Bytes(r.order.data(), r.order.size()).Take();
+    }
+    std::vector<uint8_t> operator()(const Bye& b) const {
+      return Writer(kBye).U8(b.code).Text(b.reason.substr(0, kMaxReason)).Take();
+    }
+  };
+  return std::visit(V{}, m);
+}
+
+std::optional<ClientMessage> DecodeClient(std::span<const uint8_t> bytes, std::string* error) {
+  using R = ClientMessage;
+  if (bytes.empty()) return Fail<R>(error, "empty message");
+  if (bytes.size() > kMaxClientMessage) return Fail<R>(error, "message too long");
+  Reader r(bytes);
+  uint8_t kind = 0;
+  r.U8(kind);
+  switch (kind) {
+    case kHello: {
+      Hello h;
+      uint8_t version = 0, hasToken = 0;
+      if (!r.U8(version) || !r.Text(h.name, kMaxNameBytes) || !r.U8(hasToken)) return Fail<R>(error, "short hello");
+      if (version != kVersion) return Fail<R>(error, "another protocol version");
+      if (!ValidName(h.name)) return Fail<R>(error, "the name does not pass the nickname rules");
+      if (hasToken > 1) return Fail<R>(error, "bad token flag");
+      if (hasToken) {
+        Token t;
+        if (!r.Bytes(t.data(), t.size())) return Fail<R>(error, "short token");
+        h.token = t;
+      }
+      if (!r.AtEnd()) return Fail<R>(error, "bytes after the hello");
+      return h;
+    }
+    case kInput: {
+      Input in;
+      uint8_t x, z;
+      if (!r.U32(in.seq) || !r.U8(x) || !r.U8(z) || !r.U8(in.attacks) || !r.AtEnd())
+        return Fail<R>(error, "an input is 8 bytes");
+      in.x = static_cast<int8_t>(x);
+      in.z = static_cast<int8_t>(z);
+      if (in.x == -128 || in.z == -128) return Fail<R>(error, "steering out of range");
+      return in;
+    }
+    case kLeave:
+      if (!r.AtEnd()) return Fail<R>(error, "bytes after the leave");
+      return Leave{};
+    default:
+      return Fail<R>(error, "not a client message");
+  }
+}
+
+std::optional<ServerMessage> DecodeServer(std::span<const uint8_t> bytes, std::string* error) {
+  using R = ServerMessage;
+  if (bytes.empty()) return Fail<R>(error, "empty message");
+  if (bytes.size() > kMaxServerMessage) return Fail<R>(error, "message too long");
+  Reader r(bytes);
+  uint8_t kind = 0;
+  r.U8(kind);
+  std::optional<R> out;
+  switch (kind) {
+    case kWelcome: {
+      Welcome w;
+      if (!r.U8(w.room) || !r.U8(w.seat) || !r.Bytes(w.token.data(), w.token.size())) return Fail<R>(error, "short welcome");
+      if (!SeatOk(w.seat)) return Fail<R>(error, "no such seat");
+      out = w;
+      break;
+    }
+    case kLobby: {
+      Lobby l;
+      if (!r.U8(l.seated) || !r.U16(l.countdownTenths)) return Fail<R>(error, "short lobby");
+      if (l.seated > kSeats) return Fail<R>(error, "more seated than seats");
+      out = l;
+      break;
+    }
+    case kStart: {
+      Start s;
+      uint8_t n = 0;
+      if (!r.U8(n) || n < 1 || n > kSeats) return Fail<R>(error, "bad seat count");
+      s.names.resize(n);
+      for (auto& name : s.names)
+        if (!r.Text(name, kMaxNameBytes) || !ValidName(name)) return Fail<R>(error, "bad name");
+      out = s;
+      break;
+    }
+    case kSnapshot: {
+      Snapshot s;
+      uint8_t flags = 0, n = 0;
+      if (!r.U32(s.tick) || !r.U32(s.ackSeq) || !r.U8(flags) || !r.U8(n)) return Fail<R>(error, "short snapshot");
+      if (flags > 1 || n > kSeats) return Fail<R>(error, "bad snapshot header");
+      s.full = flags == 1;
+      std::bitset<kSeats> seen;
+      s.fighters.resize(n);
+      for (auto& f : s.fighters) {
+        uint8_t alive = 0;
+        if (!r.U8(f.seat) || !r.U8(alive) || !r.I16(f.x) || !r.I16(f.y) || !r.I16(f.z) || !r.U8(f.yaw))
+          return Fail<R>(error, "short fighter");
+        if (!SeatOk(f.seat) || seen[f.seat] || alive > 1) return Fail<R>(error, "bad fighter");
+        seen[f.seat] = true;
+        f.alive = alive == 1;
+      }
+      out = s;
+      break;
+    }
+    case kKnockOut: {
+      KnockOut k;
+      if (!r.U8(k.seat) || !r.U8(k.place) || !r.U8(k.by)) return Fail<R>(error, "short knock-out");
+      if (!SeatOk(k.seat) || k.place < 1 || k.place > kSeats || (k.by != kNoSeat && !SeatOk(k.by)))
+        return Fail<R>(error, "bad knock-out");
+      out = k;
+      break;
+    }
+    case kResult: {
+      Result res;
+      uint8_t n = 0;
+      if (!r.U8(n) || n < 1 || n > kSeats) return Fail<R>(error, "bad result count");
+      res.order.resize(n);
+      if (!r.Bytes(res.order.data(), n)) return Fail<R>(error, "short result");
+      std::bitset<kSeats> seen;
+      for (uint8_t s : res.order) {
+        if (!SeatOk(s) || seen[s]) return Fail<R>(error, "bad result seat");
+        seen[s] = true;
+      }
+      out = res;
+      break;
+    }
+    case kBye: {
+      Bye b;
+      if (!r.U8(b.code) || !r.Text(b.reason, kMaxReason) || Utf8Chars(b.reason, false) < 0)
+        return Fail<R>(error, "bad bye");
+      out = b;
+      break;
+    }
+    default:
+      return Fail<R>(error, "not a server message");
+  }
+  if (!r.AtEnd()) return Fail<R>(error, "bytes after the message");
+  return out;
+}
+
+}  // namespace net

@@ -1,0 +1,101 @@
+// The online match's messages: what a client and the match server say to each other, one
+// message per WebSocket binary frame. Every message a peer sends is read by Decode, which checks
+// its size, its shape and its values and refuses anything else; RateGate keeps a peer to its rate.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace net {
+
+inline constexpr uint8_t kVersion = 1;
+inline constexpr int kSeats = 10;                  // fighters of one room
+inline constexpr size_t kMaxClientMessage = 64;    // the longest message a client may send
+inline constexpr size_t kMaxServerMessage = 512;   // the longest one the server sends
+inline constexpr size_t kMaxNameBytes = 64;        // a name's UTF-8 bytes (16 characters at most)
+inline constexpr int kMaxNameChars = 16;           // as the lobby's name field allows
+inline constexpr float kPositionUnit = 0.01f;      // positions travel in centimetres
+inline constexpr uint8_t kNoSeat = 0xFF;
+
+using Token = std::array<uint8_t, 16>;  // the rejoin token of one seat
+
+// Client to server.
+struct Hello {          // asks for a seat; with a token, asks for the seat it names back
+  std::string name;
+  std::optional<Token> token;
+};
+struct Input {          // the controls of one client frame
+  uint32_t seq = 0;     // rises by one a frame; older ones are ignored
+  int8_t x = 0, z = 0;  // steering on the floor, -127..127 each; zero stands still
+  uint8_t attacks = 0;  // attacks released so far, wrapping: a lost frame loses no attack
+};
+struct Leave {};
+
+// Server to client.
+struct Welcome {
+  uint8_t room = 0, seat = 0;
+  Token token{};
+};
+struct Lobby {                    // the room is filling: seats taken and the countdown left
+  uint8_t seated = 0;
+  uint16_t countdownTenths = 0;
+};
+struct Start {                    // the match begins; one name per seat
+  std::vector<std::string> names;
+};
+struct FighterState {
+  uint8_t seat = 0;
+  bool alive = true;
+  int16_t x = 0, y = 0, z = 0;    // centimetres
+  uint8_t yaw = 0;                // 256 steps a turn
+  bool operator==(const FighterState&) const = default;
+};
+struct Snapshot {                 // only the fighters that changed since the last one, or all
+  uint32_t tick = 0;              // fixed steps since the match began
+  uint32_t ackSeq = 0;            // the newest input of this client the server applied
+  bool full = false;
+  std::vector<FighterState> fighters;
+};
+struct KnockOut {
+  uint8_t seat = 0;
+  uint8_t place = 0;              // the rank this fighter finished at
+  uint8_t by = kNoSeat;           // the seat that pushed it last, if any
+};
+struct Result {                   // every seat, best first
+  std::vector<uint8_t> order;
+};
+struct Bye {                      // the server ends the link, with a reason for the player
+  uint8_t code = 0;
+  std::string reason;
+};
+
+using ClientMessage = std::variant<Hello, Input, Leave>;
+using ServerMessage = std::variant<Welcome, Lobby, Start, Snapshot, KnockOut, Result, Bye>;
+
+std::vector<uint8_t> Encode(const ClientMessage& m);
+std::vector<uint8_t> Encode(const ServerMessage& m);
+
+// Reads one message, or nothing with the reason in `error`. Never reads past `bytes`.
+std::optional<ClientMessage> DecodeClient(std::span<const uint8_t> bytes, std::string* error = nullptr);
+std::optional<ServerMessage> DecodeServer(std::span<const uint8_t> bytes, std::string* error = nullptr);
+
+// A name a player may play under: valid UTF-8, 1 to 16 characters, no control characters.
+bool ValidName(std::string_view name);
+
+// A token bucket: `perSecond` messages a second on average, bursts up to `burst`.
+class RateGate {
+ public:
+  RateGate(double perSecond, double burst) : rate_(perSecond), burst_(burst), tokens_(burst) {}
+  bool Take(double now);
+
+ private:
+  double rate_, burst_, tokens_;
+  double last_ = -1;
+};
+
+}  // namespace net
