@@ -69,10 +69,23 @@ inline void PrintSites(int frames) {
       char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
       std::string name = status == 0 && plain ? plain : mangled;
       std::free(plain);
-      static const char* const kSkipped[] = {"std::", "void std::", "__gnu_cxx", "nlohmann", "plat::FieldCodec",
-                                             "plat::Fields", "plat::Template", "operator new",
-                                             "bench::", "malloc", "calloc", "realloc", "posix_memalign",
-                                             "aligned_alloc", "memalign", "btAlignedAlloc", "btAlignedObjectArray",
+      static const char* const kSkipped[] = {"std::",
+                                             "void std::",
+                                             "__gnu_cxx",
+                                             "nlohmann",
+                                             "plat::FieldCodec",
+                                             "plat::Fields",
+                                             "plat::Template",
+                                             "operator new",
+                                             "bench::",
+                                             "malloc",
+                                             "calloc",
+                                             "realloc",
+                                             "posix_memalign",
+                                             "aligned_alloc",
+                                             "memalign",
+                                             "btAlignedAlloc",
+                                             "btAlignedObjectArray",
                                              "btAlignedFree"};
       if (std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* p) { return name.rfind(p, 0) == 0; }) ||
           name.find("::Serialize(") != std::string::npos || name.find("BuildNode") != std::string::npos)

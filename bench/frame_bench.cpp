@@ -119,10 +119,14 @@ class BulletOnly {
   }
   Copy Make(plat::PhysObject& o) {
     const btRigidBody& from = *o.rb;
-    btRigidBody::btRigidBodyConstructionInfo info(from.getMass(), nullptr,
-                                                  const_cast<btCollisionShape*>(from.getCollisionShape()),
-                                                  from.getLocalInertia());
-    Copy c{o.id, &o, from.getCollisionShape(), o.group, o.mask, from.getCollisionFlags(),
+    btRigidBody::btRigidBodyConstructionInfo info(
+        from.getMass(), nullptr, const_cast<btCollisionShape*>(from.getCollisionShape()), from.getLocalInertia());
+    Copy c{o.id,
+           &o,
+           from.getCollisionShape(),
+           o.group,
+           o.mask,
+           from.getCollisionFlags(),
            std::make_unique<btRigidBody>(info)};
     btRigidBody& copy = *c.rb;
     copy.setCollisionFlags(from.getCollisionFlags());
@@ -146,8 +150,8 @@ class BulletOnly {
 };
 
 struct Figures {
-  double minFrame, medianFrame, minBullet, medianBullet, medianRatio, minOwn, medianOwn, medianOwnRatio,
-      allocsPerFrame, alive, bodies;
+  double minFrame, medianFrame, minBullet, medianBullet, medianRatio, minOwn, medianOwn, medianOwnRatio, allocsPerFrame,
+      alive, bodies;
 };
 
 double Median(std::vector<double> v) {
@@ -200,9 +204,10 @@ Figures Measure(int fighters, int frames, bool where) {
       inBatch = 0;
     }
   }
-  return {Min(frameMeans), Median(frameMeans), Min(bulletMeans), Median(bulletMeans), Median(ratios),
-          Min(ownMeans), Median(ownMeans), Median(ownRatios),
-          static_cast<double>(allocations) / measured, aliveSum / measured, bodySum / measured};
+  return {Min(frameMeans),     Median(frameMeans), Min(bulletMeans),
+          Median(bulletMeans), Median(ratios),     Min(ownMeans),
+          Median(ownMeans),    Median(ownRatios),  static_cast<double>(allocations) / measured,
+          aliveSum / measured, bodySum / measured};
 }
 
 }  // namespace
@@ -232,9 +237,8 @@ int main(int argc, char** argv) {
   plat::SetLogLevel("off");
   // "bullet": the Bullet-only world's step; "own step": the game's own Bullet steps inside the
   // frame (the same work, timed inside the game's world).
-  std::printf("%8s %6s %6s %10s %10s %10s %10s %10s %10s %7s %7s %12s\n", "fighters", "alive", "bodies",
-              "frame min", "frame med", "bullet min", "bullet med", "own min", "own med", "ratio", "/ own",
-              "allocs/frame");
+  std::printf("%8s %6s %6s %10s %10s %10s %10s %10s %10s %7s %7s %12s\n", "fighters", "alive", "bodies", "frame min",
+              "frame med", "bullet min", "bullet med", "own min", "own med", "ratio", "/ own", "allocs/frame");
   double firstPerFighter = 0, firstBulletPerFighter = 0;
   for (int n : counts) {
     if (where) {
@@ -262,15 +266,17 @@ int main(int argc, char** argv) {
                     "         fighters' target search (each reads every other fighter's place)\n");
     }
     if (f.medianOwnRatio > 2)
-      std::printf("         over 2x Bullet's step: the game's own share is %.1fus of the frame (world transform\n"
-                  "         checks up the parents, the physics sync of moved colliders and the floor probes,\n"
-                  "         the computer fighters' target search, contact delivery, the name labels);\n"
-                  "         Bullet itself %.1fus\n",
-                  f.medianFrame - f.medianOwn, f.medianOwn);
+      std::printf(
+          "         over 2x Bullet's step: the game's own share is %.1fus of the frame (world transform\n"
+          "         checks up the parents, the physics sync of moved colliders and the floor probes,\n"
+          "         the computer fighters' target search, contact delivery, the name labels);\n"
+          "         Bullet itself %.1fus\n",
+          f.medianFrame - f.medianOwn, f.medianOwn);
     if (f.allocsPerFrame > 0)
-      std::printf("         %.3f malloc-family calls per frame left: Bullet's pair caches and lists, and\n"
-                  "         the game's lists and pools growing past what the match start built ahead%s\n",
-                  f.allocsPerFrame, where ? " (their sites below)" : " (--where names their sites)");
+      std::printf(
+          "         %.3f malloc-family calls per frame left: Bullet's pair caches and lists, and\n"
+          "         the game's lists and pools growing past what the match start built ahead%s\n",
+          f.allocsPerFrame, where ? " (their sites below)" : " (--where names their sites)");
     if (where && f.allocsPerFrame > 0) bench::PrintSites(frames);
     std::fflush(stdout);
   }

@@ -9,15 +9,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "../tests/support/profile_keys.h"
 #include "core/game_scene.h"
 #include "data/UserDataManager.h"
-#include "platform/store/cipher.h"
 #include "platform/scene/log.h"
-#include "platform/store/memory_settings_store.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
-#include "../tests/support/profile_keys.h"
+#include "platform/store/cipher.h"
+#include "platform/store/memory_settings_store.h"
 
 namespace {
 void Check(bool ok) {

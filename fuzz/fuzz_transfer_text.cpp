@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "../tests/support/profile_keys.h"
 #include "core/game_scene.h"
 #include "data/UserDataManager.h"
-#include "platform/store/cipher.h"
 #include "platform/scene/log.h"
-#include "platform/store/memory_settings_store.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
-#include "../tests/support/profile_keys.h"
+#include "platform/store/cipher.h"
+#include "platform/store/memory_settings_store.h"
 
 namespace {
 void Check(bool ok) {
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   Check(!m.userData.goldList.empty() && !m.userData.gemList.empty());
   const data::UserData imported = m.userData;
-  std::optional<data::UserData> stored =
-      data::UserData::Decrypt(store.GetString(data::UserDataManager::kProfileEntry), testing_support::ShippedProfileKeys().store.c_str());
+  std::optional<data::UserData> stored = data::UserData::Decrypt(store.GetString(data::UserDataManager::kProfileEntry),
+                                                                 testing_support::ShippedProfileKeys().store.c_str());
   Check(stored.has_value() && *stored == imported);
   const std::string out = m.GetUserInfoSaveData();
   Check(!out.empty());

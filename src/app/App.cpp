@@ -1,9 +1,9 @@
 #include "app/App.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 #include "app/Components.h"
@@ -11,27 +11,27 @@
 #include "app/HouseAdverts.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
-#include "core/game_scene.h"
 #include "core/GameConfig.h"
+#include "core/game_scene.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
-#include "match/PlayModeDefault.h"
 #include "match/GamePlayManager.h"
+#include "match/PlayModeDefault.h"
 #include "platform/desktop/data_folder.h"
 #include "platform/desktop/frame_loop.h"
 #include "platform/desktop/sdl_audio.h"
-#include "platform/services/local_services.h"
-#include "platform/scene/log.h"
+#include "platform/desktop/window.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/log.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/services/local_services.h"
 #include "platform/services/services.h"
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/memory_settings_store.h"
 #include "platform/store/sqlite_settings_store.h"
-#include "platform/desktop/window.h"
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
 #if BRAWLER_ONLINE

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "app/HeadlessEngine.h"
@@ -35,11 +35,11 @@ struct Seat {
   std::string name;
   bool connected = false;
   fighters::Player* fighter = nullptr;
-  net::Input input;           // the newest controls
+  net::Input input;  // the newest controls
   uint8_t attacksDone = 0;
-  bool sendFull = true;       // its player has not seen every fighter since (re)joining
+  bool sendFull = true;                               // its player has not seen every fighter since (re)joining
   std::array<net::FighterState, net::kSeats> seen{};  // what its player was last sent
-  int place = 0;              // the rank it finished at; 0 while in the match
+  int place = 0;                                      // the rank it finished at; 0 while in the match
 };
 
 class Room {
@@ -186,14 +186,17 @@ class Room {
       s.place = alive + 1 + static_cast<int>(k);
       net::KnockOut ko{static_cast<uint8_t>(fallen[k]), static_cast<uint8_t>(s.place), net::kNoSeat};
       for (int j = 0; j < count_; ++j)
-        if (seats_[j].fighter->playerIndex == s.fighter->lastPush.from && j != fallen[k]) ko.by = static_cast<uint8_t>(j);
+        if (seats_[j].fighter->playerIndex == s.fighter->lastPush.from && j != fallen[k])
+          ko.by = static_cast<uint8_t>(j);
       Broadcast(net::Encode(ko));
     }
   }
 
   static net::FighterState StateOf(uint8_t seat, const fighters::Player& p) {
     const glm::vec3 pos = p.gameObject()->position();
-    auto cm = [](float v) { return static_cast<int16_t>(std::clamp(std::lround(v / net::kPositionUnit), -32767L, 32767L)); };
+    auto cm = [](float v) {
+      return static_cast<int16_t>(std::clamp(std::lround(v / net::kPositionUnit), -32767L, 32767L));
+    };
     const glm::vec3 f = p.moveDir;
     const float yaw = std::atan2(f.x, f.z) / 6.2831853f;
     return {seat, !p.isDie, cm(pos.x), cm(pos.y), cm(pos.z), static_cast<uint8_t>(std::lround(yaw * 256) & 0xFF)};

@@ -10,9 +10,9 @@ namespace app {
 struct RoomOptions {
   uint8_t room = 0;
   uint64_t seed = 1;
-  double speed = 1;           // game time per real time (tests run matches faster)
-  double snapshotRate = 20;   // snapshots a second, in real time
-  double limit = 600;         // game seconds after which the match is decided by who is left
+  double speed = 1;                  // game time per real time (tests run matches faster)
+  double snapshotRate = 20;          // snapshots a second, in real time
+  double limit = 600;                // game seconds after which the match is decided by who is left
   std::string logLevel = "warning";  // of the game's own lines, whose info would drown the server's
 };
 

@@ -18,8 +18,8 @@ namespace app {
 
 namespace {
 
-constexpr double kStartTimeout = 60;    // real seconds to wait for a room to start
-constexpr double kMatchTimeout = 900;   // and for its result
+constexpr double kStartTimeout = 60;   // real seconds to wait for a room to start
+constexpr double kMatchTimeout = 900;  // and for its result
 
 std::atomic<bool> g_stop{false};
 
@@ -39,7 +39,8 @@ double Since(std::chrono::steady_clock::time_point t) {
 }  // namespace
 
 void AddOnlineCommands(CLI::App& cli, std::function<int()>& action, Options& o) {
-  cli.add_option("--server", o.server, "join a match on this server (HOST:PORT); needs --headless and --autoplay for now")
+  cli.add_option("--server", o.server,
+                 "join a match on this server (HOST:PORT); needs --headless and --autoplay for now")
       ->check([](const std::string& s) {
         std::string host;
         int port = 0;
@@ -49,7 +50,9 @@ void AddOnlineCommands(CLI::App& cli, std::function<int()>& action, Options& o) 
       ->needs("--autoplay");
   cli.add_option("--link-sim", o.linkSim, "with --server: play as over a slow link, DELAY_MS,JITTER_MS,LOSS_PERCENT")
       ->check([](const std::string& s) {
-        return net::ParseLinkSim(s) ? std::string() : "\"" + s + "\" is not DELAY_MS,JITTER_MS,LOSS_PERCENT (jitter <= delay, loss <= 50)";
+        return net::ParseLinkSim(s)
+                   ? std::string()
+                   : "\"" + s + "\" is not DELAY_MS,JITTER_MS,LOSS_PERCENT (jitter <= delay, loss <= 50)";
       })
       ->needs("--server");
 
@@ -57,7 +60,8 @@ void AddOnlineCommands(CLI::App& cli, std::function<int()>& action, Options& o) 
   static net::ServerOptions so;
   static double speed = 1;
   static std::string logLevel = "info";
-  serve->add_option("--port", so.port, "port to listen on (0: one the system picks; it is printed)")->check(CLI::Range(0, 65535));
+  serve->add_option("--port", so.port, "port to listen on (0: one the system picks; it is printed)")
+      ->check(CLI::Range(0, 65535));
   serve->add_option("--bind", so.bind, "address to listen on (default 127.0.0.1: this machine only)")
       ->check(CLI::ValidIPV4);
   serve->add_option("--rooms", so.rooms, "rooms played at once")->check(CLI::Range(1, 256));
@@ -126,9 +130,10 @@ void OnlineRun::Play() {
   // The link paces the run: a frame every 1/60 s of real time, serving the link meanwhile.
   constexpr double kFrame = 1.0 / 60.0;
   client_->Service(0);
-  for (double left; (left = kFrame - Since(lastFrame_)) > 0;) client_->Service(std::max(1, static_cast<int>(left * 1000)));
-  lastFrame_ = Since(lastFrame_) > 4 * kFrame ? std::chrono::steady_clock::now()
-                                              : lastFrame_ + std::chrono::microseconds(16667);
+  for (double left; (left = kFrame - Since(lastFrame_)) > 0;)
+    client_->Service(std::max(1, static_cast<int>(left * 1000)));
+  lastFrame_ =
+      Since(lastFrame_) > 4 * kFrame ? std::chrono::steady_clock::now() : lastFrame_ + std::chrono::microseconds(16667);
 
   if (const auto& lobby = client_->lobby(); lobby && !client_->start()) {
     const int seconds = (lobby->countdownTenths + 9) / 10;

@@ -12,7 +12,9 @@
 #include "app/App.h"
 #include "net/MatchClient.h"
 
-namespace plat { class Scene; }
+namespace plat {
+class Scene;
+}
 
 namespace app {
 

@@ -74,9 +74,9 @@ std::optional<plat::Key> KeyNamed(const std::string& name) {
 std::optional<plat::PadButton> PadButtonNamed(const std::string& name) {
   using B = plat::PadButton;
   static const std::pair<const char*, B> buttons[] = {
-      {"south", B::South}, {"east", B::East},          {"west", B::West},           {"north", B::North},
-      {"start", B::Start}, {"back", B::Back},          {"lb", B::LeftShoulder},     {"rb", B::RightShoulder},
-      {"up", B::DPadUp},   {"down", B::DPadDown},      {"left", B::DPadLeft},       {"right", B::DPadRight}};
+      {"south", B::South}, {"east", B::East},     {"west", B::West},       {"north", B::North},
+      {"start", B::Start}, {"back", B::Back},     {"lb", B::LeftShoulder}, {"rb", B::RightShoulder},
+      {"up", B::DPadUp},   {"down", B::DPadDown}, {"left", B::DPadLeft},   {"right", B::DPadRight}};
   const std::string n = Lower(name);
   for (const auto& [k, b] : buttons)
     if (n == k) return b;
@@ -172,10 +172,13 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       if (how == "plug" || how == "unplug") {
         if (!needs(2)) return fail("pad " + a[0] + " " + how + " takes nothing more");
       } else if (how == "down" || how == "up" || how == "tap") {
-        if (!needs(3) || !PadButtonNamed(a[2])) return fail("pad " + a[0] + " " + how + " needs a button: south east west north start back lb rb up down left right");
+        if (!needs(3) || !PadButtonNamed(a[2]))
+          return fail("pad " + a[0] + " " + how +
+                      " needs a button: south east west north start back lb rb up down left right");
       } else if (how == "stick") {
         auto x = needs(4) ? Number(a[2]) : std::nullopt, y = needs(4) ? Number(a[3]) : std::nullopt;
-        if (!x || !y || std::abs(*x) > 1 || std::abs(*y) > 1) return fail("pad " + a[0] + " stick needs X Y, each -1 to 1");
+        if (!x || !y || std::abs(*x) > 1 || std::abs(*y) > 1)
+          return fail("pad " + a[0] + " stick needs X Y, each -1 to 1");
       } else {
         return fail("pad " + a[0] + ": plug, unplug, down, up, tap or stick was expected");
       }

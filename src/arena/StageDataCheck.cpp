@@ -128,9 +128,9 @@ std::optional<std::string> CheckStageData() {
       if (!index || !amount) continue;
       const int room = mode == core::GameMode::stage ? places[list[static_cast<size_t>(*index)]] : fewest;
       if (*amount > room)
-        return data::CellFault(file, row, "EnemyAmount",
-                               std::to_string(*amount) + " enemies, but the stage has start places for " +
-                                   std::to_string(room));
+        return data::CellFault(
+            file, row, "EnemyAmount",
+            std::to_string(*amount) + " enemies, but the stage has start places for " + std::to_string(room));
     }
   }
   return std::nullopt;

@@ -12,9 +12,9 @@
 namespace core {
 
 enum class UIMessageDefine : int {
-  ChangeCharacter = 0,      // param1 character, param2 selectable, param3 acquire type, param4 unlock grade
+  ChangeCharacter = 0,       // param1 character, param2 selectable, param3 acquire type, param4 unlock grade
   UpdateTournamentTime = 1,  // param1 remaining seconds
-  SelectMode = 2,           // param1 GameMode, param2 1
+  SelectMode = 2,            // param1 GameMode, param2 1
 };
 
 struct UIMessage {

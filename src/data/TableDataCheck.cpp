@@ -11,7 +11,8 @@ namespace data {
 
 CSVRows ReadTableRows(const char* file) {
   CSVRows out;
-  CSVReader::instance()->ReadNew(file, [&out](const CSVRows& rows) { out = rows; }, nullptr);
+  CSVReader::instance()->ReadNew(
+      file, [&out](const CSVRows& rows) { out = rows; }, nullptr);
   return out;
 }
 
@@ -21,7 +22,8 @@ std::optional<int32_t> WholeCell(const CSVRow& row, const std::string& column) {
   if (const int32_t* i = std::get_if<int32_t>(v)) return *i;
   auto t = row.texts.find(column);
   int32_t whole = 0;
-  if (t == row.texts.end() || CSVReader::ParseWholeNumber(t->second, &whole) != CSVReader::Whole::Ok) return std::nullopt;
+  if (t == row.texts.end() || CSVReader::ParseWholeNumber(t->second, &whole) != CSVReader::Whole::Ok)
+    return std::nullopt;
   return whole;
 }
 
@@ -68,15 +70,17 @@ class Checker {
       const auto type = WholeCell(row, "AccuireType");
       if (!type) continue;
       if (*type < 0 || *type > static_cast<int>(core::CharacterAcquireType::tournament))
-        Fault(file, row, "AccuireType", fmt::format("{} names no way to acquire a character (0 free, 1 adverts, 2 tournament)", *type));
+        Fault(file, row, "AccuireType",
+              fmt::format("{} names no way to acquire a character (0 free, 1 adverts, 2 tournament)", *type));
       if (*type == static_cast<int>(core::CharacterAcquireType::free)) free = true;
       if (auto price = WholeCell(row, "Price"); price && *price < 0)
         Fault(file, row, "Price", fmt::format("a price of {} is below 0", *price));
     }
     if (!free && !t_.characterList.empty())
-      faults_.push_back(fmt::format("{}.csv, column \"AccuireType\": no character is free (0), so a profile would start "
-                                    "with no character to fight with",
-                                    file));
+      faults_.push_back(
+          fmt::format("{}.csv, column \"AccuireType\": no character is free (0), so a profile would start "
+                      "with no character to fight with",
+                      file));
   }
 
   void Grades() {
@@ -103,14 +107,16 @@ class Checker {
       if (auto amount = WholeCell(row, "EnemyAmount"); amount && *amount < 1)
         Fault(file, row, "EnemyAmount", fmt::format("a wave of {} enemies has no one to fight", *amount));
       for (const char* column : {"EnemyAttackLv", "EnemyDefenceLv"})
-        if (auto lv = WholeCell(row, column); lv && *lv < 1) Fault(file, row, column, fmt::format("the level {} is below 1", *lv));
+        if (auto lv = WholeCell(row, column); lv && *lv < 1)
+          Fault(file, row, column, fmt::format("the level {} is below 1", *lv));
       for (int i = 1; i <= kWaveCharacterCount; ++i) {
         const std::string column = fmt::format("Character{:02d}", i);
         if (auto no = WholeCell(row, column); no && !IsCharacter(*no))
           Fault(file, row, column, fmt::format("character {} is not in {}.csv", *no, TableManager::kCharacterFile));
       }
       for (const char* column : {"RewardGold", "RewardExp"})
-        if (auto v = WholeCell(row, column); v && *v < 0) Fault(file, row, column, fmt::format("a reward of {} is below 0", *v));
+        if (auto v = WholeCell(row, column); v && *v < 0)
+          Fault(file, row, column, fmt::format("a reward of {} is below 0", *v));
     }
   }
 
@@ -122,15 +128,17 @@ class Checker {
       if (auto step = WholeCell(row, "Step")) {
         steps.insert(*step);
         if (*step < 1 || *step > static_cast<int32_t>(rows.size()))
-          Fault(file, row, "Step", fmt::format("step {} is outside 1 to {}: the steps must run 1, 2, ... up to the number "
-                                               "of rows",
-                                               *step, rows.size()));
+          Fault(file, row, "Step",
+                fmt::format("step {} is outside 1 to {}: the steps must run 1, 2, ... up to the number "
+                            "of rows",
+                            *step, rows.size()));
       }
       const auto type = WholeCell(row, "RewardType");
       if (!type) continue;
       if (*type == static_cast<int>(core::RewardType::character)) {
         if (auto item = WholeCell(row, "RewardItem"); item && !IsCharacter(*item))
-          Fault(file, row, "RewardItem", fmt::format("character {} is not in {}.csv", *item, TableManager::kCharacterFile));
+          Fault(file, row, "RewardItem",
+                fmt::format("character {} is not in {}.csv", *item, TableManager::kCharacterFile));
       } else if (*type == static_cast<int>(core::RewardType::gold)) {
         if (auto amount = WholeCell(row, "RewardAmount"); amount && *amount < 1)
           Fault(file, row, "RewardAmount", fmt::format("a gold reward of {} pays nothing", *amount));

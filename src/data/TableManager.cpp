@@ -28,7 +28,8 @@ class TableManager::CellReader {
     const std::string text = t != row_.texts.end() ? t->second : CSVReader::ValueText(*v);
     int32_t whole = 0;
     switch (CSVReader::ParseWholeNumber(text, &whole)) {
-      case CSVReader::Whole::Ok: return whole;
+      case CSVReader::Whole::Ok:
+        return whole;
       case CSVReader::Whole::OutOfRange:
         Fail(column, fmt::format("the cell \"{}\" is out of the range of a whole number ({} to {})", Excerpt(text),
                                  INT32_MIN, INT32_MAX));

@@ -199,10 +199,15 @@ UserDataManager::Read UserDataManager::ReadEntry(const char* entry, std::string*
   if (!store) return {std::string()};
   std::string text;
   switch (store->ReadEntry(entry, &text)) {
-    case plat::SettingsStore::Found::Absent: return {std::string()};
-    case plat::SettingsStore::Found::Text: return {std::move(text)};
-    case plat::SettingsStore::Found::Other: *why = "the stored value is not text"; return {};
-    case plat::SettingsStore::Found::Unreadable: break;
+    case plat::SettingsStore::Found::Absent:
+      return {std::string()};
+    case plat::SettingsStore::Found::Text:
+      return {std::move(text)};
+    case plat::SettingsStore::Found::Other:
+      *why = "the stored value is not text";
+      return {};
+    case plat::SettingsStore::Found::Unreadable:
+      break;
   }
   *why = "the settings store could not be read";
   return {std::nullopt, true};

@@ -191,7 +191,8 @@ void Player::Ready(bool setCharacter) {
     CharacterList* roster = CharacterList::instance();
     // Nobody else is dressed in the human's own skin.
     static const std::string kNoSkin;
-    const auto* own = data::TableManager::instance()->GetCharacterInfo(data::UserDataManager::instance()->GetSelectCharacter());
+    const auto* own =
+        data::TableManager::instance()->GetCharacterInfo(data::UserDataManager::instance()->GetSelectCharacter());
     const int look = roster->DrawLook(own ? own->Prefab : kNoSkin);
     if (look >= 0) {
       TakeOffModel();

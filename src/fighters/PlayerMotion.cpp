@@ -248,9 +248,7 @@ void Player::LateUpdate() {
 // Below this height a fighter has left the floor for good (the rescue hop's threshold).
 constexpr float kLabelHideBelow = -0.5f;
 
-glm::vec3 Player::LabelAnchor() const {
-  return (shadow ? shadow->position() : gameObject()->position()) + namePosAdd;
-}
+glm::vec3 Player::LabelAnchor() const { return (shadow ? shadow->position() : gameObject()->position()) + namePosAdd; }
 
 namespace {
 

@@ -18,7 +18,7 @@ class PlayModeStage : public WavePlayMode {
   BRAWLER_COMPONENT(PlayModeStage)
  public:
   static constexpr float kWaveTime = 17;           // seconds a wave has before the next one comes
-  static constexpr float kResultDelay = 1;          // seconds from the decision to the result
+  static constexpr float kResultDelay = 1;         // seconds from the decision to the result
 
   int stageNo = 0;
   int continueWaveNo = 0;  // the wave a continue checks for

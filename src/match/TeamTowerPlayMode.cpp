@@ -27,18 +27,18 @@ bool TeamTowerPlayMode::EnemyDown(fighters::Player* p) {
   if (gameEnd) return counted;
   // Dead enemies stay out of the pool until the match is left. While the next wave is counted
   // down, or after the last wave's timer has run out, clearing the floor wins nothing.
-  if (counted && WaveCleared() && !NextWave()) {
-    GameEnd();
-  } else if (LastWaveRanOut() && std::all_of(allocPlayerList.begin(), allocPlayerList.end(),
-                                             [](const fighters::Player* e) { return e->isDie; })) {
-    // The last wave ran out of time and now no enemy of any wave stands: nothing is left that
-    // could push the side off, so the game would never end. The side has outlasted every wave.
-    GameEnd();
-  }
+  const bool lastWaveCleared = counted && WaveCleared() && !NextWave();
+  // Or the last wave ran out of time and now no enemy of any wave stands: nothing is left that
+  // could push the side off, so the game would never end. The side has outlasted every wave.
+  const bool nobodyLeft = LastWaveRanOut() && std::all_of(allocPlayerList.begin(), allocPlayerList.end(),
+                                                          [](const fighters::Player* e) { return e->isDie; });
+  if (lastWaveCleared || nobodyLeft) GameEnd();
   return counted;
 }
 
-bool TeamTowerPlayMode::LastWaveRanOut() const { return waveNextWait && !WaveCountdown() && !HasWave(currentWaveNo + 1); }
+bool TeamTowerPlayMode::LastWaveRanOut() const {
+  return waveNextWait && !WaveCountdown() && !HasWave(currentWaveNo + 1);
+}
 
 void TeamTowerPlayMode::GameEnd() {
   if (!Decide()) return;

@@ -11,7 +11,8 @@ namespace net {
 std::optional<LinkSim> ParseLinkSim(const std::string& text) {
   LinkSim s;
   char tail = 0;
-  if (std::sscanf(text.c_str(), "%lf,%lf,%lf%c", &s.delayMs, &s.jitterMs, &s.lossPercent, &tail) != 3) return std::nullopt;
+  if (std::sscanf(text.c_str(), "%lf,%lf,%lf%c", &s.delayMs, &s.jitterMs, &s.lossPercent, &tail) != 3)
+    return std::nullopt;
   if (!(s.delayMs >= 0 && s.delayMs <= 5000 && s.jitterMs >= 0 && s.jitterMs <= s.delayMs && s.lossPercent >= 0 &&
         s.lossPercent <= 50))
     return std::nullopt;

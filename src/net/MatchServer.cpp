@@ -255,7 +255,8 @@ void MatchServer::Tick() {
     }
     if (r.lastLobby >= 0 && now - r.lastLobby < 0.5) continue;
     r.lastLobby = now;
-    const auto lobby = Encode(ServerMessage{Lobby{static_cast<uint8_t>(r.Seated()), static_cast<uint16_t>(std::lround(left * 10))}});
+    const auto lobby =
+        Encode(ServerMessage{Lobby{static_cast<uint8_t>(r.Seated()), static_cast<uint16_t>(std::lround(left * 10))}});
     for (auto& s : r.seats)
       if (s.link) ws_->Send(s.link, lobby);
   }

@@ -20,10 +20,10 @@ namespace net {
 struct ServerOptions {
   std::string bind = "127.0.0.1";
   int port = 7770;
-  int rooms = 8;               // rooms played at once
-  double fillSeconds = 5;      // a room starts this long after its first player, or when full
-  double rejoinSeconds = 30;   // how long a dropped player's seat waits for its token
-  double inputRate = 90;       // inputs a second a player may send on average
+  int rooms = 8;              // rooms played at once
+  double fillSeconds = 5;     // a room starts this long after its first player, or when full
+  double rejoinSeconds = 30;  // how long a dropped player's seat waits for its token
+  double inputRate = 90;      // inputs a second a player may send on average
 };
 
 class MatchServer {
@@ -59,7 +59,7 @@ class MatchServer {
   struct Peer {
     int room = -1, seat = -1;
     RateGate gate{90, 30};
-    bool warned = false;  // about its rate, once
+    bool warned = false;   // about its rate, once
     bool refused = false;  // told goodbye; closed soon
   };
 

@@ -158,7 +158,9 @@ std::vector<uint8_t> Encode(const ServerMessage& m) {
     std::vector<uint8_t> operator()(const Welcome& w) const {
       return Writer(kWelcome).U8(w.room).U8(w.seat).Bytes(w.token.data(), w.token.size()).Take();
     }
-    std::vector<uint8_t> operator()(const Lobby& l) const { return Writer(kLobby).U8(l.seated).U16(l.countdownTenths).Take(); }
+    std::vector<uint8_t> operator()(const Lobby& l) const {
+      return Writer(kLobby).U8(l.seated).U16(l.countdownTenths).Take();
+    }
     std::vector<uint8_t> operator()(const Start& s) const {
       Writer w(kStart);
       w.U8(static_cast<uint8_t>(s.names.size()));
@@ -169,11 +171,17 @@ std::vector<uint8_t> Encode(const ServerMessage& m) {
       Writer w(kSnapshot);
       w.U32(s.tick).U32(s.ackSeq).U8(s.full ? 1 : 0).U8(static_cast<uint8_t>(s.fighters.size()));
       for (const auto& f : s.fighters)
-        w.U8(f.seat).U8(f.alive ? 1 : 0).U16(static_cast<uint16_t>(f.x)).U16(static_cast<uint16_t>(f.y))
-            .U16(static_cast<uint16_t>(f.z)).U8(f.yaw);
+        w.U8(f.seat)
+            .U8(f.alive ? 1 : 0)
+            .U16(static_cast<uint16_t>(f.x))
+            .U16(static_cast<uint16_t>(f.y))
+            .U16(static_cast<uint16_t>(f.z))
+            .U8(f.yaw);
       return w.Take();
     }
-    std::vector<uint8_t> operator()(const KnockOut& k) const { return Writer(kKnockOut).U8(k.seat).U8(k.place).U8(k.by).Take(); }
+    std::vector<uint8_t> operator()(const KnockOut& k) const {
+      return Writer(kKnockOut).U8(k.seat).U8(k.place).U8(k.by).Take();
+    }
     std::vector<uint8_t> operator()(const Result& r) const {
       Writer w(kResult);
       w.U8(static_cast<uint8_t>(r.order.size()));
@@ -238,7 +246,8 @@ std::optional<ServerMessage> DecodeServer(std::span<const uint8_t> bytes, std::s
   switch (kind) {
     case kWelcome: {
       Welcome w;
-      if (!r.U8(w.room) || !r.U8(w.seat) || !r.Bytes(w.token.data(), w.token.size())) return Fail<R>(error, "short welcome");
+      if (!r.U8(w.room) || !r.U8(w.seat) || !r.Bytes(w.token.data(), w.token.size()))
+        return Fail<R>(error, "short welcome");
       if (!SeatOk(w.seat)) return Fail<R>(error, "no such seat");
       out = w;
       break;

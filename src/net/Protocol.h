@@ -14,18 +14,18 @@
 namespace net {
 
 inline constexpr uint8_t kVersion = 1;
-inline constexpr int kSeats = 10;                  // fighters of one room
-inline constexpr size_t kMaxClientMessage = 64;    // the longest message a client may send
-inline constexpr size_t kMaxServerMessage = 512;   // the longest one the server sends
-inline constexpr size_t kMaxNameBytes = 64;        // a name's UTF-8 bytes (16 characters at most)
-inline constexpr int kMaxNameChars = 16;           // as the lobby's name field allows
-inline constexpr float kPositionUnit = 0.01f;      // positions travel in centimetres
+inline constexpr int kSeats = 10;                 // fighters of one room
+inline constexpr size_t kMaxClientMessage = 64;   // the longest message a client may send
+inline constexpr size_t kMaxServerMessage = 512;  // the longest one the server sends
+inline constexpr size_t kMaxNameBytes = 64;       // a name's UTF-8 bytes (16 characters at most)
+inline constexpr int kMaxNameChars = 16;          // as the lobby's name field allows
+inline constexpr float kPositionUnit = 0.01f;     // positions travel in centimetres
 inline constexpr uint8_t kNoSeat = 0xFF;
 
 using Token = std::array<uint8_t, 16>;  // the rejoin token of one seat
 
 // Client to server.
-struct Hello {          // asks for a seat; with a token, asks for the seat it names back
+struct Hello {  // asks for a seat; with a token, asks for the seat it names back
   std::string name;
   std::optional<Token> token;
 };
@@ -41,35 +41,35 @@ struct Welcome {
   uint8_t room = 0, seat = 0;
   Token token{};
 };
-struct Lobby {                    // the room is filling: seats taken and the countdown left
+struct Lobby {  // the room is filling: seats taken and the countdown left
   uint8_t seated = 0;
   uint16_t countdownTenths = 0;
 };
-struct Start {                    // the match begins; one name per seat
+struct Start {  // the match begins; one name per seat
   std::vector<std::string> names;
 };
 struct FighterState {
   uint8_t seat = 0;
   bool alive = true;
-  int16_t x = 0, y = 0, z = 0;    // centimetres
-  uint8_t yaw = 0;                // 256 steps a turn
+  int16_t x = 0, y = 0, z = 0;  // centimetres
+  uint8_t yaw = 0;              // 256 steps a turn
   bool operator==(const FighterState&) const = default;
 };
-struct Snapshot {                 // only the fighters that changed since the last one, or all
-  uint32_t tick = 0;              // fixed steps since the match began
-  uint32_t ackSeq = 0;            // the newest input of this client the server applied
+struct Snapshot {       // only the fighters that changed since the last one, or all
+  uint32_t tick = 0;    // fixed steps since the match began
+  uint32_t ackSeq = 0;  // the newest input of this client the server applied
   bool full = false;
   std::vector<FighterState> fighters;
 };
 struct KnockOut {
   uint8_t seat = 0;
-  uint8_t place = 0;              // the rank this fighter finished at
-  uint8_t by = kNoSeat;           // the seat that pushed it last, if any
+  uint8_t place = 0;     // the rank this fighter finished at
+  uint8_t by = kNoSeat;  // the seat that pushed it last, if any
 };
-struct Result {                   // every seat, best first
+struct Result {  // every seat, best first
   std::vector<uint8_t> order;
 };
-struct Bye {                      // the server ends the link, with a reason for the player
+struct Bye {  // the server ends the link, with a reason for the player
   uint8_t code = 0;
   std::string reason;
 };

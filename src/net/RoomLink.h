@@ -10,13 +10,13 @@
 namespace net {
 
 enum class RoomOp : uint8_t {
-  join = 'J',    // server to room: a player sits in (or comes back to) the seat; the rest is its name
-  drop = 'D',    // server to room: the seat's player left; computer control takes the seat
-  input = 'I',   // server to room: the seat's controls (an Input message)
-  go = 'G',      // server to room: start the match
-  ready = 'R',   // room to server: the game is built, the room can start
-  send = 'S',    // room to server: a message for the seat's player (seat kNoSeat: everyone seated)
-  ended = 'E',   // room to server: the match is over and its result sent
+  join = 'J',   // server to room: a player sits in (or comes back to) the seat; the rest is its name
+  drop = 'D',   // server to room: the seat's player left; computer control takes the seat
+  input = 'I',  // server to room: the seat's controls (an Input message)
+  go = 'G',     // server to room: start the match
+  ready = 'R',  // room to server: the game is built, the room can start
+  send = 'S',   // room to server: a message for the seat's player (seat kNoSeat: everyone seated)
+  ended = 'E',  // room to server: the match is over and its result sent
 };
 
 struct RoomPacket {

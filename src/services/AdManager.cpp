@@ -22,7 +22,8 @@ void AdManager::InitAds() {
   if (useMediation) return;
   showRewardAdsTypePriority.clear();
   showInterstitialAdsTypePriority.clear();
-  showRewardAdsTypePriority.push_back([this](auto ready, auto result) { ShowRewardVideoNetwork(std::move(ready), std::move(result)); });
+  showRewardAdsTypePriority.push_back(
+      [this](auto ready, auto result) { ShowRewardVideoNetwork(std::move(ready), std::move(result)); });
   showInterstitialAdsTypePriority.push_back([this](auto result) { ShowInterstitialNetwork(std::move(result)); });
 }
 

@@ -57,8 +57,7 @@ void AdNetworkClient::SetUseBanner(bool enable) {
 void AdNetworkClient::ShowBanner(bool enable) {
   auto* s = sdk();
   if (!bannerInit || !s) return;
-  if (useBanner && enable)
-    s->Show(AdPlacement::Banner);
+  if (useBanner && enable) s->Show(AdPlacement::Banner);
   else
     s->Hide(AdPlacement::Banner);
 }

@@ -26,9 +26,10 @@ void ShowNode(plat::Component* c, bool on) {
 void UIManager::Serialize(plat::Fields& f) {
   f("camera", camera)("matchCamera", matchCamera)("bannerRoom", bannerRoom)("GlobalUI", GlobalUI)("MainUI", MainUI)(
       "PlayUI", PlayUI)("Popup_Skin", Popup_Skin)("Popup_GetSkin", Popup_GetSkin)("Popup_Tournament", Popup_Tournament)(
-      "Popup_Rate", Popup_Rate)("Popup_Setting", Popup_Setting)("Popup_Exit", Popup_Exit)("Popup_Message", Popup_Message)("TotalScore", TotalScore)("Tutorial", Tutorial)(
-      "AdsVideoRT", AdsVideoRT)("Popup_Loading", Popup_Loading)("Popup_Notice", Popup_Notice)(
-      "Popup_InitLoading", Popup_InitLoading)("textNotice", textNotice);
+      "Popup_Rate", Popup_Rate)("Popup_Setting", Popup_Setting)("Popup_Exit", Popup_Exit)(
+      "Popup_Message", Popup_Message)("TotalScore", TotalScore)("Tutorial", Tutorial)("AdsVideoRT", AdsVideoRT)(
+      "Popup_Loading", Popup_Loading)("Popup_Notice", Popup_Notice)("Popup_InitLoading", Popup_InitLoading)(
+      "textNotice", textNotice);
 }
 
 void UIManager::Awake() {

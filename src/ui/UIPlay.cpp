@@ -47,13 +47,12 @@ void UIPlay::Serialize(plat::Fields& f) {
       "killedEnemyInfo", killedEnemyInfo)("winMessage", winMessage)("distanceInfo", distanceInfo)(
       "attackDistance", attackDistance)("attackInfoInfo", attackInfoInfo)("Button_GamePause", Button_GamePause)(
       "Pop_GamePause", Pop_GamePause)("continueButton", continueButton)("homeButton", homeButton)(
-      "pauseHint", pauseHint)(
-      "GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
-      "GameResultTeamTower", GameResultTeamTower)("pop_gradeChange", pop_gradeChange)(
-      "waveProgress", waveProgress)("waveProgressBar01", waveProgressBar01)("waveProgressBar02", waveProgressBar02)(
+      "pauseHint", pauseHint)("GameResultStage", GameResultStage)("resultSurvival", resultSurvival)(
+      "GameResultTeamTower", GameResultTeamTower)("pop_gradeChange", pop_gradeChange)("waveProgress", waveProgress)(
+      "waveProgressBar01", waveProgressBar01)("waveProgressBar02", waveProgressBar02)(
       "currentStageNo", currentStageNoText)("nextStageNo", nextStageNoText)("wavePartition", wavePartitionLayouts)(
-      "tutorial", tutorial)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)(
-      "respawnInfoText", respawnInfoText);
+      "tutorial", tutorial)("NativeBanner", NativeBanner)("waveInfoText", waveInfoText)("respawnInfoText",
+                                                                                        respawnInfoText);
 }
 
 void UIPlay::Awake() {

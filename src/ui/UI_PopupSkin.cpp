@@ -81,7 +81,8 @@ void UI_PopupSkin::ProcessMessage(const core::UIMessage& message) {
   const bool canGet = message.param3 == static_cast<int>(core::CharacterAcquireType::showAds) &&
                       data::UserDataManager::instance()->GetGrade() >= message.param4;
   const auto* row = data::TableManager::instance()->GetCharacterInfo(message.param1);
-  const bool forSale = row && row->Price > 0 && row->AcquireType == static_cast<int>(core::CharacterAcquireType::showAds);
+  const bool forSale =
+      row && row->Price > 0 && row->AcquireType == static_cast<int>(core::CharacterAcquireType::showAds);
   ShowButtons(false, false, !forSale, forSale, canGet);
   if (forSale) ShowPrice(row->Price);
 }

@@ -180,8 +180,8 @@ TEST_F(AppTest, ASecondCopyOnTheSameDataFolderStopsOrPlaysOnAThrowawayProfile) {
 
   const fs::path script = dir / "play.txt";
   std::ofstream(script) << "wait until lobby 30\nwait 1\npress OK\npress PLAY\nwait until result 600\n";
-  const auto throwaway = Brawler("--data-dir " + data.string() + " --throwaway-profile --seed 3 --script " +
-                                 script.string());
+  const auto throwaway =
+      Brawler("--data-dir " + data.string() + " --throwaway-profile --seed 3 --script " + script.string());
   EXPECT_EQ(throwaway.exitCode, 0) << throwaway.output;
   EXPECT_NE(throwaway.output.find("notice: This game runs on a throwaway profile"), std::string::npos)
       << throwaway.output;
@@ -221,8 +221,9 @@ TEST_F(AppTest, AReadOnlyDataFolderIsToldAndNothingIsWritten) {
   fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
   // A run as root ignores the permissions, so it runs as nobody.
-  const std::string program = std::string(::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
-                              BRAWLER_TEST_BIN_DIR + "/brawler";
+  const std::string program =
+      std::string(::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+      BRAWLER_TEST_BIN_DIR + "/brawler";
   const auto r = testing_support::RunProgram("--headless --seconds 1 --data-dir " + data.string(), program);
   EXPECT_EQ(r.exitCode, 2) << r.output;
   EXPECT_NE(r.output.find("your progress cannot be kept: the data folder " + data.string() + " cannot be written"),

@@ -76,7 +76,8 @@ TEST_F(BrokenData, EachFaultStopsStartUpNamingItsFile) {
          Write(a / "Prefabs/Prop/LoopB.json", R"({"name":"B","children":[{"template":"Prefabs/Prop/LoopA"}]})");
        },
        {"template cycle: Prefabs/Prop/LoopA.json includes Prefabs/Prop/LoopB.json includes Prefabs/Prop/LoopA.json"}},
-      {"a 10,000-deep chain", [&](const fs::path& a) { Write(a / "Prefabs/Prop/Deep.json", deep); },
+      {"a 10,000-deep chain",
+       [&](const fs::path& a) { Write(a / "Prefabs/Prop/Deep.json", deep); },
        {"Prefabs/Prop/Deep.json", "nest deeper than"}},
       {"an unparsable effect template",
        [](const fs::path& a) {
@@ -85,9 +86,11 @@ TEST_F(BrokenData, EachFaultStopsStartUpNamingItsFile) {
          Write(p, t.substr(0, t.size() / 2));
        },
        {"Prefabs/Effect/Effect_Jump.json"}},
-      {"an unparsable Enemy.json", [](const fs::path& a) { Write(a / "Prefabs/Enemy.json", "{\"name\": \"Enemy\",,}"); },
+      {"an unparsable Enemy.json",
+       [](const fs::path& a) { Write(a / "Prefabs/Enemy.json", "{\"name\": \"Enemy\",,}"); },
        {"Prefabs/Enemy.json"}},
-      {"an empty tower defence wave table", [](const fs::path& a) { HeaderOnly(a / "Table/Table_TowerDefenceWaveList.csv"); },
+      {"an empty tower defence wave table",
+       [](const fs::path& a) { HeaderOnly(a / "Table/Table_TowerDefenceWaveList.csv"); },
        {"Table_TowerDefenceWaveList.csv: the table has no rows"}},
       {"an empty team survival wave table",
        [](const fs::path& a) { HeaderOnly(a / "Table/Table_TeamSurvivalModeWaveList.csv"); },

@@ -25,15 +25,24 @@ TEST_F(ArenaGame, StageDataCheckNamesTheFirstProblem) {
   StartToLobby();
   using SM = arena::StageManager;
   const BrokenList cases[] = {
-      {"missing template", &SM::normalStageList, {"Prefabs/Stage/Stage_Normal_01", "Prefabs/Stage/NoSuchStage"}, "NoSuchStage"},
+      {"missing template",
+       &SM::normalStageList,
+       {"Prefabs/Stage/Stage_Normal_01", "Prefabs/Stage/NoSuchStage"},
+       "NoSuchStage"},
       {"too few start places", &SM::normalStageList, {"Prefabs/Test/Stage_Starts3"}, "3 start positions, 10 needed"},
       {"no stage list", &SM::teamSurvivalStageList, {}, "no stage for mode teamSurvival"},
-      {"plain stage in the stage mode", &SM::stageModeStageList,
-       {"Prefabs/Stage/Stage_Normal_01", "Prefabs/Stage/Stage_Mode_02", "Prefabs/Stage/Stage_Mode_03"}, "needs a StageModeStage"},
-      {"layout the table asks for is missing", &SM::stageModeStageList,
+      {"plain stage in the stage mode",
+       &SM::stageModeStageList,
+       {"Prefabs/Stage/Stage_Normal_01", "Prefabs/Stage/Stage_Mode_02", "Prefabs/Stage/Stage_Mode_03"},
+       "needs a StageModeStage"},
+      {"layout the table asks for is missing",
+       &SM::stageModeStageList,
        {"Prefabs/Stage/Stage_Mode_01", "Prefabs/Stage/Stage_Mode_02"},
        "column \"PrefabIndex\": layout 2 is not in the stage manager's stageModeStageList, which has 2"},
-      {"stage without towers", &SM::towerDefenceStageList, {"Prefabs/Stage/Stage_TeamSurvival_01"}, "needs a StageTowerDefence"},
+      {"stage without towers",
+       &SM::towerDefenceStageList,
+       {"Prefabs/Stage/Stage_TeamSurvival_01"},
+       "needs a StageTowerDefence"},
   };
   for (const BrokenList& c : cases) {
     SM* m = sm();

@@ -12,11 +12,11 @@
 #include "core/game_scene.h"
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
-#include "platform/store/cipher.h"
-#include "platform/store/memory_settings_store.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
+#include "platform/store/cipher.h"
+#include "platform/store/memory_settings_store.h"
 #include "support/profile_keys.h"
 
 namespace profile_test {
@@ -48,7 +48,7 @@ class RecordingStore final : public plat::SettingsStore {
 
   std::map<std::string, int> writes;
   bool refuseAll = false;
-  bool failReads = false;  // every careful read answers "could not be read"
+  bool failReads = false;    // every careful read answers "could not be read"
   std::string refusePrefix;  // writes to keys starting with this fail
 
  private:

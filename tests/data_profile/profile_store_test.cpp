@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "profile_fixture.h"
-#include "platform/scene/template.h"
 #include "platform/scene/log.h"
+#include "platform/scene/template.h"
+#include "profile_fixture.h"
 #include "support/profile_keys.h"
 
 namespace profile_test {
@@ -42,7 +42,8 @@ TEST_F(ProfileFixture, FirstRunMasksCurrenciesAndGivesFreeCharacters) {
       EXPECT_LE((*list)[0].value, -100);
       EXPECT_EQ((*list)[0].randValue, -(*list)[0].value);
     }
-    auto stored = data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry), testing_support::ShippedProfileKeys().store.c_str());
+    auto stored = data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry),
+                                          testing_support::ShippedProfileKeys().store.c_str());
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, m.userData);
     ASSERT_EQ(stored->characterList.size(), 3u);  // the free ones, in table order
@@ -95,7 +96,8 @@ TEST_F(ProfileFixture, StoredProfileWithoutCharactersIsGivenTheStartingOnes) {
 }
 
 TEST_F(ProfileFixture, UnreadableProfileIsKeptAsideAndANewOneStarted) {
-  const std::string wrongKey = *plat::EncryptToBase64(R"({"grade":3})", testing_support::ShippedProfileKeys().transfer.c_str()).text;
+  const std::string wrongKey =
+      *plat::EncryptToBase64(R"({"grade":3})", testing_support::ShippedProfileKeys().transfer.c_str()).text;
   struct Case {
     const char* what;
     std::string stored;
@@ -105,16 +107,22 @@ TEST_F(ProfileFixture, UnreadableProfileIsKeptAsideAndANewOneStarted) {
       {"cut short", wrongKey.substr(0, 8)},
       {"not JSON", *plat::EncryptToBase64("{\"grade\":", testing_support::ShippedProfileKeys().store.c_str()).text},
       {"not an object", *plat::EncryptToBase64("[1,2]", testing_support::ShippedProfileKeys().store.c_str()).text},
-      {"wrong type", *plat::EncryptToBase64(R"({"grade":"3"})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"wrong type",
+       *plat::EncryptToBase64(R"({"grade":"3"})", testing_support::ShippedProfileKeys().store.c_str()).text},
       {"fraction", *plat::EncryptToBase64(R"({"exp":1.5})", testing_support::ShippedProfileKeys().store.c_str()).text},
-      {"too large", *plat::EncryptToBase64(R"({"exp":1e300})", testing_support::ShippedProfileKeys().store.c_str()).text},
-      {"past int", *plat::EncryptToBase64(R"({"exp":2147483648})", testing_support::ShippedProfileKeys().store.c_str()).text},
-      {"null", *plat::EncryptToBase64(R"({"nickName":null})", testing_support::ShippedProfileKeys().store.c_str()).text},
-      {"bad list", *plat::EncryptToBase64(R"({"characterList":[1]})", testing_support::ShippedProfileKeys().store.c_str()).text},
-      {"lone surrogate", *plat::EncryptToBase64(R"({"nickName":"\ud800"})", testing_support::ShippedProfileKeys().store.c_str()).text},
-      {"amount overflows",
-       *plat::EncryptToBase64(R"({"goldList":[{"value":2147483647,"randValue":9999}]})", testing_support::ShippedProfileKeys().store.c_str())
-            .text},
+      {"too large",
+       *plat::EncryptToBase64(R"({"exp":1e300})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"past int",
+       *plat::EncryptToBase64(R"({"exp":2147483648})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"null",
+       *plat::EncryptToBase64(R"({"nickName":null})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"bad list",
+       *plat::EncryptToBase64(R"({"characterList":[1]})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"lone surrogate",
+       *plat::EncryptToBase64(R"({"nickName":"\ud800"})", testing_support::ShippedProfileKeys().store.c_str()).text},
+      {"amount overflows", *plat::EncryptToBase64(R"({"goldList":[{"value":2147483647,"randValue":9999}]})",
+                                                  testing_support::ShippedProfileKeys().store.c_str())
+                                .text},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,7 +146,8 @@ TEST_F(ProfileFixture, UnreadableProfileIsKeptAsideAndANewOneStarted) {
     EXPECT_EQ(mem.GetString("Quilmore.unreadable.1"), "an older unreadable save");
     EXPECT_EQ(mem.GetString("Quilmore.unreadable.2"), c.stored);
     // A fresh, readable first-run profile is in place.
-    auto fresh = data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry), testing_support::ShippedProfileKeys().store.c_str());
+    auto fresh = data::UserData::Decrypt(mem.GetString(UserDataManager::kProfileEntry),
+                                         testing_support::ShippedProfileKeys().store.c_str());
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->characterList.size(), 3u);
     EXPECT_EQ(m.GetGold(), 0);
@@ -191,16 +200,17 @@ TEST(ProfileKeys, TheSceneSetsTheKeysAndTheEnvironmentOverridesThem) {
   plat::Scene sc(3);
   core::GameSceneScope scope(&sc, core::Managers::onDemand);
   std::vector<std::string> errors;
-  plat::SetLogHook([](plat::LogLevel, std::string_view text, void* to) {
-    static_cast<std::vector<std::string>*>(to)->emplace_back(text);
-  }, &errors);
+  plat::SetLogHook([](plat::LogLevel, std::string_view text,
+                      void* to) { static_cast<std::vector<std::string>*>(to)->emplace_back(text); },
+                   &errors);
   sc.Instantiate(plat::TemplateNode{plat::Json::parse(R"({"components":[{"type":"UserDataManager"}]})"), "bad"});
   UserDataManager::instance()->Load();
   plat::SetLogHook(nullptr, nullptr);
   unsetenv(UserDataManager::kStoreKeyVariable);
   EXPECT_FALSE(UserDataManager::instance()->loadComplete) << "no profile is read or written without its key";
-  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                          [](const std::string& e) { return e.find("storeKey must be 32 characters") != std::string::npos; }));
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+    return e.find("storeKey must be 32 characters") != std::string::npos;
+  }));
 }
 
 // A store that cannot be read at all is not an absent profile: nothing stored is set aside or
@@ -335,7 +345,8 @@ TEST_F(ProfileFixture, BadTransferTextChangesNothing) {
   const int writesBefore = store.writes[UserDataManager::kProfileEntry];
   const std::string good = m.GetUserInfoSaveData();
   for (const std::string& bad :
-       {std::string(""), std::string("hello"), good.substr(0, good.size() - 4), m.userData.Encrypt(testing_support::ShippedProfileKeys().store.c_str()).value(),
+       {std::string(""), std::string("hello"), good.substr(0, good.size() - 4),
+        m.userData.Encrypt(testing_support::ShippedProfileKeys().store.c_str()).value(),
         *plat::EncryptToBase64(R"({"grade":"high"})", testing_support::ShippedProfileKeys().transfer.c_str()).text,
         std::string(UserDataManager::kMaxTransferTextLength + 4, 'A')}) {
     EXPECT_FALSE(m.SetUserInfoSaveData(bad)) << bad.substr(0, 40);

@@ -2,13 +2,13 @@
 // quote trim, typing of cells, and the linear cell split checked against the split pattern.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/game_scene.h"
 #include "data/CSVReader.h"
@@ -181,20 +181,40 @@ TEST(CsvParse, LineEndingsAndTheEndOfATable) {
 
 TEST(CsvParse, WholeNumbersReadExactly) {
   using W = CSVReader::Whole;
-  const std::pair<const char*, std::optional<int32_t>> ok[] = {
-      {"100000", 100000}, {"1e5", 100000}, {"100000.0", 100000}, {" +7 ", 7}, {"1.50e1", 15}, {"10e-1", 1},
-      {"5.", 5}, {"0.0", 0}, {"-0", 0}, {"0e999999999999", 0}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
-      {"-2.147483648e9", INT32_MIN}, {"16777217.0", 16777217}};
+  const std::pair<const char*, std::optional<int32_t>> ok[] = {{"100000", 100000},
+                                                               {"1e5", 100000},
+                                                               {"100000.0", 100000},
+                                                               {" +7 ", 7},
+                                                               {"1.50e1", 15},
+                                                               {"10e-1", 1},
+                                                               {"5.", 5},
+                                                               {"0.0", 0},
+                                                               {"-0", 0},
+                                                               {"0e999999999999", 0},
+                                                               {"2147483647", INT32_MAX},
+                                                               {"-2147483648", INT32_MIN},
+                                                               {"-2.147483648e9", INT32_MIN},
+                                                               {"16777217.0", 16777217}};
   for (const auto& [text, want] : ok) {
     int32_t v = -1;
     EXPECT_EQ(CSVReader::ParseWholeNumber(text, &v), W::Ok) << text;
     EXPECT_EQ(v, *want) << text;
   }
-  const std::pair<const char*, W> refused[] = {
-      {"2147483648", W::OutOfRange}, {"-2147483700", W::OutOfRange}, {"1e10", W::OutOfRange},
-      {"1e999999999999", W::OutOfRange}, {"99999999999999999999", W::OutOfRange}, {"1.5", W::NotWhole},
-      {"1e-1", W::NotWhole}, {".5", W::NotWhole}, {"", W::NotANumber}, {"abc", W::NotANumber}, {"1e", W::NotANumber},
-      {"1 2", W::NotANumber}, {"0x10", W::NotANumber}, {"inf", W::NotANumber}, {"--1", W::NotANumber}};
+  const std::pair<const char*, W> refused[] = {{"2147483648", W::OutOfRange},
+                                               {"-2147483700", W::OutOfRange},
+                                               {"1e10", W::OutOfRange},
+                                               {"1e999999999999", W::OutOfRange},
+                                               {"99999999999999999999", W::OutOfRange},
+                                               {"1.5", W::NotWhole},
+                                               {"1e-1", W::NotWhole},
+                                               {".5", W::NotWhole},
+                                               {"", W::NotANumber},
+                                               {"abc", W::NotANumber},
+                                               {"1e", W::NotANumber},
+                                               {"1 2", W::NotANumber},
+                                               {"0x10", W::NotANumber},
+                                               {"inf", W::NotANumber},
+                                               {"--1", W::NotANumber}};
   for (const auto& [text, want] : refused) {
     int32_t v = 0;
     EXPECT_EQ(CSVReader::ParseWholeNumber(text, &v), want) << text;
@@ -277,10 +297,13 @@ TEST(CsvRead, ReadsShippedFilesAndReportsMissingOnes) {
   std::filesystem::create_directories(dir / "Table" / "Table_Folder.csv");
   ASSERT_EQ(::mkfifo((dir / "Table" / "Table_Pipe.csv").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((dir / "Pipe.json").c_str(), 0600), 0);
-  for (const auto& [name, what] : {std::pair{"Table_Folder", "is a folder"}, std::pair{"Table_Pipe", "is not a regular file"}}) {
+  for (const auto& [name, what] :
+       {std::pair{"Table_Folder", "is a folder"}, std::pair{"Table_Pipe", "is not a regular file"}}) {
     error.clear();
-    EXPECT_FALSE(reader->ReadNew(std::string("Table/") + name, [&](const CSVRows&) { ++calls; }, &error));
-    EXPECT_NE(error.find((dir / "Table" / (std::string(name) + ".csv")).string() + " " + what), std::string::npos) << error;
+    EXPECT_FALSE(reader->ReadNew(
+        std::string("Table/") + name, [&](const CSVRows&) { ++calls; }, &error));
+    EXPECT_NE(error.find((dir / "Table" / (std::string(name) + ".csv")).string() + " " + what), std::string::npos)
+        << error;
   }
   EXPECT_EQ(res.Template("Pipe"), nullptr);
   EXPECT_NE(res.lastError().find((dir / "Pipe.json").string() + " is not a regular file"), std::string::npos)

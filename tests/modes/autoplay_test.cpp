@@ -23,8 +23,8 @@ TEST(WaveModeAutoplay, EachWaveModeIsPlayedToItsResultAndLeftForTheLobby) {
   for (const auto& c : cases) {
     const fs::path dir = fs::temp_directory_path() / ("brawler_autoplay_" + std::to_string(::getpid()) + c.mode);
     fs::remove_all(dir);
-    const std::string cmd = program.string() + " --headless --autoplay --unlock-all --seed " + std::to_string(c.seed) + " --mode " + c.mode + " --data-dir " +
-                            (dir / "data").string() + " 2>&1";
+    const std::string cmd = program.string() + " --headless --autoplay --unlock-all --seed " + std::to_string(c.seed) +
+                            " --mode " + c.mode + " --data-dir " + (dir / "data").string() + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);

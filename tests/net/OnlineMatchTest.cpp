@@ -37,7 +37,8 @@ class ServerProcess {
       dup2(out[1], 2);
       close(out[0]);
       const std::string exe = std::string(BRAWLER_TEST_BIN_DIR) + "/brawler";
-      const std::string cmd = "exec " + exe + " serve --port 0 --fill-seconds 1.5 --speed 8 --log-level warning " + extra;
+      const std::string cmd =
+          "exec " + exe + " serve --port 0 --fill-seconds 1.5 --speed 8 --log-level warning " + extra;
       execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -47,7 +48,8 @@ class ServerProcess {
     const auto until = Clock::now() + std::chrono::seconds(10);
     std::smatch m;
     static const std::regex listening("listening on 127\\.0\\.0\\.1:(\\d+)");
-    while (Clock::now() < until && !std::regex_search(Drain(), m, listening)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (Clock::now() < until && !std::regex_search(Drain(), m, listening))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (std::regex_search(output_, m, listening)) port_ = std::stoi(m[1]);
   }
   ~ServerProcess() {
@@ -111,7 +113,8 @@ Played Parse(testing_support::ProgramRun run) {
 }
 
 // Headless clients with computer control, started together so they share a room.
-std::vector<Played> PlayClients(const ServerProcess& server, int count, const fs::path& dir, const std::string& extra = "") {
+std::vector<Played> PlayClients(const ServerProcess& server, int count, const fs::path& dir,
+                                const std::string& extra = "") {
   std::vector<testing_support::ProgramRun> runs(count);
   std::vector<std::thread> threads;
   for (int i = 0; i < count; ++i)
@@ -234,7 +237,9 @@ TEST_F(OnlineMatch, ADroppedPlayerComesBackToTheSameFighterWithItsToken) {
   EXPECT_EQ(back->start()->names.at(seat.seat), "Dropper");
   for (int s = 0; s < 10; ++s) EXPECT_TRUE(back->known(s)) << "the first snapshot back names every fighter, seat " << s;
   // It plays on to the result.
-  ASSERT_TRUE(ServeUntil(*back, [&] { return back->result().has_value(); }, 60)) << server.Drain();
+  ASSERT_TRUE(ServeUntil(
+      *back, [&] { return back->result().has_value(); }, 60))
+      << server.Drain();
   EXPECT_EQ(back->result()->order.size(), 10u);
 }
 
@@ -256,7 +261,9 @@ TEST_F(OnlineMatch, ARoomThatDiesStopsNoOtherRoom) {
   fs::remove_all(fs::temp_directory_path() / ("brawler_room_" + std::to_string(rooms[0])));  // it cannot tidy up now
   ASSERT_TRUE(ServeUntil(*first, [&] { return first->bye().has_value(); })) << server.Drain();
   EXPECT_EQ(first->bye()->reason, "the room stopped") << server.Drain();
-  ASSERT_TRUE(ServeUntil(*second, [&] { return second->result().has_value(); }, 60)) << server.Drain();
+  ASSERT_TRUE(ServeUntil(
+      *second, [&] { return second->result().has_value(); }, 60))
+      << server.Drain();
   EXPECT_EQ(second->result()->order.size(), 10u);
 }
 
@@ -267,10 +274,10 @@ TEST_F(OnlineMatch, HostileBytesAreRefusedAndTheServerPlaysOn) {
     std::vector<uint8_t> bytes;
     bool toldWhy;  // a goodbye with the reason; an over-long message is cut off at the link
   } hostile[] = {
-      {{0x81, 0, 0}, true},                      // a server message from a client
-      {{2, 1, 0, 0, 0, 5, 5, 0}, true},          // controls before any hello
-      {std::vector<uint8_t>(300, 1), false},     // far longer than any client message
-      {{1, 1, 3, 'a', '\n', 'b', 0}, true},      // a name against the nickname rules
+      {{0x81, 0, 0}, true},                   // a server message from a client
+      {{2, 1, 0, 0, 0, 5, 5, 0}, true},       // controls before any hello
+      {std::vector<uint8_t>(300, 1), false},  // far longer than any client message
+      {{1, 1, 3, 'a', '\n', 'b', 0}, true},   // a name against the nickname rules
   };
   for (const auto& h : hostile) {
     bool closed = false;

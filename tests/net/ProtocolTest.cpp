@@ -13,9 +13,8 @@ using Bytes = std::vector<uint8_t>;
 TEST(Protocol, EveryMessageReadsBackAsWritten) {
   net::Token token{};
   for (int i = 0; i < 16; ++i) token[i] = static_cast<uint8_t>(i * 7);
-  const std::vector<net::ClientMessage> client = {
-      net::Hello{"Ünïcode名前", std::nullopt}, net::Hello{"Bob", token}, net::Input{0xFFFFFFF0u, -127, 127, 255},
-      net::Leave{}};
+  const std::vector<net::ClientMessage> client = {net::Hello{"Ünïcode名前", std::nullopt}, net::Hello{"Bob", token},
+                                                  net::Input{0xFFFFFFF0u, -127, 127, 255}, net::Leave{}};
   for (const auto& m : client) {
     const Bytes b = net::Encode(m);
     auto back = net::DecodeClient(b);
@@ -24,7 +23,7 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
   }
   net::Snapshot snap{12345, 99, true, {{0, true, -32768, 32767, 5, 0}, {9, false, 1, -2, 3, 255}}};
   const std::vector<net::ServerMessage> server = {
-      net::Welcome{3, 9, token}, net::Lobby{10, 65535}, net::Start{{"A", "B", "C"}}, snap,
+      net::Welcome{3, 9, token},          net::Lobby{10, 65535},     net::Start{{"A", "B", "C"}},      snap,
       net::KnockOut{2, 10, net::kNoSeat}, net::Result{{3, 1, 0, 2}}, net::Bye{4, "the server is full"}};
   for (const auto& m : server) {
     const Bytes b = net::Encode(m);
@@ -62,7 +61,9 @@ TEST(Protocol, RefusesMalformedMessages) {
       {"seat 10 in a welcome", {0x81, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
       {"11 seated", {0x82, 11, 0, 0}, false},
       {"start with no seats", {0x83, 0}, false},
-      {"snapshot naming a seat twice", {0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0}, false},
+      {"snapshot naming a seat twice",
+       {0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+       false},
       {"snapshot alive flag 2", {0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0}, false},
       {"snapshot count past its bytes", {0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}, false},
       {"knock-out in place 0", {0x85, 1, 0, 255}, false},
@@ -73,7 +74,8 @@ TEST(Protocol, RefusesMalformedMessages) {
   };
   for (const auto& c : cases) {
     std::string why;
-    const bool read = c.fromClient ? net::DecodeClient(c.bytes, &why).has_value() : net::DecodeServer(c.bytes, &why).has_value();
+    const bool read =
+        c.fromClient ? net::DecodeClient(c.bytes, &why).has_value() : net::DecodeServer(c.bytes, &why).has_value();
     EXPECT_FALSE(read) << c.what;
     EXPECT_FALSE(why.empty()) << c.what;
   }
@@ -94,9 +96,15 @@ TEST(Protocol, DamagedMessagesNeverHalfRead) {
   for (int i = 0; i < 20000; ++i) {
     Bytes b = seeds[rng() % seeds.size()];
     switch (rng() % 3) {
-      case 0: b[rng() % b.size()] = static_cast<uint8_t>(rng()); break;
-      case 1: b.resize(rng() % b.size()); break;
-      default: b.insert(b.begin() + rng() % (b.size() + 1), static_cast<uint8_t>(rng())); break;
+      case 0:
+        b[rng() % b.size()] = static_cast<uint8_t>(rng());
+        break;
+      case 1:
+        b.resize(rng() % b.size());
+        break;
+      default:
+        b.insert(b.begin() + rng() % (b.size() + 1), static_cast<uint8_t>(rng()));
+        break;
     }
     if (auto m = net::DecodeClient(b)) {
       EXPECT_EQ(net::Encode(*m), b);

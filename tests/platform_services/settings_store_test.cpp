@@ -169,7 +169,6 @@ TEST(SqliteSettingsStore, UnusableFolderOrFileGivesAClearErrorAndTouchesNothing)
   std::string error;
   EXPECT_EQ(plat::SqliteSettingsStore::Open(blocked, &error), nullptr);
   EXPECT_NE(error.find(blocked.string()), std::string::npos) << error;
-
 }
 
 std::string FileBytes(const std::filesystem::path& p) {

@@ -171,7 +171,8 @@ TEST_F(LobbyPicture, TheTowerResultShowsItsWaveRewardTripleAndNext) {
   Seconds(4.5f);
   ASSERT_TRUE(screen->Button_Next->activeInHierarchy());
   const Pixels p = Shot("team_tower_result");
-  EXPECT_TRUE(Orange(p.MeanAround(Centre(screen->Button_GetTriple.get()) + glm::vec3(0, 20, 0), 3))) << "the triple button";
+  EXPECT_TRUE(Orange(p.MeanAround(Centre(screen->Button_GetTriple.get()) + glm::vec3(0, 20, 0), 3)))
+      << "the triple button";
   EXPECT_TRUE(Green(p.MeanAround(Centre(screen->Button_Next.get()) + glm::vec3(0, 20, 0), 3))) << "NEXT";
   EXPECT_TRUE(DarkPanel(p.MeanAround(Centre(screen->gameObject()->Find("Panel")) + glm::vec3(-280, 120, 0), 3)));
   EXPECT_GT(Count(p, screen->currentWave->gameObject(), Golden), 100) << "the wave reached, in gold";

@@ -4,9 +4,9 @@
 // after a refused one; a stage failed for good.
 #include <gtest/gtest.h>
 
+#include "data/TableManager.h"
 #include "fighters/CameraController.h"
 #include "items/Item.h"
-#include "data/TableManager.h"
 #include "match/PlayModeStage.h"
 #include "result_scene.h"
 #include "ui/UIGoldThrow.h"

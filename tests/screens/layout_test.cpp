@@ -13,9 +13,9 @@
 #include "data/UserDataManager.h"
 #include "fighters/PlayController.h"
 #include "flow/GameManager.h"
+#include "match/GamePlayManager.h"
 #include "match/GameResultInfoStage.h"
 #include "match/GameResultInfoTeamTower.h"
-#include "match/GamePlayManager.h"
 #include "match/PlayerInfo.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
@@ -23,9 +23,9 @@
 #include "platform/ui/ui_survey.h"
 #include "services/HouseAdvertOverlay.h"
 #include "support/game_fixture.h"
+#include "ui/Pop_GradeChange.h"
 #include "ui/UIManager.h"
 #include "ui/UIPlay.h"
-#include "ui/Pop_GradeChange.h"
 #include "ui/UI_GameModeList.h"
 #include "ui/UI_GameResultStage.h"
 
@@ -40,7 +40,9 @@ struct Layout : GameFixture {
 
   // Labels over fighters follow the fighters (and give way to each other in the label pass):
   // they are not part of a screen's layout.
-  static bool FollowsAFighter(const plat::ShownNode& n) { return n.path.find("/CharacterNameBase/") != std::string::npos; }
+  static bool FollowsAFighter(const plat::ShownNode& n) {
+    return n.path.find("/CharacterNameBase/") != std::string::npos;
+  }
 
   static bool Related(const plat::GameObject* a, const plat::GameObject* b) {
     for (const plat::GameObject* p = a; p; p = p->parent())
@@ -130,8 +132,7 @@ TEST_F(Layout, TheLobbyItsTilesAndItsPopupsFitEveryScreen) {
     Seconds(2);  // past the popups' own delays (the new character's SKIP)
     ASSERT_NE(uim()->TopPopup(), nullptr) << p.name;
     Check(p.name);
-    while (uim()->ClosePopup()) {
-    }
+    while (uim()->ClosePopup()) {}
   }
   uim()->ShowLoadingUI(true);
   Check("loading", uim()->Popup_Loading.get());
@@ -226,30 +227,30 @@ TEST_F(Layout, AFlickAcrossTheModeTilesMovesThemOnAsASlowDragDoes) {
     float share;  // of the window's width, at most 600 px
   } cases[] = {{"a flick", 3, 0.75f}, {"a slow drag", 40, 0.35f}};
   for (glm::vec2 size : {glm::vec2(1280, 720), glm::vec2(405, 720)})
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(size.x)));
-    q().screenSize = size;
-    Frames(2);
-    while (list->selectIndex > 0) {
-      list->OnSelectLeft();
-      Seconds(0.7f);
-    }
-    const int before = list->selectIndex;
-    glm::vec2 at{size.x * 0.85f, Centre(list->GetSelectItem(before)).y};
-    const float pixels = std::min(600.0f, c.share * size.x);
-    q().PointerDown(3, at);
-    Frames(1);
-    for (int i = 0; i < c.frames; ++i) {
-      at.x -= pixels / static_cast<float>(c.frames);
-      q().PointerMove(3, at);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(size.x)));
+      q().screenSize = size;
+      Frames(2);
+      while (list->selectIndex > 0) {
+        list->OnSelectLeft();
+        Seconds(0.7f);
+      }
+      const int before = list->selectIndex;
+      glm::vec2 at{size.x * 0.85f, Centre(list->GetSelectItem(before)).y};
+      const float pixels = std::min(600.0f, c.share * size.x);
+      q().PointerDown(3, at);
       Frames(1);
+      for (int i = 0; i < c.frames; ++i) {
+        at.x -= pixels / static_cast<float>(c.frames);
+        q().PointerMove(3, at);
+        Frames(1);
+      }
+      q().PointerUp(3, at);
+      Seconds(3);
+      EXPECT_GT(list->selectIndex, before) << "the tiles did not move on";
+      const float centre = Centre(list->contentsCenter ? list->contentsCenter.get() : list->gameObject()).x;
+      EXPECT_NEAR(Centre(list->GetSelectItem(list->selectIndex)).x, centre, 2) << "the chosen tile rests in the middle";
     }
-    q().PointerUp(3, at);
-    Seconds(3);
-    EXPECT_GT(list->selectIndex, before) << "the tiles did not move on";
-    const float centre = Centre(list->contentsCenter ? list->contentsCenter.get() : list->gameObject()).x;
-    EXPECT_NEAR(Centre(list->GetSelectItem(list->selectIndex)).x, centre, 2) << "the chosen tile rests in the middle";
-  }
 }
 
 }  // namespace

@@ -124,8 +124,9 @@ TEST_F(SimulateTest, AQuickDragFromTheStartPlaceStaysOnEveryFloor) {
 }
 
 TEST_F(SimulateTest, BadOptionsAreRefusedWithTheirReason) {
-  for (const char* args : {"--policy sleepy", "--mode tournament", "--mode nowhere", "--played 3-1", "--played x",
-                           "--stage 2", "--mode stage --stage 0", "--mode stage --stage 5-2", "--mode stage --stage 1,x"}) {
+  for (const char* args :
+       {"--policy sleepy", "--mode tournament", "--mode nowhere", "--played 3-1", "--played x", "--stage 2",
+        "--mode stage --stage 0", "--mode stage --stage 5-2", "--mode stage --stage 1,x"}) {
     RunResult r = Simulate(args);
     EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("simulate:"), std::string::npos) << args << "\n" << r.output;

@@ -241,7 +241,8 @@ TEST_F(SoundTest, ABusyMatchMixKeepsItsPeaksUnderMinusOneDecibel) {
     ++steps;
   }
   for (const char* clip : {"Sounds/Hit", "Sounds/HitFull", "Sounds/Bump"}) hits += audio().Starts(clip).size();
-  plat::Info("busy match: peak {:.3f}, {} of {} steps turned down by the limiter, {} hits and bumps", peak, limited, steps, hits);
+  plat::Info("busy match: peak {:.3f}, {} of {} steps turned down by the limiter, {} hits and bumps", peak, limited,
+             steps, hits);
   EXPECT_GT(hits, 10u) << "not a busy match";
   EXPECT_GT(peak, 0.1f) << "nothing was heard";
   EXPECT_EQ(atFullScale, 0u);

@@ -383,7 +383,7 @@ TEST(Gamepad, PadsComeAndGoInOrderWithTheirEdgesAndFocusLossRestsThem) {
   q.PadAdded(1);
   q.PadAdded(3);  // found twice: one pad
   q.PadButtonDown(1, plat::PadButton::South);
-  q.PadButtonUp(1, plat::PadButton::South);  // tapped within one frame
+  q.PadButtonUp(1, plat::PadButton::South);    // tapped within one frame
   q.PadButtonDown(9, plat::PadButton::Start);  // a pad that is not there
   apply();
   ASSERT_EQ(pads.connected().size(), 2u);

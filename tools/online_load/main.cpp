@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
   cli.add_option("--brawler", exe, "the brawler program");
   cli.add_option("--rooms", rooms, "rooms played at once (ten players each)")->check(CLI::Range(1, 64));
   cli.add_option("--speed", speed, "the rooms' game time per real time")->check(CLI::Range(0.25, 16.0));
-  cli.add_option("--delay", delay, "the first player's link delay each way in ms (jitter a fifth of it); its inputs' "
-                                   "time to the snapshot that shows them applied is printed")
+  cli.add_option("--delay", delay,
+                 "the first player's link delay each way in ms (jitter a fifth of it); its inputs' "
+                 "time to the snapshot that shows them applied is printed")
       ->check(CLI::Range(0.0, 1000.0));
   CLI11_PARSE(cli, argc, argv);
   plat::SetLogLevel("error");
@@ -152,8 +153,9 @@ int main(int argc, char** argv) {
   std::printf("received per player: %.0f bytes/s\n", bytes / static_cast<double>(players.size()) / seconds);
   if (!lags.empty()) {
     std::sort(lags.begin(), lags.end());
-    std::printf("link delay %.0f ms each way: input to the snapshot showing it applied, median %.0f ms, 90 %% %.0f ms\n",
-                delay, lags[lags.size() / 2], lags[lags.size() * 9 / 10]);
+    std::printf(
+        "link delay %.0f ms each way: input to the snapshot showing it applied, median %.0f ms, 90 %% %.0f ms\n", delay,
+        lags[lags.size() / 2], lags[lags.size() * 9 / 10]);
   }
   return results == static_cast<int>(players.size()) ? 0 : 1;
 }

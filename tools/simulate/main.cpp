@@ -56,7 +56,8 @@ pid_t Spawn(Runner run, uint64_t seed, const sim::MatchOptions& o, const fs::pat
 }
 
 // Plays the tasks, `jobs` at a time; the records come back in the tasks' order.
-std::optional<std::vector<sim::MatchRecord>> RunAll(Runner run, const std::vector<Task>& tasks, int jobs, bool progress) {
+std::optional<std::vector<sim::MatchRecord>> RunAll(Runner run, const std::vector<Task>& tasks, int jobs,
+                                                    bool progress) {
   std::error_code ec;
   const fs::path dir = fs::temp_directory_path() / ("brawler_simulate_run_" + std::to_string(getpid()));
   fs::create_directories(dir, ec);
@@ -92,7 +93,8 @@ std::optional<std::vector<sim::MatchRecord>> RunAll(Runner run, const std::vecto
     auto record = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? sim::Read(in) : std::nullopt;
     if (!record || record->fighters.empty()) {
       ++failed;
-      std::fprintf(stderr, "\nsimulate: the match of seed %llu failed\n", static_cast<unsigned long long>(tasks[r.task].seed));
+      std::fprintf(stderr, "\nsimulate: the match of seed %llu failed\n",
+                   static_cast<unsigned long long>(tasks[r.task].seed));
     } else {
       results[r.task] = std::move(record);
     }
@@ -135,11 +137,13 @@ int main(int argc, char** argv) {
   cli.add_option("--mode", mode, "normal, stage, towerDefence or teamSurvival")->capture_default_str();
   cli.add_option("--matches,-n", matches, "how many matches")->capture_default_str()->check(CLI::Range(1, 100000));
   cli.add_option("--seed", seed, "the first match's seed; match k plays seed + k")->capture_default_str();
-  cli.add_option("--policy", policy, "the human: ai (computer control), passive, novice (random drags) or centre "
-                                     "(a sensible newcomer)")
+  cli.add_option("--policy", policy,
+                 "the human: ai (computer control), passive, novice (random drags) or centre "
+                 "(a sensible newcomer)")
       ->capture_default_str();
-  cli.add_option("--stage", stage, "stage mode: the stage, a range such as 1-40 or a list such as 1,11,21; every "
-                                   "stage plays every seed, with the levels its earlier stages' gold buys");
+  cli.add_option("--stage", stage,
+                 "stage mode: the stage, a range such as 1-40 or a list such as 1,11,21; every "
+                 "stage plays every seed, with the levels its earlier stages' gold buys");
   cli.add_option("--played", played, "the human's games played before the match, or a range such as 0-2 "
                                      "(taken in turn by seed); below 3 are the beginner games")
       ->capture_default_str();

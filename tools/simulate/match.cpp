@@ -81,7 +81,8 @@ class NovicePlayer {
 // Whether there is standing floor under the point (x, z): a part that has sunk does not count.
 bool FloorUnder(plat::Scene& scene, const glm::vec3& at) {
   plat::RaycastHit hit;
-  return plat::Physics::Raycast(scene, {at.x, 3, at.z}, {0, -1, 0}, 6, plat::PhysicsWorld::LayerMask(scene, {"Floor"}), &hit) &&
+  return plat::Physics::Raycast(scene, {at.x, 3, at.z}, {0, -1, 0}, 6, plat::PhysicsWorld::LayerMask(scene, {"Floor"}),
+                                &hit) &&
          hit.gameObject && hit.gameObject->position().y > -0.2f;
 }
 
@@ -132,15 +133,14 @@ class CentrePlayer {
                       (glm::length(ahead) > 0.1f && !FloorUnder(scene, flat + glm::normalize(ahead) * kEdgeLook));
     if (edge) retreat_ = Uniform(0.4f, 0.9f);
     glm::vec3 want(0);
-    if (retreat_ > 0 && out > 0.5f) {
-      want = -flat;
-    } else if (fighters::Player* target = play.GetTargetEnemy(&me)) {
+    fighters::Player* target = retreat_ > 0 && out > 0.5f ? nullptr : play.GetTargetEnemy(&me);
+    if (target) {
       glm::vec3 d = target->gameObject()->position() - p;
       d.y = 0;
       want = d;
       if (glm::length(d) < reach_ && me.attackGaugeTime >= charge_) release_ = true;
-    } else if (out > 1.0f && FloorUnder(scene, glm::vec3(0))) {
-      want = -flat;  // nobody to fight: back to the middle and wait there
+    } else if ((retreat_ > 0 && out > 0.5f) || (out > 1.0f && FloorUnder(scene, glm::vec3(0)))) {
+      want = -flat;  // away from the edge, or nobody to fight: back to the middle and wait there
     }
     if (glm::length(want) > 0.01f) want = AwayFromWater(scene, flat, glm::normalize(want));
     holding_ = glm::length(want) > 0.01f;
@@ -446,7 +446,8 @@ std::optional<MatchRecord> Read(std::istream& in) {
   MatchRecord r;
   size_t n = 0;
   if (!(in >> tag) || tag != "M") return std::nullopt;
-  if (!(in >> r.seed >> r.played >> r.length >> r.decided >> r.firstKo >> r.wave >> r.humanWon >> r.waves >> r.stage >> n))
+  if (!(in >> r.seed >> r.played >> r.length >> r.decided >> r.firstKo >> r.wave >> r.humanWon >> r.waves >> r.stage >>
+        n))
     return std::nullopt;
   if (!(in >> tag) || tag != "I") return std::nullopt;
   for (auto& i : r.items)
@@ -477,7 +478,8 @@ const char* PolicyName(Policy p) {
     case Policy::ai: return "ai";
     case Policy::passive: return "passive";
     case Policy::novice: return "novice";
-    case Policy::centre: return "centre";
+    case Policy::centre:
+      return "centre";
   }
   return "?";
 }

@@ -106,7 +106,8 @@ void WaveLines(std::ostream& s, const std::vector<const MatchRecord*>& ms, const
     << " (max " << Num(Quantile(waves, 1), 0) << "), length median " << Num(Quantile(lengths, 0.5), 1) << " s\n";
   s << indent << "reached wave";
   for (int w = 1; w <= most; ++w) {
-    const int reached = static_cast<int>(std::count_if(ms.begin(), ms.end(), [w](const MatchRecord* m) { return m->wave >= w; }));
+    const int reached =
+        static_cast<int>(std::count_if(ms.begin(), ms.end(), [w](const MatchRecord* m) { return m->wave >= w; }));
     s << ' ' << w << ':' << Percent(reached, n);
   }
   s << '\n' << indent << "human's first life: " << HumanFalls(ms) << '\n';
@@ -117,27 +118,31 @@ void WaveLines(std::ostream& s, const std::vector<const MatchRecord*>& ms, const
 const std::vector<Column>& MatchColumns() {
   static const std::vector<Column> columns = [] {
     std::vector<Column> c = {
-      {"seed", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.seed); }},
-      {"mode", [](const MatchRecord&, const MatchOptions& o) { return std::string(core::GameModeName(o.mode)); }},
-      {"policy", [](const MatchRecord&, const MatchOptions& o) { return std::string(PolicyName(o.policy)); }},
-      {"played", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.played); }},
-      {"fighters", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.fighters.size()); }},
-      {"decided", [](const MatchRecord& m, const MatchOptions&) { return std::string(m.decided ? "1" : "0"); }},
-      {"length_s", [](const MatchRecord& m, const MatchOptions&) { return Num(m.length); }},
-      {"first_ko_s", [](const MatchRecord& m, const MatchOptions&) { return m.firstKo < 0 ? std::string() : Num(m.firstKo); }},
-      {"human_survival_s", [](const MatchRecord& m, const MatchOptions&) { return Num(m.HumanSurvival()); }},
-      {"human_rank", [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::rank); }},
-      {"human_kos", [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::kos); }},
-      {"human_attack_lv", [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::attackLv); }},
-      {"human_defence_lv", [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::defenceLv); }},
-      {"human_ko", [](const MatchRecord& m, const MatchOptions&) {
-         const FighterRecord* me = m.Human();
-         return std::string(me && me->ko != KoKind::none ? kKoKindNames[static_cast<int>(me->ko)] : "");
-       }},
-      {"human_won", [](const MatchRecord& m, const MatchOptions&) { return std::string(m.humanWon ? "1" : "0"); }},
-      {"wave", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.wave); }},
-      {"waves", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.waves); }},
-      {"stage", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.stage); }},
+        {"seed", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.seed); }},
+        {"mode", [](const MatchRecord&, const MatchOptions& o) { return std::string(core::GameModeName(o.mode)); }},
+        {"policy", [](const MatchRecord&, const MatchOptions& o) { return std::string(PolicyName(o.policy)); }},
+        {"played", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.played); }},
+        {"fighters", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.fighters.size()); }},
+        {"decided", [](const MatchRecord& m, const MatchOptions&) { return std::string(m.decided ? "1" : "0"); }},
+        {"length_s", [](const MatchRecord& m, const MatchOptions&) { return Num(m.length); }},
+        {"first_ko_s",
+         [](const MatchRecord& m, const MatchOptions&) { return m.firstKo < 0 ? std::string() : Num(m.firstKo); }},
+        {"human_survival_s", [](const MatchRecord& m, const MatchOptions&) { return Num(m.HumanSurvival()); }},
+        {"human_rank", [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::rank); }},
+        {"human_kos", [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::kos); }},
+        {"human_attack_lv",
+         [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::attackLv); }},
+        {"human_defence_lv",
+         [](const MatchRecord& m, const MatchOptions&) { return HumanField(m, &FighterRecord::defenceLv); }},
+        {"human_ko",
+         [](const MatchRecord& m, const MatchOptions&) {
+           const FighterRecord* me = m.Human();
+           return std::string(me && me->ko != KoKind::none ? kKoKindNames[static_cast<int>(me->ko)] : "");
+         }},
+        {"human_won", [](const MatchRecord& m, const MatchOptions&) { return std::string(m.humanWon ? "1" : "0"); }},
+        {"wave", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.wave); }},
+        {"waves", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.waves); }},
+        {"stage", [](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.stage); }},
     };
     // One count per knock-out kind.
     for (int k = 1; k < kKoKindCount; ++k)
@@ -194,10 +199,11 @@ std::string Summary(const std::vector<MatchRecord>& matches, const MatchOptions&
     if (const int span = o.playedTo - o.playedFrom + 1; span > 1 && n >= span) {
       int players = 0, anyWin = 0;
       for (int i = 0; i + span <= n; i += span, ++players)
-        if (std::any_of(matches.begin() + i, matches.begin() + i + span, [](const MatchRecord& m) { return m.humanWon; }))
+        if (std::any_of(matches.begin() + i, matches.begin() + i + span,
+                        [](const MatchRecord& m) { return m.humanWon; }))
           ++anyWin;
-      s << "  won at least one of " << span << " games in a row (" << players << " players): " << Percent(anyWin, players)
-        << '\n';
+      s << "  won at least one of " << span << " games in a row (" << players
+        << " players): " << Percent(anyWin, players) << '\n';
     }
     s << "  human ranks       ";
     for (auto& [rank, count] : ranks) s << ' ' << rank << ':' << count;
@@ -214,6 +220,7 @@ std::string Summary(const std::vector<MatchRecord>& matches, const MatchOptions&
       WaveLines(s, byStage.begin()->second, "  ");
     } else {
       std::vector<const MatchRecord*> all;
+      all.reserve(matches.size());
       for (const auto& m : matches) all.push_back(&m);
       s << "  all stages:\n";
       WaveLines(s, all, "    ");

@@ -47,19 +47,44 @@ Key KeyFromScancode(SDL_Scancode sc) {
 // Game controller buttons by their place; the rest are not read.
 bool PadButtonFrom(Uint8 b, PadButton& out) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = PadButton::South; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = PadButton::East; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = PadButton::West; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::North; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+      out = PadButton::South;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = PadButton::East;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = PadButton::West;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = PadButton::North;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = PadButton::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = PadButton::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out = PadButton::LeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out = PadButton::RightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = PadButton::DPadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = PadButton::DPadDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = PadButton::DPadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = PadButton::DPadRight;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -157,7 +182,8 @@ bool Window::PumpEvents(Scene& scene) {
             SDL_GameControllerClose(pad);  // already open (found twice at start-up)
           } else {
             pads_[id] = pad;
-            Info("game controller {} plugged in: {}", id, SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "");
+            Info("game controller {} plugged in: {}", id,
+                 SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "");
             q.PadAdded(id);
           }
         }

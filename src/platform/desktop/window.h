@@ -1,8 +1,8 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context. It turns window events into the
 // scene's application pause and resume (focus lost or minimised counts as the background), the
 // close button into a quit request and Escape into the back key. Mouse, touch, keys and typed
-// text, and game controllers (plugged in or out at any time) go into the input queue of the scene's event system (ui_events.h), in pixels from the
-// bottom-left corner of the drawable area.
+// text, and game controllers (plugged in or out at any time) go into the input queue of the scene's event system
+// (ui_events.h), in pixels from the bottom-left corner of the drawable area.
 #pragma once
 #include <functional>
 #include <map>

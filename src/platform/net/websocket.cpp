@@ -28,7 +28,8 @@ class Links {
   Links(size_t maxMessage, SocketEvents events) : max_(maxMessage), events_(std::move(events)) {
     protocols_[0] = {"brawler", &Links::Callback, sizeof(Session), maxMessage, 0, nullptr, 0};
     protocols_[1] = {nullptr, nullptr, 0, 0, 0, nullptr, 0};
-    static const bool quiet = (lws_set_log_level(LLL_ERR, [](int, const char* line) { plat::Warn("websocket: {}", line); }), true);
+    static const bool quiet =
+        (lws_set_log_level(LLL_ERR, [](int, const char* line) { plat::Warn("websocket: {}", line); }), true);
     (void)quiet;
   }
   ~Links() {
@@ -63,7 +64,8 @@ class Links {
       return;
     }
     // The wait ends at the latest when this timer is due.
-    lws_sul_schedule(ctx_, 0, &wake_, [](lws_sorted_usec_list_t*) {}, static_cast<lws_usec_t>(waitMs) * LWS_US_PER_MS);
+    lws_sul_schedule(
+        ctx_, 0, &wake_, [](lws_sorted_usec_list_t*) {}, static_cast<lws_usec_t>(waitMs) * LWS_US_PER_MS);
     lws_service(ctx_, 0);
     lws_sul_cancel(&wake_);
   }

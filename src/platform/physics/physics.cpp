@@ -8,9 +8,9 @@
 
 #include "platform/physics/bullet_memory.h"
 #include "platform/physics/collider.h"
-#include "platform/scene/log.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/log.h"
 
 namespace plat {
 
@@ -301,7 +301,9 @@ btVector3 PhysicsWorld::Impl::BoxInertia(const btCollisionShape& shape, float ma
 void PhysicsWorld::Impl::RebuildShape(PhysObject& o) {
   btCompoundShape* cs = o.compound.get();
   while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
-  Collider* single = o.kind == PhysObject::Kind::Piece ? o.collider : o.members.size() == 1 ? o.members.front() : nullptr;
+  Collider* single = o.kind == PhysObject::Kind::Piece ? o.collider
+                     : o.members.size() == 1           ? o.members.front()
+                                                       : nullptr;
   btCollisionShape* use = cs;
   bool offset = false;
   btTransform shapeOffset = btTransform::getIdentity();
@@ -324,7 +326,7 @@ void PhysicsWorld::Impl::RebuildShape(PhysObject& o) {
     // The pairs' collision algorithms were chosen for the shape it had.
     if (o.inWorld && o.rb->getBroadphaseHandle())
       world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(o.rb->getBroadphaseHandle(),
-                                                                            dispatcher.get());
+                                                                             dispatcher.get());
   }
   if (offset != o.offset || (offset && !(shapeOffset == o.shapeOffset))) {
     // The collision object stands where its shape is: placed again from its object.
@@ -568,7 +570,8 @@ void PhysicsWorld::Impl::SyncForQuery() {
 void PhysicsWorld::Impl::WriteBack() {
   for (auto& o : bodies) {
     if (!o->inWorld || !o->IsDynamic()) continue;
-    const btTransform t = o->offset ? o->rb->getWorldTransform() * o->shapeOffset.inverse() : o->rb->getWorldTransform();
+    const btTransform t =
+        o->offset ? o->rb->getWorldTransform() * o->shapeOffset.inverse() : o->rb->getWorldTransform();
     const glm::vec3 p = ToGlm(t.getOrigin());
     const glm::quat q = glm::normalize(ToGlm(t.getRotation()));
     GameObject* g = o->object;

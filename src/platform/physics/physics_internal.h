@@ -39,7 +39,7 @@ struct PhysObject {
   Collider* collider = nullptr;      // Piece: its collider
   GameObject* object = nullptr;      // the object whose place it takes
   std::unique_ptr<btCompoundShape> compound;  // the shape when it has several, or one set off
-  std::vector<Collider*> members;    // a body's colliders, in child order
+  std::vector<Collider*> members;             // a body's colliders, in child order
   // A shape standing alone off its object's place: the collision object stands at the object's
   // place times this offset.
   bool offset = false;

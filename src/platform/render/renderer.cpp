@@ -7,20 +7,20 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/desktop/window.h"
+#include "platform/render/meshes.h"
+#include "platform/render/particle_pass.h"
+#include "platform/render/shaders.h"
 #include "platform/scene/blob_shadow.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/mesh_renderer.h"
-#include "platform/render/meshes.h"
-#include "platform/render/particle_pass.h"
-#include "platform/render/shaders.h"
+#include "platform/scene/water.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_model_view.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
-#include "platform/scene/water.h"
-#include "platform/desktop/window.h"
 
 namespace plat {
 

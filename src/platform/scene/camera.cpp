@@ -105,9 +105,8 @@ float Camera::Heading() const {
 
 void Camera::Serialize(Fields& f) {
   f("orthographic", orthographic)("fieldOfView", fieldOfView)("minHorizontalFov", minHorizontalFov)(
-      "orthographicSize", orthographicSize)(
-      "nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)("backgroundColor", backgroundColor)(
-      "rect", rect)("depth", depth);
+      "orthographicSize", orthographicSize)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)(
+      "backgroundColor", backgroundColor)("rect", rect)("depth", depth);
 }
 
 }  // namespace plat

@@ -361,7 +361,7 @@ class Reader {
   std::vector<Frame> frames_;
   std::vector<Json> items_;        // the elements of the open lists and objects, innermost last
   std::vector<std::string> keys_;  // the keys of the open objects' members, innermost last
-  std::vector<const char*> keyAt_; // where each of those keys stands in the text
+  std::vector<const char*> keyAt_;  // where each of those keys stands in the text
 };
 
 }  // namespace

@@ -34,8 +34,9 @@ std::optional<std::string> Resources::ReadText(std::string_view relativePath, st
   const std::filesystem::file_status st = std::filesystem::status(*p, ec);
   if (ec || !std::filesystem::exists(st)) return std::nullopt;
   if (!std::filesystem::is_regular_file(st)) {
-    if (error) *error = p->string() + " is " + (std::filesystem::is_directory(st) ? "a folder" : "not a regular file") +
-                        ", not a data file";
+    if (error)
+      *error = p->string() + " is " + (std::filesystem::is_directory(st) ? "a folder" : "not a regular file") +
+               ", not a data file";
     return std::nullopt;
   }
   std::ifstream in(*p, std::ios::binary | std::ios::ate);

@@ -505,8 +505,7 @@ bool FindRun(const V& v, int32_t lo, int32_t hi, size_t count, Id idOf, size_t& 
       const size_t mid = a + (b - a) / 2;
       size_t m = mid;
       while (m < b && !v[m]) ++m;
-      if (m == b) b = mid;
-      else if (idOf(v[m]) < id) a = m + 1;
+      if (m != b && idOf(v[m]) < id) a = m + 1;
       else b = mid;
     }
     return a;
@@ -541,8 +540,8 @@ void Scene::Renumber(GameObject* root) {
   auto idOf = [](const Object* o) { return o->instanceId_; };
   size_t ob = 0, oe = 0, wb = 0, we = 0, cb = 0, ce = 0;
   const bool objectRun = FindRun(objectList_, lo, hi, objects, idOf, ob, oe);
-  const bool ownedRun =
-      FindRun(owned_, lo, hi, objects, [](const std::unique_ptr<GameObject>& o) { return o->instanceId_; }, wb, we);
+  const bool ownedRun = FindRun(
+      owned_, lo, hi, objects, [](const std::unique_ptr<GameObject>& o) { return o->instanceId_; }, wb, we);
   const bool componentRun = FindRun(componentList_, lo, hi, components, idOf, cb, ce);
   // Only the lists of the tree's own component types (each once: a moved run is at the end).
   std::vector<Component*>* types[16];

@@ -4,9 +4,9 @@
 
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
-#include <system_error>
 
 #include "platform/scene/log.h"
 #include "platform/store/store_folder.h"
@@ -126,9 +126,8 @@ bool SqliteSettingsStore::Init(std::string* error) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) return fail("check");
     const int step = sqlite3_step(s);
-    const std::string verdict = step == SQLITE_ROW && sqlite3_column_text(s, 0)
-                                    ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
-                                    : "";
+    const std::string verdict =
+        step == SQLITE_ROW && sqlite3_column_text(s, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
     sqlite3_finalize(s);
     if (step != SQLITE_ROW) return fail("check");
     if (verdict != "ok") {

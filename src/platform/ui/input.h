@@ -60,9 +60,9 @@ constexpr float kStickDeadZone = 0.2f;
 
 struct InputEvent {
   enum class Kind {
-    PointerDown,     // a finger touches, or the left mouse button goes down
-    PointerMove,     // a pressed pointer moves, or the mouse hovers
-    PointerUp,       // the finger lifts, or the left button goes up
+    PointerDown,  // a finger touches, or the left mouse button goes down
+    PointerMove,  // a pressed pointer moves, or the mouse hovers
+    PointerUp,    // the finger lifts, or the left button goes up
     KeyDown,
     KeyUp,
     Text,            // typed text, UTF-8
@@ -71,7 +71,7 @@ struct InputEvent {
     PadRemoved,      // it was unplugged
     PadButtonDown,
     PadButtonUp,
-    PadStick,        // the left stick moved: `position` is its lean, x right, y up, -1 … 1
+    PadStick,  // the left stick moved: `position` is its lean, x right, y up, -1 … 1
   };
   Kind kind = Kind::PointerMove;
   int64_t pointerId = 0;

@@ -122,7 +122,9 @@ void EventSystem::Deliver(const InputEvent& e) {
       break;
     case K::PadAdded:
     case K::PadRemoved:
-    case K::PadStick: pads_.Apply(e); break;
+    case K::PadStick:
+      pads_.Apply(e);
+      break;
   }
 }
 
@@ -219,21 +221,43 @@ bool EventSystem::Navigate(const InputEvent& e) {
   // Releases pass: the state ignores the release of a press it never saw.
   if (e.kind == K::KeyDown) {
     switch (e.key) {
-      case Key::Left: dir = {-1, 0}; break;
-      case Key::Right: dir = {1, 0}; break;
-      case Key::Up: dir = {0, 1}; break;
-      case Key::Down: dir = {0, -1}; break;
-      case Key::Enter: press = true; break;
-      default: return false;
+      case Key::Left:
+        dir = {-1, 0};
+        break;
+      case Key::Right:
+        dir = {1, 0};
+        break;
+      case Key::Up:
+        dir = {0, 1};
+        break;
+      case Key::Down:
+        dir = {0, -1};
+        break;
+      case Key::Enter:
+        press = true;
+        break;
+      default:
+        return false;
     }
   } else if (e.kind == K::PadButtonDown) {
     switch (e.button) {
-      case PadButton::DPadLeft: dir = {-1, 0}; break;
-      case PadButton::DPadRight: dir = {1, 0}; break;
-      case PadButton::DPadUp: dir = {0, 1}; break;
-      case PadButton::DPadDown: dir = {0, -1}; break;
-      case PadButton::South: press = true; break;
-      default: return false;
+      case PadButton::DPadLeft:
+        dir = {-1, 0};
+        break;
+      case PadButton::DPadRight:
+        dir = {1, 0};
+        break;
+      case PadButton::DPadUp:
+        dir = {0, 1};
+        break;
+      case PadButton::DPadDown:
+        dir = {0, -1};
+        break;
+      case PadButton::South:
+        press = true;
+        break;
+      default:
+        return false;
     }
   } else {
     return false;

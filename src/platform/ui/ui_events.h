@@ -181,7 +181,7 @@ class EventSystem final : public Component {
   std::vector<Button*> buttonScratch_;
   std::vector<InputField*> fieldScratch_;
   Ref<GameObject> focused_;
-  glm::vec2 focusAt_{0};    // where the ring was last
+  glm::vec2 focusAt_{0};     // where the ring was last
   bool focusShown_ = false;  // the keys or a pad are in charge of the menus
   bool steeringClaimed_ = false;
   bool navigationBlocked_ = false;  // this pump: the claim of the frame before

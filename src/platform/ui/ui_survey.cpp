@@ -61,7 +61,8 @@ struct Walk {
         n.masked = clipped;
         n.visible = clipped ? r.Intersect(clip) : r;
         if (!button)
-          n.ink = TextInk(t->text, static_cast<float>(t->fontSize) * rt->WorldScale().y, r, static_cast<int>(t->alignment));
+          n.ink =
+              TextInk(t->text, static_cast<float>(t->fontSize) * rt->WorldScale().y, r, static_cast<int>(t->alignment));
         out.push_back(std::move(n));
       }
       if (o->GetComponent<RectMask>()) {
@@ -76,7 +77,8 @@ struct Walk {
 }  // namespace
 
 Rect TextInk(const std::string& text, float pixelSize, const Rect& box, int alignment) {
-  const auto letters = std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  const auto letters =
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   const float wide = static_cast<float>(letters) * kAdvance * pixelSize;
   const float lineWidth = box.width > 0 ? std::min(wide, box.width) : wide;
   const float lines = box.width > 0 && wide > box.width ? std::ceil(wide / box.width) : 1.0f;
@@ -96,7 +98,8 @@ std::vector<ShownNode> SurveyShown(Scene& scene) {
   std::vector<Canvas*> roots;
   for (Canvas* c : all)
     if (c->isRoot() && c->gameObject()->activeInHierarchy()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<ShownNode> shown;
   Walk walk{shown};
   for (Canvas* c : roots) walk.Visit(c->gameObject(), Rect{}, false);
@@ -107,7 +110,8 @@ std::vector<ShownNode> SurveyShown(Scene& scene) {
     if (v.width <= 0 || v.height <= 0) continue;
     std::vector<glm::vec2> points{v.center()};
     if (n.button)
-      for (glm::vec2 f : {glm::vec2(0.15f, 0.15f), glm::vec2(0.85f, 0.15f), glm::vec2(0.15f, 0.85f), glm::vec2(0.85f, 0.85f)})
+      for (glm::vec2 f :
+           {glm::vec2(0.15f, 0.15f), glm::vec2(0.85f, 0.15f), glm::vec2(0.15f, 0.85f), glm::vec2(0.85f, 0.85f)})
         points.push_back(v.min() + f * v.size());
     for (glm::vec2 p : points) {
       GameObject* top = events->Raycast(p);

@@ -45,7 +45,7 @@ bool Reachable(const EventSystem& es, InputField& f) {
 }
 
 EM_JS(void, brawler_place_text_field, (const char* what), {
-  if (typeof Module.brawlerPlaceTextField === 'function') Module.brawlerPlaceTextField(UTF8ToString(what));
+  if (typeof Module.brawlerPlaceTextField == = 'function') Module.brawlerPlaceTextField(UTF8ToString(what));
 });
 
 }  // namespace
