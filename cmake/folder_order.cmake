@@ -6,7 +6,7 @@
 # Run as a script (the test game_folders_include_downward does):
 #   cmake -DSRC=src -P cmake/folder_order.cmake
 # It fails naming each source that includes a later folder and is not among the exceptions.
-set(GAME_FOLDER_ORDER core data presentation services fighters arena items match flow ui)
+set(GAME_FOLDER_ORDER net core data presentation services fighters arena items match flow ui)
 
 # Upward includes that are still to be turned around, one "file folder" pair each. The list only
 # shrinks: when an include goes, delete its line (a stale line is reported, not an error, so a
