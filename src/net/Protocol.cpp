@@ -235,6 +235,54 @@ std::optional<ClientMessage> DecodeClient(std::span<const uint8_t> bytes, std::s
   }
 }
 
+// The server messages that carry a list, each read and checked on its own.
+static std::optional<ServerMessage> DecodeStart(Reader& r, std::string* error) {
+  using R = ServerMessage;
+  Start s;
+  uint8_t n = 0;
+  if (!r.U8(n) || n < 1 || n > kSeats) return Fail<R>(error, "bad seat count");
+  s.names.resize(n);
+  for (auto& name : s.names) {
+    if (!r.Text(name, kMaxNameBytes) || !ValidName(name)) return Fail<R>(error, "bad name");
+  }
+  return s;
+}
+
+static std::optional<ServerMessage> DecodeSnapshot(Reader& r, std::string* error) {
+  using R = ServerMessage;
+  Snapshot s;
+  uint8_t flags = 0, n = 0;
+  if (!r.U32(s.tick) || !r.U32(s.ackSeq) || !r.U8(flags) || !r.U8(n)) return Fail<R>(error, "short snapshot");
+  if (flags > 1 || n > kSeats) return Fail<R>(error, "bad snapshot header");
+  s.full = flags == 1;
+  std::bitset<kSeats> seen;
+  s.fighters.resize(n);
+  for (auto& f : s.fighters) {
+    uint8_t alive = 0;
+    if (!r.U8(f.seat) || !r.U8(alive) || !r.I16(f.x) || !r.I16(f.y) || !r.I16(f.z) || !r.U8(f.yaw))
+      return Fail<R>(error, "short fighter");
+    if (!SeatOk(f.seat) || seen[f.seat] || alive > 1) return Fail<R>(error, "bad fighter");
+    seen[f.seat] = true;
+    f.alive = alive == 1;
+  }
+  return s;
+}
+
+static std::optional<ServerMessage> DecodeResult(Reader& r, std::string* error) {
+  using R = ServerMessage;
+  Result res;
+  uint8_t n = 0;
+  if (!r.U8(n) || n < 1 || n > kSeats) return Fail<R>(error, "bad result count");
+  res.order.resize(n);
+  if (!r.Bytes(res.order.data(), n)) return Fail<R>(error, "short result");
+  std::bitset<kSeats> seen;
+  for (uint8_t seat : res.order) {
+    if (!SeatOk(seat) || seen[seat]) return Fail<R>(error, "bad result seat");
+    seen[seat] = true;
+  }
+  return res;
+}
+
 std::optional<ServerMessage> DecodeServer(std::span<const uint8_t> bytes, std::string* error) {
   using R = ServerMessage;
   if (bytes.empty()) return Fail<R>(error, "empty message");
@@ -259,35 +307,12 @@ std::optional<ServerMessage> DecodeServer(std::span<const uint8_t> bytes, std::s
       out = l;
       break;
     }
-    case kStart: {
-      Start s;
-      uint8_t n = 0;
-      if (!r.U8(n) || n < 1 || n > kSeats) return Fail<R>(error, "bad seat count");
-      s.names.resize(n);
-      for (auto& name : s.names)
-        if (!r.Text(name, kMaxNameBytes) || !ValidName(name)) return Fail<R>(error, "bad name");
-      out = s;
+    case kStart:
+      out = DecodeStart(r, error);
       break;
-    }
-    case kSnapshot: {
-      Snapshot s;
-      uint8_t flags = 0, n = 0;
-      if (!r.U32(s.tick) || !r.U32(s.ackSeq) || !r.U8(flags) || !r.U8(n)) return Fail<R>(error, "short snapshot");
-      if (flags > 1 || n > kSeats) return Fail<R>(error, "bad snapshot header");
-      s.full = flags == 1;
-      std::bitset<kSeats> seen;
-      s.fighters.resize(n);
-      for (auto& f : s.fighters) {
-        uint8_t alive = 0;
-        if (!r.U8(f.seat) || !r.U8(alive) || !r.I16(f.x) || !r.I16(f.y) || !r.I16(f.z) || !r.U8(f.yaw))
-          return Fail<R>(error, "short fighter");
-        if (!SeatOk(f.seat) || seen[f.seat] || alive > 1) return Fail<R>(error, "bad fighter");
-        seen[f.seat] = true;
-        f.alive = alive == 1;
-      }
-      out = s;
+    case kSnapshot:
+      out = DecodeSnapshot(r, error);
       break;
-    }
     case kKnockOut: {
       KnockOut k;
       if (!r.U8(k.seat) || !r.U8(k.place) || !r.U8(k.by)) return Fail<R>(error, "short knock-out");
@@ -296,20 +321,9 @@ std::optional<ServerMessage> DecodeServer(std::span<const uint8_t> bytes, std::s
       out = k;
       break;
     }
-    case kResult: {
-      Result res;
-      uint8_t n = 0;
-      if (!r.U8(n) || n < 1 || n > kSeats) return Fail<R>(error, "bad result count");
-      res.order.resize(n);
-      if (!r.Bytes(res.order.data(), n)) return Fail<R>(error, "short result");
-      std::bitset<kSeats> seen;
-      for (uint8_t s : res.order) {
-        if (!SeatOk(s) || seen[s]) return Fail<R>(error, "bad result seat");
-        seen[s] = true;
-      }
-      out = res;
+    case kResult:
+      out = DecodeResult(r, error);
       break;
-    }
     case kBye: {
       Bye b;
       if (!r.U8(b.code) || !r.Text(b.reason, kMaxReason) || Utf8Chars(b.reason, false) < 0)
@@ -320,6 +334,7 @@ std::optional<ServerMessage> DecodeServer(std::span<const uint8_t> bytes, std::s
     default:
       return Fail<R>(error, "not a server message");
   }
+  if (!out) return out;
   if (!r.AtEnd()) return Fail<R>(error, "bytes after the message");
   return out;
 }

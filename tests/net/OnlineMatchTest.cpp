@@ -117,6 +117,7 @@ std::vector<Played> PlayClients(const ServerProcess& server, int count, const fs
                                 const std::string& extra = "") {
   std::vector<testing_support::ProgramRun> runs(count);
   std::vector<std::thread> threads;
+  threads.reserve(count);
   for (int i = 0; i < count; ++i)
     threads.emplace_back([&, i] {
       const fs::path data = dir / ("client" + std::to_string(i));
@@ -125,6 +126,7 @@ std::vector<Played> PlayClients(const ServerProcess& server, int count, const fs
     });
   for (auto& t : threads) t.join();
   std::vector<Played> out;
+  out.reserve(runs.size());
   for (auto& r : runs) out.push_back(Parse(std::move(r)));
   return out;
 }
@@ -148,6 +150,7 @@ struct OnlineMatch : ::testing::Test {
   }
   static std::vector<std::string> Names(const std::vector<std::string>& ranking) {
     std::vector<std::string> out;
+    out.reserve(ranking.size());
     for (const auto& r : ranking) out.push_back(r.substr(0, r.find('#')));
     return out;
   }

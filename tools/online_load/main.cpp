@@ -38,6 +38,32 @@ double CpuSeconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Starts the match server on a free loopback port; answers the port, or -1 when it did not start.
+int StartServer(const std::string& exe, int rooms, double speed, pid_t& server) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  server = fork();
+  if (server == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    const std::string r = std::to_string(rooms), s = std::to_string(speed);
+    execl(exe.c_str(), exe.c_str(), "serve", "--port", "0", "--rooms", r.c_str(), "--fill-seconds", "60", "--speed",
+          s.c_str(), "--log-level", "error", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[256];
+  std::smatch m;
+  const std::regex listening("listening on 127\\.0\\.0\\.1:(\\d+)");
+  while (!std::regex_search(text, m, listening)) {
+    const ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) return -1;
+    text.append(buf, n);
+  }
+  return std::stoi(m[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,31 +82,12 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   plat::SetLogLevel("error");
 
-  int out[2];
-  if (pipe(out) != 0) return 1;
-  const pid_t server = fork();
-  if (server == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    const std::string r = std::to_string(rooms), s = std::to_string(speed);
-    execl(exe.c_str(), exe.c_str(), "serve", "--port", "0", "--rooms", r.c_str(), "--fill-seconds", "60", "--speed",
-          s.c_str(), "--log-level", "error", static_cast<char*>(nullptr));
-    _exit(127);
+  pid_t server = 0;
+  const int port = StartServer(exe, rooms, speed, server);
+  if (port < 0) {
+    std::fprintf(stderr, "the server did not start\n");
+    return 1;
   }
-  close(out[1]);
-  std::string text;
-  char buf[256];
-  std::smatch m;
-  const std::regex listening("listening on 127\\.0\\.0\\.1:(\\d+)");
-  while (!std::regex_search(text, m, listening)) {
-    const ssize_t n = read(out[0], buf, sizeof buf);
-    if (n <= 0) {
-      std::fprintf(stderr, "the server did not start\n");
-      return 1;
-    }
-    text.append(buf, n);
-  }
-  const int port = std::stoi(m[1]);
 
   struct Player {
     std::unique_ptr<net::MatchClient> link;

@@ -173,7 +173,7 @@ class Server final : public WebSocketServer {
 
 class Client final : public WebSocketClient {
  public:
-  Client(size_t max, SocketEvents e) : links_(max, Wrap(std::move(e))) {}
+  Client(size_t max, const SocketEvents& e) : links_(max, Wrap(e)) {}
   bool Start(const std::string& host, int port, std::string* error) {
     lws_context_creation_info info{};
     info.port = CONTEXT_PORT_NO_LISTEN;
@@ -200,7 +200,7 @@ class Client final : public WebSocketClient {
   bool ended() const override { return ended_; }
 
  private:
-  SocketEvents Wrap(SocketEvents e) {
+  SocketEvents Wrap(const SocketEvents& e) {
     SocketEvents w;
     w.opened = [this, e](int id) {
       link_ = id;
@@ -229,8 +229,8 @@ std::unique_ptr<WebSocketServer> WebSocketServer::Listen(const std::string& bind
 }
 
 std::unique_ptr<WebSocketClient> WebSocketClient::Connect(const std::string& host, int port, size_t maxMessage,
-                                                          SocketEvents events, std::string* error) {
-  auto c = std::make_unique<Client>(maxMessage, std::move(events));
+                                                          const SocketEvents& events, std::string* error) {
+  auto c = std::make_unique<Client>(maxMessage, events);
   if (!c->Start(host, port, error)) return nullptr;
   return c;
 }

@@ -34,7 +34,7 @@ class WebSocketServer {
 class WebSocketClient {
  public:
   static std::unique_ptr<WebSocketClient> Connect(const std::string& host, int port, size_t maxMessage,
-                                                  SocketEvents events, std::string* error);
+                                                  const SocketEvents& events, std::string* error);
   virtual ~WebSocketClient() = default;
   virtual void Send(std::vector<uint8_t> message) = 0;
   virtual void Close() = 0;
