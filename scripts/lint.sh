@@ -58,14 +58,16 @@ for line in sys.stdin:
 print(json.dumps([{"name": n, "lines": r} for n, r in files.items()]))')
 sources=()
 for f in "${changed[@]}"; do
-  if [[ $f == *.cpp ]]; then sources+=("$f")
+  # The browser build's own sources compile only with emscripten: formatted, not tidied here.
+  if [[ $f == src/platform/web/* ]]; then continue
+  elif [[ $f == *.cpp ]]; then sources+=("$f")
   elif [[ -f ${f%.h}.cpp ]]; then sources+=("${f%.h}.cpp")  # a header is checked through its source
   fi
 done
 mapfile -t sources < <(printf '%s\n' "${sources[@]}" | sort -u)
 if ((${#sources[@]})); then
   tidy_out=$(printf '%s\n' "${sources[@]}" | xargs -P "${JOBS:-4}" -n 1 "$TIDY" -p "$BUILD" --quiet \
-               --line-filter="$filter" 2>/dev/null || true)
+               --extra-arg=-Wno-unknown-warning-option --line-filter="$filter" 2>/dev/null || true)
   # Tidy lets a finding through when one of its notes is on a changed line (a branch edited in an
   # old long function); only findings whose own line changed count as new.
   findings=$(FILTER="$filter" python3 -c '

@@ -39,7 +39,7 @@ std::unique_ptr<MatchClient> MatchClient::Connect(const std::string& host, int p
   c->rng_.seed(sim.seed);
   c->hello_ = name;
   c->helloToken_ = token;
-  c->ws_ = plat::WebSocketClient::Connect(host, port, kMaxServerMessage, std::move(ev), error);
+  c->ws_ = plat::WebSocketClient::Connect(host, port, kMaxServerMessage, ev, error);
   if (!c->ws_) return nullptr;
   return c;
 }

@@ -139,7 +139,7 @@ void SetMass(const fs::path& file, const std::string& value) {
 
 // Data that loads but would break play is refused, each fault naming its file, line and column.
 TEST_F(ToolsTest, TableCheckRefusesDataThatBreaksPlay) {
-  const auto headerOnly = [this](const fs::path& assets, const char* table) {
+  const auto headerOnly = [](const fs::path& assets, const char* table) {
     const std::string t = ReadFile(assets / table);
     std::ofstream(assets / table, std::ios::binary | std::ios::trunc) << t.substr(0, t.find('\n') + 1);
   };
