@@ -262,12 +262,26 @@ TEST_F(OnlineMatch, ARoomThatDiesStopsNoOtherRoom) {
   ASSERT_EQ(rooms.size(), 2u);
   kill(rooms[0], SIGKILL);
   fs::remove_all(fs::temp_directory_path() / ("brawler_room_" + std::to_string(rooms[0])));  // it cannot tidy up now
-  ASSERT_TRUE(ServeUntil(*first, [&] { return first->bye().has_value(); })) << server.Drain();
-  EXPECT_EQ(first->bye()->reason, "the room stopped") << server.Drain();
-  ASSERT_TRUE(ServeUntil(
-      *second, [&] { return second->result().has_value(); }, 60))
-      << server.Drain();
-  EXPECT_EQ(second->result()->order.size(), 10u);
+  // A room's process id says nothing of which room it plays: whoever sat in the killed room is
+  // told so, and the other plays its match to the end.
+  const auto settled = [&] {
+    return (first->bye() && !first->result() && second->result()) ||
+           (second->bye() && !second->result() && first->result());
+  };
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (!settled() && Clock::now() < until) {
+    for (net::MatchClient* c : {first.get(), second.get()}) {
+      if (c->ended()) continue;
+      c->Service(5);
+      if (c->start()) c->SendControls(0, 0, false);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(settled()) << server.Drain();
+  net::MatchClient& told = first->result() ? *second : *first;
+  net::MatchClient& played = first->result() ? *first : *second;
+  EXPECT_EQ(told.bye()->reason, "the room stopped") << server.Drain();
+  EXPECT_EQ(played.result()->order.size(), 10u);
 }
 
 TEST_F(OnlineMatch, HostileBytesAreRefusedAndTheServerPlaysOn) {
