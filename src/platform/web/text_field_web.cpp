@@ -44,9 +44,12 @@ bool Reachable(const EventSystem& es, InputField& f) {
   return false;
 }
 
+// The body is JavaScript: the formatter would break its operators.
+// clang-format off
 EM_JS(void, brawler_place_text_field, (const char* what), {
-  if (typeof Module.brawlerPlaceTextField == = 'function') Module.brawlerPlaceTextField(UTF8ToString(what));
+  if (typeof Module.brawlerPlaceTextField === 'function') Module.brawlerPlaceTextField(UTF8ToString(what));
 });
+// clang-format on
 
 }  // namespace
 

@@ -6,7 +6,7 @@ Module.preRun.push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('brawler-store');
-  FS.syncfs(true, function(err) {
+  FS.syncfs(true, function (err) {
     if (err) storageRefused('read back', err);
     removeRunDependency('brawler-store');
   });
@@ -19,10 +19,8 @@ function storageRefused(what, err) {
   if (storageRefusals++) return;  // every save after it is refused alike
   console.warn('the browser refused to ' + what + ' the profile (' + err + '): progress is kept in memory only');
   if (typeof Module.brawlerNotice === 'function')
-    Module.brawlerNotice(
-        'storage',
-        'This browser is not letting the game keep its data here ' +
-            '(private browsing or blocked storage): your progress will not be kept after this visit.');
+    Module.brawlerNotice('storage', 'This browser is not letting the game keep its data here ' +
+                        '(private browsing or blocked storage): your progress will not be kept after this visit.');
 }
 
 Module.brawlerPersistState = { running: false, again: false, copies: 0 };
@@ -56,7 +54,7 @@ Module.brawlerButton = function (label) {
 };
 
 // The text element over the game's text field (text_field_web.cpp tells where the field is).
-Module.brawlerPlaceTextField = (function() {
+Module.brawlerPlaceTextField = (function () {
   var input = null, ending = false;
   function call(name, types, args) { Module.ccall(name, null, types, args); }
   function make() {
@@ -68,9 +66,10 @@ Module.brawlerPlaceTextField = (function() {
     input.setAttribute('autocapitalize', 'off');
     input.setAttribute('enterkeyhint', 'done');
     // Its keys are the element's own: the game's keyboard handler must not see them twice.
-    ['keydown', 'keypress', 'keyup'].forEach(function(
-        t) { input.addEventListener(t, function(e) { e.stopPropagation(); }); });
-    input.addEventListener('keydown', function(e) {
+    ['keydown', 'keypress', 'keyup'].forEach(function (t) {
+      input.addEventListener(t, function (e) { e.stopPropagation(); });
+    });
+    input.addEventListener('keydown', function (e) {
       if (e.key !== 'Enter') return;
       e.preventDefault();
       call('brawler_text_field_end', ['number'], [1]);
@@ -78,12 +77,12 @@ Module.brawlerPlaceTextField = (function() {
       input.blur();
       ending = false;
     });
-    input.addEventListener('focus', function() {
+    input.addEventListener('focus', function () {
       input.classList.add('editing');
       call('brawler_text_field_focus', [], []);
     });
-    input.addEventListener('input', function() { call('brawler_text_field_input', ['string'], [input.value]); });
-    input.addEventListener('blur', function() {
+    input.addEventListener('input', function () { call('brawler_text_field_input', ['string'], [input.value]); });
+    input.addEventListener('blur', function () {
       input.classList.remove('editing');
       if (!ending) call('brawler_text_field_end', ['number'], [0]);
     });
@@ -91,7 +90,7 @@ Module.brawlerPlaceTextField = (function() {
   }
   // `what`: "x y width height limit focused text" in drawable pixels from the bottom-left
   // corner, or empty when no field is in reach.
-  return function(what) {
+  return function (what) {
     if (!input) make();
     if (!what) {
       if (document.activeElement === input) input.blur();
@@ -107,15 +106,10 @@ Module.brawlerPlaceTextField = (function() {
     input.style.borderRadius = n[3] * per * 0.3 + 'px';
     // 16 px at least: a phone zooms into smaller text fields.
     input.style.fontSize = Math.max(16, Math.round(n[3] * per * 0.42)) + 'px';
-    if (n[4] > 0) input.maxLength = n[4];
-    else input.removeAttribute('maxlength');
+    if (n[4] > 0) input.maxLength = n[4]; else input.removeAttribute('maxlength');
     if (input.value !== text) input.value = text;
     input.style.display = 'block';
     // The game let go of the field (a popup, Enter handled by the game): so does the element.
-    if (!n[5] && document.activeElement === input) {
-      ending = true;
-      input.blur();
-      ending = false;
-    }
+    if (!n[5] && document.activeElement === input) { ending = true; input.blur(); ending = false; }
   };
 })();

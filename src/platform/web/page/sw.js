@@ -9,22 +9,20 @@ const CACHE = 'brawler-' + VERSION;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-                      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'}))))
-                      .then(() => self.skipWaiting()));
+    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-                      .then(
-                          (keys) => Promise.all(
-                              keys.filter((k) => k.startsWith('brawler-') && k !== CACHE).map((k) => caches.delete(k))))
-                      .then(() => self.clients.claim()));
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('brawler-') && k !== CACHE).map((k) => caches.delete(k))))
+    .then(() => self.clients.claim()));
 });
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE)
-                        .then((cache) => cache.match(request, {ignoreSearch: true}))
-                        .then((hit) => hit || fetch(request)));
+    .then((cache) => cache.match(request, { ignoreSearch: true }))
+    .then((hit) => hit || fetch(request)));
 });
