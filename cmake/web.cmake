@@ -94,6 +94,10 @@ function(web_tests)
   add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   add_executable(web_cipher_test tests/data_profile/cipher_test.cpp)
   target_link_libraries(web_cipher_test PRIVATE game gtest_main)
+  # The test reads the shipped keys from the game scene's file: node's own file system serves it.
+  target_include_directories(web_cipher_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_compile_definitions(web_cipher_test PRIVATE BRAWLER_ASSETS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/assets")
+  target_link_options(web_cipher_test PRIVATE -sNODERAWFS=1)
   # Node's own fetch would make the program load its wasm as a page does; Debian's node 18 has
   # tail calls (the routines' symmetric transfer) only behind a flag.
   add_test(NAME web_cipher COMMAND node --no-experimental-fetch --experimental-wasm-return-call
