@@ -208,6 +208,29 @@ void EventSystem::MoveFocus(glm::vec2 dir) {
   if (best) SetFocus(best);
 }
 
+// What a key or pad press asks of a menu: the arrows and the d-pad a direction (x, y), Enter and
+// south a press (z); nothing for any other event.
+static glm::vec3 MenuAction(const InputEvent& e) {
+  static const std::pair<Key, glm::vec3> kKeys[] = {{Key::Left, {-1, 0, 0}},
+                                                    {Key::Right, {1, 0, 0}},
+                                                    {Key::Up, {0, 1, 0}},
+                                                    {Key::Down, {0, -1, 0}},
+                                                    {Key::Enter, {0, 0, 1}}};
+  static const std::pair<PadButton, glm::vec3> kPad[] = {{PadButton::DPadLeft, {-1, 0, 0}},
+                                                         {PadButton::DPadRight, {1, 0, 0}},
+                                                         {PadButton::DPadUp, {0, 1, 0}},
+                                                         {PadButton::DPadDown, {0, -1, 0}},
+                                                         {PadButton::South, {0, 0, 1}}};
+  if (e.kind == InputEvent::Kind::KeyDown) {
+    for (const auto& [key, act] : kKeys)
+      if (key == e.key) return act;
+  } else if (e.kind == InputEvent::Kind::PadButtonDown) {
+    for (const auto& [button, act] : kPad)
+      if (button == e.button) return act;
+  }
+  return glm::vec3(0);
+}
+
 // Arrow keys and the d-pad move the focus, Enter and the south button press; true when the
 // event was taken (it then reaches neither the keyboard state nor the pads').
 bool EventSystem::Navigate(const InputEvent& e) {
@@ -216,52 +239,11 @@ bool EventSystem::Navigate(const InputEvent& e) {
     focusShown_ = false;  // back to pointing
     return false;
   }
-  glm::vec2 dir(0);
-  bool press = false;
   // Releases pass: the state ignores the release of a press it never saw.
-  if (e.kind == K::KeyDown) {
-    switch (e.key) {
-      case Key::Left:
-        dir = {-1, 0};
-        break;
-      case Key::Right:
-        dir = {1, 0};
-        break;
-      case Key::Up:
-        dir = {0, 1};
-        break;
-      case Key::Down:
-        dir = {0, -1};
-        break;
-      case Key::Enter:
-        press = true;
-        break;
-      default:
-        return false;
-    }
-  } else if (e.kind == K::PadButtonDown) {
-    switch (e.button) {
-      case PadButton::DPadLeft:
-        dir = {-1, 0};
-        break;
-      case PadButton::DPadRight:
-        dir = {1, 0};
-        break;
-      case PadButton::DPadUp:
-        dir = {0, 1};
-        break;
-      case PadButton::DPadDown:
-        dir = {0, -1};
-        break;
-      case PadButton::South:
-        press = true;
-        break;
-      default:
-        return false;
-    }
-  } else {
-    return false;
-  }
+  const glm::vec3 act = MenuAction(e);
+  if (act == glm::vec3(0)) return false;
+  const glm::vec2 dir(act.x, act.y);
+  const bool press = act.z > 0;
   if (dir != glm::vec2(0)) {
     if (e.kind == K::KeyDown && e.repeat && !focusShown_) return false;
     MoveFocus(dir);
