@@ -55,4 +55,9 @@ int TimeManager::GetNextDayRemainTime() {
   return next - now - (next % 86400);
 }
 
+plat::Routine ShowWait(float seconds, std::function<void()> then) {
+  co_await plat::WaitForSeconds{seconds};
+  if (then) then();
+}
+
 }  // namespace core

@@ -1,7 +1,10 @@
 // The game's clock: real and scaled game time since start-up, the wall clock as whole seconds
 // and days since 1 January 2019, and how long the application stayed in the background.
 #pragma once
+#include <functional>
+
 #include "core/singleton.h"
+#include "platform/scene/routine.h"
 
 namespace core {
 
@@ -41,5 +44,9 @@ class TimeManager : public SceneSingleton<TimeManager> {
   double gameTimeSum_ = 0;
   double scaledGameTimeSum_ = 0;
 };
+
+// The one-shot delay every manager and screen starts on itself: waits `seconds` of game time
+// (standing still while a match is paused with time scale 0), then calls `then`.
+plat::Routine ShowWait(float seconds, std::function<void()> then);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 // The fighter's combat: attacks, pushes, bumps and the item it holds.
 #include "fighters/Player.h"
 
+#include "core/TimeManager.h"
 #include "fighters/PlayerShared.h"
 
 namespace fighters {
@@ -30,7 +31,7 @@ void Player::Attack() {
       // The item is kept as its slot and generation: with the fighter that fits in the callback's
       // own room, so an item action starts without the heap.
       const uint32_t slot = item->slot(), generation = item->generation();
-      StartRoutine(flow::GameManager::ShowWait(t, [this, slot, generation] {
+      StartRoutine(core::ShowWait(t, [this, slot, generation] {
         auto* used = dynamic_cast<items::Item*>(scene()->Resolve(slot, generation));
         // An item picked up during the action keeps what it set: the same item taken again
         // stays out, a rocket keeps attacks locked, an item held in hand keeps the bare hand away.
@@ -46,7 +47,7 @@ void Player::Attack() {
   }
   if (attackTime > 0 || attackLock) return;
   attackTime = character ? character->Play(static_cast<int>(AnimIndex::attack)) : 0;
-  StartRoutine(flow::GameManager::ShowWait(attackTime, [this] { PlayAnim(AnimIndex::jumpdown); }));
+  StartRoutine(core::ShowWait(attackTime, [this] { PlayAnim(AnimIndex::jumpdown); }));
   SetAttackColliderActive(true);
   attackPower = attackGaugeTime;
   AttackCollisionAlready();
@@ -160,7 +161,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
     if (useHPMode) {
       currentHP -= kHitPointsPerAttack;
       if (hpUI) hpUI->SetHP(initHP > 0 ? currentHP / initHP : 0);
-      if (currentHP <= 0) StartRoutine(flow::GameManager::ShowWait(1.0f, [this] { Die(); }));
+      if (currentHP <= 0) StartRoutine(core::ShowWait(1.0f, [this] { Die(); }));
     }
     ReturnAttackEffect();
     SoundManager::Play(powerMax ? EffectSoundType::hitFull : EffectSoundType::hit);

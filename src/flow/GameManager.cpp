@@ -34,11 +34,6 @@ void GameManager::Serialize(plat::Fields& f) {
       "notificationMessage", notificationMessage);
 }
 
-plat::Routine GameManager::ShowWait(float time, std::function<void()> callback) {
-  co_await plat::WaitForSeconds{time};
-  if (callback) callback();
-}
-
 void GameManager::Start() {
   plat::Info("start-up: target frame rate 60");
   scene()->time().targetFrameRate = 60;
@@ -103,7 +98,7 @@ void GameManager::OnTablesLoaded() {
   // player closes: shown now, it would sit behind the loading screen.
   if (user->profileRecovered()) plat::Warn("{}", user->profileRecoveredMessage());
   user->CheckDayLogin();
-  StartRoutine(ShowWait(10.0f, [] { services::AdNetworkClient::instance()->SetUseBanner(true); }));
+  StartRoutine(core::ShowWait(10.0f, [] { services::AdNetworkClient::instance()->SetUseBanner(true); }));
   auto* play = match::GamePlayManager::instance();
   play->InitLoadStage();
   play->SetMyCharacter(user->GetSelectCharacter());

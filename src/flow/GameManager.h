@@ -45,8 +45,6 @@ class GameManager : public core::SceneSingleton<GameManager> {
   void SetShowRewardAds() { adsRewardShowFlag = true; }
   void FinishInitLoading();
   void CheckNewModeUnlock(int prevGrade);
-  // A routine that waits `time` seconds of game time, then calls `callback`; the caller starts it.
-  static plat::Routine ShowWait(float time, std::function<void()> callback);
   void ReserveNotificationMessage();
 
   // Tournament schedule.

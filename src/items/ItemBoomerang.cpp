@@ -1,5 +1,6 @@
 #include "items/ItemBoomerang.h"
 
+#include "core/TimeManager.h"
 #include "fighters/CommonFunc.h"
 #include "fighters/Player.h"
 #include "items/ItemCollider.h"
@@ -45,7 +46,7 @@ float ItemBoomerang::Attack(fighters::Player* owner) {
       if (const plat::AnimationClip* clip = anim->GetClip(anim->clip)) length = clip->Length();
     }
   }
-  StartRoutine(match::GamePlayManager::ShowWait(length, [this] { gameObject()->SetActive(false); }));
+  StartRoutine(core::ShowWait(length, [this] { gameObject()->SetActive(false); }));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "items/ItemRocket.h"
 
+#include "core/TimeManager.h"
 #include "fighters/Player.h"
 #include "items/ItemHit.h"
 #include "match/GamePlayManager.h"
@@ -10,7 +11,7 @@ namespace items {
 
 void ItemRocket::Run(fighters::Player*, std::function<void()> done) {
   finish = std::move(done);
-  StartRoutine(match::GamePlayManager::ShowWait(duration, [this] {
+  StartRoutine(core::ShowWait(duration, [this] {
     gameObject()->SetActive(false);
     Finish();
   }));

@@ -1,5 +1,6 @@
 #include "items/ItemShield.h"
 
+#include "core/TimeManager.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/game_object.h"
 
@@ -8,7 +9,7 @@ namespace items {
 void ItemShield::Run(fighters::Player*, std::function<void()> done) {
   // The finish waits on the shield, so the timer's callback holds only the shield itself.
   finish = std::move(done);
-  StartRoutine(match::GamePlayManager::ShowWait(duration, [this] {
+  StartRoutine(core::ShowWait(duration, [this] {
     gameObject()->SetActive(false);
     auto done = std::move(finish);
     finish = nullptr;

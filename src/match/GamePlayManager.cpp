@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/TimeManager.h"
 #include "arena/Stage.h"
 #include "arena/StageManager.h"
 #include "data/TableManager.h"
@@ -388,7 +389,7 @@ void GamePlayManager::ResumeAfterContinue() {
 
 void GamePlayManager::RestartGame() {
   if (auto* p = ui::UIManager::instance()->Play()) p->InitPlay();
-  StartRoutine(ShowWait(1.0f, [this] { StartGame(); }));
+  StartRoutine(core::ShowWait(1.0f, [this] { StartGame(); }));
   if (controllerMain) controllerMain->SetActive(true);
   services::AnalyticsReporter::instance()->CustomEvent("StartGame");
 }
@@ -425,11 +426,6 @@ void GamePlayManager::ClearItem() {
       }
     list->clear();
   }
-}
-
-plat::Routine GamePlayManager::ShowWait(float time, std::function<void()> callback) {
-  co_await plat::WaitForSeconds{time};
-  if (callback) callback();
 }
 
 namespace {

@@ -110,7 +110,6 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
 
   void ShowAttackResultUI(fighters::Player* enemy);
   void RemoveMyAttackEnemy(fighters::Player* player);
-  static plat::Routine ShowWait(float time, std::function<void()> callback);
 
   // Computer control's queries: whom `player` should attack (none beyond 100 units) and where it
   // should steer (a nearer item box, a near enemy, any enemy in a small match, else the centre).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TimeManager.h"
 #include "arena/StageManager.h"
 #include "core/GameConfig.h"
 #include "data/TableManager.h"
@@ -157,7 +158,7 @@ void PlayModeDefault::EndTheGame() {
   services::SocialSdkInit::instance()->LogEvent(InTournament() ? "EndTounamentMode" : "EndSurvivalMode",
                                                    {{"Rank", std::to_string(myRank)}});
   StopRoutine(resultCo_);
-  resultCo_ = StartRoutine(GamePlayManager::ShowWait(3.0f, [this] {
+  resultCo_ = StartRoutine(core::ShowWait(3.0f, [this] {
     if (auto* me = GamePlayManager::instance()->GetPlayerMy()) me->Stop();
     ShowResult();
   }));

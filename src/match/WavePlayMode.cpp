@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TimeManager.h"
 #include "arena/StageManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/CharacterList.h"
@@ -159,7 +160,7 @@ bool WavePlayMode::Decide() {
 
 void WavePlayMode::ShowResultAfter(float delay) {
   StopRoutine(resultCo_);
-  resultCo_ = StartRoutine(GamePlayManager::ShowWait(delay, [this] {
+  resultCo_ = StartRoutine(core::ShowWait(delay, [this] {
     if (auto* me = GamePlayManager::instance()->GetPlayerMy()) me->Stop();
     ShowResult();
   }));

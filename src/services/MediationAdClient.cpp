@@ -1,10 +1,11 @@
 #include "services/MediationAdClient.h"
 
+#include "core/TimeManager.h"
+
 namespace services {
 
 plat::Routine MediationAdClient::ShowWait(float time, std::function<void()> callback) {
-  co_await plat::WaitForSeconds{time};
-  if (callback) callback();
+  return core::ShowWait(time, std::move(callback));
 }
 
 }  // namespace services

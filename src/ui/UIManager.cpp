@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TimeManager.h"
 #include "flow/GameManager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -60,7 +61,7 @@ void UIManager::InitUI() {
   ShowNode(Main(), false);
   ShowNode(Global(), true);
   ShowNode(AdsVideoRT.get(), false);
-  StartRoutine(WaitThen(kInitCoverTime, [this] {
+  StartRoutine(core::ShowWait(kInitCoverTime, [this] {
     ShowNode(Popup_InitLoading.get(), false);
     ShowNode(Main(), true);
     lobbyShown = true;
@@ -254,7 +255,7 @@ bool UIManager::noticeShown() const { return Popup_Notice && Popup_Notice->activ
 
 void UIManager::ShowLoadingUI(bool enable) {
   StopRoutine(loadingCo);
-  if (enable) loadingCo = StartRoutine(WaitThen(kLoadingLimit, [this] { ShowNode(Popup_Loading.get(), false); }));
+  if (enable) loadingCo = StartRoutine(core::ShowWait(kLoadingLimit, [this] { ShowNode(Popup_Loading.get(), false); }));
   ShowNode(Popup_Loading.get(), enable);
 }
 
@@ -263,11 +264,11 @@ void UIManager::ShowNotice(const std::string& notice) {
   plat::Info("notice: {}", notice);
   ShowNode(Popup_Notice.get(), true);
   if (textNotice) textNotice->text = notice;
-  StartRoutine(WaitThen(kNoticeTime, [this] { ShowNode(Popup_Notice.get(), false); }));
+  StartRoutine(core::ShowWait(kNoticeTime, [this] { ShowNode(Popup_Notice.get(), false); }));
 }
 
 void UIManager::ShowWait(float time, std::function<void()> callback) {
-  StartRoutine(WaitThen(time, std::move(callback)));
+  StartRoutine(core::ShowWait(time, std::move(callback)));
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TimeManager.h"
 #include "match/GameResultInfoStage.h"
 
 #include "fighters/PlayController.h"
@@ -293,7 +294,7 @@ void UIPlay::OpenPopGradeChange(int prevGrade, int grade, std::function<void()> 
 void UIPlay::ShowNativeBanner(bool show) { ShowNode(NativeBanner.get(), show); }
 
 void UIPlay::ShowWait(float seconds, std::function<void()> callback) {
-  StartRoutine(WaitThen(seconds, std::move(callback)));
+  StartRoutine(core::ShowWait(seconds, std::move(callback)));
 }
 
 // ---- Tutorial hint ----

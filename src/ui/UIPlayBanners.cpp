@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameConfig.h"
+#include "core/TimeManager.h"
 #include "match/GameResultInfoSurvival.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -74,7 +75,7 @@ void UIPlay::SetKilled(const match::PlayerInfo& info) {
 void UIPlay::SetWin() {
   winShown = true;
   plat::Info("winner!");
-  StartRoutine(WaitThen(1.0f, [this] {
+  StartRoutine(core::ShowWait(1.0f, [this] {
     HideKillBanners();
     ShowNode(winMessage.get(), true);
   }));

@@ -40,11 +40,6 @@ void OnTap(plat::GameObject* node, std::function<void()> action) {
     });
 }
 
-plat::Routine WaitThen(float seconds, std::function<void()> then) {
-  co_await plat::WaitForSeconds{seconds};
-  if (then) then();
-}
-
 // Not Character::Play: its random pick would draw from the match's seeded generator.
 void PlayUIStand(plat::GameObject* model) {
   auto* c = model ? model->GetComponent<fighters::Character>() : nullptr;

@@ -24,9 +24,6 @@ void SetText(plat::Text* t, const std::string& s);
 // The first Button on `node` (when there is one) plays the tap sound, then runs `action`.
 void OnTap(plat::GameObject* node, std::function<void()> action);
 
-// A routine for StartRoutine: waits `seconds` of game time, then calls `then` (when given).
-plat::Routine WaitThen(float seconds, std::function<void()> then);
-
 // Makes the model of a character template under `anchor` (facing the camera, on the "UI"
 // layer, standing, its default weapon hidden); none when the template or anchor is missing.
 plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, plat::GameObject* anchor);

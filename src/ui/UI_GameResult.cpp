@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "platform/scene/game_object.h"
@@ -65,7 +66,7 @@ bool UI_GameResult::TripleThroughVideo(match::MatchReward paid,
 
 void UI_GameResult::After(float seconds, std::function<void()> then) {
   StopTimer();
-  timer_ = StartRoutine(WaitThen(seconds, std::move(then)));
+  timer_ = StartRoutine(core::ShowWait(seconds, std::move(then)));
 }
 
 void UI_GameResult::StopTimer() { StopRoutine(timer_); }
@@ -82,7 +83,7 @@ void UI_GameResult::RewardSteps(const Reward& r, plat::GameObject* goldIcon, pla
         g->SetExpProgress(r.prevGrade, user->GetGrade(), r.prevExp, r.addExp);
     });
   StopRoutine(flowCo_);
-  flowCo_ = StartRoutine(WaitThen(wait, [this, r, end = std::move(end)] { GradeUpStep(r, end); }));
+  flowCo_ = StartRoutine(core::ShowWait(wait, [this, r, end = std::move(end)] { GradeUpStep(r, end); }));
 }
 
 void UI_GameResult::GradeUpStep(const Reward& r, std::function<void()> end) {

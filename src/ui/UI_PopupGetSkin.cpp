@@ -119,7 +119,7 @@ void UI_PopupGetSkin::Final(float prevExp, float minExp, float need, float addEx
     ShowNode(buttonNext.get(), true);
     return;
   }
-  laterCo_ = StartRoutine(WaitThen(kReachedDelay, [this] {
+  laterCo_ = StartRoutine(core::ShowWait(kReachedDelay, [this] {
     ShowNode(getCharacter.get(), true);
     ShowNode(processing.get(), false);
   }));
@@ -135,7 +135,7 @@ void UI_PopupGetSkin::OnGet() {
     ShowNode(buttonGet.get(), false);
     ShowNode(buttonSkip.get(), false);
     StopRoutine(laterCo_);
-    laterCo_ = StartRoutine(WaitThen(kReachedDelay, [this] { ShowNode(getEffect.get(), true); }));
+    laterCo_ = StartRoutine(core::ShowWait(kReachedDelay, [this] { ShowNode(getEffect.get(), true); }));
   });
 }
 
