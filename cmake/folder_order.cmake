@@ -12,9 +12,6 @@ set(GAME_FOLDER_ORDER net core data presentation services fighters arena items m
 # shrinks: when an include goes, delete its line (a stale line is reported, not an error, so a
 # branch that removes one merges cleanly with one that does not).
 set(GAME_FOLDER_EXCEPTIONS
-  "arena/Stage.cpp match"
-  "arena/StageManager.cpp match"
-  "arena/StageObjectTower.cpp match"
   "arena/StageObjectTower.cpp ui"
   "fighters/Player.h items"
   "fighters/Player.h match"
@@ -27,13 +24,6 @@ set(GAME_FOLDER_EXCEPTIONS
   "fighters/PlayerShared.h match"
   "fighters/PlayerShared.h ui"
   "flow/GameManager.cpp ui"
-  "items/ItemBoomerang.cpp match"
-  "items/ItemBox.cpp match"
-  "items/ItemMine.cpp match"
-  "items/ItemRocket.cpp match"
-  "items/ItemShield.cpp match"
-  "items/Mine.cpp match"
-  "items/ThrownObject.cpp match"
   "match/GamePlayManager.cpp flow"
   "match/GamePlayManager.cpp ui"
   "match/PlayModeDefault.cpp flow"

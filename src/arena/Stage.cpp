@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "arena/MatchFloor.h"
 #include "arena/StageManager.h"
+#include "core/Answerer.h"
 #include "core/game_scene.h"
-#include "match/GamePlayManager.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -14,8 +15,8 @@ namespace arena {
 
 namespace {
 
-// The match controller when the scene has one (never created from here).
-match::GamePlayManager* MatchController() { return match::GamePlayManager::Find(); }
+// The match when the scene has one.
+MatchFloor* MatchController() { return core::Answerer<MatchFloor>::Get(); }
 
 bool StageAnimationsStopped() {
   auto* sm = StageManager::Find();

@@ -1,12 +1,13 @@
 #include "arena/StageManager.h"
 
 #include <algorithm>
+#include "arena/MatchFloor.h"
+#include "core/Answerer.h"
 
 #include "arena/StageModeStage.h"
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
-#include "match/GamePlayManager.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -142,7 +143,7 @@ std::string StageManager::NextStageModeTemplate() const {
 }
 
 plat::Routine StageManager::StageChange(std::function<void()> finish) {
-  auto* gpm = match::GamePlayManager::IsInstance() ? match::GamePlayManager::instance() : nullptr;
+  MatchFloor* gpm = core::Answerer<MatchFloor>::Get();
   plat::Ref<fighters::Player> me(gpm ? gpm->GetPlayerMy() : nullptr);
   plat::Ref<StageModeStage> current(dynamic_cast<StageModeStage*>(GetCurrentStage()));
 

@@ -1,8 +1,9 @@
 #include "arena/StageObjectTower.h"
 
+#include "arena/MatchFloor.h"
+#include "core/Answerer.h"
 #include "core/game_scene.h"
 #include "fighters/Player.h"
-#include "match/GamePlayManager.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -21,7 +22,7 @@ ui::UIPlay* Hud() {
 }
 
 plat::Camera* MatchCamera() {
-  auto* gpm = match::GamePlayManager::Find();
+  MatchFloor* gpm = core::Answerer<MatchFloor>::Get();
   return gpm ? gpm->GetCamera() : nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include "items/ItemCollider.h"
 #include "items/ItemHit.h"
 #include "items/ThrownObject.h"
-#include "match/GamePlayManager.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 

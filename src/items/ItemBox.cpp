@@ -1,11 +1,12 @@
 #include "items/ItemBox.h"
 
+#include "arena/MatchFloor.h"
 #include "arena/Stage.h"
 #include "arena/StageManager.h"
+#include "core/Answerer.h"
 #include "fighters/Player.h"
 #include "items/Item.h"
 #include "items/ItemTally.h"
-#include "match/GamePlayManager.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -32,7 +33,7 @@ int ItemBox::Draw(plat::Random& random) const {
 }
 
 void ItemBox::RemoveFromMatch(bool pickedUp) {
-  if (match::GamePlayManager::IsInstance()) match::GamePlayManager::instance()->RemoveItem(gameObject());
+  if (auto* floor = core::Answerer<arena::MatchFloor>::Get()) floor->RemoveItem(gameObject());
   if (pickedUp && arena::StageManager::IsInstance())
     if (arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage()) stage->RemoveItemBox(gameObject());
   scene()->Destroy(gameObject());

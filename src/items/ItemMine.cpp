@@ -1,9 +1,10 @@
 #include "items/ItemMine.h"
 
+#include "arena/MatchFloor.h"
+#include "core/Answerer.h"
 #include "fighters/Player.h"
 #include "items/ItemTally.h"
 #include "items/Mine.h"
-#include "match/GamePlayManager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
@@ -20,7 +21,7 @@ bool ItemMine::InstallMine() {
     laid->SetPosition({p.x, 0, p.z});
     laid->SetRotation(owner->gameObject()->rotation());
     m->SetInfo(owner, force, upforce);
-    if (auto* gpm = match::GamePlayManager::Find()) gpm->AddMine(laid);
+    if (auto* floor = core::Answerer<arena::MatchFloor>::Get()) floor->AddMine(laid);
   } else {
     plat::Warn("{}: the mine template {} lays nothing", gameObject()->name, mine);
     if (laid) scene()->Destroy(laid);

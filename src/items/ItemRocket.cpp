@@ -3,7 +3,6 @@
 #include "core/TimeManager.h"
 #include "fighters/Player.h"
 #include "items/ItemHit.h"
-#include "match/GamePlayManager.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/game_object.h"
 

@@ -1,7 +1,6 @@
 #include "items/ItemShield.h"
 
 #include "core/TimeManager.h"
-#include "match/GamePlayManager.h"
 #include "platform/scene/game_object.h"
 
 namespace items {

@@ -1,12 +1,13 @@
 #include "items/ThrownObject.h"
 
+#include "arena/MatchFloor.h"
+#include "core/Answerer.h"
 #include "fighters/CommonFunc.h"
 #include "fighters/Player.h"
-#include "match/GamePlayManager.h"
 #include "platform/scene/game_object.h"
-#include "platform/scene/time.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/time.h"
 
 namespace items {
 
@@ -45,7 +46,7 @@ ThrownObject* ThrownObject::LaunchObject(plat::Component& from, const std::strin
   const glm::vec3 p = from.gameObject()->position();
   o->SetPosition({p.x, height, p.z});
   o->SetRotation(thrower->gameObject()->rotation());
-  if (auto* gpm = match::GamePlayManager::Find()) gpm->AddThrow(o);
+  if (auto* floor = core::Answerer<arena::MatchFloor>::Get()) floor->AddThrow(o);
   return thrown;
 }
 

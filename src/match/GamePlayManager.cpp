@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/TimeManager.h"
 #include "arena/Stage.h"
 #include "arena/StageManager.h"
+#include "core/Answerer.h"
+#include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/CameraController.h"
@@ -71,6 +72,7 @@ plat::GameObject* GamePlayManager::CreateEnemy() {
 void GamePlayManager::Awake() {
   SceneSingleton::Awake();
   if (!IsInstance() || instance() != this) return;
+  core::Answerer<arena::MatchFloor>::Set([]() -> arena::MatchFloor* { return Find(); });
   RegisterPlayModes();
   if (!enemyBase) enemyBase = scene()->CreateObject("EnemyBase", gameObject());
   fighters::CameraController::instance()->run = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/MatchFloor.h"
 #include "core/GameTypes.h"
 #include "core/singleton.h"
 #include "fighters/CharacterAttackKillInfo.h"
@@ -25,7 +26,9 @@ namespace match {
 
 class PlayMode;
 
-class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fighters::PlayControllerEvent {
+class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
+                        public fighters::PlayControllerEvent,
+                        public arena::MatchFloor {
   BRAWLER_COMPONENT(GamePlayManager)
  public:
   static constexpr int kEnemyPoolSize = 30;
@@ -58,9 +61,9 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void Awake() override;
   void Start() override;
 
-  fighters::Player* GetPlayerMy() const;
+  fighters::Player* GetPlayerMy() const override;
   fighters::Player* GetPlayerTeam(int idx) const;
-  plat::Camera* GetCamera() const { return camera.get(); }
+  plat::Camera* GetCamera() const override { return camera.get(); }
   bool IsGameStart() const { return gameStart; }
   PlayMode* GetPlayMode(core::GameMode mode) const;
   PlayMode* GetCurrentPlayMode() const;
@@ -100,12 +103,12 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   void ResumeAfterContinue();
   void RestartGame();
 
-  void AddMine(plat::GameObject* mine) { mineList.emplace_back(mine); }
+  void AddMine(plat::GameObject* mine) override { mineList.emplace_back(mine); }
   // A thrown object leaves with the match; the list forgets the ones already gone.
-  void AddThrow(plat::GameObject* thrown);
-  void RemoveMine(plat::GameObject* mine);
-  void AddItem(plat::GameObject* itemBox) { itemList.emplace_back(itemBox); }
-  void RemoveItem(plat::GameObject* itemBox);
+  void AddThrow(plat::GameObject* thrown) override;
+  void RemoveMine(plat::GameObject* mine) override;
+  void AddItem(plat::GameObject* itemBox) override { itemList.emplace_back(itemBox); }
+  void RemoveItem(plat::GameObject* itemBox) override;
   void ClearItem();
 
   void ShowAttackResultUI(fighters::Player* enemy);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/TimeManager.h"
 #include "arena/StageManager.h"
 #include "core/GameConfig.h"
+#include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"

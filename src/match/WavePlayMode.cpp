@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/TimeManager.h"
 #include "arena/StageManager.h"
+#include "core/TimeManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/CharacterList.h"
 #include "fighters/Player.h"
