@@ -1,12 +1,12 @@
 // Computer control of a fighter: a routine that steers about twice a second toward the target
 // the match controller names, around holes, and decides about once a second whether to attack.
 #include "core/GameConfig.h"
+#include "core/GameFlowState.h"
 #include "core/TimeManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/CharacterAbilityTable.h"
 #include "fighters/CommonFunc.h"
 #include "fighters/Player.h"
-#include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -17,7 +17,7 @@ using core::ItemType;
 
 void Player::SetAI() {
   StopRoutine(AIMoveCo);
-  const bool towerDefence = flow::GameManager::instance()->GetCurrentGameMode() == core::GameMode::towerDefence;
+  const bool towerDefence = core::CurrentGameMode() == core::GameMode::towerDefence;
   AIMoveCo = StartRoutine(AIRoutine(towerDefence));
 }
 

@@ -14,7 +14,6 @@
 #include "fighters/CharacterAbilityTable.h"
 #include "fighters/CharacterList.h"
 #include "fighters/CommonFunc.h"
-#include "flow/GameManager.h"
 #include "items/Item.h"
 #include "items/ItemCollider.h"
 #include "items/ItemDefault.h"

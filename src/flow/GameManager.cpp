@@ -34,6 +34,13 @@ void GameManager::Serialize(plat::Fields& f) {
       "notificationMessage", notificationMessage);
 }
 
+void GameManager::Awake() {
+  SceneSingleton::Awake();
+  if (Find() != this) return;
+  core::Answerer<core::GameFlowState>::Set([]() -> core::GameFlowState* { return Find(); });
+  core::Answerer<match::MatchFlow>::Set([]() -> match::MatchFlow* { return Find(); });
+}
+
 void GameManager::Start() {
   plat::Info("start-up: target frame rate 60");
   scene()->time().targetFrameRate = 60;

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/GameFlowState.h"
 #include "core/GameTypes.h"
 #include "core/singleton.h"
+#include "match/MatchFlow.h"
 
 namespace flow {
 
-class GameManager : public core::SceneSingleton<GameManager> {
+class GameManager : public core::SceneSingleton<GameManager>, public core::GameFlowState, public match::MatchFlow {
   BRAWLER_COMPONENT(GameManager)
  public:
   core::GameMode currentGameMode = core::GameMode::normal;
@@ -31,20 +33,21 @@ class GameManager : public core::SceneSingleton<GameManager> {
 
   void Serialize(plat::Fields& f) override;
 
+  void Awake() override;
   void Start() override;  // the start-up sequence
   void Update() override;
   void OnApplicationPause(bool paused) override;
 
-  core::GameMode GetCurrentGameMode() const { return currentGameMode; }
+  core::GameMode GetCurrentGameMode() const override { return currentGameMode; }
   void SetGamePause(bool pause) { gamePause = pause; }
-  bool IsGamePaused() const { return gamePause; }
+  bool IsGamePaused() const override { return gamePause; }
 
   void StartGame(core::GameMode gameMode);
-  void EndGame();
-  void ShowInterstitialAds(std::function<void()> finish);
-  void SetShowRewardAds() { adsRewardShowFlag = true; }
+  void EndGame() override;
+  void ShowInterstitialAds(std::function<void()> finish) override;
+  void SetShowRewardAds() override { adsRewardShowFlag = true; }
   void FinishInitLoading();
-  void CheckNewModeUnlock(int prevGrade);
+  void CheckNewModeUnlock(int prevGrade) override;
   void ReserveNotificationMessage();
 
   // Tournament schedule.
@@ -52,7 +55,7 @@ class GameManager : public core::SceneSingleton<GameManager> {
   float GetTournamentRemainTime() const { return tournamentRemainTime; }
   void StartTournament() {}
   void RefreshTournament();
-  void FinishTournament();
+  void FinishTournament() override;
   void CheckTournamentTime();
   // The refresh hours must be ascending whole hours from 0 to 24: the fault, or nullopt.
   static std::optional<std::string> CheckRefreshHours(const std::vector<int>& hours);

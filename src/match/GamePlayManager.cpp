@@ -6,16 +6,17 @@
 #include "arena/Stage.h"
 #include "arena/StageManager.h"
 #include "core/Answerer.h"
+#include "core/GameFlowState.h"
 #include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/CameraController.h"
 #include "fighters/PlayController.h"
 #include "fighters/Player.h"
-#include "flow/GameManager.h"
 #include "items/Item.h"
 #include "items/ItemRoom.h"
 #include "items/ItemTally.h"
+#include "match/MatchFlow.h"
 #include "match/PlayModes.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/animation.h"
@@ -100,9 +101,7 @@ PlayMode* GamePlayManager::GetPlayMode(GameMode mode) const {
   return it == playModeList.end() ? nullptr : it->second;
 }
 
-PlayMode* GamePlayManager::GetCurrentPlayMode() const {
-  return GetPlayMode(flow::GameManager::instance()->GetCurrentGameMode());
-}
+PlayMode* GamePlayManager::GetCurrentPlayMode() const { return GetPlayMode(core::CurrentGameMode()); }
 
 void GamePlayManager::FillEnemyPool() {
   // Built when the first match starts rather than at start-up: the lobby does not need them.
@@ -198,7 +197,7 @@ void GamePlayManager::StartGame() {
   myAttackEnemy.Reset();
 
   FillEnemyPool();
-  const GameMode mode = flow::GameManager::instance()->GetCurrentGameMode();
+  const GameMode mode = core::CurrentGameMode();
   if (auto* pm = GetCurrentPlayMode()) pm->InitPlay();
 
   if (fighters::Player* me = myPlayer.get()) {
@@ -261,7 +260,7 @@ void GamePlayManager::StockForMatch(int fighters) {
 }
 
 void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
-  if (!gameStart || flow::GameManager::instance()->IsGamePaused()) return;
+  if (!gameStart || core::GamePaused()) return;
   fighters::Player* me = myPlayer.get();
   if (!me) return;
   // The stick works relative to the camera: turn the direction by the camera's heading.
@@ -272,7 +271,7 @@ void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
 
 void GamePlayManager::OnControllerAimFinish(const glm::vec3&) {
   // A stick let go while the match is paused does not attack when it goes on.
-  if (flow::GameManager::instance()->IsGamePaused()) return;
+  if (core::GamePaused()) return;
   if (auto* me = myPlayer.get()) me->Attack();
 }
 
@@ -300,12 +299,14 @@ void GamePlayManager::GameEnd() {
 }
 
 void GamePlayManager::OnNext() {
-  if (flow::GameManager::instance()->GetCurrentGameMode() == GameMode::stage) NextStage();
+  if (core::CurrentGameMode() == GameMode::stage) NextStage();
   else EndGame();
 }
 
 void GamePlayManager::NextStage() {
-  flow::GameManager::instance()->ShowInterstitialAds([this] {
+  auto* flow = Flow();
+  if (!flow) return;
+  flow->ShowInterstitialAds([this] {
     fighters::CameraController::instance()->run = true;
     auto* uim = ui::UIManager::instance();
     if (auto* p = uim->Play()) p->InitPlay();
@@ -341,7 +342,7 @@ void GamePlayManager::EndGame() {
   StopAttackInfo();
   myAttackEnemy.Reset();
   ClearItem();
-  flow::GameManager::instance()->EndGame();
+  if (auto* flow = Flow()) flow->EndGame();
 }
 
 void GamePlayManager::ContinueGame(std::function<void(int)> result) {
@@ -369,7 +370,7 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
     // A continue that found nothing left to play decided the match itself: its result comes,
     // so play does not resume under it.
     if (!pm || !pm->GameDecided()) ResumeAfterContinue();
-    flow::GameManager::instance()->SetShowRewardAds();
+    if (auto* flow = Flow()) flow->SetShowRewardAds();
     if (result) result(1);
     social->LogEvent("ShowAdsFinish", {{"AdsType", "ContinueGame"}});
   });

@@ -4,12 +4,13 @@
 
 #include "arena/StageManager.h"
 #include "core/GameConfig.h"
+#include "core/GameFlowState.h"
 #include "core/TimeManager.h"
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
-#include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
+#include "match/MatchFlow.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
@@ -22,7 +23,7 @@ using core::GameMode;
 
 namespace {
 ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }
-bool InTournament() { return flow::GameManager::instance()->GetCurrentGameMode() == GameMode::tournament; }
+bool InTournament() { return core::CurrentGameMode() == GameMode::tournament; }
 }  // namespace
 
 void PlayModeDefault::Serialize(plat::Fields& f) { f("enemyPlayerCount", enemyPlayerCount); }
@@ -46,7 +47,7 @@ void PlayModeDefault::InitPlay() {
   myKillComboCount = 0;
   gameEnd = false;
   showGameResult = false;
-  arena::StageManager::instance()->SelectStage(flow::GameManager::instance()->GetCurrentGameMode());
+  arena::StageManager::instance()->SelectStage(core::CurrentGameMode());
   SetUpOpponents();
   if (InTournament()) {
     auto* user = data::UserDataManager::instance();
@@ -191,14 +192,14 @@ void PlayModeDefault::ShowResult() {
     }
     if (r.gold > 0) user->AddGold(r.gold);
   }
-  flow::GameManager::instance()->CheckNewModeUnlock(gradeBefore);
+  if (auto* flow = Flow()) flow->CheckNewModeUnlock(gradeBefore);
   if (auto* hud = Hud()) hud->SetGameResultSurvival(gameResult);
   if (InTournament()) {
     if (myRank == 1) {
       user->SetCurrentTournamentRound(tournamentRound + 1);
     } else {
       user->SetCurrentTournamentRound(0);
-      flow::GameManager::instance()->FinishTournament();
+      if (auto* flow = Flow()) flow->FinishTournament();
     }
   }
   user->SetGameCount();
