@@ -73,7 +73,7 @@ class Game : public Engine {
       plat::GameObject* o = play->AllocEnemy();
       o->SetActive(true);
       auto* p = o->GetComponent<fighters::Player>();
-      match::PlayerInfo info{1, "Stress", 1, 1};
+      fighters::PlayerInfo info{1, "Stress", 1, 1};
       p->Init(k + 1, info, Spot(k, 1));
       p->ResetPlayer();
       p->Ready(true);

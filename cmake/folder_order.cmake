@@ -14,12 +14,8 @@ set(GAME_FOLDER_ORDER net core data presentation services fighters arena items m
 set(GAME_FOLDER_EXCEPTIONS
   "arena/StageObjectTower.cpp ui"
   "fighters/Player.h items"
-  "fighters/Player.h match"
-  "fighters/PlayerAI.cpp match"
-  "fighters/PlayerMotion.cpp match"
   "fighters/PlayerMotion.cpp ui"
   "fighters/PlayerShared.h items"
-  "fighters/PlayerShared.h match"
   "fighters/PlayerShared.h ui"
   "flow/GameManager.cpp ui"
   "match/GamePlayManager.cpp ui"

@@ -79,7 +79,7 @@ void Player::SetMaxPowerEffect(bool on) {
 
 // ---- Life cycle ----
 
-void Player::Init(int index, const match::PlayerInfo& info, const glm::vec3& pos) {
+void Player::Init(int index, const fighters::PlayerInfo& info, const glm::vec3& pos) {
   playerIndex = index;
   playerInfo = info;
   plat::GameObject* o = gameObject();
@@ -282,7 +282,7 @@ void Player::Respawn() {
   if (directionGuide) directionGuide->SetActive(true);
   gameObject()->SetActive(true);
   if (auto* gpm = MatchController())
-    if (plat::GameObject* shield = gpm->itemShield.get())
+    if (plat::GameObject* shield = gpm->RespawnShield())
       if (auto* item = shield->GetComponent<items::Item>()) SetItem(item);
 }
 

@@ -11,9 +11,9 @@
 
 #include "core/GameTypes.h"
 #include "core/MatchSize.h"
+#include "fighters/PlayerInfo.h"
 #include "items/ICollider.h"
 #include "items/Item.h"
-#include "match/PlayerInfo.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
 #include "platform/ui/ui_rect.h"
@@ -68,7 +68,7 @@ class Player : public plat::Component, public items::ICollider {
 
   int playerIndex = 0;
   int team = 0;
-  match::PlayerInfo playerInfo;
+  fighters::PlayerInfo playerInfo;
 
   glm::vec3 prevPos{0};
   plat::Ref<plat::RigidBody> rigidBody;
@@ -128,7 +128,7 @@ class Player : public plat::Component, public items::ICollider {
   void OnCollisionStay(const plat::Collision& c) override;
 
   // Life cycle.
-  void Init(int index, const match::PlayerInfo& info, const glm::vec3& pos);
+  void Init(int index, const fighters::PlayerInfo& info, const glm::vec3& pos);
   void ResetPlayer();
   void Ready(bool setCharacter);
   void SetCharacter(int characterNo);
@@ -150,7 +150,7 @@ class Player : public plat::Component, public items::ICollider {
   int PlayerIndex() const { return playerIndex; }
   int GetPlayerTeam() const { return team; }
   void SetPlayerTeam(int t) { team = t; }
-  const match::PlayerInfo& GetPlayerInfo() const { return playerInfo; }
+  const fighters::PlayerInfo& GetPlayerInfo() const { return playerInfo; }
 
   // Motion.
   void Move(const glm::vec3& move);

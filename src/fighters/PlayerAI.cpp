@@ -6,8 +6,8 @@
 #include "data/UserDataManager.h"
 #include "fighters/CharacterAbilityTable.h"
 #include "fighters/CommonFunc.h"
+#include "fighters/FighterMatch.h"
 #include "fighters/Player.h"
-#include "match/GamePlayManager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -36,7 +36,7 @@ bool Player::AIWantsAttack(float reach, bool ranged, bool beginner, const core::
 
 plat::Routine Player::AIRoutine(bool towerDefence) {
   auto* clock = core::TimeManager::instance();
-  auto* play = match::GamePlayManager::instance();
+  const FighterMatch* play = MatchController();
   const float attackTerm = CharacterAbilityTable::instance()->aIAttackTimeTerm;
   auto* config = core::GameConfig::instance();
   plat::Random& rnd = scene()->random();
@@ -54,7 +54,7 @@ plat::Routine Player::AIRoutine(bool towerDefence) {
     const glm::vec3 self = gameObject()->position();
     if (moveWaitTime > rnd.Range(0.4f, 0.6f)) {
       moveWaitTime = 0;
-      const glm::vec3 target = towerDefence ? glm::vec3(0) : play->GetAITargetPosition(this);
+      const glm::vec3 target = towerDefence ? glm::vec3(0) : (play ? play->GetAITargetPosition(this) : glm::vec3(0));
       dir = target - self;
       dir.y = 0;
       dir = CheckFloor(dir);
@@ -71,7 +71,7 @@ plat::Routine Player::AIRoutine(bool towerDefence) {
       }
       continue;
     }
-    Player* enemy = play->GetTargetEnemy(this);
+    Player* enemy = play ? play->GetTargetEnemy(this) : nullptr;
     if (!enemy) continue;
     if (HoldsRangedItem()) {
       if (AIWantsAttack(reach, true, beginner, *config, rnd)) {

@@ -182,8 +182,8 @@ bool Player::CheckAttacked() const { return !Rides(); }
 void Player::SetAttackSuccess() {
   ++attackCount;
   auto* gpm = MatchController();
-  if (!gpm || static_cast<int>(gpm->CharacterAttackKillInfo.size()) < attackCount) return;
-  const CharacterAttackKillInfo& step = gpm->CharacterAttackKillInfo[static_cast<size_t>(attackCount - 1)];
+  if (!gpm || static_cast<int>(gpm->KillSteps().size()) < attackCount) return;
+  const CharacterAttackKillInfo& step = gpm->KillSteps()[static_cast<size_t>(attackCount - 1)];
   gameObject()->localScale = glm::vec3(step.scale);
   gameObject()->MarkTransformChanged();
   attackPowerRatio = step.power;

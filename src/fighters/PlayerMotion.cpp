@@ -2,7 +2,6 @@
 #include "fighters/Player.h"
 
 #include "fighters/PlayerShared.h"
-#include "match/PlayMode.h"
 #include "platform/ui/ui_rect.h"
 #include "ui/UIPlayerInfo.h"
 
@@ -171,9 +170,8 @@ void Player::Update() {
 // the first wave comes on the floor, not full from the countdown before it.
 bool Player::ChargesNow() const {
   if (playerIndex != 1) return true;
-  auto* gpm = MatchController();
-  const match::PlayMode* mode = gpm ? gpm->GetCurrentPlayMode() : nullptr;
-  return !mode || mode->FightOn();
+  const FighterMatch* gpm = MatchController();
+  return !gpm || gpm->FightOn();
 }
 
 void Player::FollowCamera() {
@@ -325,7 +323,7 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
     const glm::vec2 lo = glm::max(myMin, theirs.min()), hi = glm::min(myMax, theirs.max());
     return hi.x > lo.x && hi.y > lo.y;
   };
-  for (const Player* other : gpm->playerActiveList) {
+  for (const Player* other : gpm->ActiveFighters()) {
     if (!other || other == this) continue;
     // The cover test first: it is cheap, and the depth is needed only for the few labels that
     // overlap this one. A rectangle already worked out this frame answers it before the label

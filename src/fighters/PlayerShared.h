@@ -14,11 +14,11 @@
 #include "fighters/CharacterAbilityTable.h"
 #include "fighters/CharacterList.h"
 #include "fighters/CommonFunc.h"
+#include "fighters/FighterMatch.h"
 #include "items/Item.h"
 #include "items/ItemCollider.h"
 #include "items/ItemDefault.h"
 #include "items/ItemTally.h"
-#include "match/GamePlayManager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
@@ -61,9 +61,7 @@ inline void PlayEffect(core::EffectType type, const glm::vec3& at) {
   if (auto* fx = e->GetComponent<presentation::Effect>()) fx->StartPlay(true);
 }
 
-// The match controller and the in-match display when the scene has them (never created here).
-inline match::GamePlayManager* MatchController() { return match::GamePlayManager::Find(); }
-
+// The in-match display when the scene has one (never created here).
 inline ui::UIPlay* Hud() {
   auto* uim = ui::UIManager::Find();
   return uim ? uim->Play() : nullptr;

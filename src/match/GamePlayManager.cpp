@@ -74,6 +74,7 @@ void GamePlayManager::Awake() {
   SceneSingleton::Awake();
   if (!IsInstance() || instance() != this) return;
   core::Answerer<arena::MatchFloor>::Set([]() -> arena::MatchFloor* { return Find(); });
+  core::Answerer<fighters::FighterMatch>::Set([]() -> fighters::FighterMatch* { return Find(); });
   RegisterPlayModes();
   if (!enemyBase) enemyBase = scene()->CreateObject("EnemyBase", gameObject());
   fighters::CameraController::instance()->run = false;
@@ -111,6 +112,11 @@ void GamePlayManager::FillEnemyPool() {
   for (int i = 0; i < kEnemyPoolSize; ++i) enemyPoolList.push_back(CreateEnemy());
 }
 
+bool GamePlayManager::FightOn() const {
+  const PlayMode* mode = GetCurrentPlayMode();
+  return !mode || mode->FightOn();
+}
+
 plat::GameObject* GamePlayManager::AllocEnemy() {
   // The pool never runs dry: past it come fighters built on the spot (or taken from those the
   // match start built ahead, which wake and take their place in the scene only then).
@@ -135,9 +141,9 @@ void GamePlayManager::ReleaseEnemy(plat::GameObject* e) {
   enemyPoolList.push_back(e);
 }
 
-static match::PlayerInfo ProfileInfo(bool withLevels) {
+static fighters::PlayerInfo ProfileInfo(bool withLevels) {
   auto* user = data::UserDataManager::instance();
-  match::PlayerInfo info;
+  fighters::PlayerInfo info;
   info.grade = user->GetGrade();
   info.userName = user->GetNickName().empty() ? "Player" : user->GetNickName();
   if (withLevels) {

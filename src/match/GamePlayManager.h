@@ -12,6 +12,7 @@
 #include "core/GameTypes.h"
 #include "core/singleton.h"
 #include "fighters/CharacterAttackKillInfo.h"
+#include "fighters/FighterMatch.h"
 #include "fighters/PlayControllerEvent.h"
 #include "platform/scene/camera.h"
 
@@ -28,7 +29,8 @@ class PlayMode;
 
 class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
                         public fighters::PlayControllerEvent,
-                        public arena::MatchFloor {
+                        public arena::MatchFloor,
+                        public fighters::FighterMatch {
   BRAWLER_COMPONENT(GamePlayManager)
  public:
   static constexpr int kEnemyPoolSize = 30;
@@ -64,6 +66,10 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
   fighters::Player* GetPlayerMy() const override;
   fighters::Player* GetPlayerTeam(int idx) const;
   plat::Camera* GetCamera() const override { return camera.get(); }
+  const std::vector<fighters::CharacterAttackKillInfo>& KillSteps() const override { return CharacterAttackKillInfo; }
+  plat::GameObject* RespawnShield() const override { return itemShield.get(); }
+  bool FightOn() const override;
+  const std::vector<fighters::Player*>& ActiveFighters() const override { return playerActiveList; }
   bool IsGameStart() const { return gameStart; }
   PlayMode* GetPlayMode(core::GameMode mode) const;
   PlayMode* GetCurrentPlayMode() const;
@@ -93,7 +99,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
   // they hold `fighters`, so that a match taking that many from the pool builds none while it
   // runs; a copy taken wakes and takes its place in the scene then, as one built then would.
   void StockEnemies(int fighters);
-  void Die(fighters::Player* diePlayer, int attackPlayerIndex);
+  void Die(fighters::Player* diePlayer, int attackPlayerIndex) override;
   void GameEnd();
   void OnNext();
   void NextStage();
@@ -111,13 +117,13 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
   void RemoveItem(plat::GameObject* itemBox) override;
   void ClearItem();
 
-  void ShowAttackResultUI(fighters::Player* enemy);
-  void RemoveMyAttackEnemy(fighters::Player* player);
+  void ShowAttackResultUI(fighters::Player* enemy) override;
+  void RemoveMyAttackEnemy(fighters::Player* player) override;
 
   // Computer control's queries: whom `player` should attack (none beyond 100 units) and where it
   // should steer (a nearer item box, a near enemy, any enemy in a small match, else the centre).
-  fighters::Player* GetTargetEnemy(const fighters::Player* player) const;
-  glm::vec3 GetAITargetPosition(const fighters::Player* player) const;
+  fighters::Player* GetTargetEnemy(const fighters::Player* player) const override;
+  glm::vec3 GetAITargetPosition(const fighters::Player* player) const override;
 
   // Controller events.
   void OnControllerStand() override {}

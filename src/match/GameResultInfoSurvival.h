@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "match/PlayerInfo.h"
+#include "fighters/PlayerInfo.h"
 
 namespace match {
 
@@ -10,7 +10,7 @@ struct GameResultInfoSurvival {
   int totalPlayerNum = 0;
   int myRank = 0;
   // Eliminated fighters, first out first; the human's own info last when the human won.
-  std::vector<PlayerInfo> resultList;
+  std::vector<fighters::PlayerInfo> resultList;
   int addExp = 0;
   int prevExp = 0;
   int prevGrade = 0;

@@ -72,7 +72,7 @@ void PlayModeDefault::SetUpOpponents() {
     obj->SetActive(true);
     auto* enemy = obj->GetComponent<fighters::Player>();
     allocPlayerList.push_back(enemy);
-    PlayerInfo info;
+    fighters::PlayerInfo info;
     info.grade = std::clamp(user->GetGrade() + scene()->random().Range(-6, 6), 1, std::max(1, tables->MaxGradeLv()));
     info.userName = play->UnusedNickName();
     info.attackLv = tables->GetAIAttackLv(info.grade);

@@ -59,7 +59,7 @@ void PlayModeTeamSurvival::SetUpTeamMates() {
   auto* stage = arena::StageManager::instance()->GetCurrentStage();
   const std::vector<glm::vec3> positions = stage ? stage->GetStartPosition() : std::vector<glm::vec3>{};
   const glm::vec3 first = positions.empty() ? glm::vec3(0) : positions.front();
-  PlayerInfo info;
+  fighters::PlayerInfo info;
   info.grade = user->GetGrade();
   info.attackLv = user->GetAttackLv();
   info.defenceLv = user->GetDefenceLv();

@@ -88,7 +88,7 @@ void WavePlayMode::StockWaveEnemies(int mates) {
   if (ui::UIPlay* hud = ui::UIManager::instance()->Play()) hud->StockNameLabels(taken + mates + 1, 1);
 }
 
-void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hitPoints) {
+void WavePlayMode::LoadWaveEnemies(const fighters::PlayerInfo& info, int amount, float hitPoints) {
   ForgetWave();
   startPlaces_.clear();
   if (const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage())
@@ -96,7 +96,7 @@ void WavePlayMode::LoadWaveEnemies(const PlayerInfo& info, int amount, float hit
       if (place) startPlaces_.push_back(place->position());
   const std::vector<glm::vec3>& positions = startPlaces_;
   auto* play = GamePlayManager::instance();
-  PlayerInfo named = info;
+  fighters::PlayerInfo named = info;
   for (int i = 0; i < amount && i + 1 < static_cast<int>(positions.size()); ++i) {
     plat::GameObject* obj = play->AllocEnemy();
     obj->SetActive(true);

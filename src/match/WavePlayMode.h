@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fighters/PlayerInfo.h"
 #include "match/PlayMode.h"
-#include "match/PlayerInfo.h"
 #include "platform/scene/routine.h"
 
 namespace match {
@@ -63,7 +63,7 @@ class WavePlayMode : public PlayMode {
   // puts up to `amount` enemies with `info`, each under a nickname of its own, on the stage's
   // start places after the human's, with computer control, team 1 and, when `hitPoints` > 0,
   // that many hit points.
-  void LoadWaveEnemies(const PlayerInfo& info, int amount, float hitPoints = 0);
+  void LoadWaveEnemies(const fighters::PlayerInfo& info, int amount, float hitPoints = 0);
   // Loads the wave of a table row (none: the wave is empty): grade-1 enemies with the row's
   // amount and levels; the row is kept in `current`.
   template <class Row>
@@ -73,7 +73,7 @@ class WavePlayMode : public PlayMode {
       return;
     }
     current = *row;
-    PlayerInfo info;
+    fighters::PlayerInfo info;
     info.grade = 1;
     info.attackLv = row->EnemyAttackLv;
     info.defenceLv = row->EnemyDefenceLv;

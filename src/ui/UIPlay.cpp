@@ -6,9 +6,9 @@
 #include "match/GameResultInfoStage.h"
 
 #include "fighters/PlayController.h"
+#include "fighters/PlayerInfo.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
-#include "match/PlayerInfo.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -170,7 +170,7 @@ void UIPlay::SetHideGamePauseButton(bool show) {
   ShowNode(Button_GamePause.get(), show);
 }
 
-void UIPlay::ShowDistanceInfo(int d, const match::PlayerInfo& info) {
+void UIPlay::ShowDistanceInfo(int d, const fighters::PlayerInfo& info) {
   distanceShown = true;
   distanceName = info.userName;
   ShowNode(distanceInfo.get(), true);

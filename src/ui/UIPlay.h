@@ -15,12 +15,14 @@
 #include "platform/scene/template.h"
 #include "platform/ui/ui_widgets.h"
 
-namespace match {
+namespace fighters {
 struct PlayerInfo;
+}
+namespace match {
 struct GameResultInfoSurvival;
 struct GameResultInfoStage;      // wave modes (UIPlayWaves.cpp)
 struct GameResultInfoTeamTower;  // wave modes (UIPlayWaves.cpp)
-}
+}  // namespace match
 
 namespace ui {
 
@@ -103,7 +105,7 @@ class UIPlay : public plat::Component {
   void InitUI();
   void InitPlay();
   void SetHideGamePauseButton(bool show);
-  void ShowDistanceInfo(int distance, const match::PlayerInfo& info);
+  void ShowDistanceInfo(int distance, const fighters::PlayerInfo& info);
   void SetDistanceInfo(int distance);
   void HideDistanceInfo();
 
@@ -118,10 +120,10 @@ class UIPlay : public plat::Component {
 
   // The match's banners and the result.
   void SetKillCount(int count);
-  void SetKillMessage(int count, const match::PlayerInfo& info);
-  void SetKilled(const match::PlayerInfo& info);
+  void SetKillMessage(int count, const fighters::PlayerInfo& info);
+  void SetKilled(const fighters::PlayerInfo& info);
   void SetWin();
-  void SetSurvivalModeRank(int rank, const match::PlayerInfo& info);
+  void SetSurvivalModeRank(int rank, const fighters::PlayerInfo& info);
   void SetGameResultSurvival(const match::GameResultInfoSurvival& result);
   int killCount = 0;
   int killMessageCount = 0;  // the combo banner shown (0: none)

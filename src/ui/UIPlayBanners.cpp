@@ -49,7 +49,7 @@ void UIPlay::SetKillCount(int count) {
   if (count > 0) plat::Info("knock-outs: {}", count);
 }
 
-void UIPlay::SetKillMessage(int count, const match::PlayerInfo& info) {
+void UIPlay::SetKillMessage(int count, const fighters::PlayerInfo& info) {
   if (count == 0) return;
   killMessageCount = std::min(count, KillBannerCount());
   plat::Info("knock-out run {}: {} is out", count, info.userName);
@@ -62,7 +62,7 @@ void UIPlay::SetKillMessage(int count, const match::PlayerInfo& info) {
   HideAfter(banner, kBannerTime);
 }
 
-void UIPlay::SetKilled(const match::PlayerInfo& info) {
+void UIPlay::SetKilled(const fighters::PlayerInfo& info) {
   killedShown = true;
   killMessageCount = 0;
   plat::Info("knocked out by {}", info.userName);
@@ -81,7 +81,7 @@ void UIPlay::SetWin() {
   }));
 }
 
-void UIPlay::SetSurvivalModeRank(int rank, const match::PlayerInfo& info) {
+void UIPlay::SetSurvivalModeRank(int rank, const fighters::PlayerInfo& info) {
   plat::Info("rank {}: {}", rank, info.userName);
   if (auto* screen = resultSurvival.get(); screen && screen->gameObject()->activeSelf()) screen->SetRank(rank, info);
 }

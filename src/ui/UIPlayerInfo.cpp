@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "match/PlayerInfo.h"
+#include "fighters/PlayerInfo.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_rect.h"
 #include "ui/UIGradeList.h"
@@ -10,7 +10,7 @@
 
 namespace ui {
 
-void UIPlayerInfo::SetInfo(const match::PlayerInfo& info) {
+void UIPlayerInfo::SetInfo(const fighters::PlayerInfo& info) {
   grade = info.grade;
   userName = info.userName;
   if (plat::Text* t = userNameText.get()) t->text = info.userName;

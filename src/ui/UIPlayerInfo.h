@@ -7,7 +7,9 @@
 #include "platform/scene/template.h"
 #include "platform/ui/ui_widgets.h"
 
-namespace match { struct PlayerInfo; }
+namespace fighters {
+struct PlayerInfo;
+}
 
 namespace ui {
 
@@ -30,7 +32,7 @@ class UIPlayerInfo : public plat::Component {
   // A centred name's width in interface units, estimated from its characters (the headless
   // interface has no font): wide enough that the icon beside it never overlaps the name.
   static float NameWidth(const std::string& name, int fontSize);
-  void SetInfo(const match::PlayerInfo& info);
+  void SetInfo(const fighters::PlayerInfo& info);
   // Room under the grade anchor for the icon SetInfo puts there, so a banner's first grade
   // adds no room to its children.
   void MakeRoomForIcon();

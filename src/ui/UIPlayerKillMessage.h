@@ -13,7 +13,7 @@ class UIPlayerKillMessage : public plat::Component {
   plat::Ref<UIPlayerInfo> playerInfo;
 
   void Serialize(plat::Fields& f) override { f("playerInfo", playerInfo); }
-  void SetInfo(const match::PlayerInfo& info) {
+  void SetInfo(const fighters::PlayerInfo& info) {
     if (auto* p = playerInfo.get()) p->SetInfo(info);
   }
 };

@@ -15,7 +15,7 @@ void UIPlayerResultRank::Serialize(plat::Fields& f) {
       "goldText", goldText)("playerInfo", playerInfo);
 }
 
-void UIPlayerResultRank::SetInfo(const match::PlayerInfo& info, int rank, bool isMe) {
+void UIPlayerResultRank::SetInfo(const fighters::PlayerInfo& info, int rank, bool isMe) {
   if (auto* p = playerInfo.get()) {
     ShowNode(p->gameObject(), true);
     p->SetInfo(info);
@@ -81,7 +81,7 @@ void UI_GameResultSurvival::SetGameResult(const match::GameResultInfoSurvival& r
   After(kNextDelay, [this] { ShowNode(Button_Next.get(), true); });
 }
 
-void UI_GameResultSurvival::SetRank(int rank, const match::PlayerInfo& info) {
+void UI_GameResultSurvival::SetRank(int rank, const fighters::PlayerInfo& info) {
   if (UIPlayerResultRank* row = Row(rank)) {
     ShowNode(row->gameObject(), true);
     row->SetInfo(info, rank, false);

@@ -20,7 +20,7 @@ class UIPlayerResultRank : public plat::Component {
   int getGold = 0;
 
   void Serialize(plat::Fields& f) override;
-  void SetInfo(const match::PlayerInfo& info, int rank, bool isMe);
+  void SetInfo(const fighters::PlayerInfo& info, int rank, bool isMe);
   void SetEmpty(int rank);
   int GetGold() const { return getGold; }
 };
@@ -40,7 +40,7 @@ class UI_GameResultSurvival : public UI_GameResult {
   void Serialize(plat::Fields& f) override;
   void Awake() override;
   void SetGameResult(const match::GameResultInfoSurvival& result);
-  void SetRank(int rank, const match::PlayerInfo& info);
+  void SetRank(int rank, const fighters::PlayerInfo& info);
   void OnNext();
   UIPlayerResultRank* Row(int rank) const;
 };

@@ -214,7 +214,7 @@ TEST_F(ArenaGame, TowerThrowsBackWaveEnemiesAndLosesTenOnlyToAttackingOnes) {
     auto* f = o->GetComponent<fighters::Player>();
     const glm::vec3 towerPos = tower->gameObject()->position();
     const glm::vec3 side = glm::normalize(glm::vec3(towerPos.x, 0, towerPos.z));  // outwards
-    match::PlayerInfo info;
+    fighters::PlayerInfo info;
     info.grade = 1;
     f->Init(index++, info, towerPos + side * 0.95f + glm::vec3(0, 1, 0));
     f->ResetPlayer();
@@ -300,7 +300,7 @@ TEST_F(ArenaGame, StageChangeSlidesTheNextStageInAndWalksTheFighterToTheMiddle) 
   EXPECT_EQ(seaBefore, current->waterPlaneMat.color);
 
   auto* me = match::GamePlayManager::instance()->GetPlayerMy();
-  me->Init(1, match::PlayerInfo{}, glm::vec3(1, 1, -2));
+  me->Init(1, fighters::PlayerInfo{}, glm::vec3(1, 1, -2));
   int finished = 0;
   sm()->NextStage([&] { ++finished; });
   Seconds(2.1f);

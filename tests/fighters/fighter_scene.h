@@ -36,7 +36,7 @@ class FighterScene : public testing_support::BareScene {
   fighters::Player* Fighter(int index, int team, const glm::vec3& pos, int attackLv = 1, int defenceLv = 1) {
     plat::GameObject* o = scene.Instantiate(index == 1 ? "Prefabs/Player" : "Prefabs/Enemy");
     auto* p = o->GetComponent<fighters::Player>();
-    match::PlayerInfo info;
+    fighters::PlayerInfo info;
     info.grade = 1;
     info.userName = "F" + std::to_string(index);
     info.attackLv = attackLv;

@@ -61,7 +61,7 @@ TEST_F(MatchFighterTest, AFighterBelowMinusTenDiesOnceAndReportsItsLastPusher) {
   plat::GameObject* o = play()->AllocEnemy();
   o->SetActive(true);
   auto* e = o->GetComponent<Player>();
-  match::PlayerInfo info;
+  fighters::PlayerInfo info;
   info.userName = "Drop";
   e->Init(2, info, {50, 5, 50});  // nothing below
   e->Ready(true);
@@ -199,7 +199,7 @@ TEST_F(MatchFighterTest, NameLabelsAndHealthBarsArePooledAndGrowOnDemand) {
   for (auto* l : labels) hud->ReleasePlayerInfoUI(l);
   EXPECT_EQ(hud->playerNameList.size(), 10u);
 
-  match::PlayerInfo info;
+  fighters::PlayerInfo info;
   info.grade = 4;
   info.userName = "Ana";
   labels[0]->SetInfo(info);
@@ -241,7 +241,7 @@ TEST_F(MatchFighterTest, ANameLabelFarOffScreenStaysAtTheEdge) {
   plat::GameObject* o = play()->AllocEnemy();
   o->SetActive(true);
   auto* e = o->GetComponent<Player>();
-  e->Init(2, match::PlayerInfo{}, {0, 1, 0});
+  e->Init(2, fighters::PlayerInfo{}, {0, 1, 0});
   e->Ready(true);
   e->body()->SetKinematic(true);
   ASSERT_NE(e->playerInfoUI.get(), nullptr);
@@ -261,7 +261,7 @@ TEST_F(MatchFighterTest, OnlyLabelsOfFightersInViewShowAndTheHumansStandsOut) {
   plat::GameObject* o = play()->AllocEnemy();
   o->SetActive(true);
   auto* e = o->GetComponent<Player>();
-  e->Init(2, match::PlayerInfo{}, {0, 1, 0});
+  e->Init(2, fighters::PlayerInfo{}, {0, 1, 0});
   e->Ready(true);
   e->body()->SetKinematic(true);
   Player* me = play()->GetPlayerMy();
@@ -305,7 +305,7 @@ TEST_F(MatchFighterTest, CrowdedNameLabelsGiveWayToTheNearerFightersLabel) {
     plat::GameObject* o = play()->AllocEnemy();
     o->SetActive(true);
     auto* p = o->GetComponent<Player>();
-    p->Init(index, match::PlayerInfo{3, name, 1, 1}, {0, 1, 0});
+    p->Init(index, fighters::PlayerInfo{3, name, 1, 1}, {0, 1, 0});
     p->Ready(true);
     p->body()->SetKinematic(true);
     play()->AddPlayer(p);
@@ -358,7 +358,8 @@ TEST_F(MatchFighterTest, ACrowdShowsTheSameNameLabelsFrameByFrame) {
     o->SetActive(true);
     auto* p = o->GetComponent<Player>();
     const float r = 3.5f * std::sqrt((k + 0.5f) / kCrowd), a = 2.39996f * static_cast<float>(k);
-    p->Init(k + 1, match::PlayerInfo{1, k % 2 ? "Crowd" : "A longer name", 1, 1}, {r * std::cos(a), 1, r * std::sin(a)});
+    p->Init(k + 1, fighters::PlayerInfo{1, k % 2 ? "Crowd" : "A longer name", 1, 1},
+            {r * std::cos(a), 1, r * std::sin(a)});
     p->ResetPlayer();
     p->Ready(true);
     p->SetAI();

@@ -6,10 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "fighters/MobileInputController.h"
-#include "fighters/Player.h"
-#include "fighters/PlayController.h"
 #include "data/UserDataManager.h"
+#include "fighters/MobileInputController.h"
+#include "fighters/PlayController.h"
+#include "fighters/Player.h"
+#include "fighters/PlayerInfo.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/GameResultInfoSurvival.h"
@@ -19,11 +20,10 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/game_fixture.h"
-#include "ui/UIManager.h"
-#include "ui/UIPlay.h"
-#include "match/PlayerInfo.h"
 #include "ui/GradeInfo.h"
 #include "ui/UIGradeList.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UIPlayerKillMessage.h"
 #include "ui/UI_GameModeList.h"
@@ -177,7 +177,7 @@ TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
   plat::GameObject* o = play()->AllocEnemy();
   o->SetActive(true);
   auto* e = o->GetComponent<fighters::Player>();
-  e->Init(2, match::PlayerInfo{3, "Ana", 1, 1}, {0, 1, 0});
+  e->Init(2, fighters::PlayerInfo{3, "Ana", 1, 1}, {0, 1, 0});
   e->Ready(true);
   e->SetHP(10);
   Frames(3);
@@ -322,18 +322,18 @@ int IconGrade(const ui::UIPlayerInfo* label) {
 TEST_F(Hud, NameLabelsAndKillBannersShowTheFightersGradeIcon) {
   ASSERT_NO_FATAL_FAILURE(StartMatch());
   ui::UIPlayerInfo* label = hud()->AllocPlayerInfoUI();
-  label->SetInfo(match::PlayerInfo{3, "Ann"});
+  label->SetInfo(fighters::PlayerInfo{3, "Ann"});
   EXPECT_EQ(IconGrade(label), 3);
-  label->SetInfo(match::PlayerInfo{7, "Bob"});
+  label->SetInfo(fighters::PlayerInfo{7, "Bob"});
   EXPECT_EQ(IconGrade(label), 7) << "the old icon goes back to the pool";
   hud()->ReleasePlayerInfoUI(label);
 
-  hud()->SetKillMessage(2, match::PlayerInfo{5, "Cid"});
+  hud()->SetKillMessage(2, fighters::PlayerInfo{5, "Cid"});
   auto* banner = hud()->killMessage[1]->GetComponent<ui::UIPlayerKillMessage>();
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(banner->playerInfo->userName, "Cid");
   EXPECT_EQ(IconGrade(banner->playerInfo.get()), 5);
-  hud()->SetKilled(match::PlayerInfo{9, "Dee"});
+  hud()->SetKilled(fighters::PlayerInfo{9, "Dee"});
   EXPECT_EQ(IconGrade(hud()->killedEnemyInfo.get()), 9);
 }
 
@@ -351,7 +351,7 @@ TEST_F(Hud, EveryGradeIconFitsItsAnchorBesideTheName) {
   for (ui::UIPlayerInfo* label : {floating, row}) {
     for (int grade = 1; grade <= 40; ++grade) {
       SCOPED_TRACE(label->gameObject()->Path() + " grade " + std::to_string(grade));
-      label->SetInfo(match::PlayerInfo{grade, "Nameless"});
+      label->SetInfo(fighters::PlayerInfo{grade, "Nameless"});
       plat::GameObject* anchor = label->gradeImage.get();
       ASSERT_FALSE(anchor->children().empty());
       plat::GameObject* icon = anchor->children().front();
@@ -419,7 +419,7 @@ TEST_F(Hud, TheDistancePanelCentresItsDistanceWithOrWithoutAName) {
   ASSERT_NO_FATAL_FAILURE(StartMatch());
   for (const char* name : {"MoonMuffin", ""}) {
     SCOPED_TRACE(std::string("name \"") + name + "\"");
-    hud()->ShowDistanceInfo(5, match::PlayerInfo{1, name});
+    hud()->ShowDistanceInfo(5, fighters::PlayerInfo{1, name});
     const plat::Rect panel = RectOf(hud()->distanceInfo.get());
     const plat::Rect distance = RectOf(hud()->attackDistance->gameObject());
     EXPECT_EQ(hud()->attackDistance->text, "5m");

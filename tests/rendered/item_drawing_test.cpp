@@ -53,7 +53,7 @@ class ItemDrawing : public ::testing::Test {
 
   fighters::Player* Fighter(const glm::vec3& feet) {
     auto* p = scene.Instantiate("Prefabs/Enemy")->GetComponent<fighters::Player>();
-    match::PlayerInfo info;
+    fighters::PlayerInfo info;
     info.attackLv = info.defenceLv = 1;
     p->Init(2, info, feet);
     p->Ready(true);

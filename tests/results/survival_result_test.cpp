@@ -1,8 +1,8 @@
 // The ranking result of a last-one-standing game, the coin count rule and the rank suffixes.
 #include <gtest/gtest.h>
 
+#include "fighters/PlayerInfo.h"
 #include "match/PlayModeDefault.h"
-#include "match/PlayerInfo.h"
 #include "result_scene.h"
 #include "ui/UIGoldThrow.h"
 #include "ui/UI_GameResultSurvival.h"
@@ -29,7 +29,7 @@ TEST(RankSuffix, TheOwnRankAlwaysHasOneAndARowOnlyUpToThree) {
 
 struct SurvivalResult : results_test::ResultScene {
   ui::UI_GameResultSurvival* screen() { return hud()->resultSurvival.get(); }
-  static match::PlayerInfo Who(const std::string& name) { return {3, name}; }
+  static fighters::PlayerInfo Who(const std::string& name) { return {3, name}; }
 };
 
 TEST_F(SurvivalResult, EightFightersOnTenRowsFillFromTheBottomAndALaterRankArrivesWhileUp) {

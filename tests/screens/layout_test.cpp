@@ -12,11 +12,11 @@
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/PlayController.h"
+#include "fighters/PlayerInfo.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/GameResultInfoStage.h"
 #include "match/GameResultInfoTeamTower.h"
-#include "match/PlayerInfo.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
@@ -285,7 +285,7 @@ TEST_F(Layout, TheSteeringHintGoesOnceThePlayerSteers) {
   ASSERT_NO_FATAL_FAILURE(InMatch(core::GameMode::normal));
   plat::GameObject* hint = hud()->tutorial.get();
   ASSERT_TRUE(hint->activeInHierarchy());
-  hud()->ShowDistanceInfo(12, match::PlayerInfo{1, "Someone"});
+  hud()->ShowDistanceInfo(12, fighters::PlayerInfo{1, "Someone"});
   const plat::Rect readout = hud()->distanceInfo->GetComponent<plat::RectTransform>()->WorldRect();
   const plat::Rect at = hint->GetComponent<plat::RectTransform>()->WorldRect();
   EXPECT_LE(at.max().y, readout.y) << "under the knock-off readout";

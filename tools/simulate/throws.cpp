@@ -81,7 +81,7 @@ class ThrowRange {
 
   fighters::Player* Make(const char* path, int index, const glm::vec3& pos) {
     auto* p = scene_.Instantiate(path)->GetComponent<fighters::Player>();
-    match::PlayerInfo info{1, "Range", 1, 1};
+    fighters::PlayerInfo info{1, "Range", 1, 1};
     p->Init(index, info, pos);
     p->team = index;
     return p;

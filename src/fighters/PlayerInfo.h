@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace match {
+namespace fighters {
 
 struct PlayerInfo {
   int grade = 0;
@@ -11,4 +11,4 @@ struct PlayerInfo {
   int defenceLv = 0;
 };
 
-}  // namespace match
+}  // namespace fighters
