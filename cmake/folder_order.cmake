@@ -18,12 +18,6 @@ set(GAME_FOLDER_EXCEPTIONS
   "fighters/PlayerShared.h items"
   "fighters/PlayerShared.h ui"
   "flow/GameManager.cpp ui"
-  "match/GamePlayManager.cpp ui"
-  "match/PlayModeDefault.cpp ui"
-  "match/PlayModeStage.cpp ui"
-  "match/PlayModeTeamSurvival.cpp ui"
-  "match/TeamTowerPlayMode.cpp ui"
-  "match/WavePlayMode.cpp ui"
 )
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)

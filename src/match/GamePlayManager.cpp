@@ -16,6 +16,7 @@
 #include "items/Item.h"
 #include "items/ItemRoom.h"
 #include "items/ItemTally.h"
+#include "match/MatchDisplay.h"
 #include "match/MatchFlow.h"
 #include "match/PlayModes.h"
 #include "platform/physics/physics.h"
@@ -30,7 +31,6 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsReporter.h"
 #include "services/SocialSdkInit.h"
-#include "ui/UIManager.h"
 
 namespace match {
 
@@ -225,7 +225,7 @@ void GamePlayManager::StartGame() {
   cam->ChangeCameraPosition(core::CameraPage::play);
   cam->ResetState();
   if (controllerMain) controllerMain->SetActive(true);
-  if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(true);
+  if (auto* p = Hud()) p->SetHideGamePauseButton(true);
   services::SocialSdkInit::instance()->LogEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
   const arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage();
   const size_t places = stage ? stage->GetStartPosition().size() : 0;
@@ -243,7 +243,7 @@ void GamePlayManager::StockForMatch(int fighters) {
   if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
   items::ItemTally::instance();  // made now, not at the match's first pickup
   // The fighters' labels have taken their grade icons: the banners' stock is topped up again.
-  if (auto* hud = ui::UIManager::instance()->Play()) hud->StockGradeIcons();
+  if (auto* hud = Hud()) hud->StockGradeIcons();
   // This manager's own lists: what the match lays and throws.
   const size_t n = size.perFighter();
   mineList.reserve(n + 2);
@@ -283,12 +283,12 @@ void GamePlayManager::OnControllerAimFinish(const glm::vec3&) {
 
 void GamePlayManager::OnControllerPause() {
   if (!gameStart) return;
-  if (auto* p = ui::UIManager::instance()->Play()) p->GoToBack();
+  if (auto* p = Hud()) p->GoToBack();
 }
 
 void GamePlayManager::OnControllerLost() {
   if (!gameStart) return;
-  if (auto* hud = ui::UIManager::instance()->Play()) hud->PauseBecause(kPadLostNotice);
+  if (auto* hud = Hud()) hud->PauseBecause(kPadLostNotice);
 }
 
 void GamePlayManager::Die(fighters::Player* diePlayer, int attackPlayerIndex) {
@@ -301,7 +301,7 @@ void GamePlayManager::GameEnd() {
   if (controllerMain) controllerMain->SetActive(false);
   if (auto* me = myPlayer.get()) me->Move(glm::vec3(0));
   fighters::CameraController::instance()->run = false;
-  if (auto* p = ui::UIManager::instance()->Play()) p->SetHideGamePauseButton(false);
+  if (auto* p = Hud()) p->SetHideGamePauseButton(false);
 }
 
 void GamePlayManager::OnNext() {
@@ -314,12 +314,11 @@ void GamePlayManager::NextStage() {
   if (!flow) return;
   flow->ShowInterstitialAds([this] {
     fighters::CameraController::instance()->run = true;
-    auto* uim = ui::UIManager::instance();
-    if (auto* p = uim->Play()) p->InitPlay();
-    arena::StageManager::instance()->NextStage([this, uim] {
+    if (auto* p = Hud()) p->InitPlay();
+    arena::StageManager::instance()->NextStage([this] {
       ClearItem();  // a new stage is a new match: nothing thrown or laid in the last one stays
       if (auto* pm = GetCurrentPlayMode()) pm->InitPlay();
-      if (auto* g = uim->Global()) g->StartPlay();
+      if (auto* screens = Screens()) screens->StartPlayBar();
       arena::StageManager::instance()->StartGame();
       auto* cam = fighters::CameraController::instance();
       cam->ChangeCameraPosition(core::CameraPage::play);
@@ -330,7 +329,7 @@ void GamePlayManager::NextStage() {
         me->Ready(false);
       }
       gameStart = true;
-      if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
+      if (auto* p = Hud()) p->SetHideGamePauseButton(true);
     });
   });
 }
@@ -353,17 +352,17 @@ void GamePlayManager::EndGame() {
 
 void GamePlayManager::ContinueGame(std::function<void(int)> result) {
   auto& s = services();
-  auto* uim = ui::UIManager::instance();
+  MatchScreens* screens = Screens();
   if (!s.reachability || !s.reachability->IsReachable()) {
-    uim->ShowNotice("INTERNET CONNECTION REQUIRED.");
+    if (screens) screens->ShowNotice("INTERNET CONNECTION REQUIRED.");
     if (result) result(0);
     return;
   }
   auto* social = services::SocialSdkInit::instance();
   social->LogEvent("ShowAds", {{"AdsType", "ContinueGame"}});
-  uim->ShowLoadingUI(true);
-  services::AdManager::instance()->ShowRewardVideo([this, result, uim, social](int code) {
-    uim->ShowLoadingUI(false);
+  if (screens) screens->ShowLoadingUI(true);
+  services::AdManager::instance()->ShowRewardVideo([this, result, screens, social](int code) {
+    if (screens) screens->ShowLoadingUI(false);
     if (code != 1) {
       if (result) result(0);
       return;
@@ -383,9 +382,8 @@ void GamePlayManager::ContinueGame(std::function<void(int)> result) {
 }
 
 void GamePlayManager::ResumeAfterContinue() {
-  auto* uim = ui::UIManager::instance();
-  if (auto* p = uim->Play()) p->SetHideGamePauseButton(true);
-  if (auto* g = uim->Global()) g->StartPlay();
+  if (auto* p = Hud()) p->SetHideGamePauseButton(true);
+  if (auto* screens = Screens()) screens->StartPlayBar();
   if (auto* me = myPlayer.get()) me->Ready(false);
   gameStart = true;
   if (controllerMain) controllerMain->SetActive(true);
@@ -397,7 +395,7 @@ void GamePlayManager::ResumeAfterContinue() {
 }
 
 void GamePlayManager::RestartGame() {
-  if (auto* p = ui::UIManager::instance()->Play()) p->InitPlay();
+  if (auto* p = Hud()) p->InitPlay();
   StartRoutine(core::ShowWait(1.0f, [this] { StartGame(); }));
   if (controllerMain) controllerMain->SetActive(true);
   services::AnalyticsReporter::instance()->CustomEvent("StartGame");
@@ -518,7 +516,7 @@ plat::Routine GamePlayManager::AttackInfo() {
   fighters::Player* e = myAttackEnemy.get();
   if (!e) co_return;
   const glm::vec3 start = e->gameObject()->position();
-  auto* play = ui::UIManager::instance()->Play();
+  auto* play = Hud();
   if (play) play->ShowDistanceInfo(0, e->GetPlayerInfo());
   int best = 0;
   while (true) {

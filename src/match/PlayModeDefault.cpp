@@ -10,19 +10,18 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
+#include "match/MatchDisplay.h"
 #include "match/MatchFlow.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
 #include "services/SocialSdkInit.h"
-#include "ui/UIManager.h"
 
 namespace match {
 
 using core::GameMode;
 
 namespace {
-ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }
 bool InTournament() { return core::CurrentGameMode() == GameMode::tournament; }
 }  // namespace
 

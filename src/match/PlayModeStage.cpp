@@ -8,15 +8,11 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
+#include "match/MatchDisplay.h"
 #include "platform/scene/log.h"
 #include "services/SocialSdkInit.h"
-#include "ui/UIManager.h"
 
 namespace match {
-
-namespace {
-ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }
-}  // namespace
 
 bool PlayModeStage::HasWave(int wave) const {
   return data::TableManager::instance()->GetStageModeWaveInfo(stageNo, wave) != nullptr;
@@ -175,8 +171,7 @@ void PlayModeStage::ContinueGame() {
   if (auto* hud = Hud()) {
     hud->SetWaveTimeCount("");
     // Play resumes: the result is no longer up (the back key pauses again, Enter leaves nothing).
-    hud->resultShown = false;
-    hud->stageResult = nullptr;
+    hud->CloseStageResult();
   }
 }
 

@@ -13,15 +13,14 @@
 #include "fighters/CameraController.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
+#include "match/MatchDisplay.h"
 #include "platform/scene/log.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
-#include "ui/UIManager.h"
 
 namespace match {
 
 namespace {
-ui::UIPlay* Hud() { return ui::UIManager::instance()->Play(); }
 
 void CameraFollow(fighters::Player* p) {
   if (p) fighters::CameraController::instance()->ChangeTarget(p->playerIndex, p->gameObject());

@@ -6,7 +6,7 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
-#include "ui/UIManager.h"
+#include "match/MatchDisplay.h"
 
 namespace match {
 
@@ -48,7 +48,7 @@ void TeamTowerPlayMode::GameEnd() {
 }
 
 void TeamTowerPlayMode::ShowResult() {
-  if (auto* hud = ui::UIManager::instance()->Play()) hud->SetGameResultModeTeamTower(gameResult);
+  if (auto* hud = Hud()) hud->SetGameResultModeTeamTower(gameResult);
   data::UserDataManager::instance()->SetGameCount();
 }
 

@@ -9,8 +9,8 @@
 #include "fighters/Player.h"
 #include "match/GamePlayManager.h"
 #include "match/GameResultInfoTeamTower.h"
+#include "match/MatchDisplay.h"
 #include "presentation/SoundManager.h"
-#include "ui/UIManager.h"
 
 namespace match {
 
@@ -26,7 +26,7 @@ void WavePlayMode::StopWaveReady() {
 
 plat::Routine WavePlayMode::WaveReady() {
   countdown_ = true;
-  ui::UIPlay* hud = ui::UIManager::instance()->Play();
+  MatchDisplay* hud = Hud();
   if (hud) {
     hud->ShowWaveInfo();
     hud->SetWaveNo(currentWaveNo);
@@ -85,7 +85,7 @@ void WavePlayMode::StockWaveEnemies(int mates) {
   fighters::CharacterList::instance()->StockModels(taken + mates);
   // A fallen fighter gives its label back, but the enemies of every wave may still stand; their
   // labels show grade 1 (LoadWaveRow).
-  if (ui::UIPlay* hud = ui::UIManager::instance()->Play()) hud->StockNameLabels(taken + mates + 1, 1);
+  if (MatchDisplay* hud = Hud()) hud->StockNameLabels(taken + mates + 1, 1);
 }
 
 void WavePlayMode::LoadWaveEnemies(const fighters::PlayerInfo& info, int amount, float hitPoints) {

@@ -35,6 +35,13 @@ void UIManager::Serialize(plat::Fields& f) {
 
 void UIManager::Awake() {
   SceneSingleton::Awake();
+  if (Find() == this) {
+    core::Answerer<match::MatchScreens>::Set([]() -> match::MatchScreens* { return Find(); });
+    core::Answerer<match::MatchDisplay>::Set([]() -> match::MatchDisplay* {
+      const UIManager* screens = Find();
+      return screens ? screens->Play() : nullptr;
+    });
+  }
   ShowNode(PlayUI.get(), false);
   ShowNode(MainUI.get(), true);
   ShowNode(GlobalUI.get(), true);

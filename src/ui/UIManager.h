@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "match/MatchDisplay.h"
 #include "platform/scene/camera.h"
 #include "platform/ui/ui_widgets.h"
 #include "ui/UIGlobal.h"
@@ -19,7 +20,7 @@ namespace ui {
 class UI_Popup;
 class UI_PopupConfirm;
 
-class UIManager : public core::SceneSingleton<UIManager> {
+class UIManager : public core::SceneSingleton<UIManager>, public match::MatchScreens {
   BRAWLER_COMPONENT(UIManager)
  public:
   static constexpr float kInitCoverTime = 2.0f;
@@ -99,9 +100,13 @@ class UIManager : public core::SceneSingleton<UIManager> {
   void ShowMessage(const std::string& title, const std::string& message);
   UI_PopupConfirm* ExitPrompt() const;
 
-  void ShowLoadingUI(bool enable);
+  void ShowLoadingUI(bool enable) override;
   bool loadingShown() const;
-  void ShowNotice(const std::string& notice);
+  void ShowNotice(const std::string& notice) override;
+  // The global bar takes its match look.
+  void StartPlayBar() override {
+    if (auto* g = Global()) g->StartPlay();
+  }
   bool noticeShown() const;
   // Waits `time` seconds of game time, then calls `callback`.
   void ShowWait(float time, std::function<void()> callback);

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "match/MatchDisplay.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
@@ -33,7 +34,7 @@ class UI_GameResultSurvival;
 class UI_GameResultTeamTower;
 class Pop_GradeChange;
 
-class UIPlay : public plat::Component {
+class UIPlay : public plat::Component, public match::MatchDisplay {
   BRAWLER_COMPONENT(UIPlay)
  public:
   static constexpr int kNameLabelCount = 10;
@@ -103,28 +104,28 @@ class UIPlay : public plat::Component {
   void OnApplicationPause(bool paused) override;
 
   void InitUI();
-  void InitPlay();
-  void SetHideGamePauseButton(bool show);
-  void ShowDistanceInfo(int distance, const fighters::PlayerInfo& info);
-  void SetDistanceInfo(int distance);
-  void HideDistanceInfo();
+  void InitPlay() override;
+  void SetHideGamePauseButton(bool show) override;
+  void ShowDistanceInfo(int distance, const fighters::PlayerInfo& info) override;
+  void SetDistanceInfo(int distance) override;
+  void HideDistanceInfo() override;
 
   // Pause: the popup opens with the time scale at 0 and closes restoring it.
   void OnGamePause();
   void OnGameContinue();
   // Pauses with the reason on the popup's hint line (a pad pulled out), until it goes on.
-  void PauseBecause(const std::string& reason);
+  void PauseBecause(const std::string& reason) override;
   bool pausePopupShown() const;
   // The back key during a match: false while the result is up; otherwise toggles the pause.
-  bool GoToBack();
+  bool GoToBack() override;
 
   // The match's banners and the result.
-  void SetKillCount(int count);
-  void SetKillMessage(int count, const fighters::PlayerInfo& info);
-  void SetKilled(const fighters::PlayerInfo& info);
-  void SetWin();
-  void SetSurvivalModeRank(int rank, const fighters::PlayerInfo& info);
-  void SetGameResultSurvival(const match::GameResultInfoSurvival& result);
+  void SetKillCount(int count) override;
+  void SetKillMessage(int count, const fighters::PlayerInfo& info) override;
+  void SetKilled(const fighters::PlayerInfo& info) override;
+  void SetWin() override;
+  void SetSurvivalModeRank(int rank, const fighters::PlayerInfo& info) override;
+  void SetGameResultSurvival(const match::GameResultInfoSurvival& result) override;
   int killCount = 0;
   int killMessageCount = 0;  // the combo banner shown (0: none)
   bool killedShown = false;
@@ -159,11 +160,11 @@ class UIPlay : public plat::Component {
   // At a match start: name labels, shown or idle, for that many fighters on the floor at once,
   // and icons of `grade` for all of them beside the knock-out banners (a label keeps its icon
   // while idle), so no label is copied and no icon built while the match runs.
-  void StockNameLabels(int fighters, int grade);
+  void StockNameLabels(int fighters, int grade) override;
   // Icons of every grade waiting for all the banners that show a fighter's grade (each kill
   // banner, the knocked-out message and the distance line keep theirs while hidden), beside the
   // ones the fighters' labels already wear: called again once the match's fighters are set up.
-  void StockGradeIcons();
+  void StockGradeIcons() override;
   UI_HPInfo* AllocHPUI();
   void ReleaseHPUI(UI_HPInfo* hpUI);
   // Puts a label or bar node so that its pivot sits on a screen point (pixels from the
@@ -180,17 +181,21 @@ class UIPlay : public plat::Component {
   // ---- Wave modes (stage, tower defence, team survival); implemented in UIPlayWaves.cpp ----
   // The wave banner and its countdown text, the stage progress bar with its wave dividers, the
   // respawn countdown and the two wave-mode results. The state is kept here for the screens.
-  void ShowWaveInfo();
-  void SetWaveTimeCount(const std::string& text);
-  void SetWaveNo(int waveNo);
-  void ShowWaveProgress(bool show);
-  void SetWavePartition(int no);
-  void SetStageNo(int stageNo);
-  void SetStageProgress(float progress);
-  void SetRespawnInfo(bool show);
-  void SetRespawnTime(const std::string& text);
-  void SetGameResultModeStage(const match::GameResultInfoStage& result);
-  void SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& result);
+  void ShowWaveInfo() override;
+  void SetWaveTimeCount(const std::string& text) override;
+  void SetWaveNo(int waveNo) override;
+  void ShowWaveProgress(bool show) override;
+  void SetWavePartition(int no) override;
+  void SetStageNo(int stageNo) override;
+  void SetStageProgress(float progress) override;
+  void SetRespawnInfo(bool show) override;
+  void SetRespawnTime(const std::string& text) override;
+  void SetGameResultModeStage(const match::GameResultInfoStage& result) override;
+  void SetGameResultModeTeamTower(const match::GameResultInfoTeamTower& result) override;
+  void CloseStageResult() override {
+    resultShown = false;
+    stageResult = nullptr;
+  }
   int waveInfoShownCount = 0;     // times the wave banner was shown
   std::string waveTimeCountText;  // the countdown text ("3", "2", "1", "Fight!!" or empty)
   std::string waveNoText;         // "WAVE " and the wave number
