@@ -17,7 +17,6 @@ set(GAME_FOLDER_EXCEPTIONS
   "fighters/PlayerMotion.cpp ui"
   "fighters/PlayerShared.h items"
   "fighters/PlayerShared.h ui"
-  "flow/GameManager.cpp ui"
 )
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)

@@ -11,6 +11,7 @@
 #include "data/UserDataManager.h"
 #include "fighters/CameraController.h"
 #include "fighters/CharacterDataCheck.h"
+#include "flow/FlowScreens.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/log.h"
 #include "platform/scene/resources.h"
@@ -22,8 +23,6 @@
 #include "services/AdNetworkClient.h"
 #include "services/AnalyticsReporter.h"
 #include "services/SocialSdkInit.h"
-#include "ui/UIManager.h"
-#include "ui/UI_PopupRate.h"
 
 namespace flow {
 
@@ -100,7 +99,7 @@ void GameManager::OnTablesLoaded() {
   auto* user = data::UserDataManager::instance();
   user->Load();
   plat::Info("start-up: preparing the screens");
-  ui::UIManager::instance()->InitUI();
+  if (auto* screens = Screens()) screens->InitUI();
   // A save that could not be read (or kept) is told once the lobby is up, in a message the
   // player closes: shown now, it would sit behind the loading screen.
   if (user->profileRecovered()) plat::Warn("{}", user->profileRecoveredMessage());
@@ -109,9 +108,10 @@ void GameManager::OnTablesLoaded() {
   auto* play = match::GamePlayManager::instance();
   play->InitLoadStage();
   play->SetMyCharacter(user->GetSelectCharacter());
-  auto* uim = ui::UIManager::instance();
-  if (auto* g = uim->Global()) g->SetGrade(user->GetGrade(), user->GetExp());
-  if (auto* m = uim->Main()) m->SetUserNickName(user->GetNickName());
+  if (auto* screens = Screens()) {
+    screens->ShowGrade(user->GetGrade(), user->GetExp());
+    screens->ShowNickName(user->GetNickName());
+  }
   CheckTournamentTime();
   startupFinished_ = true;
   plat::Info("start-up: finished");
@@ -123,11 +123,13 @@ void GameManager::FinishInitLoading() {
 
 void GameManager::Update() {
   // Progress that cannot be saved is told once, on screen, as soon as the screens are up.
+  FlowScreens* screens = Screens();
   if (startupFinished_)
-    if (auto notice = data::UserDataManager::instance()->TakeStoreNotice()) ui::UIManager::instance()->ShowNotice(*notice);
-  if (startupFinished_ && ui::UIManager::instance()->lobbyShown)
+    if (auto notice = data::UserDataManager::instance()->TakeStoreNotice())
+      if (screens) screens->ShowNotice(*notice);
+  if (startupFinished_ && screens && screens->LobbyShown())
     if (auto* user = data::UserDataManager::instance(); user->profileRecovered()) {
-      ui::UIManager::instance()->ShowMessage("Your progress", user->profileRecoveredMessage());
+      screens->ShowMessage("Your progress", user->profileRecoveredMessage());
       user->ClearProfileRecoveredMessage();
     }
   adsCheckTime += time().deltaTime;
@@ -140,9 +142,8 @@ void GameManager::Update() {
 void GameManager::StartGame(GameMode gameMode) {
   currentGameMode = gameMode;
   plat::Info("StartGame {}", core::GameModeName(gameMode));
-  auto* uim = ui::UIManager::instance();
-  uim->StartPlay();
-  if (auto* p = uim->Play()) p->InitPlay();
+  if (auto* screens = Screens()) screens->StartPlay();
+  if (auto* hud = match::Hud()) hud->InitPlay();
   match::GamePlayManager::instance()->StartGame();
   services::AnalyticsReporter::instance()->CustomEvent("StartGame");
 }
@@ -168,13 +169,13 @@ void GameManager::ShowInterstitialAds(std::function<void()> finish) {
 
 void GameManager::EndGame() {
   ShowInterstitialAds([this] {
-    auto* uim = ui::UIManager::instance();
-    uim->EndPlay();
+    FlowScreens* screens = Screens();
+    if (screens) screens->EndPlay();
     match::GamePlayManager::instance()->InitLoadStage();
-    if (currentGameMode == GameMode::tournament) uim->OnOpenPopupTournament();
-    if (currentGameMode == GameMode::stage) ui::UI_PopupRate::CheckRate();
+    if (screens && currentGameMode == GameMode::tournament) screens->OnOpenPopupTournament();
+    if (screens && currentGameMode == GameMode::stage) screens->CheckRate();
     if (openTournament && data::UserDataManager::instance()->GetCurrentTournamentRound() == 1)
-      if (auto* m = uim->Main()) m->SetTournamentEnable(true);
+      if (screens) screens->SetTournamentEnable(true);
     fighters::CameraController::instance()->ChangeCameraPosition(core::CameraPage::lobby);
     plat::Info("back in the lobby");
   });
@@ -183,7 +184,7 @@ void GameManager::EndGame() {
 void GameManager::CheckNewModeUnlock(int prevGrade) {
   const int grade = data::UserDataManager::instance()->GetGrade();
   if (grade != prevGrade && grade == core::GameConfig::instance()->UnlockGradeStageMode)
-    if (auto* m = ui::UIManager::instance()->Main()) m->SetNewModeUnlock(GameMode::stage);
+    if (auto* screens = Screens()) screens->SetNewModeUnlock(GameMode::stage);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -248,7 +249,7 @@ void GameManager::OpenNewTournament() {
 
 void GameManager::CheckTournamentTime() {
   auto* user = data::UserDataManager::instance();
-  auto* main = ui::UIManager::instance()->Main();
+  FlowScreens* main = Screens();
   const int round = user->GetCurrentTournamentRound();
   if (round > data::TableManager::instance()->GetMaxTournamentRound()) {
     openTournament = false;
@@ -297,11 +298,13 @@ void GameManager::FinishTournament() {
 
 void GameManager::RefreshTournament() {
   OpenNewTournament();
-  auto* uim = ui::UIManager::instance();
-  if (auto* m = uim->Main()) m->SetTournamentInfo();
-  uim->RefreshTournamentPopup();
+  FlowScreens* screens = Screens();
+  if (screens) {
+    screens->SetTournamentInfo();
+    screens->RefreshTournamentPopup();
+  }
   StopRoutine(startTournamentCo);
-  if (auto* m = uim->Main()) m->SetTournamentEnable(true);
+  if (screens) screens->SetTournamentEnable(true);
 }
 
 void GameManager::StartTournamentCountdown(float seconds) {
@@ -315,14 +318,14 @@ plat::Routine GameManager::TournamentCountdown(float seconds) {
   const double target = core::TimeManager::GetCurrentTimeExact() + seconds;
   float remain = seconds;
   tournamentRemainTime = seconds;
-  auto* uim = ui::UIManager::instance();
+  FlowScreens* screens = Screens();
   auto* bus = core::UIMessageProcess::instance();
   int shown = static_cast<int>(remain);
   core::UIMessage msg;
   msg.messageID = core::UIMessageDefine::UpdateTournamentTime;
   msg.param1 = shown;
   bus->ProcessMessage(msg);
-  if (auto* m = uim->Main()) m->SetTournamentEnable(false);
+  if (screens) screens->SetTournamentEnable(false);
   while (shown > 0) {
     co_await plat::WaitForSecondsRealtime{0.0166666f};  // real time: a paused match does not stop it
     remain = static_cast<float>(target - core::TimeManager::GetCurrentTimeExact());
@@ -335,11 +338,11 @@ plat::Routine GameManager::TournamentCountdown(float seconds) {
     }
   }
   OpenNewTournament();
-  if (auto* m = uim->Main()) {
-    m->SetTournamentInfo();
-    m->SetTournamentEnable(true);
+  if (screens) {
+    screens->SetTournamentInfo();
+    screens->SetTournamentEnable(true);
+    screens->RefreshTournamentPopup();
   }
-  uim->RefreshTournamentPopup();
   startTournamentCo = {};
 }
 

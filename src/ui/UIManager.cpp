@@ -14,6 +14,7 @@
 #include "ui/UI_Popup.h"
 #include "ui/UI_PopupConfirm.h"
 #include "ui/UI_PopupGetSkin.h"
+#include "ui/UI_PopupRate.h"
 
 namespace ui {
 
@@ -37,6 +38,7 @@ void UIManager::Awake() {
   SceneSingleton::Awake();
   if (Find() == this) {
     core::Answerer<match::MatchScreens>::Set([]() -> match::MatchScreens* { return Find(); });
+    core::Answerer<flow::FlowScreens>::Set([]() -> flow::FlowScreens* { return Find(); });
     core::Answerer<match::MatchDisplay>::Set([]() -> match::MatchDisplay* {
       const UIManager* screens = Find();
       return screens ? screens->Play() : nullptr;
@@ -277,5 +279,31 @@ void UIManager::ShowNotice(const std::string& notice) {
 void UIManager::ShowWait(float time, std::function<void()> callback) {
   StartRoutine(core::ShowWait(time, std::move(callback)));
 }
+
+void UIManager::StartPlayBar() {
+  if (auto* g = Global()) g->StartPlay();
+}
+
+void UIManager::ShowGrade(int grade, int exp) {
+  if (auto* g = Global()) g->SetGrade(grade, exp);
+}
+
+void UIManager::ShowNickName(const std::string& nickName) {
+  if (auto* m = Main()) m->SetUserNickName(nickName);
+}
+
+void UIManager::SetTournamentEnable(bool enable) {
+  if (auto* m = Main()) m->SetTournamentEnable(enable);
+}
+
+void UIManager::SetTournamentInfo() {
+  if (auto* m = Main()) m->SetTournamentInfo();
+}
+
+void UIManager::SetNewModeUnlock(core::GameMode mode) {
+  if (auto* m = Main()) m->SetNewModeUnlock(mode);
+}
+
+void UIManager::CheckRate() { UI_PopupRate::CheckRate(); }
 
 }  // namespace ui

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "match/MatchDisplay.h"
+#include "flow/FlowScreens.h"
 #include "platform/scene/camera.h"
 #include "platform/ui/ui_widgets.h"
 #include "ui/UIGlobal.h"
@@ -20,7 +20,7 @@ namespace ui {
 class UI_Popup;
 class UI_PopupConfirm;
 
-class UIManager : public core::SceneSingleton<UIManager>, public match::MatchScreens {
+class UIManager : public core::SceneSingleton<UIManager>, public flow::FlowScreens {
   BRAWLER_COMPONENT(UIManager)
  public:
   static constexpr float kInitCoverTime = 2.0f;
@@ -64,9 +64,10 @@ class UIManager : public core::SceneSingleton<UIManager>, public match::MatchScr
   UIPlay* Play() const { return PlayUI.get(); }
 
   // Prepares the screens; 2 s later the cover goes, the lobby shows and the flow is told.
-  void InitUI();
-  void StartPlay();
-  void EndPlay();
+  void InitUI() override;
+  void StartPlay() override;
+  void EndPlay() override;
+  bool LobbyShown() const override { return lobbyShown; }
 
   // The popup stack.
   void OpenPopup(plat::GameObject* popup);
@@ -78,8 +79,8 @@ class UIManager : public core::SceneSingleton<UIManager>, public match::MatchScr
   // Named popups: shown on the stack, then their Open. A popup missing from the scene is not
   // opened (logged).
   void OnOpenPopupSkin();
-  void OnOpenPopupTournament();
-  void RefreshTournamentPopup();
+  void OnOpenPopupTournament() override;
+  void RefreshTournamentPopup() override;
   void OpenRatePopup();
   void OnOpenPopupSetting();
   // The new-character popup (UI_PopupGetSkin): open type 2 after a game (the progress from
@@ -97,16 +98,21 @@ class UIManager : public core::SceneSingleton<UIManager>, public match::MatchScr
   void OpenExitPrompt();
   // A message that stays until the player closes it (in the game's own prompt, with one button),
   // such as what start-up had to do with the save file. Logged as a notice too.
-  void ShowMessage(const std::string& title, const std::string& message);
+  void ShowMessage(const std::string& title, const std::string& message) override;
   UI_PopupConfirm* ExitPrompt() const;
 
   void ShowLoadingUI(bool enable) override;
   bool loadingShown() const;
   void ShowNotice(const std::string& notice) override;
   // The global bar takes its match look.
-  void StartPlayBar() override {
-    if (auto* g = Global()) g->StartPlay();
-  }
+  void StartPlayBar() override;
+  // The profile, the tournament tile and the modes on the lobby and the global bar.
+  void ShowGrade(int grade, int exp) override;
+  void ShowNickName(const std::string& nickName) override;
+  void SetTournamentEnable(bool enable) override;
+  void SetTournamentInfo() override;
+  void SetNewModeUnlock(core::GameMode mode) override;
+  void CheckRate() override;
   bool noticeShown() const;
   // Waits `time` seconds of game time, then calls `callback`.
   void ShowWait(float time, std::function<void()> callback);
