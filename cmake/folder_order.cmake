@@ -12,11 +12,8 @@ set(GAME_FOLDER_ORDER net core data presentation services fighters arena items m
 # shrinks: when an include goes, delete its line (a stale line is reported, not an error, so a
 # branch that removes one merges cleanly with one that does not).
 set(GAME_FOLDER_EXCEPTIONS
-  "arena/StageObjectTower.cpp ui"
   "fighters/Player.h items"
-  "fighters/PlayerMotion.cpp ui"
   "fighters/PlayerShared.h items"
-  "fighters/PlayerShared.h ui"
 )
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)

@@ -7,19 +7,10 @@
 #include "platform/scene/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "ui/UIManager.h"
-#include "ui/UIPlay.h"
-#include "ui/UI_HPInfo.h"
 
 namespace arena {
 
 namespace {
-
-// The in-match display when the scene has one (never created from here).
-ui::UIPlay* Hud() {
-  auto* uim = ui::UIManager::Find();
-  return uim ? uim->Play() : nullptr;
-}
 
 plat::Camera* MatchCamera() {
   MatchFloor* gpm = core::Answerer<MatchFloor>::Get();
@@ -37,13 +28,13 @@ void StageObjectTower::ShowHP() {
 void StageObjectTower::Ready() {
   currentHP = HP;
   if (!hpUI)
-    if (auto* hud = Hud()) hpUI = hud->AllocHPUI();
+    if (auto* hud = fighters::FighterHud()) hpUI = hud->AllocHPUI();
   ShowHP();
 }
 
 void StageObjectTower::Clear() {
   if (auto* bar = hpUI.get())
-    if (auto* hud = Hud()) hud->ReleaseHPUI(bar);
+    if (auto* hud = fighters::FighterHud()) hud->ReleaseHPUI(bar);
   hpUI.Reset();
 }
 
@@ -52,7 +43,7 @@ void StageObjectTower::LateUpdate() {
   if (!bar) return;
   plat::Camera* cam = MatchCamera();
   if (!cam) return;
-  auto* hud = Hud();
+  auto* hud = fighters::FighterHud();
   if (!hud) return;
   hud->PlaceOnScreen(bar->gameObject(), cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, kBarHeight, 0)));
 }

@@ -2,9 +2,8 @@
 // and loses 10 hit points to each one that does so while attacking; its health bar, borrowed
 // from the in-match display, floats over it. A tower at 0 hit points changes nothing else.
 #pragma once
+#include "fighters/FighterDisplay.h"
 #include "platform/scene/component.h"
-
-namespace ui { class UI_HPInfo; }
 
 namespace arena {
 
@@ -19,7 +18,7 @@ class StageObjectTower : public plat::Component {
   float force = 300;    // horizontal push given to an enemy that touches the tower
   float upforce = 100;  // upward part of that push
   float currentHP = 0;
-  plat::Ref<ui::UI_HPInfo> hpUI;
+  plat::Ref<fighters::HealthBar> hpUI;
 
   void Serialize(plat::Fields& f) override;
   void LateUpdate() override;

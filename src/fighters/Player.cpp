@@ -133,7 +133,7 @@ void Player::ResetPlayer() {
   // under an inactive fighter it would never return by itself.
   ReturnAttackEffect();
   if (playerIndex == 1)
-    if (auto* hud = Hud()) hud->ResetPowerGauge();
+    if (auto* hud = FighterHud()) hud->ResetPowerGauge();
   if (directionGuide) directionGuide->SetActive(false);
   StopAI();
   if (plat::RigidBody* rb = body()) rb->SetKinematic(true);
@@ -212,7 +212,7 @@ void Player::Ready(bool setCharacter) {
 
 void Player::HoldNameLabel() {
   if (playerInfoUI) return;
-  auto* hud = Hud();
+  auto* hud = FighterHud();
   if (!hud) return;
   playerInfoUI = hud->AllocPlayerInfoUI();
   if (auto* label = playerInfoUI.get()) {
@@ -225,7 +225,7 @@ void Player::HoldNameLabel() {
 void Player::StopAI() { StopRoutine(AIMoveCo); }
 
 void Player::ReleaseInfoUI() {
-  auto* hud = Hud();
+  auto* hud = FighterHud();
   if (playerInfoUI && hud) hud->ReleasePlayerInfoUI(playerInfoUI.get());
   if (hpUI && hud) hud->ReleaseHPUI(hpUI.get());
   playerInfoUI.Reset();
@@ -305,7 +305,7 @@ void Player::SetHP(float hp) {
   currentHP = initHP = hp;
   useHPMode = true;
   if (!hpUI)
-    if (auto* hud = Hud()) {
+    if (auto* hud = FighterHud()) {
       hpUI = hud->AllocHPUI();
       hpUI->SetHP(initHP > 0 ? currentHP / initHP : 0);
     }

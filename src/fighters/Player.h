@@ -11,6 +11,7 @@
 
 #include "core/GameTypes.h"
 #include "core/MatchSize.h"
+#include "fighters/FighterDisplay.h"
 #include "fighters/PlayerInfo.h"
 #include "items/ICollider.h"
 #include "items/Item.h"
@@ -24,12 +25,9 @@ class RigidBody;
 class Random;
 }
 namespace items { class Item; }
-namespace core { class GameConfig; }
-namespace ui {
-class UIPlayerInfo;
-class UI_HPInfo;
+namespace core {
+class GameConfig;
 }
-
 namespace fighters {
 
 class Character;
@@ -116,9 +114,9 @@ class Player : public plat::Component, public items::ICollider {
   bool useHPMode = false;
   float initHP = 0;
   float currentHP = 0;
-  plat::Ref<ui::UI_HPInfo> hpUI;
+  plat::Ref<HealthBar> hpUI;
   bool stop = false;
-  plat::Ref<ui::UIPlayerInfo> playerInfoUI;
+  plat::Ref<NameLabel> playerInfoUI;
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;
@@ -210,11 +208,11 @@ class Player : public plat::Component, public items::ICollider {
   // against it.
   struct LabelBox {
     plat::Rect letters;
-    const ui::UIPlayerInfo* label = nullptr;  // none: to be worked out
+    const NameLabel* label = nullptr;  // none: to be worked out
     uint64_t frame = 0;
   };
   mutable LabelBox labelBox_;
-  const plat::Rect& LabelLettersNow(const ui::UIPlayerInfo& label, uint64_t frame) const;
+  const plat::Rect& LabelLettersNow(const NameLabel& label, uint64_t frame) const;
   void ForgetLabelBox() { labelBox_.label = nullptr; }
   void FollowCamera();
   bool ChargesNow() const;

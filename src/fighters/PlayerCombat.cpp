@@ -53,7 +53,7 @@ void Player::Attack() {
   AttackCollisionAlready();
   SetMaxPowerEffect(false);
   if (playerIndex == 1)
-    if (auto* hud = Hud()) hud->ResetPowerGauge();
+    if (auto* hud = FighterHud()) hud->ResetPowerGauge();
   if (attackPower >= 1) attackPower = 1;
 }
 

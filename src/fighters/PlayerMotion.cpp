@@ -3,7 +3,7 @@
 
 #include "fighters/PlayerShared.h"
 #include "platform/ui/ui_rect.h"
-#include "ui/UIPlayerInfo.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace fighters {
 
@@ -160,7 +160,7 @@ void Player::Update() {
   if (attackTime <= 0 && attackGaugeTime < ability->attackLoadTime && ChargesNow()) {
     attackGaugeTime += dt;
     if (playerIndex == 1)
-      if (auto* hud = Hud())
+      if (auto* hud = FighterHud())
         hud->SetPowerGauge(ability->attackLoadTime > 0 ? attackGaugeTime / ability->attackLoadTime : 1);
     if (attackGaugeTime >= ability->attackLoadTime) SetMaxPowerEffect(true);
   }
@@ -252,10 +252,10 @@ namespace {
 
 // The part of a name label its letters cover: the label's width is room for the longest name, a
 // short name takes less (about 0.6 of the font size a letter).
-plat::Rect LabelLetters(const ui::UIPlayerInfo& label) {
+plat::Rect LabelLetters(const NameLabel& label) {
   const auto* rt = label.gameObject()->GetComponent<plat::RectTransform>();
   plat::Rect r = rt ? rt->WorldRect() : plat::Rect{};
-  const plat::Text* text = label.userNameText.get();
+  const plat::Text* text = label.NameText();
   if (!text || !rt || rt->sizeDelta.x <= 0) return r;
   int letters = 0;
   for (unsigned char c : text->text) letters += (c & 0xC0) != 0x80;  // code points, not bytes
@@ -268,19 +268,19 @@ plat::Rect LabelLetters(const ui::UIPlayerInfo& label) {
 
 // How far a label must move to lie wholly on the screen, a small margin in from its edges: the
 // letters of its name and its grade icon when shown.
-glm::vec2 LabelInsideScreen(const ui::UIPlayerInfo& label, const plat::Rect& r, glm::vec2 screen) {
+glm::vec2 LabelInsideScreen(const NameLabel& label, const plat::Rect& r, glm::vec2 screen) {
   glm::vec2 lo = r.min(), hi = r.max();
   // A name longer than the label's room runs past it on both sides.
   const auto* rt = label.gameObject()->GetComponent<plat::RectTransform>();
-  if (const plat::Text* text = label.userNameText.get(); text && rt) {
-    const float half = (ui::UIPlayerInfo::NameWidth(text->text, text->fontSize) + static_cast<float>(text->fontSize)) *
+  if (const plat::Text* text = label.NameText(); text && rt) {
+    const float half = (NameLabel::NameWidth(text->text, text->fontSize) + static_cast<float>(text->fontSize)) *
                        rt->WorldScale().x / 2;
     const float mid = r.x + r.width / 2;
     lo.x = std::min(lo.x, mid - half);
     hi.x = std::max(hi.x, mid + half);
   }
   // The grade icon stands beside the name: looked at only near a side edge.
-  const plat::GameObject* grade = label.gradeImage.get();
+  const plat::GameObject* grade = label.GradeIcon();
   if (grade && (lo.x < screen.x * 0.25f || hi.x > screen.x * 0.75f) && grade->activeInHierarchy())
     if (const auto* rt = grade->GetComponent<plat::RectTransform>()) {
       const plat::Rect g = rt->WorldRect();
@@ -300,7 +300,7 @@ glm::vec2 LabelInsideScreen(const ui::UIPlayerInfo& label, const plat::Rect& r, 
 
 }  // namespace
 
-const plat::Rect& Player::LabelLettersNow(const ui::UIPlayerInfo& label, uint64_t frame) const {
+const plat::Rect& Player::LabelLettersNow(const NameLabel& label, uint64_t frame) const {
   if (labelBox_.label != &label || labelBox_.frame != frame) labelBox_ = {LabelLetters(label), &label, frame};
   return labelBox_.letters;
 }
@@ -312,7 +312,7 @@ const plat::Rect& Player::LabelLettersNow(const ui::UIPlayerInfo& label, uint64_
 bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
   if (playerIndex == 1) return false;
   auto* gpm = MatchController();
-  const ui::UIPlayerInfo* mine = playerInfoUI.get();
+  const NameLabel* mine = playerInfoUI.get();
   if (!gpm || !mine) return false;
   const uint64_t frame = time().frameCount;
   const plat::Rect& me = LabelLettersNow(*mine, frame);
@@ -331,7 +331,7 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
     // the rectangle then).
     const LabelBox& box = other->labelBox_;
     if (box.label && box.frame == frame && !covers(box.letters)) continue;
-    const ui::UIPlayerInfo* theirs = other->playerInfoUI.get();
+    const NameLabel* theirs = other->playerInfoUI.get();
     if (!theirs || !theirs->gameObject()->activeSelf()) continue;
     if (!covers(other->LabelLettersNow(*theirs, frame))) continue;
     if (other->playerIndex == 1) return true;
@@ -345,7 +345,7 @@ void Player::PlaceLabels() {
   if (!playerInfoUI && !hpUI) return;
   auto* gpm = MatchController();
   plat::Camera* cam = gpm ? gpm->GetCamera() : nullptr;
-  auto* hud = Hud();
+  auto* hud = FighterHud();
   if (!cam || !hud) return;
   if (auto* label = playerInfoUI.get()) {
     glm::vec3 vp = cam->WorldToViewportPoint(LabelAnchor());

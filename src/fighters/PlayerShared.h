@@ -14,6 +14,7 @@
 #include "fighters/CharacterAbilityTable.h"
 #include "fighters/CharacterList.h"
 #include "fighters/CommonFunc.h"
+#include "fighters/FighterDisplay.h"
 #include "fighters/FighterMatch.h"
 #include "items/Item.h"
 #include "items/ItemCollider.h"
@@ -30,10 +31,6 @@
 #include "presentation/Effect.h"
 #include "presentation/EffectManager.h"
 #include "presentation/SoundManager.h"
-#include "ui/UIManager.h"
-#include "ui/UIPlay.h"
-#include "ui/UIPlayerInfo.h"
-#include "ui/UI_HPInfo.h"
 
 namespace fighters::player_detail {
 
@@ -59,12 +56,6 @@ inline void PlayEffect(core::EffectType type, const glm::vec3& at) {
   if (!e) return;
   e->SetPosition(at);
   if (auto* fx = e->GetComponent<presentation::Effect>()) fx->StartPlay(true);
-}
-
-// The in-match display when the scene has one (never created here).
-inline ui::UIPlay* Hud() {
-  auto* uim = ui::UIManager::Find();
-  return uim ? uim->Play() : nullptr;
 }
 
 // The camera rig when the scene has one.

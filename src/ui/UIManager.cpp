@@ -43,6 +43,10 @@ void UIManager::Awake() {
       const UIManager* screens = Find();
       return screens ? screens->Play() : nullptr;
     });
+    core::Answerer<fighters::FighterDisplay>::Set([]() -> fighters::FighterDisplay* {
+      const UIManager* screens = Find();
+      return screens ? screens->Play() : nullptr;
+    });
   }
   ShowNode(PlayUI.get(), false);
   ShowNode(MainUI.get(), true);

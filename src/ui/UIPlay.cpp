@@ -387,7 +387,10 @@ void ReturnToPool(std::vector<T*>& idle, T* item) {
 }  // namespace
 
 UIPlayerInfo* UIPlay::AllocPlayerInfoUI() { return TakeFromPool(playerNameList, [this] { return CreateNameLabel(); }); }
-void UIPlay::ReleasePlayerInfoUI(UIPlayerInfo* label) { ReturnToPool(playerNameList, label); }
+// The pools hold only the display's own labels and bars.
+void UIPlay::ReleasePlayerInfoUI(fighters::NameLabel* label) {
+  ReturnToPool(playerNameList, static_cast<UIPlayerInfo*>(label));
+}
 void UIPlay::StockNameLabels(int fighters, int grade) {
   while (nameLabelsMade_ < fighters) playerNameList.push_back(CreateNameLabel());
   for (UIPlayerInfo* label : playerNameList) label->MakeRoomForIcon();
@@ -403,7 +406,7 @@ void UIPlay::StockGradeIcons() {
     if (who) who->MakeRoomForIcon();
 }
 UI_HPInfo* UIPlay::AllocHPUI() { return TakeFromPool(HPUIList, [this] { return CreateHPBar(); }); }
-void UIPlay::ReleaseHPUI(UI_HPInfo* bar) { ReturnToPool(HPUIList, bar); }
+void UIPlay::ReleaseHPUI(fighters::HealthBar* bar) { ReturnToPool(HPUIList, static_cast<UI_HPInfo*>(bar)); }
 
 void UIPlay::PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const {
   if (!node) return;

@@ -10,11 +10,14 @@
 
 #include <glm/glm.hpp>
 
+#include "fighters/FighterDisplay.h"
 #include "match/MatchDisplay.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
 #include "platform/ui/ui_widgets.h"
+#include "ui/UIPlayerInfo.h"
+#include "ui/UI_HPInfo.h"
 
 namespace fighters {
 struct PlayerInfo;
@@ -27,14 +30,12 @@ struct GameResultInfoTeamTower;  // wave modes (UIPlayWaves.cpp)
 
 namespace ui {
 
-class UIPlayerInfo;
-class UI_HPInfo;
 class UI_GameResultStage;
 class UI_GameResultSurvival;
 class UI_GameResultTeamTower;
 class Pop_GradeChange;
 
-class UIPlay : public plat::Component, public match::MatchDisplay {
+class UIPlay : public plat::Component, public match::MatchDisplay, public fighters::FighterDisplay {
   BRAWLER_COMPONENT(UIPlay)
  public:
   static constexpr int kNameLabelCount = 10;
@@ -152,11 +153,11 @@ class UIPlay : public plat::Component, public match::MatchDisplay {
   // Hides every result screen.
   void HideResultScreens();
 
-  void SetPowerGauge(float gauge);
-  void ResetPowerGauge();
+  void SetPowerGauge(float gauge) override;
+  void ResetPowerGauge() override;
 
-  UIPlayerInfo* AllocPlayerInfoUI();
-  void ReleasePlayerInfoUI(UIPlayerInfo* ui);
+  UIPlayerInfo* AllocPlayerInfoUI() override;
+  void ReleasePlayerInfoUI(fighters::NameLabel* label) override;
   // At a match start: name labels, shown or idle, for that many fighters on the floor at once,
   // and icons of `grade` for all of them beside the knock-out banners (a label keeps its icon
   // while idle), so no label is copied and no icon built while the match runs.
@@ -165,11 +166,11 @@ class UIPlay : public plat::Component, public match::MatchDisplay {
   // banner, the knocked-out message and the distance line keep theirs while hidden), beside the
   // ones the fighters' labels already wear: called again once the match's fighters are set up.
   void StockGradeIcons() override;
-  UI_HPInfo* AllocHPUI();
-  void ReleaseHPUI(UI_HPInfo* hpUI);
+  UI_HPInfo* AllocHPUI() override;
+  void ReleaseHPUI(fighters::HealthBar* bar) override;
   // Puts a label or bar node so that its pivot sits on a screen point (pixels from the
   // bottom-left), through the interface camera when there is one.
-  void PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const;
+  void PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const override;
 
   // The tutorial hint at the start of every game: its clip played three times, then hidden;
   // it goes at once when the player steers.

@@ -23,13 +23,6 @@ void UIPlayerInfo::MakeRoomForIcon() {
   if (plat::GameObject* anchor = gradeImage.get()) anchor->ReserveChildren(1);
 }
 
-float UIPlayerInfo::NameWidth(const std::string& name, int fontSize) {
-  int characters = 0;
-  for (unsigned char c : name)
-    if ((c & 0xC0) != 0x80) ++characters;  // counts UTF-8 lead bytes, not continuation bytes
-  return static_cast<float>(characters) * static_cast<float>(fontSize) * 0.6f;
-}
-
 void UIPlayerInfo::PlaceGrade() {
   if (!gradeBesideName || !gradeImage) return;
   auto* icon = gradeImage->GetComponent<plat::RectTransform>();

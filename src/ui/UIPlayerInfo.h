@@ -3,17 +3,14 @@
 #pragma once
 #include <string>
 
+#include "fighters/FighterDisplay.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
 #include "platform/ui/ui_widgets.h"
 
-namespace fighters {
-struct PlayerInfo;
-}
-
 namespace ui {
 
-class UIPlayerInfo : public plat::Component {
+class UIPlayerInfo : public fighters::NameLabel {
   BRAWLER_COMPONENT(UIPlayerInfo)
  public:
   plat::Ref<plat::GameObject> gradeImage;  // anchor of the grade icon
@@ -29,16 +26,15 @@ class UIPlayerInfo : public plat::Component {
     f("gradeImage", gradeImage)("gradeText", gradeText)("userNameText", userNameText)("gradeBesideName",
                                                                                        gradeBesideName);
   }
-  // A centred name's width in interface units, estimated from its characters (the headless
-  // interface has no font): wide enough that the icon beside it never overlaps the name.
-  static float NameWidth(const std::string& name, int fontSize);
-  void SetInfo(const fighters::PlayerInfo& info);
+  void SetInfo(const fighters::PlayerInfo& info) override;
+  const plat::Text* NameText() const override { return userNameText.get(); }
+  const plat::GameObject* GradeIcon() const override { return gradeImage.get(); }
   // Room under the grade anchor for the icon SetInfo puts there, so a banner's first grade
   // adds no room to its children.
   void MakeRoomForIcon();
   // The human's own label stands out (gold, a size larger); any other keeps the template's look.
   // Labels are pooled, so every taker sets it.
-  void SetMine(bool mine);
+  void SetMine(bool mine) override;
   // The text the name is seen in: the face copy of a shadowed name (whose own text is then the
   // dark drop shadow), else the name's text.
   plat::Text* NameFace();

@@ -18,13 +18,16 @@
 #include "items/Item.h"
 #include "items/ItemBox.h"
 #include "match/GamePlayManager.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/scene/water.h"
+#include "support/borrowed_ui.h"
 #include "ui/UI_HPInfo.h"
 
 namespace {
+
+using testing_support::BarOf;
 
 using arena_test::ArenaGame;
 using plat::Json;
@@ -202,7 +205,7 @@ TEST_F(ArenaGame, TowerThrowsBackWaveEnemiesAndLosesTenOnlyToAttackingOnes) {
   for (auto& t : td->tower) {
     EXPECT_EQ(t->currentHP, t->HP);
     ASSERT_TRUE(t->hpUI) << "every tower shows a health bar";
-    EXPECT_FLOAT_EQ(t->hpUI->HPProgress, 1);
+    EXPECT_FLOAT_EQ(BarOf(t)->HPProgress, 1);
   }
 
   auto* gpm = match::GamePlayManager::instance();
@@ -236,7 +239,7 @@ TEST_F(ArenaGame, TowerThrowsBackWaveEnemiesAndLosesTenOnlyToAttackingOnes) {
     }
     EXPECT_FLOAT_EQ(tower->currentHP, c.hpAfter) << "team " << c.team << (c.attacking ? ", attacking" : "");
     if (c.hpAfter != hpBefore) {
-      EXPECT_FLOAT_EQ(tower->hpUI->HPProgress, c.hpAfter / tower->HP);
+      EXPECT_FLOAT_EQ(BarOf(tower)->HPProgress, c.hpAfter / tower->HP);
     }
     f->ResetPlayer();
     gpm->ReleaseEnemy(o);

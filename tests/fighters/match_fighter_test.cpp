@@ -23,6 +23,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui_rect.h"
+#include "support/borrowed_ui.h"
 #include "support/game_fixture.h"
 #include "support/test_component.h"
 #include "ui/UIManager.h"
@@ -30,6 +31,8 @@
 #include "ui/UI_HPInfo.h"
 
 namespace {
+
+using testing_support::LabelOf;
 
 using fighters::Player;
 
@@ -67,7 +70,7 @@ TEST_F(MatchFighterTest, AFighterBelowMinusTenDiesOnceAndReportsItsLastPusher) {
   e->Ready(true);
   e->team = 1;
   ASSERT_NE(e->playerInfoUI.get(), nullptr) << "a name label is borrowed at Init";
-  EXPECT_EQ(e->playerInfoUI->userName, "Drop");
+  EXPECT_EQ(LabelOf(e)->userName, "Drop");
   e->attackEnemyIndex = 7;  // left from a push in an earlier life: a reset forgets it
   e->ResetPlayer();
   EXPECT_EQ(e->attackEnemyIndex, 0);
@@ -288,9 +291,9 @@ TEST_F(MatchFighterTest, OnlyLabelsOfFightersInViewShowAndTheHumansStandsOut) {
   me->gameObject()->SetPosition(cam->position() + cam->forward() * 12.0f - cam->right() * 200.0f);
   Frames(1);
   EXPECT_TRUE(shown(me)) << "the human's label stays at the edge";
-  const glm::vec4 mine = me->playerInfoUI->NameFace()->color, theirs = e->playerInfoUI->NameFace()->color;
+  const glm::vec4 mine = LabelOf(me)->NameFace()->color, theirs = LabelOf(e)->NameFace()->color;
   EXPECT_NE(mine, theirs) << "the human's label has its own colour";
-  EXPECT_GT(me->playerInfoUI->userNameText->fontSize, e->playerInfoUI->userNameText->fontSize);
+  EXPECT_GT(LabelOf(me)->userNameText->fontSize, LabelOf(e)->userNameText->fontSize);
 }
 
 // Crowding fighters keep their names readable: a label that would cover a nearer fighter's
@@ -371,7 +374,7 @@ TEST_F(MatchFighterTest, ACrowdShowsTheSameNameLabelsFrameByFrame) {
   for (int frame = 0; frame < 480; ++frame) {
     Frames(1);
     for (const Player* p : play()->playerActiveList) {
-      const ui::UIPlayerInfo* label = p->playerInfoUI.get();
+      const ui::UIPlayerInfo* label = LabelOf(p);
       const bool shown = label && label->gameObject()->activeSelf();
       (shown ? shownSum : hiddenSum) += 1;
       h = (h ^ static_cast<uint64_t>(p->PlayerIndex() * 2 + shown)) * 1099511628211ull;

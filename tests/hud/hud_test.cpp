@@ -19,6 +19,7 @@
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
+#include "support/borrowed_ui.h"
 #include "support/game_fixture.h"
 #include "ui/GradeInfo.h"
 #include "ui/UIGradeList.h"
@@ -34,6 +35,9 @@
 #include "ui/UI_TextShadow.h"
 
 namespace {
+
+using testing_support::BarOf;
+using testing_support::LabelOf;
 
 using core::GameMode;
 using testing_support::GameFixture;
@@ -204,7 +208,7 @@ TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
     EXPECT_NEAR(rt->position().y, sp.y, 0.5f);
     EXPECT_TRUE(c.node->activeInHierarchy());
   }
-  auto* name = e->playerInfoUI->userNameText.get();
+  auto* name = LabelOf(e)->userNameText.get();
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->text, "Ana");
   auto* shadowed = name->gameObject()->GetComponent<ui::UI_TextShadow>();
@@ -213,7 +217,7 @@ TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
   EXPECT_EQ(shadowed->face()->text, "Ana") << "the drawn face shows the name written into the label";
   EXPECT_NE(shadowed->face()->color, name->color) << "light letters over a dark edge";
   e->hpUI->SetHP(0.25f);
-  EXPECT_FLOAT_EQ(e->hpUI->fill->fillAmount, 0.25f);
+  EXPECT_FLOAT_EQ(BarOf(e)->fill->fillAmount, 0.25f);
 }
 
 TEST_F(Hud, TheGaugeFillFollowsTheChargeAndTurnsColourWhenFull) {

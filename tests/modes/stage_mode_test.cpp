@@ -6,11 +6,14 @@
 
 #include "arena/StageManager.h"
 #include "match/PlayModeStage.h"
+#include "support/borrowed_ui.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_GameResultStage.h"
 #include "wave_scene.h"
 
 namespace {
+
+using testing_support::LabelOf;
 
 using core::GameMode;
 
@@ -345,7 +348,7 @@ TEST_F(StageContinueTest, AContinueInTheLastWavePastItsTimeResumesItsEnemiesUnde
   for (auto& [index, p] : wave) {
     SCOPED_TRACE(index);
     ASSERT_NE(p->playerInfoUI.get(), nullptr) << "back under a name label";
-    EXPECT_EQ(p->playerInfoUI->userName, p->GetPlayerInfo().userName);
+    EXPECT_EQ(LabelOf(p)->userName, p->GetPlayerInfo().userName);
     // A label may still give way to a nearer one or wait off screen; it is held, and shown
     // wherever nothing nearer covers it.
     shown += p->playerInfoUI->gameObject()->activeSelf();

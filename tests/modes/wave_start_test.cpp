@@ -7,11 +7,14 @@
 
 #include "fighters/Character.h"
 #include "match/WavePlayMode.h"
+#include "support/borrowed_ui.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
 #include "wave_scene.h"
 
 namespace {
+
+using testing_support::LabelOf;
 
 using core::GameMode;
 
@@ -58,7 +61,7 @@ TEST_F(WaveStart, EveryFighterHasANameOfItsOwnAndNoneWearsTheHumansSkin) {
         EXPECT_FALSE(name.empty()) << "fighter " << p->playerIndex;
         EXPECT_TRUE(names.insert(name).second) << name << " twice";
         ASSERT_NE(p->playerInfoUI.get(), nullptr);
-        EXPECT_EQ(p->playerInfoUI->userName, name);
+        EXPECT_EQ(LabelOf(p)->userName, name);
         if (p == me()) continue;
         ++others;
         ASSERT_NE(p->character.get(), nullptr);

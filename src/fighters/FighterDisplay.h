@@ -1,0 +1,59 @@
+// What a fighter (and a tower) borrows from the in-match display: a floating name label and a
+// health bar from its pools, placed on a screen point each frame, and the human's power gauge.
+// The in-match display answers it (core::Answerer<FighterDisplay>) and its label and bar
+// components implement NameLabel and HealthBar; with no display in the scene a fighter plays on
+// without them.
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "core/Answerer.h"
+#include "platform/scene/component.h"
+
+namespace plat {
+class Text;
+}
+
+namespace fighters {
+
+struct PlayerInfo;
+
+// A floating name label: grade and name over a fighter.
+class NameLabel : public plat::Component {
+ public:
+  virtual void SetInfo(const PlayerInfo& info) = 0;
+  // The human's own label stands out; labels are pooled, so every taker sets it.
+  virtual void SetMine(bool mine) = 0;
+  // The text that shows the name and the grade icon's anchor, for keeping the label on screen.
+  virtual const plat::Text* NameText() const = 0;
+  virtual const plat::GameObject* GradeIcon() const = 0;
+  // A centred name's width in interface units, estimated from its characters (the headless
+  // interface has no font).
+  static float NameWidth(const std::string& name, int fontSize);
+};
+
+// A floating health bar over a fighter or a tower: 0 empty … 1 full.
+class HealthBar : public plat::Component {
+ public:
+  virtual void SetHP(float hp) = 0;
+};
+
+class FighterDisplay {
+ public:
+  virtual void SetPowerGauge(float gauge) = 0;
+  virtual void ResetPowerGauge() = 0;
+  virtual NameLabel* AllocPlayerInfoUI() = 0;
+  virtual void ReleasePlayerInfoUI(NameLabel* label) = 0;
+  virtual HealthBar* AllocHPUI() = 0;
+  virtual void ReleaseHPUI(HealthBar* bar) = 0;
+  virtual void PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const = 0;
+
+ protected:
+  ~FighterDisplay() = default;
+};
+
+// The in-match display when the scene has one.
+inline FighterDisplay* FighterHud() { return core::Answerer<FighterDisplay>::Get(); }
+
+}  // namespace fighters
