@@ -4,14 +4,15 @@
 // the match camera. The match controller answers it (core::Answerer<MatchFloor>); with no match
 // in the scene nobody is told.
 #pragma once
+#include "core/Answerer.h"
 
+namespace fighters {
+class Player;
+}
 namespace plat {
 class Camera;
 class GameObject;
 }  // namespace plat
-namespace fighters {
-class Player;
-}
 
 namespace arena {
 
@@ -29,5 +30,8 @@ class MatchFloor {
  protected:
   ~MatchFloor() = default;
 };
+
+// The match when the scene has one.
+inline MatchFloor* MatchOnFloor() { return core::Answerer<MatchFloor>::Get(); }
 
 }  // namespace arena

@@ -4,7 +4,6 @@
 
 #include "arena/MatchFloor.h"
 #include "arena/StageManager.h"
-#include "core/Answerer.h"
 #include "core/game_scene.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
@@ -14,9 +13,6 @@
 namespace arena {
 
 namespace {
-
-// The match when the scene has one.
-MatchFloor* MatchController() { return core::Answerer<MatchFloor>::Get(); }
 
 bool StageAnimationsStopped() {
   auto* sm = StageManager::Find();
@@ -122,7 +118,7 @@ void Stage::CreateItem() {
   createItemPart.push_back(part->InstanceID());
   box->SetParent(part);
   box->SetPosition(part->position());
-  if (auto* gpm = MatchController()) gpm->AddItem(box);
+  if (auto* gpm = MatchOnFloor()) gpm->AddItem(box);
   createItemList.emplace_back(box);
 }
 
@@ -131,7 +127,7 @@ void Stage::RemoveItemBox(plat::GameObject* itemBox) {
 }
 
 void Stage::ClearItemBoxes() {
-  auto* gpm = MatchController();
+  auto* gpm = MatchOnFloor();
   for (const auto& ref : createItemList) {
     plat::GameObject* box = ref.get();
     if (!box) continue;

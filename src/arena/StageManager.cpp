@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include "arena/MatchFloor.h"
-#include "core/Answerer.h"
 
 #include "arena/StageModeStage.h"
 #include "data/TableManager.h"
@@ -143,7 +142,7 @@ std::string StageManager::NextStageModeTemplate() const {
 }
 
 plat::Routine StageManager::StageChange(std::function<void()> finish) {
-  MatchFloor* gpm = core::Answerer<MatchFloor>::Get();
+  MatchFloor* gpm = MatchOnFloor();
   plat::Ref<fighters::Player> me(gpm ? gpm->GetPlayerMy() : nullptr);
   plat::Ref<StageModeStage> current(dynamic_cast<StageModeStage*>(GetCurrentStage()));
 

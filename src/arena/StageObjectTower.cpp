@@ -1,7 +1,6 @@
 #include "arena/StageObjectTower.h"
 
 #include "arena/MatchFloor.h"
-#include "core/Answerer.h"
 #include "core/game_scene.h"
 #include "fighters/Player.h"
 #include "platform/scene/camera.h"
@@ -13,7 +12,7 @@ namespace arena {
 namespace {
 
 plat::Camera* MatchCamera() {
-  MatchFloor* gpm = core::Answerer<MatchFloor>::Get();
+  MatchFloor* gpm = MatchOnFloor();
   return gpm ? gpm->GetCamera() : nullptr;
 }
 

@@ -3,7 +3,6 @@
 #include "arena/MatchFloor.h"
 #include "arena/Stage.h"
 #include "arena/StageManager.h"
-#include "core/Answerer.h"
 #include "fighters/Player.h"
 #include "items/Item.h"
 #include "items/ItemTally.h"
@@ -33,7 +32,7 @@ int ItemBox::Draw(plat::Random& random) const {
 }
 
 void ItemBox::RemoveFromMatch(bool pickedUp) {
-  if (auto* floor = core::Answerer<arena::MatchFloor>::Get()) floor->RemoveItem(gameObject());
+  if (auto* floor = arena::MatchOnFloor()) floor->RemoveItem(gameObject());
   if (pickedUp && arena::StageManager::IsInstance())
     if (arena::Stage* stage = arena::StageManager::instance()->GetCurrentStage()) stage->RemoveItemBox(gameObject());
   scene()->Destroy(gameObject());

@@ -1,7 +1,6 @@
 #include "items/ItemMine.h"
 
 #include "arena/MatchFloor.h"
-#include "core/Answerer.h"
 #include "fighters/Player.h"
 #include "items/ItemTally.h"
 #include "items/Mine.h"
@@ -21,7 +20,7 @@ bool ItemMine::InstallMine() {
     laid->SetPosition({p.x, 0, p.z});
     laid->SetRotation(owner->gameObject()->rotation());
     m->SetInfo(owner, force, upforce);
-    if (auto* floor = core::Answerer<arena::MatchFloor>::Get()) floor->AddMine(laid);
+    if (auto* floor = arena::MatchOnFloor()) floor->AddMine(laid);
   } else {
     plat::Warn("{}: the mine template {} lays nothing", gameObject()->name, mine);
     if (laid) scene()->Destroy(laid);

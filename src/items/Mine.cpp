@@ -1,7 +1,6 @@
 #include "items/Mine.h"
 
 #include "arena/MatchFloor.h"
-#include "core/Answerer.h"
 #include "fighters/Player.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -22,7 +21,7 @@ void Mine::OnTriggerEnter(plat::Collider* other) {
   spent_ = true;
   const glm::vec3 at = gameObject()->position();
   owner_.Hit(target, at, attackFoce, attackUpForce, &at);
-  if (auto* floor = core::Answerer<arena::MatchFloor>::Get()) floor->RemoveMine(gameObject());
+  if (auto* floor = arena::MatchOnFloor()) floor->RemoveMine(gameObject());
   gameObject()->SetActive(false);
   scene()->Destroy(gameObject());
 }

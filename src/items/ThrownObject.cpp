@@ -1,7 +1,6 @@
 #include "items/ThrownObject.h"
 
 #include "arena/MatchFloor.h"
-#include "core/Answerer.h"
 #include "fighters/CommonFunc.h"
 #include "fighters/Player.h"
 #include "platform/scene/game_object.h"
@@ -46,7 +45,7 @@ ThrownObject* ThrownObject::LaunchObject(plat::Component& from, const std::strin
   const glm::vec3 p = from.gameObject()->position();
   o->SetPosition({p.x, height, p.z});
   o->SetRotation(thrower->gameObject()->rotation());
-  if (auto* floor = core::Answerer<arena::MatchFloor>::Get()) floor->AddThrow(o);
+  if (auto* floor = arena::MatchOnFloor()) floor->AddThrow(o);
   return thrown;
 }
 
