@@ -1,13 +1,14 @@
 // Manager bases, the message bus, the pools and the clock.
 #include <gtest/gtest.h>
 
+#include "core/Answerer.h"
 #include "core/ObjectPool.h"
 #include "core/TimeManager.h"
 #include "core/UIMessage.h"
 #include "core/singleton.h"
-#include "support/test_component.h"
 #include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
+#include "support/test_component.h"
 
 namespace {
 
@@ -132,6 +133,26 @@ TEST_F(CoreTest, AListenerLeavingDuringADeliveryDoesNotMakeTheNextOneMissIt) {
   bus->ProcessMessage({});
   EXPECT_EQ(got, (std::vector<std::string>{"once", "next", "next"}));
   EXPECT_EQ(bus->listenerCount(), 1u);
+}
+
+struct Listener {
+  virtual ~Listener() = default;
+};
+Listener g_listener;
+
+// A slot filled in one scene is empty in the next: its answerer went with the scene.
+TEST(Answerer, ASlotAnswersWhatItReachesUntilItsSceneIsTornDown) {
+  using Slot = core::Answerer<Listener>;
+  {
+    plat::Scene scene;
+    core::GameSceneScope scope{&scene};
+    EXPECT_EQ(Slot::Get(), nullptr) << "nobody answers yet";
+    Slot::Set([]() -> Listener* { return &g_listener; });
+    EXPECT_EQ(Slot::Get(), &g_listener);
+  }
+  plat::Scene next;
+  core::GameSceneScope scope{&next};
+  EXPECT_EQ(Slot::Get(), nullptr);
 }
 
 TEST(ObjectPool, ExhaustedPoolCreatesABatch) {

@@ -5,17 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "arena/MatchFloor.h"
 #include "core/GameConfig.h"
+#include "core/GameFlowState.h"
 #include "core/TimeManager.h"
 #include "core/UIMessage.h"
 #include "data/TableManager.h"
 #include "data/UserDataManager.h"
+#include "fighters/FighterDisplay.h"
+#include "fighters/FighterMatch.h"
 #include "fighters/Player.h"
+#include "flow/FlowScreens.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
+#include "match/MatchDisplay.h"
+#include "match/MatchFlow.h"
 #include "platform/scene/log.h"
 #include "support/game_fixture.h"
 #include "ui/UIManager.h"
+#include "ui/UIPlay.h"
 #include "ui/UI_Popup.h"
 
 namespace {
@@ -54,6 +62,25 @@ TEST_F(FlowTest, StartUpRunsInOrderAndStoresFirstRunTimeOnce) {
   EXPECT_FALSE(fake.adverts.banner);
   Seconds(10);
   EXPECT_TRUE(fake.adverts.banner);
+}
+
+// Lower folders tell higher ones what happened through answerer slots; an unanswered one would
+// silently swallow every announcement (a display that never shows a knock-out).
+TEST_F(FlowTest, TheGameScenesManagersAnswerEveryAnnouncement) {
+  StartToLobby();
+  auto* gm = flow::GameManager::instance();
+  auto* match = match::GamePlayManager::instance();
+  auto* screens = ui::UIManager::instance();
+  ui::UIPlay* hud = screens->Play();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(core::Answerer<core::GameFlowState>::Get(), static_cast<core::GameFlowState*>(gm));
+  EXPECT_EQ(core::Answerer<match::MatchFlow>::Get(), static_cast<match::MatchFlow*>(gm));
+  EXPECT_EQ(core::Answerer<arena::MatchFloor>::Get(), static_cast<arena::MatchFloor*>(match));
+  EXPECT_EQ(core::Answerer<fighters::FighterMatch>::Get(), static_cast<fighters::FighterMatch*>(match));
+  EXPECT_EQ(core::Answerer<match::MatchDisplay>::Get(), static_cast<match::MatchDisplay*>(hud));
+  EXPECT_EQ(core::Answerer<fighters::FighterDisplay>::Get(), static_cast<fighters::FighterDisplay*>(hud));
+  EXPECT_EQ(core::Answerer<match::MatchScreens>::Get(), static_cast<match::MatchScreens*>(screens));
+  EXPECT_EQ(core::Answerer<flow::FlowScreens>::Get(), static_cast<flow::FlowScreens*>(screens));
 }
 
 TEST_F(FlowTest, FirstRunTimeIsNeverChangedOnLaterStarts) {
