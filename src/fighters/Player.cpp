@@ -317,6 +317,8 @@ void Player::AddRoomForMatch(const core::MatchSize& size, core::MatchRoom& room)
 }
 
 void Player::ReserveForMatch(const core::MatchSize& size) {
+  // A stocked wave fighter finds its parts and items now, not when it first wakes mid-match.
+  Create();
   collisionList.reserve(size.perFighter());
   gameObject()->ReserveChildren(1);
 }
