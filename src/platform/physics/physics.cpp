@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereSphereCollisionAlgorithm.h>
 
 #include "platform/physics/bullet_memory.h"
 #include "platform/physics/collider.h"
@@ -750,7 +753,13 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   for (auto& m : layerMasks_) m = kAllLayers;
   Impl& w = *impl_;
   w.owner = this;
-  w.config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools (4096 manifolds and pair algorithms, some 5 MB written through as it
+  // starts) are most of a start-up's page faults; a smaller pool serves the lobby and a normal
+  // match, and a bigger match start stocks blocks for the rest (ReserveForMatch).
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+  w.config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
   w.broadphase = std::make_unique<btDbvtBroadphase>();
   w.solver = std::make_unique<ReservingSolver>();
@@ -841,6 +850,14 @@ void PhysicsWorld::ReserveForMatch(int morePieces) {
   // Each touching pair brings a manifold of up to four points to the solver.
   w.solver->Reserve(static_cast<int>(w.bodies.size() + w.spareBodies.size()), static_cast<int>(4 * contacts));
   w.events.reserve(contacts);
+  // Touching pairs past Bullet's pools take a manifold and the pair's algorithm from the blocks.
+  if (contacts > static_cast<size_t>(kPooledPairs)) {
+    const int beyond = static_cast<int>(contacts) - kPooledPairs;
+    bullet_memory::Stock(sizeof(btPersistentManifold), beyond);
+    for (size_t bytes : {sizeof(btSphereSphereCollisionAlgorithm), sizeof(btConvexConvexAlgorithm),
+                         sizeof(btBoxBoxCollisionAlgorithm)})
+      bullet_memory::Stock(bytes, beyond);
+  }
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {

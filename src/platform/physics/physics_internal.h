@@ -23,6 +23,8 @@ inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q
 
 // Filter bits: layers use bits 0..29; triggers and queries have a bit each.
 constexpr int kTriggerBit = 1 << 30;
+// Manifolds and pair algorithms in Bullet's own pools; more come from the blocks a match stocks.
+constexpr int kPooledPairs = 512;
 constexpr int kQueryBit = static_cast<int>(1u << 31);
 
 // One collision object of the world: the body of a RigidBody (its non-trigger colliders and
