@@ -421,8 +421,26 @@ void PhysicsWorld::Impl::DestroyPiece(Collider* c) {
   }
 }
 
+bool PhysicsWorld::Impl::GiveShape(Collider* c, bool rescale, Collider::ShapePtr& old) {
+  // The shape, at the object's scale (looked at again when it moved or has no shape yet).
+  const glm::vec3 scale = (rescale || !c->shape_) ? glm::abs(c->gameObject()->lossyScale()) : c->builtScale_;
+  const int kind = static_cast<int>(c->shapeKind());
+  const glm::vec4 dims = c->dimensions();
+  if (c->shape_ && kind == c->builtKind_ && dims == c->builtDims_ && scale == c->builtScale_) return false;
+  old = std::move(c->shape_);
+  c->shape_.reset(c->BuildShape(scale));
+  c->builtKind_ = kind;
+  c->builtDims_ = dims;
+  c->builtScale_ = scale;
+  return true;
+}
+
+void PhysicsWorld::Impl::PrepareShape(Collider* c) {
+  Collider::ShapePtr none;
+  if (!c->shape_) GiveShape(c, true, none);
+}
+
 void PhysicsWorld::Impl::RefreshCollider(Collider* c, bool moved) {
-  GameObject* g = c->gameObject();
   RigidBody* owner = c->attachedRigidbody();
   PhysObject* wantHost = nullptr;
   bool wantPiece = false;
@@ -436,20 +454,8 @@ void PhysicsWorld::Impl::RefreshCollider(Collider* c, bool moved) {
     wantPiece = true;
   }
 
-  // The shape, at the object's scale.
-  const glm::vec3 scale = (moved || !c->shape_) ? glm::abs(g->lossyScale()) : c->builtScale_;
-  const int kind = static_cast<int>(c->shapeKind());
-  const glm::vec4 dims = c->dimensions();
   Collider::ShapePtr old;  // kept until no compound refers to it
-  bool shapeChanged = false;
-  if (!c->shape_ || kind != c->builtKind_ || dims != c->builtDims_ || scale != c->builtScale_) {
-    old = std::move(c->shape_);
-    c->shape_.reset(c->BuildShape(scale));
-    c->builtKind_ = kind;
-    c->builtDims_ = dims;
-    c->builtScale_ = scale;
-    shapeChanged = true;
-  }
+  const bool shapeChanged = GiveShape(c, moved, old);
   const bool triggerChanged = c->builtTrigger_ != c->isTrigger;
   c->builtTrigger_ = c->isTrigger;
 
@@ -858,6 +864,12 @@ void PhysicsWorld::ReserveForMatch(int morePieces) {
                          sizeof(btBoxBoxCollisionAlgorithm)})
       bullet_memory::Stock(bytes, beyond);
   }
+}
+
+void PhysicsWorld::PrepareShapes(GameObject& root) {
+  std::vector<Collider*> colliders;
+  root.GetComponentsInChildren(colliders, true);
+  for (Collider* c : colliders) impl_->PrepareShape(c);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {

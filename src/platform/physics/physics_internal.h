@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/object.h"
 
 namespace plat {
 
@@ -163,6 +164,10 @@ struct PhysicsWorld::Impl {
   void DropPairs(int32_t id);
   void Filter(const PhysObject& o, int& group, int& mask) const;
   void RefreshCollider(Collider* c, bool moved);
+  // Builds the collider's shape when it has none or its kind, size or (when `rescale`) scale
+  // changed; the shape it had goes to `old`. Answers whether it built one.
+  bool GiveShape(Collider* c, bool rescale, Collider::ShapePtr& old);
+  void PrepareShape(Collider* c);  // a shape at its present scale for one that has none
   void RebuildShape(PhysObject& o);
   static btVector3 BoxInertia(const btCollisionShape& shape, float mass);
   static bool MayStandOff(const PhysObject& o, const btTransform& t);
