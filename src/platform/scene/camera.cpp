@@ -1,8 +1,9 @@
 #include "platform/scene/camera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -10,6 +11,10 @@
 #include "platform/scene/template.h"
 
 namespace plat {
+
+namespace {
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+}  // namespace
 
 float Camera::aspect() const {
   const glm::vec2 p = pixelSize();
@@ -28,8 +33,8 @@ const glm::mat4& Camera::ViewMatrix() const {
   const GameObject::World& w = gameObject()->worldTransform();
   const glm::quat r = w.rotation;
   const glm::vec3 eye = w.position;
-  if (viewKnown_ && !std::memcmp(&eye, &viewEye_, sizeof eye) && !std::memcmp(&r, &viewRotation_, sizeof r))
-    return view_;
+  const PlaceKey key = {Bits(eye.x), Bits(eye.y), Bits(eye.z), Bits(r.w), Bits(r.x), Bits(r.y), Bits(r.z)};
+  if (viewKnown_ && key == viewKey_) return view_;
   inverseKnown_ = false;
   const glm::vec3 right = r * glm::vec3(1, 0, 0), up = r * glm::vec3(0, 1, 0), fwd = r * glm::vec3(0, 0, 1);
   glm::mat4 m(1);
@@ -39,31 +44,21 @@ const glm::mat4& Camera::ViewMatrix() const {
   m[3][0] = -glm::dot(right, eye);
   m[3][1] = -glm::dot(up, eye);
   m[3][2] = glm::dot(fwd, eye);
-  viewEye_ = eye;
-  viewRotation_ = r;
+  viewKey_ = key;
   view_ = m;
   viewKnown_ = true;
   return view_;
 }
 
 Camera::LensKey Camera::Lens() const {
-  return {orthographic ? 1.0f : 0.0f,
-          fieldOfView,
-          minHorizontalFov,
-          orthographicSize,
-          nearClipPlane,
-          farClipPlane,
-          screenSize.x,
-          screenSize.y,
-          rect.x,
-          rect.y,
-          rect.z,
-          rect.w};
+  return {orthographic ? 1u : 0u, Bits(fieldOfView),  Bits(minHorizontalFov), Bits(orthographicSize),
+          Bits(nearClipPlane),    Bits(farClipPlane), Bits(screenSize.x),     Bits(screenSize.y),
+          Bits(rect.x),           Bits(rect.y),       Bits(rect.z),           Bits(rect.w)};
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
   const LensKey lens = Lens();
-  if (lensKnown_ && !std::memcmp(lens.data(), lensKey_.data(), sizeof(float) * lens.size())) return projection_;
+  if (lensKnown_ && lens == lensKey_) return projection_;
   if (orthographic) {
     const float h = orthographicSize, w = h * aspect();
     projection_ = glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);

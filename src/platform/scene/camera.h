@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <cstdint>
 
 #include "platform/scene/component.h"
 
@@ -60,13 +61,13 @@ class Camera final : public Component {
  private:
   // The matrices are kept from one question to the next (the name labels ask many times a frame)
   // and worked out again, the same way, when what they come from differs by a bit.
-  using LensKey = std::array<float, 12>;
+  using LensKey = std::array<uint32_t, 12>;  // the bits of each value
+  using PlaceKey = std::array<uint32_t, 7>;  // the bits of the world position and rotation
   LensKey Lens() const;
   mutable LensKey lensKey_{};
   mutable bool lensKnown_ = false;
   mutable glm::mat4 projection_{1};
-  mutable glm::vec3 viewEye_{0};
-  mutable glm::quat viewRotation_{1, 0, 0, 0};
+  mutable PlaceKey viewKey_{};
   mutable bool viewKnown_ = false;
   mutable glm::mat4 view_{1};
   mutable bool inverseKnown_ = false;
