@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/physics.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -101,6 +102,7 @@ void CharacterList::StockModels(int wearers) {
       plat::GameObject* model = Build(look, *models);
       if (!model) break;  // logged by the build
       model->SetActive(false);
+      if (plat::PhysicsWorld* world = plat::PhysicsWorld::Of(*scene())) world->PrepareShapes(*model);
       models->kept.emplace_back(model);
     }
     // Room for every copy to come back.

@@ -317,6 +317,10 @@ void Player::AddRoomForMatch(const core::MatchSize& size, core::MatchRoom& room)
 }
 
 void Player::ReserveForMatch(const core::MatchSize& size) {
+  // A stocked wave fighter finds its parts and items, and has its colliders' shapes, now rather
+  // than when it first wakes mid-match.
+  Create();
+  if (plat::PhysicsWorld* world = plat::PhysicsWorld::Of(*scene())) world->PrepareShapes(*gameObject());
   collisionList.reserve(size.perFighter());
   gameObject()->ReserveChildren(1);
 }

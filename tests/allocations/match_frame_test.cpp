@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "../../bench/alloc_count.h"  // counts every malloc-family call of this program
@@ -68,19 +67,25 @@ class HeadlessGame : public app::HeadlessEngine {
 };
 
 // The first match after start-up, whose start takes ahead what the match's routines, effects,
-// labels and lists need before any of them has been used, and a second one after it.
+// labels and lists need before any of them has been used, and a second one after it. The wave
+// modes play on past their first waves, so the stocked fighters that come on later are counted.
 TEST(MatchFrameAllocations, MatchesPlayWithoutAllocating) {
   plat::SetLogLevel("off");
-  const std::pair<core::GameMode, uint64_t> cases[] = {{core::GameMode::normal, 3},       {core::GameMode::tournament, 5},
-                                                       {core::GameMode::normal, 8},       {core::GameMode::stage, 3},
-                                                       {core::GameMode::towerDefence, 3}, {core::GameMode::teamSurvival, 3}};
-  for (const auto& [mode, seed] : cases) {
+  struct Case {
+    core::GameMode mode;
+    uint64_t seed;
+    float seconds;
+  };
+  const Case cases[] = {{core::GameMode::normal, 3, 20},        {core::GameMode::tournament, 5, 20},
+                        {core::GameMode::normal, 8, 20},        {core::GameMode::stage, 3, 20},
+                        {core::GameMode::towerDefence, 3, 120}, {core::GameMode::teamSurvival, 3, 120}};
+  for (const auto& [mode, seed, seconds] : cases) {
     HeadlessGame game(seed);
     ASSERT_TRUE(game.StartMatch(mode));
-    EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed << ", first match";
+    EXPECT_EQ(game.AllocatingFrames(seconds), "") << core::GameModeName(mode) << " seed " << seed << ", first match";
     match::GamePlayManager::instance()->EndGame();
     ASSERT_TRUE(game.StartMatch(mode));
-    EXPECT_EQ(game.AllocatingFrames(20), "") << core::GameModeName(mode) << " seed " << seed << ", second match";
+    EXPECT_EQ(game.AllocatingFrames(seconds), "") << core::GameModeName(mode) << " seed " << seed << ", second match";
   }
 }
 

@@ -1,6 +1,8 @@
 // The seeded generator's ranges and the cameras' conversions.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/scene/camera.h"
 #include "platform/scene/random.h"
 #include "platform/scene/scene.h"
@@ -68,6 +70,59 @@ TEST(Camera, WorldScreenAndViewportRoundTrip) {
   const plat::Ray ray = cam->ScreenPointToRay({640, 360});
   EXPECT_NEAR(glm::dot(ray.direction, o->forward()), 1, 1e-4);
   EXPECT_NEAR(cam->Heading(), 30, 1e-3);
+}
+
+// A camera asked again after any change of its place (its own or a parent's) or of its lens
+// answers as a camera made afresh with the new values: nothing it kept from before is stale.
+TEST(Camera, AnswersFollowEveryChangeOfPlaceAndLens) {
+  plat::Scene scene;
+  auto* rig = scene.CreateObject("Rig");
+  auto* o = scene.CreateObject("Cam");
+  o->SetParent(rig);
+  o->localPosition = {0, 10, -10};
+  o->localRotation = glm::quat(glm::radians(glm::vec3(45, 30, 0)));
+  auto* cam = o->AddComponent<plat::Camera>();
+  cam->minHorizontalFov = 70;
+  const glm::vec3 world(3, 1, 2), screen(200, 500, 8);
+  const std::pair<const char*, void (*)(plat::GameObject&, plat::Camera&)> changes[] = {
+      {"moved", [](plat::GameObject& g, plat::Camera&) { g.localPosition.x += 1; }},
+      {"turned",
+       [](plat::GameObject& g, plat::Camera&) { g.localRotation = glm::quat(glm::radians(glm::vec3(40, 10, 0))); }},
+      {"parent moved", [](plat::GameObject& g, plat::Camera&) { g.parent()->localPosition.z -= 2; }},
+      {"field of view", [](plat::GameObject&, plat::Camera& c) { c.fieldOfView = 40; }},
+      {"portrait screen",
+       [](plat::GameObject&, plat::Camera& c) {
+         c.screenSize = {405, 720};
+       }},
+      {"viewport rect",
+       [](plat::GameObject&, plat::Camera& c) {
+         c.rect = {0, 0, 0.5f, 1};
+       }},
+      {"orthographic", [](plat::GameObject&, plat::Camera& c) { c.orthographic = true; }},
+      {"orthographic size", [](plat::GameObject&, plat::Camera& c) { c.orthographicSize = 8; }},
+  };
+  for (const auto& [what, change] : changes) {
+    const glm::vec3 before = cam->WorldToViewportPoint(world), backBefore = cam->ScreenToWorldPoint(screen);
+    change(*o, *cam);
+    plat::Scene other;
+    auto* fresh = other.CreateObject("Fresh");
+    fresh->localPosition = o->position();
+    fresh->localRotation = o->rotation();
+    auto* same = fresh->AddComponent<plat::Camera>();
+    same->orthographic = cam->orthographic;
+    same->fieldOfView = cam->fieldOfView;
+    same->minHorizontalFov = cam->minHorizontalFov;
+    same->orthographicSize = cam->orthographicSize;
+    same->nearClipPlane = cam->nearClipPlane;
+    same->farClipPlane = cam->farClipPlane;
+    same->rect = cam->rect;
+    same->screenSize = cam->screenSize;
+    const glm::vec3 now = cam->WorldToViewportPoint(world), back = cam->ScreenToWorldPoint(screen);
+    EXPECT_NE(now, before) << what;
+    EXPECT_NE(back, backBefore) << what;
+    EXPECT_NEAR(glm::distance(now, same->WorldToViewportPoint(world)), 0, 1e-4) << what;
+    EXPECT_NEAR(glm::distance(back, same->ScreenToWorldPoint(screen)), 0, 1e-3) << what;
+  }
 }
 
 }  // namespace

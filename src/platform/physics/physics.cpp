@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereSphereCollisionAlgorithm.h>
 
 #include "platform/physics/bullet_memory.h"
 #include "platform/physics/collider.h"
@@ -418,8 +421,26 @@ void PhysicsWorld::Impl::DestroyPiece(Collider* c) {
   }
 }
 
+bool PhysicsWorld::Impl::GiveShape(Collider* c, bool rescale, Collider::ShapePtr& old) {
+  // The shape, at the object's scale (looked at again when it moved or has no shape yet).
+  const glm::vec3 scale = (rescale || !c->shape_) ? glm::abs(c->gameObject()->lossyScale()) : c->builtScale_;
+  const int kind = static_cast<int>(c->shapeKind());
+  const glm::vec4 dims = c->dimensions();
+  if (c->shape_ && kind == c->builtKind_ && dims == c->builtDims_ && scale == c->builtScale_) return false;
+  old = std::move(c->shape_);
+  c->shape_.reset(c->BuildShape(scale));
+  c->builtKind_ = kind;
+  c->builtDims_ = dims;
+  c->builtScale_ = scale;
+  return true;
+}
+
+void PhysicsWorld::Impl::PrepareShape(Collider* c) {
+  Collider::ShapePtr none;
+  if (!c->shape_) GiveShape(c, true, none);
+}
+
 void PhysicsWorld::Impl::RefreshCollider(Collider* c, bool moved) {
-  GameObject* g = c->gameObject();
   RigidBody* owner = c->attachedRigidbody();
   PhysObject* wantHost = nullptr;
   bool wantPiece = false;
@@ -433,20 +454,8 @@ void PhysicsWorld::Impl::RefreshCollider(Collider* c, bool moved) {
     wantPiece = true;
   }
 
-  // The shape, at the object's scale.
-  const glm::vec3 scale = (moved || !c->shape_) ? glm::abs(g->lossyScale()) : c->builtScale_;
-  const int kind = static_cast<int>(c->shapeKind());
-  const glm::vec4 dims = c->dimensions();
   Collider::ShapePtr old;  // kept until no compound refers to it
-  bool shapeChanged = false;
-  if (!c->shape_ || kind != c->builtKind_ || dims != c->builtDims_ || scale != c->builtScale_) {
-    old = std::move(c->shape_);
-    c->shape_.reset(c->BuildShape(scale));
-    c->builtKind_ = kind;
-    c->builtDims_ = dims;
-    c->builtScale_ = scale;
-    shapeChanged = true;
-  }
+  const bool shapeChanged = GiveShape(c, moved, old);
   const bool triggerChanged = c->builtTrigger_ != c->isTrigger;
   c->builtTrigger_ = c->isTrigger;
 
@@ -750,7 +759,13 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   for (auto& m : layerMasks_) m = kAllLayers;
   Impl& w = *impl_;
   w.owner = this;
-  w.config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools (4096 manifolds and pair algorithms, some 5 MB written through as it
+  // starts) are most of a start-up's page faults; a smaller pool serves the lobby and a normal
+  // match, and a bigger match start stocks blocks for the rest (ReserveForMatch).
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+  w.config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
   w.broadphase = std::make_unique<btDbvtBroadphase>();
   w.solver = std::make_unique<ReservingSolver>();
@@ -841,6 +856,20 @@ void PhysicsWorld::ReserveForMatch(int morePieces) {
   // Each touching pair brings a manifold of up to four points to the solver.
   w.solver->Reserve(static_cast<int>(w.bodies.size() + w.spareBodies.size()), static_cast<int>(4 * contacts));
   w.events.reserve(contacts);
+  // Touching pairs past Bullet's pools take a manifold and the pair's algorithm from the blocks.
+  if (contacts > static_cast<size_t>(kPooledPairs)) {
+    const int beyond = static_cast<int>(contacts) - kPooledPairs;
+    bullet_memory::Stock(sizeof(btPersistentManifold), beyond);
+    for (size_t bytes : {sizeof(btSphereSphereCollisionAlgorithm), sizeof(btConvexConvexAlgorithm),
+                         sizeof(btBoxBoxCollisionAlgorithm)})
+      bullet_memory::Stock(bytes, beyond);
+  }
+}
+
+void PhysicsWorld::PrepareShapes(GameObject& root) {
+  std::vector<Collider*> colliders;
+  root.GetComponentsInChildren(colliders, true);
+  for (Collider* c : colliders) impl_->PrepareShape(c);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {

@@ -82,6 +82,10 @@ class PhysicsWorld : public PhysicsBackend {
   // many objects, Bullet's own included (its broadphase entries, shapes, solver rows and lists),
   // so that colliders coming and going and crowds touching during a match allocate nothing.
   void ReserveForMatch(int morePieces);
+  // Builds the shapes of every collider under `root` that has none yet, active or not, at its
+  // present scale: a stocked object (a wave's fighter, a model kept for later) then comes into
+  // play mid-match without building one.
+  void PrepareShapes(GameObject& root);
 
   void SetGravity(const glm::vec3& g);
   glm::vec3 gravity() const { return gravity_; }

@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/object.h"
 
 namespace plat {
 
@@ -23,6 +24,8 @@ inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q
 
 // Filter bits: layers use bits 0..29; triggers and queries have a bit each.
 constexpr int kTriggerBit = 1 << 30;
+// Manifolds and pair algorithms in Bullet's own pools; more come from the blocks a match stocks.
+constexpr int kPooledPairs = 512;
 constexpr int kQueryBit = static_cast<int>(1u << 31);
 
 // One collision object of the world: the body of a RigidBody (its non-trigger colliders and
@@ -161,6 +164,10 @@ struct PhysicsWorld::Impl {
   void DropPairs(int32_t id);
   void Filter(const PhysObject& o, int& group, int& mask) const;
   void RefreshCollider(Collider* c, bool moved);
+  // Builds the collider's shape when it has none or its kind, size or (when `rescale`) scale
+  // changed; the shape it had goes to `old`. Answers whether it built one.
+  bool GiveShape(Collider* c, bool rescale, Collider::ShapePtr& old);
+  void PrepareShape(Collider* c);  // a shape at its present scale for one that has none
   void RebuildShape(PhysObject& o);
   static btVector3 BoxInertia(const btCollisionShape& shape, float mass);
   static bool MayStandOff(const PhysObject& o, const btTransform& t);

@@ -1,7 +1,9 @@
 #include "platform/scene/camera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,6 +11,10 @@
 #include "platform/scene/template.h"
 
 namespace plat {
+
+namespace {
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+}  // namespace
 
 float Camera::aspect() const {
   const glm::vec2 p = pixelSize();
@@ -22,11 +28,14 @@ float Camera::verticalFov() const {
   return std::max(fieldOfView, std::min(needed, 100.0f));
 }
 
-glm::mat4 Camera::ViewMatrix() const {
+const glm::mat4& Camera::ViewMatrix() const {
   // Camera space: x right, y up, looking down -z (the usual convention of projection matrices).
   const GameObject::World& w = gameObject()->worldTransform();
   const glm::quat r = w.rotation;
   const glm::vec3 eye = w.position;
+  const PlaceKey key = {Bits(eye.x), Bits(eye.y), Bits(eye.z), Bits(r.w), Bits(r.x), Bits(r.y), Bits(r.z)};
+  if (viewKnown_ && key == viewKey_) return view_;
+  inverseKnown_ = false;
   const glm::vec3 right = r * glm::vec3(1, 0, 0), up = r * glm::vec3(0, 1, 0), fwd = r * glm::vec3(0, 0, 1);
   glm::mat4 m(1);
   m[0][0] = right.x; m[1][0] = right.y; m[2][0] = right.z;
@@ -35,15 +44,30 @@ glm::mat4 Camera::ViewMatrix() const {
   m[3][0] = -glm::dot(right, eye);
   m[3][1] = -glm::dot(up, eye);
   m[3][2] = glm::dot(fwd, eye);
-  return m;
+  viewKey_ = key;
+  view_ = m;
+  viewKnown_ = true;
+  return view_;
+}
+
+Camera::LensKey Camera::Lens() const {
+  return {orthographic ? 1u : 0u, Bits(fieldOfView),  Bits(minHorizontalFov), Bits(orthographicSize),
+          Bits(nearClipPlane),    Bits(farClipPlane), Bits(screenSize.x),     Bits(screenSize.y),
+          Bits(rect.x),           Bits(rect.y),       Bits(rect.z),           Bits(rect.w)};
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
+  const LensKey lens = Lens();
+  if (lensKnown_ && lens == lensKey_) return projection_;
   if (orthographic) {
     const float h = orthographicSize, w = h * aspect();
-    return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    projection_ = glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  } else {
+    projection_ = glm::perspective(glm::radians(verticalFov()), aspect(), nearClipPlane, farClipPlane);
   }
-  return glm::perspective(glm::radians(verticalFov()), aspect(), nearClipPlane, farClipPlane);
+  lensKey_ = lens;
+  lensKnown_ = true;
+  return projection_;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -64,7 +88,12 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
     const float t = std::tan(glm::radians(verticalFov()) * 0.5f);
     camPoint = {nx * t * aspect() * d, ny * t * d, -d};
   }
-  return glm::vec3(glm::inverse(ViewMatrix()) * glm::vec4(camPoint, 1));
+  const glm::mat4& view = ViewMatrix();
+  if (!inverseKnown_) {
+    inverseView_ = glm::inverse(view);
+    inverseKnown_ = true;
+  }
+  return glm::vec3(inverseView_ * glm::vec4(camPoint, 1));
 }
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {

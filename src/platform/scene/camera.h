@@ -4,6 +4,10 @@
 // front of the camera along its forward (+z of its object).
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <cstdint>
 
 #include "platform/scene/component.h"
 
@@ -37,7 +41,7 @@ class Camera final : public Component {
 
   float aspect() const;
   glm::vec2 pixelSize() const { return screenSize * glm::vec2(rect.z, rect.w); }
-  glm::mat4 ViewMatrix() const;
+  const glm::mat4& ViewMatrix() const;
   glm::mat4 ProjectionMatrix() const;
 
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
@@ -53,6 +57,21 @@ class Camera final : public Component {
   float Heading() const;
 
   void Serialize(Fields& f) override;
+
+ private:
+  // The matrices are kept from one question to the next (the name labels ask many times a frame)
+  // and worked out again, the same way, when what they come from differs by a bit.
+  using LensKey = std::array<uint32_t, 12>;  // the bits of each value
+  using PlaceKey = std::array<uint32_t, 7>;  // the bits of the world position and rotation
+  LensKey Lens() const;
+  mutable LensKey lensKey_{};
+  mutable bool lensKnown_ = false;
+  mutable glm::mat4 projection_{1};
+  mutable PlaceKey viewKey_{};
+  mutable bool viewKnown_ = false;
+  mutable glm::mat4 view_{1};
+  mutable bool inverseKnown_ = false;
+  mutable glm::mat4 inverseView_{1};
 };
 
 }  // namespace plat

@@ -65,6 +65,12 @@ static const char* KindName(AdPlacement p) {
   return "advert";
 }
 
+LocalAdverts::LocalAdverts(HouseAdvertConfig config) : config_(std::move(config)) {
+  constexpr size_t kSteps = 16;  // each placement's load and play, and the events they bring
+  timed_.reserve(kSteps);
+  due_.reserve(kSteps);
+}
+
 void LocalAdverts::SetPresenter(HouseAdvertPresenter* presenter) {
   presenter_ = presenter;
   if (presenter_) presenter_->SetBanner(bannerShown_);
@@ -110,7 +116,7 @@ void LocalAdverts::Load(AdPlacement p, const AdRequest& request) {
 
 void LocalAdverts::FinishLoad(AdPlacement p) {
   bool ok = true;
-  std::string why;
+  const char* why = "";
   switch (p) {
     case AdPlacement::Banner: break;
     case AdPlacement::Interstitial:
@@ -213,18 +219,19 @@ void LocalAdverts::Pump(double t) {
     anyDue = anyDue || step.due <= t;
   }
   if (!anyDue) return;
-  std::vector<std::function<void()>> due;
-  std::deque<Timed> keep;
-  for (size_t i = 0; i < n; ++i) {
-    Timed& step = timed_[i];
-    if (step.due <= t)
-      due.push_back(std::move(step.action));
-    else
-      keep.push_back(std::move(step));
+  // The due steps leave the list in order, the others close up behind them (those added while
+  // delivering included, which wait for the next frame).
+  due_.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < timed_.size(); ++i) {
+    if (i < n && timed_[i].due <= t) due_.push_back(std::move(timed_[i].action));
+    else if (kept != i) timed_[kept++] = std::move(timed_[i]);
+    else ++kept;
   }
-  for (size_t i = n; i < timed_.size(); ++i) keep.push_back(std::move(timed_[i]));
-  timed_ = std::move(keep);
-  for (auto& action : due) action();
+  timed_.resize(kept);
+  // An action may add steps (to timed_) but not pump again, so due_ stays as it is meanwhile.
+  for (size_t i = 0; i < due_.size(); ++i) due_[i]();
+  due_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 // Services bundle the scene hands to game code.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,7 +70,7 @@ struct HouseAdvertConfig {
 // them; without one they "play" for delaySeconds and end as the config says.
 class LocalAdverts final : public Adverts {
  public:
-  explicit LocalAdverts(HouseAdvertConfig config = {}) : config_(std::move(config)) {}
+  explicit LocalAdverts(HouseAdvertConfig config = {});
 
   void SetConfig(const HouseAdvertConfig& config) { config_ = config; }
   const HouseAdvertConfig& config() const { return config_; }
@@ -120,7 +119,9 @@ class LocalAdverts final : public Adverts {
   std::function<void(const AdEvent&)> listener_;
   Slot slots_[4];
   bool bannerShown_ = false;
-  std::deque<Timed> timed_;
+  // Kept with their room: the frame a load ends (often mid-match) moves steps, allocating nothing.
+  std::vector<Timed> timed_;
+  std::vector<std::function<void()>> due_;
 };
 
 // A log file of one JSON object per line: {"time", "kind", "name", "params"}. Each line is
