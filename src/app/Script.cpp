@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/StateDump.h"
+#include "core/Party.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/game_object.h"
@@ -121,6 +122,32 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string line = raw;
+    // "as N: STEP": a key or pad step for party player N.
+    int player = 0;
+    if (const std::vector<std::string> w = Words(line); !w.empty() && Lower(w[0]) == "as") {
+      const auto colon = line.find(':');
+      const auto n = colon == std::string::npos ? std::nullopt : Number(Trim(line.substr(line.find(w[0]) + 2, colon - line.find(w[0]) - 2)));
+      if (!n || *n < 1 || *n > core::Party::kMaxHumans || *n != std::floor(*n))
+        return fail("as needs a player number, 1 to 4, and a colon: as 2: key down Left");
+      player = static_cast<int>(*n);
+      line = line.substr(colon + 1);
+      const std::vector<std::string> rest = Words(line);
+      const std::string verb = rest.empty() ? std::string() : Lower(rest[0]);
+      if (verb == "pad") {
+        line = "pad " + std::to_string(player) + line.substr(line.find(rest[0]) + 3);
+      } else if (verb == "key") {
+        static const char* const kPlayerKeys[] = {"left", "right", "up", "down", "space", "enter", "attack"};
+        const std::string key = rest.size() == 3 ? Lower(rest[2]) : std::string();
+        if (std::none_of(std::begin(kPlayerKeys), std::end(kPlayerKeys), [&](const char* k) { return key == k; }))
+          return fail("as " + std::to_string(player) + ": key needs down, up or tap and Left, Right, Up, Down or attack");
+        if (Lower(rest[1]) != "down" && Lower(rest[1]) != "up" && Lower(rest[1]) != "tap")
+          return fail("key \"" + rest[1] + "\": down, up or tap was expected");
+        script.steps.push_back({lineNo, "playerkey", {Lower(rest[1]), key}, 0, player});
+        continue;
+      } else {
+        return fail("as " + std::to_string(player) + ": only key and pad steps are a player's");
+      }
+    }
     // A line whose first word starts with # is a comment; so is the end of a line from a # on,
     // except in the text of a type or press step.
     const std::vector<std::string> words = Words(line);
@@ -193,6 +220,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     } else if (s.verb != "type" && s.verb != "press") {
       return fail("\"" + words[0] + "\" is not a step");
     }
+    s.player = player;
     script.steps.push_back(std::move(s));
   }
   return script;
@@ -252,6 +280,7 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& s) {
   if (s.verb == "tap" || s.verb == "drag" || s.verb == "release") return Pointer(s);
   if (s.verb == "key") return KeyStep(s);
   if (s.verb == "pad") return PadStep(s);
+  if (s.verb == "playerkey") return PlayerKeyStep(s);
   if (s.verb == "type") {
     plat::EventSystem::Get(scene_)->queue().Text(s.args[0]);
     return Outcome::Yield;
@@ -399,9 +428,61 @@ ScriptPlayer::Outcome ScriptPlayer::KeyStep(const ScriptStep& s) {
   return Outcome::Yield;
 }
 
+namespace {
+// The party seat of player n, when a party is being played.
+core::PartySeat* SeatOf(int player) {
+  auto* play = match::GamePlayManager::Find();
+  return play && play->InParty() ? play->party.Seat(player) : nullptr;
+}
+}  // namespace
+
+ScriptPlayer::Outcome ScriptPlayer::PlayerKeyStep(const ScriptStep& s) {
+  const std::string& how = s.args[0];
+  const std::string& name = s.args[1];
+  const bool attack = name == "attack" || name == "space" || name == "enter";
+  plat::InputQueue& q = plat::EventSystem::Get(scene_)->queue();
+  auto press = [&](plat::Key k) {
+    if (how == "down" || how == "tap") q.KeyDown(k);
+    if (how == "up" || how == "tap") q.KeyUp(k);
+  };
+  const core::PartySeat* seat = SeatOf(s.player);
+  using plat::Key;
+  if (!seat) {
+    if (s.player != 1) {
+      Fail(s, "there is no player " + std::to_string(s.player) + " in this match");
+      return Outcome::Next;
+    }
+    press(attack ? Key::Space : *KeyNamed(name));  // alone, player 1's keys are the plain ones
+    return Outcome::Yield;
+  }
+  switch (seat->device) {
+    case core::PartyDevice::keysLeft: {
+      const Key k = attack ? Key::Space : name == "left" ? Key::A : name == "right" ? Key::D : name == "up" ? Key::W : Key::S;
+      press(k);
+      break;
+    }
+    case core::PartyDevice::keysRight: press(attack ? Key::Enter : *KeyNamed(name)); break;
+    case core::PartyDevice::pad: {
+      if (seat->pad < 0) {
+        Fail(s, "player " + std::to_string(s.player) + " has no pad plugged in");
+        return Outcome::Next;
+      }
+      using B = plat::PadButton;
+      const B b = attack ? B::South : name == "left" ? B::DPadLeft : name == "right" ? B::DPadRight : name == "up" ? B::DPadUp : B::DPadDown;
+      if (how == "down" || how == "tap") q.PadButtonDown(seat->pad, b);
+      if (how == "up" || how == "tap") q.PadButtonUp(seat->pad, b);
+      break;
+    }
+  }
+  return Outcome::Yield;
+}
+
 ScriptPlayer::Outcome ScriptPlayer::PadStep(const ScriptStep& s) {
-  const int id = kScriptPadIds + static_cast<int>(*Number(s.args[0]));
+  int id = kScriptPadIds + static_cast<int>(*Number(s.args[0]));
   const std::string how = Lower(s.args[1]);
+  // Player n's pad is the one their seat holds (the script's pad n, as plugging it seats it).
+  core::PartySeat* seat = s.player > 0 ? SeatOf(s.player) : nullptr;
+  if (seat && seat->device == core::PartyDevice::pad && seat->pad >= 0 && how != "plug") id = seat->pad;
   plat::EventSystem* events = plat::EventSystem::Get(scene_);
   plat::InputQueue& q = events->queue();
   const bool plugged = events->pads().Find(id) != nullptr;
@@ -409,6 +490,7 @@ ScriptPlayer::Outcome ScriptPlayer::PadStep(const ScriptStep& s) {
     Fail(s, "pad " + s.args[0] + (plugged ? " is plugged in already" : " is not plugged in"));
     return Outcome::Next;
   }
+  if (how == "plug" && seat && seat->device == core::PartyDevice::pad && seat->pad < 0) seat->pad = id;
   if (how == "plug") q.PadAdded(id);
   else if (how == "unplug") q.PadRemoved(id);
   else if (how == "stick") q.PadStick(id, glm::vec2(*Number(s.args[2]), *Number(s.args[3])));

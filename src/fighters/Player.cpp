@@ -91,7 +91,7 @@ void Player::Init(int index, const match::PlayerInfo& info, const glm::vec3& pos
   ResetPlayer();
   if (auto* label = playerInfoUI.get()) {
     label->SetInfo(info);
-    label->SetMine(index == 1);
+    DressLabel(*label);
     ForgetLabelBox();
   } else {
     HoldNameLabel();
@@ -217,9 +217,24 @@ void Player::HoldNameLabel() {
   playerInfoUI = hud->AllocPlayerInfoUI();
   if (auto* label = playerInfoUI.get()) {
     label->SetInfo(playerInfo);
-    label->SetMine(playerIndex == 1);
+    DressLabel(*label);
   }
   ForgetLabelBox();
+}
+
+void Player::DressLabel(ui::UIPlayerInfo& label) const {
+  label.SetMine(playerIndex == 1 && humanNumber == 0);
+  label.ShowCharge(humanNumber > 0);
+}
+
+void Player::SetHuman(int number) {
+  humanNumber = number;
+  playerInfo.partyPlayer = number;
+  if (auto* label = playerInfoUI.get()) {
+    label->SetInfo(playerInfo);
+    DressLabel(*label);
+    ForgetLabelBox();
+  }
 }
 
 void Player::StopAI() { StopRoutine(AIMoveCo); }

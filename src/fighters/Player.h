@@ -68,6 +68,8 @@ class Player : public plat::Component, public items::ICollider {
 
   int playerIndex = 0;
   int team = 0;
+  // A party's player number (1 …) on a human's fighter; 0 on a computer fighter and alone.
+  int humanNumber = 0;
   match::PlayerInfo playerInfo;
 
   glm::vec3 prevPos{0};
@@ -137,6 +139,11 @@ class Player : public plat::Component, public items::ICollider {
   void SetWin(plat::GameObject* crown);
   void Respawn();
   void SetHP(float hp);
+  // Marks the fighter as party player `number`'s (0: nobody's) and dresses its label in their
+  // colour and number.
+  void SetHuman(int number);
+  // A human's fighter: the one player alone, or any party player's.
+  bool IsHuman() const { return playerIndex == 1 || humanNumber > 0; }
   // Computer control: starts the routine for the current mode (tower defence walks to the centre).
   void SetAI();
   void StopAI();
@@ -199,6 +206,7 @@ class Player : public plat::Component, public items::ICollider {
   void ReleaseInfoUI();
   // Takes a name label from the display when none is held, filled with the fighter's info.
   void HoldNameLabel();
+  void DressLabel(ui::UIPlayerInfo& label) const;
   void PlayAnim(core::AnimIndex index);
   bool ProbeFloor(const glm::vec3& dir) const;
   void BodyBump(Player* other, const plat::Collision& c);

@@ -70,6 +70,12 @@ inline ui::UIPlay* Hud() {
   return uim ? uim->Play() : nullptr;
 }
 
+// The player's first games get the beginner's help; a party, played by several, gets none.
+inline bool BeginnerGames() {
+  if (auto* gpm = MatchController(); gpm && gpm->InParty()) return false;
+  return data::UserDataManager::instance()->GetGameCount() < core::GameConfig::instance()->beginnerGameCount;
+}
+
 // The camera rig when the scene has one.
 inline CameraController* CameraRig() { return CameraController::Find(); }
 
