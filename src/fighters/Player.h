@@ -207,6 +207,10 @@ class Player : public plat::Component, public items::ICollider {
   // Takes a name label from the display when none is held, filled with the fighter's info.
   void HoldNameLabel();
   void DressLabel(ui::UIPlayerInfo& label) const;
+  // The disc under a party human's fighter in their colour: the human fighter's own guide, or
+  // one made for a guest's (kept, hidden, for the next guest this fighter carries).
+  void DressMarker();
+  plat::Ref<plat::GameObject> guestMarker_;
   void PlayAnim(core::AnimIndex index);
   bool ProbeFloor(const glm::vec3& dir) const;
   void BodyBump(Player* other, const plat::Collision& c);
