@@ -1,6 +1,7 @@
 #include "ui/Components.h"
 
 #include "ui/GradeInfo.h"
+#include "ui/UIPartyJoin.h"
 #include "ui/Pop_GradeChange.h"
 #include "ui/UIButtonEvent.h"
 #include "ui/UICharacterSkin.h"
@@ -37,6 +38,7 @@
 namespace ui {
 
 void RegisterComponents() {
+  plat::RegisterComponent<UIPartyJoin>();
   plat::RegisterComponent<GradeInfo>();
   plat::RegisterComponent<Pop_GradeChange>();
   plat::RegisterComponent<UIButtonEvent>();

@@ -21,6 +21,8 @@
 #include "match/PlayModeTeamSurvival.h"
 #include "platform/ui/ui_widgets.h"
 #include "script_run.h"
+#include "ui/UIMain.h"
+#include "ui/UIPartyJoin.h"
 #include "ui/UIPlay.h"
 
 namespace {
@@ -145,6 +147,32 @@ TEST_F(PartyRun, APlayersStepsAreRefusedWhenTheyNameNoPlayerOrNoSuchControl) {
     Frames(1);
   }
   EXPECT_NE(player.error().find("no player 2"), std::string::npos) << player.error();
+}
+
+TEST_F(PartyRun, PlayersJoinWithTheirOwnButtonsPickACharacterAndTheHostStarts) {
+  StartToLobby();
+  ui::UIMain* lobby = uim()->Main();
+  ASSERT_TRUE(lobby->partyButton->gameObject()->activeInHierarchy()) << "the desktop offers PARTY";
+  Play("press PARTY\nwait 0.3\nkey tap Space\nwait 0.2\npress LAST ONE STANDING\nwait 0.3\n");
+  auto* join = lobby->partyJoin->GetComponent<ui::UIPartyJoin>();
+  ASSERT_EQ(uim()->TopPopup(), lobby->partyJoin.get());
+  EXPECT_FALSE(play()->IsGameStart()) << "one player is no party";
+  // The arrows' player and a pad join; the pad's player picks the next owned character.
+  data::UserDataManager::instance()->UnlockCharacter(2);
+  Play("key tap Enter\nwait 0.2\npad 1 plug\nwait 0.2\npad 1 tap south\nwait 0.2\npad 1 tap right\nwait 0.2\n"
+       "key tap Enter\nwait 0.2\n");
+  ASSERT_EQ(join->seats.size(), 3u) << "a device joins once";
+  EXPECT_EQ(join->seats[1].device, core::PartyDevice::keysRight);
+  EXPECT_EQ(join->seats[2].device, core::PartyDevice::pad);
+  const std::vector<int> owned = ui::UIPartyJoin::OwnedCharacters();
+  ASSERT_GE(owned.size(), 2u);
+  EXPECT_EQ(join->seats[2].character, owned[1]);
+  Play("press LAST ONE STANDING\nwait until match 10\nwait 0.5\n");
+  ASSERT_TRUE(play()->InParty());
+  EXPECT_EQ(play()->HumanCount(), 3);
+  EXPECT_EQ(play()->playerActiveList.size(), 10u) << "three humans and seven computer fighters";
+  EXPECT_EQ(play()->GetHuman(3)->humanNumber, 3);
+  EXPECT_EQ(play()->party.Seat(3)->pad, 1001) << "player 3 holds the pad that joined";
 }
 
 TEST(PartyCamera, TheGroupCameraFollowsTheMiddleAndPullsBackWithinItsLimit) {
