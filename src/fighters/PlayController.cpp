@@ -172,8 +172,10 @@ void PlayController::SteerParty() {
         }
         break;
     }
-    if (glm::dot(steer, steer) >= kAimDeadZone * kAimDeadZone)
+    if (glm::dot(steer, steer) >= kAimDeadZone * kAimDeadZone) {
+      if (move == glm::vec3(0)) move = glm::vec3(steer.x, 0, steer.y);
       controllerEvent->OnHumanAim(n, glm::vec3(steer.x, 0, steer.y));
+    }
     if (letGo) controllerEvent->OnHumanAimFinish(n);
   }
 }

@@ -175,6 +175,27 @@ TEST_F(PartyRun, PlayersJoinWithTheirOwnButtonsPickACharacterAndTheHostStarts) {
   EXPECT_EQ(play()->party.Seat(3)->pad, 1001) << "player 3 holds the pad that joined";
 }
 
+TEST_F(PartyRun, TheSteeringHintSpeaksOfTheDevicesInUse) {
+  StartToLobby();
+  auto hintText = [&] { return uim()->Play()->tutorial->GetComponentInChildren<plat::Text>(true)->text; };
+  auto playAndLeave = [&] {
+    Play("wait until match 20\nwait 0.2\n");
+    const std::string words = hintText();
+    play()->EndGame();
+    Play("wait until lobby 20\n");
+    return words;
+  };
+  flow::GameManager::instance()->StartGame(core::GameMode::normal);
+  const std::string touch = playAndLeave();
+  EXPECT_NE(touch.find("DRAG"), std::string::npos) << touch;
+  Play("pad 1 plug\nwait 0.2\n");
+  flow::GameManager::instance()->StartGame(core::GameMode::normal);
+  EXPECT_EQ(playAndLeave(), ui::UIPlay::kTutorialPadText);
+  play()->SetParty(Party::Default(2, PartyKind::withComputers));
+  flow::GameManager::instance()->StartGame(core::GameMode::normal);
+  EXPECT_EQ(playAndLeave(), ui::UIPlay::kTutorialPartyText);
+}
+
 TEST(PartyCamera, TheGroupCameraFollowsTheMiddleAndPullsBackWithinItsLimit) {
   fighters::CameraController cam;
   cam.xDistance = 0;
