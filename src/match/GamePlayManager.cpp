@@ -322,6 +322,10 @@ void GamePlayManager::SeatGuest(int player, fighters::Player* fighter, int index
 }
 
 void GamePlayManager::OnHumanAim(int player, const glm::vec3& dir) {
+  if (player == 1 && !party.autoplay) {
+    OnControllerAim(dir);  // player 1's steering, as the touch stick's
+    return;
+  }
   fighters::Player* who = GetHuman(player);
   if (HumanSteered(who) && !who->isDie) SteerHuman(who, dir);
 }
