@@ -155,7 +155,7 @@ class CommandLineRun {
     int rank = 1;
     for (const auto* p : order) {
       const auto& info = p->GetPlayerInfo();
-      const std::string who = p->humanNumber > 0   ? "  (player " + std::to_string(p->humanNumber) + ")"
+      const std::string who = p->humanNumber > 0    ? "  (player " + std::to_string(p->humanNumber) + ")"
                               : p->playerIndex == 1 ? std::string("  (you)")
                                                     : std::string();
       std::printf("%4d  %-20s %5d %10d%s\n", rank++, info.userName.c_str(), info.grade, p->attackCount, who.c_str());

@@ -126,7 +126,9 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     int player = 0;
     if (const std::vector<std::string> w = Words(line); !w.empty() && Lower(w[0]) == "as") {
       const auto colon = line.find(':');
-      const auto n = colon == std::string::npos ? std::nullopt : Number(Trim(line.substr(line.find(w[0]) + 2, colon - line.find(w[0]) - 2)));
+      const auto n = colon == std::string::npos
+                         ? std::nullopt
+                         : Number(Trim(line.substr(line.find(w[0]) + 2, colon - line.find(w[0]) - 2)));
       if (!n || *n < 1 || *n > core::Party::kMaxHumans || *n != std::floor(*n))
         return fail("as needs a player number, 1 to 4, and a colon: as 2: key down Left");
       player = static_cast<int>(*n);
@@ -139,7 +141,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         static const char* const kPlayerKeys[] = {"left", "right", "up", "down", "space", "enter", "attack"};
         const std::string key = rest.size() == 3 ? Lower(rest[2]) : std::string();
         if (std::none_of(std::begin(kPlayerKeys), std::end(kPlayerKeys), [&](const char* k) { return key == k; }))
-          return fail("as " + std::to_string(player) + ": key needs down, up or tap and Left, Right, Up, Down or attack");
+          return fail("as " + std::to_string(player) +
+                      ": key needs down, up or tap and Left, Right, Up, Down or attack");
         if (Lower(rest[1]) != "down" && Lower(rest[1]) != "up" && Lower(rest[1]) != "tap")
           return fail("key \"" + rest[1] + "\": down, up or tap was expected");
         script.steps.push_back({lineNo, "playerkey", {Lower(rest[1]), key}, 0, player});
@@ -457,18 +460,28 @@ ScriptPlayer::Outcome ScriptPlayer::PlayerKeyStep(const ScriptStep& s) {
   }
   switch (seat->device) {
     case core::PartyDevice::keysLeft: {
-      const Key k = attack ? Key::Space : name == "left" ? Key::A : name == "right" ? Key::D : name == "up" ? Key::W : Key::S;
+      const Key k = attack            ? Key::Space
+                    : name == "left"  ? Key::A
+                    : name == "right" ? Key::D
+                    : name == "up"    ? Key::W
+                                      : Key::S;
       press(k);
       break;
     }
-    case core::PartyDevice::keysRight: press(attack ? Key::Enter : *KeyNamed(name)); break;
+    case core::PartyDevice::keysRight:
+      press(attack ? Key::Enter : *KeyNamed(name));
+      break;
     case core::PartyDevice::pad: {
       if (seat->pad < 0) {
         Fail(s, "player " + std::to_string(s.player) + " has no pad plugged in");
         return Outcome::Next;
       }
       using B = plat::PadButton;
-      const B b = attack ? B::South : name == "left" ? B::DPadLeft : name == "right" ? B::DPadRight : name == "up" ? B::DPadUp : B::DPadDown;
+      const B b = attack            ? B::South
+                  : name == "left"  ? B::DPadLeft
+                  : name == "right" ? B::DPadRight
+                  : name == "up"    ? B::DPadUp
+                                    : B::DPadDown;
       if (how == "down" || how == "tap") q.PadButtonDown(seat->pad, b);
       if (how == "up" || how == "tap") q.PadButtonUp(seat->pad, b);
       break;

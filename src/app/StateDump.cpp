@@ -132,7 +132,8 @@ Json Match() {
     Json seats = Json::array();
     static const char* const kDevices[] = {"keysLeft", "keysRight", "pad"};
     for (const core::PartySeat& s : play->party.seats)
-      seats.push_back({{"device", kDevices[static_cast<int>(s.device)]}, {"pad", s.pad >= 0 ? Json(s.pad) : Json(nullptr)}});
+      seats.push_back(
+          {{"device", kDevices[static_cast<int>(s.device)]}, {"pad", s.pad >= 0 ? Json(s.pad) : Json(nullptr)}});
     party["seats"] = std::move(seats);
     party["pausedBy"] = play->pausedBy > 0 ? Json(play->pausedBy) : Json(nullptr);
     m["party"] = std::move(party);

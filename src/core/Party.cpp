@@ -34,10 +34,10 @@ Party Party::Default(int humans, PartyKind kind) {
 
 glm::vec4 PartyColour(int player) {
   static const std::array<glm::vec4, Party::kMaxHumans> colours = {
-      glm::vec4(1, 0.85f, 0.1f, 1),   // gold, the single player's own colour
-      glm::vec4(0.2f, 0.7f, 1, 1),    // sky blue
+      glm::vec4(1, 0.85f, 0.1f, 1),      // gold, the single player's own colour
+      glm::vec4(0.2f, 0.7f, 1, 1),       // sky blue
       glm::vec4(0.35f, 0.95f, 0.3f, 1),  // green
-      glm::vec4(1, 0.4f, 0.8f, 1),    // pink
+      glm::vec4(1, 0.4f, 0.8f, 1),       // pink
   };
   return player >= 1 && player <= Party::kMaxHumans ? colours[static_cast<size_t>(player - 1)] : glm::vec4(1);
 }
@@ -46,9 +46,12 @@ std::string PartyTag(int player) { return "P" + std::to_string(player); }
 
 const char* PartyKindName(PartyKind kind) {
   switch (kind) {
-    case PartyKind::withComputers: return "computers";
-    case PartyKind::humansOnly: return "humans";
-    case PartyKind::coop: return "coop";
+    case PartyKind::withComputers:
+      return "computers";
+    case PartyKind::humansOnly:
+      return "humans";
+    case PartyKind::coop:
+      return "coop";
   }
   return "computers";
 }

@@ -107,7 +107,8 @@ void CameraController::LateUpdate() {
   std::vector<glm::vec3> living;
   living.reserve(group.size());
   for (const auto& m : group)
-    if (const plat::GameObject* o = m.get(); o && o->activeInHierarchy() && o->position().y > -1) living.push_back(o->position());
+    if (const plat::GameObject* o = m.get(); o && o->activeInHierarchy() && o->position().y > -1)
+      living.push_back(o->position());
   if (living.empty()) return;  // everybody down: the camera waits where it is
   plat::GameObject* co = cam->gameObject();
   co->SetPosition(glm::mix(co->position(), GroupPlace(living), groupEase));

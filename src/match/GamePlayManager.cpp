@@ -316,7 +316,8 @@ void GamePlayManager::SeatGuest(int player, fighters::Player* fighter, int index
   fighter->team = team;
   fighter->SetHuman(player);
   GiveComputerControl(fighter);
-  if (partyGuests.size() < static_cast<size_t>(player - 1)) partyGuests.resize(static_cast<size_t>(player - 1), nullptr);
+  if (partyGuests.size() < static_cast<size_t>(player - 1))
+    partyGuests.resize(static_cast<size_t>(player - 1), nullptr);
   partyGuests[static_cast<size_t>(player - 2)] = fighter;
   AddPlayer(fighter);
 }

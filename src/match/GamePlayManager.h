@@ -58,7 +58,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>, public fig
   // on the profile's fighter, myPlayer; the others are guests whose fighters the play mode seats.
   core::Party party;
   std::vector<fighters::Player*> partyGuests;  // the fighters of players 2 … n, by number
-  int pausedBy = 0;  // the party player whose start button paused the match; 0: none
+  int pausedBy = 0;                            // the party player whose start button paused the match; 0: none
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;

@@ -187,8 +187,8 @@ void PlayModeDefault::PartyDeath(fighters::Player* diePlayer, fighters::Player* 
     myKillTime = 10;
     if (auto* hud = Hud()) hud->SetKillMessage(myKillComboCount, diePlayer->GetPlayerInfo());
   }
-  const bool humanLeft = std::any_of(playerDic.begin(), playerDic.end(),
-                                     [](const auto& e) { return e.second->humanNumber > 0; });
+  const bool humanLeft =
+      std::any_of(playerDic.begin(), playerDic.end(), [](const auto& e) { return e.second->humanNumber > 0; });
   if (playerDic.size() > 1 && humanLeft) return;
   if (playerDic.size() == 1) {
     // The last one standing wins, human or not.

@@ -56,9 +56,12 @@ plat::GameObject* MakeButton(plat::Scene& scene, const char* name, plat::GameObj
 
 const char* JoinKey(core::PartyDevice d) {
   switch (d) {
-    case core::PartyDevice::keysLeft: return "W A S D";
-    case core::PartyDevice::keysRight: return "arrows";
-    case core::PartyDevice::pad: return "pad";
+    case core::PartyDevice::keysLeft:
+      return "W A S D";
+    case core::PartyDevice::keysRight:
+      return "arrows";
+    case core::PartyDevice::pad:
+      return "pad";
   }
   return "";
 }

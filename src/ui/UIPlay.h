@@ -129,7 +129,8 @@ class UIPlay : public plat::Component {
   bool winShown = false;
   bool resultShown = false;
   std::string pauseHintText_;
-  std::string tutorialTouchText_;  // the hint's words as the scene has them  // the hint as the scene has it, while a reason stands in for it
+  std::string tutorialTouchText_;  // the hint's words as the scene has them  // the hint as the scene has it, while a
+                                   // reason stands in for it
   const match::GameResultInfoSurvival* survivalResult = nullptr;
 
   // Leaving the result (or the pause popup): next goes on (next stage or the lobby), the home

@@ -159,8 +159,9 @@ TEST_F(PartyRun, PlayersJoinWithTheirOwnButtonsPickACharacterAndTheHostStarts) {
   EXPECT_FALSE(play()->IsGameStart()) << "one player is no party";
   // The arrows' player and a pad join; the pad's player picks the next owned character.
   data::UserDataManager::instance()->UnlockCharacter(2);
-  Play("key tap Enter\nwait 0.2\npad 1 plug\nwait 0.2\npad 1 tap south\nwait 0.2\npad 1 tap right\nwait 0.2\n"
-       "key tap Enter\nwait 0.2\n");
+  Play(
+      "key tap Enter\nwait 0.2\npad 1 plug\nwait 0.2\npad 1 tap south\nwait 0.2\npad 1 tap right\nwait 0.2\n"
+      "key tap Enter\nwait 0.2\n");
   ASSERT_EQ(join->seats.size(), 3u) << "a device joins once";
   EXPECT_EQ(join->seats[1].device, core::PartyDevice::keysRight);
   EXPECT_EQ(join->seats[2].device, core::PartyDevice::pad);
@@ -208,7 +209,7 @@ TEST(PartyCamera, TheGroupCameraFollowsTheMiddleAndPullsBackWithinItsLimit) {
     float pull;
   };
   const Case cases[] = {
-      {{{4, 1, 2}}, {4, 0, 2}, 1},                                          // one: as a single follow
+      {{{4, 1, 2}}, {4, 0, 2}, 1},                                         // one: as a single follow
       {{{-5, 0, 0}, {5, 2, 0}}, {0, 0, 0}, 1 + 5 * cam.groupPullPerUnit},  // spread 5 from the middle
       {{{-60, 0, 0}, {60, 0, 0}}, {0, 0, 0}, cam.groupPullMax},            // far apart: the limit
   };

@@ -10,8 +10,8 @@ namespace sim {
 
 core::Party PartyFor(const MatchOptions& o) {
   const core::PartyKind kind = o.mode == core::GameMode::teamSurvival ? core::PartyKind::coop
-                               : o.humansOnly                          ? core::PartyKind::humansOnly
-                                                                       : core::PartyKind::withComputers;
+                               : o.humansOnly                         ? core::PartyKind::humansOnly
+                                                                      : core::PartyKind::withComputers;
   return core::Party::Default(o.humans, kind);
 }
 
