@@ -107,6 +107,35 @@ std::optional<double> ClockTime(const std::string& when, const ScriptClock& cloc
   return asUtc - static_cast<double>(clock.LocalOffsetSeconds(asUtc));
 }
 
+// "as N: STEP" on `line`: N into `player`, and the step after the colon; a pad step becomes
+// that pad's ("as 3: pad tap start" reads "pad 3 tap start"), a key step the player's own keys'
+// step in `keyStep`. The error when the line is no player's step, else empty.
+std::string ReadPlayerStep(std::string& line, int& player, std::optional<ScriptStep>& keyStep) {
+  const auto as = line.find_first_not_of(" \t");
+  const auto colon = line.find(':');
+  const auto n = colon == std::string::npos ? std::nullopt : Number(Trim(line.substr(as + 2, colon - as - 2)));
+  if (!n || *n < 1 || *n > core::Party::kMaxHumans || *n != std::floor(*n))
+    return "as needs a player number, 1 to 4, and a colon: as 2: key down Left";
+  player = static_cast<int>(*n);
+  const std::string who = "as " + std::to_string(player) + ": ";
+  line = line.substr(colon + 1);
+  const std::vector<std::string> rest = Words(line);
+  const std::string verb = rest.empty() ? std::string() : Lower(rest[0]);
+  if (verb == "pad") {
+    line = "pad " + std::to_string(player) + line.substr(line.find(rest[0]) + 3);
+    return {};
+  }
+  if (verb != "key") return who + "only key and pad steps are a player's";
+  static const char* const kPlayerKeys[] = {"left", "right", "up", "down", "space", "enter", "attack"};
+  const std::string how = rest.size() == 3 ? Lower(rest[1]) : std::string();
+  const std::string key = rest.size() == 3 ? Lower(rest[2]) : std::string();
+  if (std::none_of(std::begin(kPlayerKeys), std::end(kPlayerKeys), [&](const char* k) { return key == k; }) ||
+      (how != "down" && how != "up" && how != "tap"))
+    return who + "key needs down, up or tap and Left, Right, Up, Down or attack";
+  keyStep = ScriptStep{0, "playerkey", {how, key}, 0, player};
+  return {};
+}
+
 }  // namespace
 
 std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string* error) {
@@ -125,30 +154,12 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     // "as N: STEP": a key or pad step for party player N.
     int player = 0;
     if (const std::vector<std::string> w = Words(line); !w.empty() && Lower(w[0]) == "as") {
-      const auto colon = line.find(':');
-      const auto n = colon == std::string::npos
-                         ? std::nullopt
-                         : Number(Trim(line.substr(line.find(w[0]) + 2, colon - line.find(w[0]) - 2)));
-      if (!n || *n < 1 || *n > core::Party::kMaxHumans || *n != std::floor(*n))
-        return fail("as needs a player number, 1 to 4, and a colon: as 2: key down Left");
-      player = static_cast<int>(*n);
-      line = line.substr(colon + 1);
-      const std::vector<std::string> rest = Words(line);
-      const std::string verb = rest.empty() ? std::string() : Lower(rest[0]);
-      if (verb == "pad") {
-        line = "pad " + std::to_string(player) + line.substr(line.find(rest[0]) + 3);
-      } else if (verb == "key") {
-        static const char* const kPlayerKeys[] = {"left", "right", "up", "down", "space", "enter", "attack"};
-        const std::string key = rest.size() == 3 ? Lower(rest[2]) : std::string();
-        if (std::none_of(std::begin(kPlayerKeys), std::end(kPlayerKeys), [&](const char* k) { return key == k; }))
-          return fail("as " + std::to_string(player) +
-                      ": key needs down, up or tap and Left, Right, Up, Down or attack");
-        if (Lower(rest[1]) != "down" && Lower(rest[1]) != "up" && Lower(rest[1]) != "tap")
-          return fail("key \"" + rest[1] + "\": down, up or tap was expected");
-        script.steps.push_back({lineNo, "playerkey", {Lower(rest[1]), key}, 0, player});
+      std::optional<ScriptStep> keyStep;
+      if (const std::string why = ReadPlayerStep(line, player, keyStep); !why.empty()) return fail(why);
+      if (keyStep) {
+        keyStep->line = lineNo;
+        script.steps.push_back(std::move(*keyStep));
         continue;
-      } else {
-        return fail("as " + std::to_string(player) + ": only key and pad steps are a player's");
       }
     }
     // A line whose first word starts with # is a comment; so is the end of a line from a # on,
@@ -439,54 +450,46 @@ core::PartySeat* SeatOf(int player) {
 }
 }  // namespace
 
+namespace {
+// A player's controls in the order the script names them: left, right, up, down, attack.
+constexpr const char* kPlayerControls[] = {"left", "right", "up", "down", "attack"};
+int PlayerControl(const std::string& name) {
+  if (name == "space" || name == "enter") return 4;
+  for (int i = 0; i < 5; ++i)
+    if (name == kPlayerControls[i]) return i;
+  return 4;
+}
+}  // namespace
+
 ScriptPlayer::Outcome ScriptPlayer::PlayerKeyStep(const ScriptStep& s) {
-  const std::string& how = s.args[0];
-  const std::string& name = s.args[1];
-  const bool attack = name == "attack" || name == "space" || name == "enter";
-  plat::InputQueue& q = plat::EventSystem::Get(scene_)->queue();
-  auto press = [&](plat::Key k) {
-    if (how == "down" || how == "tap") q.KeyDown(k);
-    if (how == "up" || how == "tap") q.KeyUp(k);
-  };
-  const core::PartySeat* seat = SeatOf(s.player);
   using plat::Key;
-  if (!seat) {
-    if (s.player != 1) {
-      Fail(s, "there is no player " + std::to_string(s.player) + " in this match");
+  using B = plat::PadButton;
+  // Each device's keys (or buttons) for the five controls.
+  static constexpr Key kPlain[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Space};
+  static constexpr Key kLeftHalf[] = {Key::A, Key::D, Key::W, Key::S, Key::Space};
+  static constexpr Key kRightHalf[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter};
+  static constexpr B kPad[] = {B::DPadLeft, B::DPadRight, B::DPadUp, B::DPadDown, B::South};
+  const bool down = s.args[0] != "up", up = s.args[0] != "down";
+  const int control = PlayerControl(s.args[1]);
+  plat::InputQueue& q = plat::EventSystem::Get(scene_)->queue();
+  const core::PartySeat* seat = SeatOf(s.player);
+  if (!seat && s.player != 1) {
+    Fail(s, "there is no player " + std::to_string(s.player) + " in this match");
+    return Outcome::Next;
+  }
+  if (seat && seat->device == core::PartyDevice::pad) {
+    if (seat->pad < 0) {
+      Fail(s, "player " + std::to_string(s.player) + " has no pad plugged in");
       return Outcome::Next;
     }
-    press(attack ? Key::Space : *KeyNamed(name));  // alone, player 1's keys are the plain ones
+    if (down) q.PadButtonDown(seat->pad, kPad[control]);
+    if (up) q.PadButtonUp(seat->pad, kPad[control]);
     return Outcome::Yield;
   }
-  switch (seat->device) {
-    case core::PartyDevice::keysLeft: {
-      const Key k = attack            ? Key::Space
-                    : name == "left"  ? Key::A
-                    : name == "right" ? Key::D
-                    : name == "up"    ? Key::W
-                                      : Key::S;
-      press(k);
-      break;
-    }
-    case core::PartyDevice::keysRight:
-      press(attack ? Key::Enter : *KeyNamed(name));
-      break;
-    case core::PartyDevice::pad: {
-      if (seat->pad < 0) {
-        Fail(s, "player " + std::to_string(s.player) + " has no pad plugged in");
-        return Outcome::Next;
-      }
-      using B = plat::PadButton;
-      const B b = attack            ? B::South
-                  : name == "left"  ? B::DPadLeft
-                  : name == "right" ? B::DPadRight
-                  : name == "up"    ? B::DPadUp
-                                    : B::DPadDown;
-      if (how == "down" || how == "tap") q.PadButtonDown(seat->pad, b);
-      if (how == "up" || how == "tap") q.PadButtonUp(seat->pad, b);
-      break;
-    }
-  }
+  // Alone, player 1's keys are the plain ones.
+  const Key* keys = !seat ? kPlain : seat->device == core::PartyDevice::keysLeft ? kLeftHalf : kRightHalf;
+  if (down) q.KeyDown(keys[control]);
+  if (up) q.KeyUp(keys[control]);
   return Outcome::Yield;
 }
 

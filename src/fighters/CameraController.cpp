@@ -87,6 +87,7 @@ void CameraController::ChangeTarget(int targetPlayerIndex, plat::GameObject* new
 void CameraController::FollowGroup(const std::vector<plat::GameObject*>& members) {
   group.clear();
   for (plat::GameObject* m : members) group.emplace_back(m);
+  living_.reserve(group.size());  // play takes no room frame by frame
 }
 
 glm::vec3 CameraController::GroupPlace(const std::vector<glm::vec3>& living) const {
@@ -104,14 +105,13 @@ glm::vec3 CameraController::GroupPlace(const std::vector<glm::vec3>& living) con
 void CameraController::LateUpdate() {
   plat::Camera* cam = camera.get();
   if (group.empty() || !run || !cam) return;
-  std::vector<glm::vec3> living;
-  living.reserve(group.size());
+  living_.clear();
   for (const auto& m : group)
     if (const plat::GameObject* o = m.get(); o && o->activeInHierarchy() && o->position().y > -1)
-      living.push_back(o->position());
-  if (living.empty()) return;  // everybody down: the camera waits where it is
+      living_.push_back(o->position());
+  if (living_.empty()) return;  // everybody down: the camera waits where it is
   plat::GameObject* co = cam->gameObject();
-  co->SetPosition(glm::mix(co->position(), GroupPlace(living), groupEase));
+  co->SetPosition(glm::mix(co->position(), GroupPlace(living_), groupEase));
 }
 
 }  // namespace fighters

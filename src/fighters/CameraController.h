@@ -69,6 +69,7 @@ class CameraController : public core::SceneSingleton<CameraController> {
 
  private:
   void Apply(const CameraSetting& s);
+  std::vector<glm::vec3> living_;  // the group's members above the water, this frame
   bool created_ = false;
 };
 

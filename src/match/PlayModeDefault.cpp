@@ -66,7 +66,7 @@ void PlayModeDefault::SetUpOpponents() {
   // A party's guests take the next places, each on a team of their own; the computer fighters
   // fill the rest up to the usual ten (or none come, for the humans alone).
   const int humans = play->InParty() ? std::min(play->HumanCount(), static_cast<int>(positions.size())) : 1;
-  partyRanks.assign(static_cast<size_t>(play->HumanCount() + 1), 0);
+  partyRanks.assign(static_cast<size_t>(play->HumanCount()) + 1, 0);
   for (int n = 2; n <= humans; ++n) {
     plat::GameObject* obj = play->AllocEnemy();
     auto* guest = obj->GetComponent<fighters::Player>();

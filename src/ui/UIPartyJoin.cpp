@@ -193,9 +193,12 @@ void UIPartyJoin::StartParty(core::PartyKind kind) {
   party.seats = seats;
   party.kind = kind;
   auto* uim = UIManager::instance();
-  match::GamePlayManager::instance()->SetParty(std::move(party));
+  auto* play = match::GamePlayManager::instance();
+  play->SetParty(std::move(party));
   uim->ClosePopup(gameObject());
   if (UIMain* lobby = uim->Main()) lobby->OnStartPlay(mode);
+  // A start the lobby refused (behind the loading cover) leaves no party behind for its PLAY.
+  if (!play->IsGameStart()) play->SetParty({});
 }
 
 void UIPartyJoin::Update() {

@@ -181,7 +181,7 @@ TEST_F(PartyRun, TheSteeringHintSpeaksOfTheDevicesInUse) {
   auto hintText = [&] { return uim()->Play()->tutorial->GetComponentInChildren<plat::Text>(true)->text; };
   auto playAndLeave = [&] {
     Play("wait until match 20\nwait 0.2\n");
-    const std::string words = hintText();
+    std::string words = hintText();
     play()->EndGame();
     Play("wait until lobby 20\n");
     return words;

@@ -50,7 +50,7 @@ bool ApplyPartyOptions(const PartyArgs& a, MatchOptions& o) {
 
 PartyFigures PartyFiguresOf(const std::vector<MatchRecord>& matches, const MatchOptions& o) {
   PartyFigures f;
-  f.wins.assign(static_cast<size_t>(o.humans + 1), 0);
+  f.wins.assign(static_cast<size_t>(o.humans) + 1, 0);
   std::vector<double> lengths;
   for (const MatchRecord& m : matches) {
     if (!m.decided) {
