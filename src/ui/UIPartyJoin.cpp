@@ -112,6 +112,8 @@ void UIPartyJoin::Build() {
   startCoop = MakeButton(s, "StartCoop", root, "CO-OP SURVIVAL", {0, y}, {0.2f, 0.7f, 0.45f, 1});
   y -= 64;
   backButton = MakeButton(s, "Back", root, "BACK", {0, y}, {0.3f, 0.36f, 0.5f, 1});
+  for (plat::GameObject* b : {startWithComputers.get(), startHumansOnly.get(), startCoop.get()})
+    startLabels_.push_back(b->GetComponentInChildren<plat::Text>()->text);
   OnTap(startWithComputers.get(), [this] { StartParty(core::PartyKind::withComputers); });
   OnTap(startHumansOnly.get(), [this] { StartParty(core::PartyKind::humansOnly); });
   OnTap(startCoop.get(), [this] { StartParty(core::PartyKind::coop); });
@@ -121,7 +123,15 @@ void UIPartyJoin::Build() {
 void UIPartyJoin::Open() {
   Build();
   seats.clear();
-  SetText(hint.get(), "Each player presses their button to join");
+  choice = 0;
+  // Co-op is team survival: locked, it says from which grade, greyed.
+  const int coopGrade = UIMain::UnlockGrade(core::GameMode::teamSurvival);
+  const bool coopOpen = data::UserDataManager::instance()->GetGrade() >= coopGrade;
+  if (startLabels_.size() == 3)
+    startLabels_[2] = coopOpen ? "CO-OP SURVIVAL" : "CO-OP (GRADE " + std::to_string(coopGrade) + ")";
+  if (auto* img = startCoop ? startCoop->GetComponent<plat::Image>() : nullptr)
+    img->color = coopOpen ? glm::vec4(0.2f, 0.7f, 0.45f, 1) : glm::vec4(0.25f, 0.3f, 0.3f, 1);
+  SetText(hint.get(), "Join with your button; P1 picks and starts");
   Refresh();
 }
 
@@ -160,7 +170,16 @@ void UIPartyJoin::PickNext(int player, int step) {
   Refresh();
 }
 
+void UIPartyJoin::Choose(int step) {
+  choice = ((choice + step) % 3 + 3) % 3;
+  Refresh();
+}
+
 void UIPartyJoin::Refresh() {
+  const plat::GameObject* starts[] = {startWithComputers.get(), startHumansOnly.get(), startCoop.get()};
+  for (size_t i = 0; i < startLabels_.size(); ++i)
+    if (plat::Text* t = starts[i]->GetComponentInChildren<plat::Text>())
+      t->text = static_cast<int>(i) == choice ? "> " + startLabels_[i] + " <" : startLabels_[i];
   for (size_t i = 0; i < rowTexts.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     std::string text = core::PartyTag(n) + "  ";
@@ -201,6 +220,34 @@ void UIPartyJoin::StartParty(core::PartyKind kind) {
   if (!play->IsGameStart()) play->SetParty({});
 }
 
+void UIPartyJoin::HostInput(const plat::Keyboard& kb, const plat::Gamepads& pads) {
+  using core::PartyDevice;
+  using plat::Key;
+  const core::PartySeat& host = seats.front();
+  int step = 0;
+  bool start = false;
+  switch (host.device) {
+    case PartyDevice::keysLeft:
+      step = kb.WentDown(Key::S) - kb.WentDown(Key::W);
+      start = kb.WentDown(Key::Space);
+      break;
+    case PartyDevice::keysRight:
+      step = kb.WentDown(Key::Down) - kb.WentDown(Key::Up);
+      start = kb.WentDown(Key::Enter);
+      break;
+    case PartyDevice::pad:
+      if (const plat::Gamepad* pad = pads.Find(host.pad)) {
+        step = pad->WentDown(plat::PadButton::DPadDown) - pad->WentDown(plat::PadButton::DPadUp);
+        start = pad->WentDown(plat::PadButton::South);
+      }
+      break;
+  }
+  if (step != 0) Choose(step);
+  static constexpr core::PartyKind kKinds[] = {core::PartyKind::withComputers, core::PartyKind::humansOnly,
+                                               core::PartyKind::coop};
+  if (start) StartParty(kKinds[choice]);
+}
+
 void UIPartyJoin::Update() {
   plat::EventSystem* es = plat::EventSystem::Get(*scene());
   // The keys and pads join and pick here: the menu focus leaves them alone while this is open.
@@ -208,6 +255,9 @@ void UIPartyJoin::Update() {
   const plat::Keyboard& kb = es->keyboard();
   using core::PartyDevice;
   using plat::Key;
+  // The host's own keys or pad choose and start; a press by anyone else joins them.
+  if (!seats.empty()) HostInput(kb, es->pads());
+  if (!gameObject()->activeInHierarchy()) return;  // started
   if (kb.WentDown(Key::Space)) Join(PartyDevice::keysLeft);
   if (kb.WentDown(Key::Enter)) Join(PartyDevice::keysRight);
   for (const plat::Gamepad& pad : es->pads().connected())

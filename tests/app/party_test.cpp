@@ -150,10 +150,11 @@ TEST_F(PartyRun, APlayersStepsAreRefusedWhenTheyNameNoPlayerOrNoSuchControl) {
 }
 
 TEST_F(PartyRun, PlayersJoinWithTheirOwnButtonsPickACharacterAndTheHostStarts) {
+  // (The mouse's start with computer fighters is the next test's.)
   StartToLobby();
   ui::UIMain* lobby = uim()->Main();
   ASSERT_TRUE(lobby->partyButton->gameObject()->activeInHierarchy()) << "the desktop offers PARTY";
-  Play("press PARTY\nwait 0.3\nkey tap Space\nwait 0.2\npress LAST ONE STANDING\nwait 0.3\n");
+  Play("press PARTY\nwait 0.3\nkey tap Space\nwait 0.2\npress UI/Lobby/PartyJoin/StartWithComputers\nwait 0.3\n");
   auto* join = lobby->partyJoin->GetComponent<ui::UIPartyJoin>();
   ASSERT_EQ(uim()->TopPopup(), lobby->partyJoin.get());
   EXPECT_FALSE(play()->IsGameStart()) << "one player is no party";
@@ -168,12 +169,26 @@ TEST_F(PartyRun, PlayersJoinWithTheirOwnButtonsPickACharacterAndTheHostStarts) {
   const std::vector<int> owned = ui::UIPartyJoin::OwnedCharacters();
   ASSERT_GE(owned.size(), 2u);
   EXPECT_EQ(join->seats[2].character, owned[1]);
-  Play("press LAST ONE STANDING\nwait until match 10\nwait 0.5\n");
+  // Without a pointer the host (W A S D) chooses the second match and starts it with Space.
+  Play("key tap S\nwait 0.2\nkey tap Space\nwait until match 10\nwait 0.5\n");
   ASSERT_TRUE(play()->InParty());
+  EXPECT_EQ(play()->party.kind, core::PartyKind::humansOnly);
   EXPECT_EQ(play()->HumanCount(), 3);
-  EXPECT_EQ(play()->playerActiveList.size(), 10u) << "three humans and seven computer fighters";
+  EXPECT_EQ(play()->playerActiveList.size(), 3u) << "three humans and no computer fighter";
   EXPECT_EQ(play()->GetHuman(3)->humanNumber, 3);
   EXPECT_EQ(play()->party.Seat(3)->pad, 1001) << "player 3 holds the pad that joined";
+}
+
+TEST_F(PartyRun, TheMouseStartsLastOneStandingWithComputerFighters) {
+  StartToLobby();
+  Play("press PARTY\nwait 0.3\nkey tap Space\nkey tap Enter\nwait 0.2\npress UI/Lobby/PartyJoin/StartCoop\nwait 0.3\n");
+  auto* join = uim()->Main()->partyJoin->GetComponent<ui::UIPartyJoin>();
+  EXPECT_FALSE(play()->IsGameStart()) << "co-op waits for team survival to open";
+  EXPECT_NE(join->hint->text.find("grade 5"), std::string::npos) << join->hint->text;
+  EXPECT_FALSE(play()->InParty()) << "a refused start leaves no party behind";
+  Play("press UI/Lobby/PartyJoin/StartWithComputers\nwait until match 10\n");
+  EXPECT_EQ(play()->party.kind, core::PartyKind::withComputers);
+  EXPECT_EQ(play()->playerActiveList.size(), 10u) << "two humans and eight computer fighters";
 }
 
 TEST_F(PartyRun, TheSteeringHintSpeaksOfTheDevicesInUse) {
