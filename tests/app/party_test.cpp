@@ -19,6 +19,7 @@
 #include "match/GamePlayManager.h"
 #include "match/PlayModeDefault.h"
 #include "match/PlayModeTeamSurvival.h"
+#include "platform/scene/routine_scheduler.h"
 #include "platform/ui/ui_widgets.h"
 #include "script_run.h"
 #include "ui/UIMain.h"
@@ -107,6 +108,22 @@ TEST_F(PartyRun, ThreePlayersHoldTeamSurvivalTogetherToItsEnd) {
   EXPECT_TRUE(uim()->Play()->resultShown);
   EXPECT_EQ(mode->gameResult.getGold, 5);
   EXPECT_EQ(user->GetGold(), goldBefore + 5) << "the fixed reward, paid once, to player 1's profile";
+}
+
+TEST_F(PartyRun, ACoopPlayerWhoFellComesBackUnderTheirOwnControl) {
+  StartParty(2, PartyKind::coop, core::GameMode::teamSurvival);
+  Play("wait until match 20\nwait 0.5\nas 2: key down Left\n");
+  fighters::Player* guest = play()->GetHuman(2);
+  ASSERT_NE(guest, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return guest->isDie; }, 20)) << "player 2 walked off";
+  Play("as 2: key up Left\n");
+  const float respawn = core::GameConfig::instance()->TeamSurvivalModeRespawnTime;
+  ASSERT_TRUE(RunUntil([&] { return !guest->isDie && guest->isReady; }, respawn + 5)) << "back after the respawn time";
+  EXPECT_FALSE(scene.routines().IsRunning(guest->AIMoveCo)) << "no computer control took player 2's fighter";
+  // And their keys steer it again.
+  const glm::vec3 before = guest->gameObject()->position();
+  Play("as 2: key down Right\nwait 1\nas 2: key up Right\n");
+  EXPECT_GT(glm::distance(guest->gameObject()->position(), before), 1.0f);
 }
 
 TEST_F(PartyRun, APauseBelongsToWhoeverPressedItAndAPulledPadNamesItsPlayer) {
