@@ -72,6 +72,14 @@ class CommandLineRun {
     if (o_.mode && !modeStarted_ && gm->startupFinished() && uim->lobbyShown) {
       modeStarted_ = true;
       if (!ModeUnlocked(*o_.mode)) return;
+      if (o_.humans >= 2) {
+        const core::PartyKind kind = *o_.mode == core::GameMode::teamSurvival ? core::PartyKind::coop
+                                     : o_.humansOnly                          ? core::PartyKind::humansOnly
+                                                                              : core::PartyKind::withComputers;
+        core::Party party = core::Party::Default(o_.humans, kind);
+        party.autoplay = o_.autoplay;
+        play->SetParty(std::move(party));
+      }
       gm->StartGame(*o_.mode);
       if (o_.autoplay)
         if (auto* me = play->GetPlayerMy()) me->SetAI();
@@ -129,11 +137,17 @@ class CommandLineRun {
   static void PrintResult(const match::PlayModeDefault& mode) {
     // Best first: the survivor (the human, when it won), then the fallen from the last one out
     // to the first.
+    // (A last one standing whose rank came after the result was shown is on neither list: it is
+    // the fighter of the match that never went out.)
     std::vector<const fighters::Player*> order;
     for (auto& [index, p] : mode.playerDic) order.push_back(p);
     if (mode.myRank == 1)
       if (const fighters::Player* me = match::GamePlayManager::instance()->GetPlayerMy(); me && order.empty())
         order.push_back(me);
+    if (order.empty())
+      for (const fighters::Player* p : match::GamePlayManager::instance()->playerActiveList)
+        if (std::find(mode.playerDieList.begin(), mode.playerDieList.end(), p) == mode.playerDieList.end())
+          order.push_back(p);
     for (auto it = mode.playerDieList.rbegin(); it != mode.playerDieList.rend(); ++it)
       if (std::find(order.begin(), order.end(), *it) == order.end()) order.push_back(*it);
     std::printf("final ranking (%d fighters)\n", mode.totalPlayerNum);
@@ -141,8 +155,10 @@ class CommandLineRun {
     int rank = 1;
     for (const auto* p : order) {
       const auto& info = p->GetPlayerInfo();
-      std::printf("%4d  %-20s %5d %10d%s\n", rank++, info.userName.c_str(), info.grade, p->attackCount,
-                  p->playerIndex == 1 ? "  (you)" : "");
+      const std::string who = p->humanNumber > 0    ? "  (player " + std::to_string(p->humanNumber) + ")"
+                              : p->playerIndex == 1 ? std::string("  (you)")
+                                                    : std::string();
+      std::printf("%4d  %-20s %5d %10d%s\n", rank++, info.userName.c_str(), info.grade, p->attackCount, who.c_str());
     }
     const auto& rewards = core::GameConfig::instance()->GameResultReward;
     const int r = mode.gameResult.myRank;

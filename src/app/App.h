@@ -19,6 +19,10 @@ struct Options {
   std::optional<core::GameMode> mode;
   bool unlockAll = false; // --mode may start a mode the profile's grade has not unlocked yet
   bool autoplay = false;  // computer control steers the human fighter; the result is printed and left
+  // --humans N: the --mode match is a party of N humans on one screen (normal: last one standing,
+  // with computer fighters unless humansOnly; teamSurvival: co-op). 1: the single player.
+  int humans = 1;
+  bool humansOnly = false;
   std::string popup;      // "tournament", "settings" or "rate": opened once the lobby is up
   std::string logLevel = "info";
   int windowWidth = 1280, windowHeight = 720;  // the window's size in pixels

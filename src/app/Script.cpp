@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/StateDump.h"
+#include "core/Party.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/game_object.h"
@@ -106,6 +107,35 @@ std::optional<double> ClockTime(const std::string& when, const ScriptClock& cloc
   return asUtc - static_cast<double>(clock.LocalOffsetSeconds(asUtc));
 }
 
+// "as N: STEP" on `line`: N into `player`, and the step after the colon; a pad step becomes
+// that pad's ("as 3: pad tap start" reads "pad 3 tap start"), a key step the player's own keys'
+// step in `keyStep`. The error when the line is no player's step, else empty.
+std::string ReadPlayerStep(std::string& line, int& player, std::optional<ScriptStep>& keyStep) {
+  const auto as = line.find_first_not_of(" \t");
+  const auto colon = line.find(':');
+  const auto n = colon == std::string::npos ? std::nullopt : Number(Trim(line.substr(as + 2, colon - as - 2)));
+  if (!n || *n < 1 || *n > core::Party::kMaxHumans || *n != std::floor(*n))
+    return "as needs a player number, 1 to 4, and a colon: as 2: key down Left";
+  player = static_cast<int>(*n);
+  const std::string who = "as " + std::to_string(player) + ": ";
+  line = line.substr(colon + 1);
+  const std::vector<std::string> rest = Words(line);
+  const std::string verb = rest.empty() ? std::string() : Lower(rest[0]);
+  if (verb == "pad") {
+    line = "pad " + std::to_string(player) + line.substr(line.find(rest[0]) + 3);
+    return {};
+  }
+  if (verb != "key") return who + "only key and pad steps are a player's";
+  static const char* const kPlayerKeys[] = {"left", "right", "up", "down", "space", "enter", "attack"};
+  const std::string how = rest.size() == 3 ? Lower(rest[1]) : std::string();
+  const std::string key = rest.size() == 3 ? Lower(rest[2]) : std::string();
+  if (std::none_of(std::begin(kPlayerKeys), std::end(kPlayerKeys), [&](const char* k) { return key == k; }) ||
+      (how != "down" && how != "up" && how != "tap"))
+    return who + "key needs down, up or tap and Left, Right, Up, Down or attack";
+  keyStep = ScriptStep{0, "playerkey", {how, key}, 0, player};
+  return {};
+}
+
 }  // namespace
 
 std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string* error) {
@@ -121,6 +151,17 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string line = raw;
+    // "as N: STEP": a key or pad step for party player N.
+    int player = 0;
+    if (const std::vector<std::string> w = Words(line); !w.empty() && Lower(w[0]) == "as") {
+      std::optional<ScriptStep> keyStep;
+      if (const std::string why = ReadPlayerStep(line, player, keyStep); !why.empty()) return fail(why);
+      if (keyStep) {
+        keyStep->line = lineNo;
+        script.steps.push_back(std::move(*keyStep));
+        continue;
+      }
+    }
     // A line whose first word starts with # is a comment; so is the end of a line from a # on,
     // except in the text of a type or press step.
     const std::vector<std::string> words = Words(line);
@@ -193,6 +234,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     } else if (s.verb != "type" && s.verb != "press") {
       return fail("\"" + words[0] + "\" is not a step");
     }
+    s.player = player;
     script.steps.push_back(std::move(s));
   }
   return script;
@@ -252,6 +294,7 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& s) {
   if (s.verb == "tap" || s.verb == "drag" || s.verb == "release") return Pointer(s);
   if (s.verb == "key") return KeyStep(s);
   if (s.verb == "pad") return PadStep(s);
+  if (s.verb == "playerkey") return PlayerKeyStep(s);
   if (s.verb == "type") {
     plat::EventSystem::Get(scene_)->queue().Text(s.args[0]);
     return Outcome::Yield;
@@ -399,9 +442,63 @@ ScriptPlayer::Outcome ScriptPlayer::KeyStep(const ScriptStep& s) {
   return Outcome::Yield;
 }
 
+namespace {
+// The party seat of player n, when a party is being played.
+core::PartySeat* SeatOf(int player) {
+  auto* play = match::GamePlayManager::Find();
+  return play && play->InParty() ? play->party.Seat(player) : nullptr;
+}
+}  // namespace
+
+namespace {
+// A player's controls in the order the script names them: left, right, up, down, attack.
+constexpr const char* kPlayerControls[] = {"left", "right", "up", "down", "attack"};
+int PlayerControl(const std::string& name) {
+  if (name == "space" || name == "enter") return 4;
+  for (int i = 0; i < 5; ++i)
+    if (name == kPlayerControls[i]) return i;
+  return 4;
+}
+}  // namespace
+
+ScriptPlayer::Outcome ScriptPlayer::PlayerKeyStep(const ScriptStep& s) {
+  using plat::Key;
+  using B = plat::PadButton;
+  // Each device's keys (or buttons) for the five controls.
+  static constexpr Key kPlain[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Space};
+  static constexpr Key kLeftHalf[] = {Key::A, Key::D, Key::W, Key::S, Key::Space};
+  static constexpr Key kRightHalf[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter};
+  static constexpr B kPad[] = {B::DPadLeft, B::DPadRight, B::DPadUp, B::DPadDown, B::South};
+  const bool down = s.args[0] != "up", up = s.args[0] != "down";
+  const int control = PlayerControl(s.args[1]);
+  plat::InputQueue& q = plat::EventSystem::Get(scene_)->queue();
+  const core::PartySeat* seat = SeatOf(s.player);
+  if (!seat && s.player != 1) {
+    Fail(s, "there is no player " + std::to_string(s.player) + " in this match");
+    return Outcome::Next;
+  }
+  if (seat && seat->device == core::PartyDevice::pad) {
+    if (seat->pad < 0) {
+      Fail(s, "player " + std::to_string(s.player) + " has no pad plugged in");
+      return Outcome::Next;
+    }
+    if (down) q.PadButtonDown(seat->pad, kPad[control]);
+    if (up) q.PadButtonUp(seat->pad, kPad[control]);
+    return Outcome::Yield;
+  }
+  // Alone, player 1's keys are the plain ones.
+  const Key* keys = !seat ? kPlain : seat->device == core::PartyDevice::keysLeft ? kLeftHalf : kRightHalf;
+  if (down) q.KeyDown(keys[control]);
+  if (up) q.KeyUp(keys[control]);
+  return Outcome::Yield;
+}
+
 ScriptPlayer::Outcome ScriptPlayer::PadStep(const ScriptStep& s) {
-  const int id = kScriptPadIds + static_cast<int>(*Number(s.args[0]));
+  int id = kScriptPadIds + static_cast<int>(*Number(s.args[0]));
   const std::string how = Lower(s.args[1]);
+  // Player n's pad is the one their seat holds (the script's pad n, as plugging it seats it).
+  core::PartySeat* seat = s.player > 0 ? SeatOf(s.player) : nullptr;
+  if (seat && seat->device == core::PartyDevice::pad && seat->pad >= 0 && how != "plug") id = seat->pad;
   plat::EventSystem* events = plat::EventSystem::Get(scene_);
   plat::InputQueue& q = events->queue();
   const bool plugged = events->pads().Find(id) != nullptr;
@@ -409,6 +506,7 @@ ScriptPlayer::Outcome ScriptPlayer::PadStep(const ScriptStep& s) {
     Fail(s, "pad " + s.args[0] + (plugged ? " is plugged in already" : " is not plugged in"));
     return Outcome::Next;
   }
+  if (how == "plug" && seat && seat->device == core::PartyDevice::pad && seat->pad < 0) seat->pad = id;
   if (how == "plug") q.PadAdded(id);
   else if (how == "unplug") q.PadRemoved(id);
   else if (how == "stick") q.PadStick(id, glm::vec2(*Number(s.args[2]), *Number(s.args[3])));

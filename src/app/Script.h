@@ -16,6 +16,13 @@
 //   pad N down|up|tap BUTTON      its button: south east west north start back lb rb, or the
 //                                 d-pad's up down left right
 //   pad N stick X Y               lean its left stick (x right, y up, each -1 … 1; 0 0 rests)
+//   as N: key down|up|tap KEY     party player N's own keys: Left Right Up Down steer and attack
+//                                 (or Space or Enter) charges and attacks, on the keys of their
+//                                 keyboard half (A D W S and Space for W A S D) or their pad's
+//                                 d-pad and south button; alone, player 1's are the plain keys
+//   as N: pad plug|unplug|down|up|tap|stick ...
+//                                 player N's pad: the script's pad N, which player N's seat takes
+//                                 when it is plugged in
 //   type TEXT                     type the text into the focused field
 //   clock WHEN                    set the wall clock: seconds since 1970 (UTC), "YYYY-MM-DD HH:MM:SS"
 //                                 read as local time, or +SECONDS / -SECONDS from now
@@ -56,6 +63,7 @@ struct ScriptStep {
   std::string verb;               // wait, until, press, tap, drag, release, key, pad, type, clock, advert, dump
   std::vector<std::string> args;  // the words after the verb (press, type: the rest of the line)
   double number = 0;              // wait: seconds; until: the limit
+  int player = 0;                 // "as N:" steps: the party player they are for
 };
 
 struct Script {
@@ -86,6 +94,7 @@ class ScriptPlayer {
   Outcome Pointer(const ScriptStep& s);
   Outcome KeyStep(const ScriptStep& s);
   Outcome PadStep(const ScriptStep& s);
+  Outcome PlayerKeyStep(const ScriptStep& s);
   Outcome Until(const ScriptStep& s);
   void Fail(const ScriptStep& s, const std::string& what);
   void WatchAdvert();

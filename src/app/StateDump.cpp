@@ -97,11 +97,11 @@ Json Fighter(const fighters::Player& p) {
   f["position"] = {pos.x, pos.y, pos.z};
   f["grade"] = info.grade;
   f["alive"] = !p.isDie;
-  // The fighter a person plays, and as which player (the one-screen game has player 1 only).
+  // The fighters people play, and as which player (1 alone; 1 … 4 in a party).
   const auto* play = match::GamePlayManager::instance();
-  const bool human = play && play->GetPlayerMy() == &p;
-  f["human"] = human;
-  f["player"] = human ? Json(1) : Json(nullptr);
+  const int player = p.humanNumber > 0 ? p.humanNumber : (play && play->GetPlayerMy() == &p ? 1 : 0);
+  f["human"] = player > 0;
+  f["player"] = player > 0 ? Json(player) : Json(nullptr);
   if (const items::Item* item = p.currentItem.get()) f["item"] = item->gameObject()->name;
   else f["item"] = nullptr;
   return f;
@@ -125,6 +125,21 @@ Json Match() {
     for (const fighters::Player* p : play->playerActiveList)
       if (p) fighters.push_back(Fighter(*p));
   m["fighters"] = std::move(fighters);
+  // A party: its kind and each player's device (and pad, while one is held).
+  if (play && play->InParty()) {
+    Json party;
+    party["kind"] = core::PartyKindName(play->party.kind);
+    Json seats = Json::array();
+    static const char* const kDevices[] = {"keysLeft", "keysRight", "pad"};
+    for (const core::PartySeat& s : play->party.seats)
+      seats.push_back(
+          {{"device", kDevices[static_cast<int>(s.device)]}, {"pad", s.pad >= 0 ? Json(s.pad) : Json(nullptr)}});
+    party["seats"] = std::move(seats);
+    party["pausedBy"] = play->pausedBy > 0 ? Json(play->pausedBy) : Json(nullptr);
+    m["party"] = std::move(party);
+  } else {
+    m["party"] = nullptr;
+  }
   return m;
 }
 

@@ -85,6 +85,13 @@ int main(int argc, char** argv) {
                  "unlocked is refused unless --unlock-all is given")
       ->check(CLI::IsMember({"normal", "tournament", "stage", "towerDefence", "teamSurvival"}));
   cli.add_flag("--unlock-all", o.unlockAll, "let --mode start a mode that is still locked for the profile");
+  auto* humans = cli.add_option("--humans", o.humans,
+                                "a party of this many people on one screen (2 to 4): player 1 on W A S D and Space (or "
+                                "touch), player 2 on the arrows and Enter, players 3 and 4 on game controllers; with "
+                                "--mode normal (last one standing) or teamSurvival (co-op)")
+                     ->check(CLI::Range(1, 4));
+  cli.add_flag("--humans-only", o.humansOnly, "a --humans party's last one standing without computer fighters")
+      ->needs(humans);
   cli.add_flag("--autoplay", o.autoplay, "computer control steers your fighter; prints the ranking and leaves the result");
   cli.add_option("--script", o.scriptPath, "play the steps of this script file (wait, press, tap, key, type, dump...)")
       ->check(kNonEmpty);
@@ -118,6 +125,10 @@ int main(int argc, char** argv) {
   if (action) return action();
   if (!windowSize.empty()) ReadWindowSize(windowSize, o.windowWidth, o.windowHeight);
   if (!mode.empty()) o.mode = core::GameModeFromName(mode);
+  if (o.humans >= 2 && (!o.mode || (*o.mode != core::GameMode::normal && *o.mode != core::GameMode::teamSurvival))) {
+    std::fprintf(stderr, "--humans plays a party of --mode normal or --mode teamSurvival\n");
+    return 2;
+  }
   plat::SetLogLevel(o.logLevel);
   return plat::RunProgram([&] { return app::Run(o); });
 }

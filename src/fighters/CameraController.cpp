@@ -1,5 +1,7 @@
 #include "fighters/CameraController.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/scene/game_object.h"
@@ -28,6 +30,7 @@ void CameraController::Init() {
 }
 
 void CameraController::UpdateCamera() {
+  if (!group.empty()) return;  // the group is followed in LateUpdate
   plat::GameObject* t = currentTarget.get();
   plat::Camera* cam = camera.get();
   if (!t || !run || !cam) return;
@@ -79,6 +82,36 @@ void CameraController::ChangeTarget(int targetPlayerIndex, plat::GameObject* new
   targetIndex = targetPlayerIndex;
   currentTarget.Reset(newTarget);
   changeTarget.Reset(newTarget);
+}
+
+void CameraController::FollowGroup(const std::vector<plat::GameObject*>& members) {
+  group.clear();
+  for (plat::GameObject* m : members) group.emplace_back(m);
+  living_.reserve(group.size());  // play takes no room frame by frame
+}
+
+glm::vec3 CameraController::GroupPlace(const std::vector<glm::vec3>& living) const {
+  glm::vec3 mid(0);
+  for (const glm::vec3& p : living) mid += p;
+  mid /= static_cast<float>(std::max<size_t>(living.size(), 1));
+  float spread = 0;
+  for (const glm::vec3& p : living) spread = std::max(spread, glm::length(glm::vec2(p.x - mid.x, p.z - mid.z)));
+  const float pull = std::clamp(1 + spread * groupPullPerUnit, 1.0f, groupPullMax);
+  // Back along the play view's own line, so the group stays where one fighter would be.
+  const glm::vec3 offset(xDistance, yDistance, zDistance);
+  return glm::vec3(mid.x, 0, mid.z) + offset * pull;
+}
+
+void CameraController::LateUpdate() {
+  plat::Camera* cam = camera.get();
+  if (group.empty() || !run || !cam) return;
+  living_.clear();
+  for (const auto& m : group)
+    if (const plat::GameObject* o = m.get(); o && o->activeInHierarchy() && o->position().y > -1)
+      living_.push_back(o->position());
+  if (living_.empty()) return;  // everybody down: the camera waits where it is
+  plat::GameObject* co = cam->gameObject();
+  co->SetPosition(glm::mix(co->position(), GroupPlace(living_), groupEase));
 }
 
 }  // namespace fighters

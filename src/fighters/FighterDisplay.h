@@ -25,6 +25,9 @@ class NameLabel : public plat::Component {
   virtual void SetInfo(const PlayerInfo& info) = 0;
   // The human's own label stands out; labels are pooled, so every taker sets it.
   virtual void SetMine(bool mine) = 0;
+  // The charge bar under a party human's label: shown or not, and filled 0 … 1.
+  virtual void ShowCharge(bool on) = 0;
+  virtual void SetCharge(float gauge) = 0;
   // The text that shows the name and the grade icon's anchor, for keeping the label on screen.
   virtual const plat::Text* NameText() const = 0;
   virtual const plat::GameObject* GradeIcon() const = 0;

@@ -35,6 +35,8 @@ class FighterMatch {
   virtual plat::Camera* GetCamera() const = 0;
   virtual Player* GetTargetEnemy(const Player* player) const = 0;
   virtual glm::vec3 GetAITargetPosition(const Player* player) const = 0;
+  // Whether several humans play this match on one screen.
+  virtual bool InParty() const = 0;
 
  protected:
   ~FighterMatch() = default;

@@ -81,8 +81,11 @@ void PlayController::Update() {
   MobileInputController* right = m_input_right.get();
   if (right && Shown(right->gameObject())) {
     move = glm::vec3(right->Horizontal, 0, right->Vertical);
-    if (glm::dot(move, move) >= kAimDeadZone * kAimDeadZone) controllerEvent->OnControllerAim(move);
-    else if (keyboardSteering) SteerWithKeysAndPads();
+    const bool touched = glm::dot(move, move) >= kAimDeadZone * kAimDeadZone;
+    if (touched) controllerEvent->OnControllerAim(move);
+    // In a party the others steer while player 1 drags.
+    if (party && party->on()) SteerParty();
+    else if (!touched && keyboardSteering) SteerWithKeysAndPads();
   }
   if (right && Shown(UIAim.get()))
     if (auto* aim = UIAim->GetComponent<plat::RectTransform>()) aim->anchoredPosition += right->GetTouchScreenMove();
@@ -112,6 +115,69 @@ void PlayController::SteerWithKeysAndPads() {
     controllerEvent->OnControllerAim(move);
   }
   if (kb.WentUp(plat::Key::Space) || pads.AnyWentUp(plat::PadButton::South)) OnDragEnd(glm::vec2(0));
+}
+
+namespace {
+glm::vec2 KeyAxes(const plat::Keyboard& kb, plat::Key left, plat::Key right, plat::Key up, plat::Key down) {
+  glm::vec2 d(0);
+  if (kb.IsDown(right)) d.x += 1;
+  if (kb.IsDown(left)) d.x -= 1;
+  if (kb.IsDown(up)) d.y += 1;
+  if (kb.IsDown(down)) d.y -= 1;
+  return d == glm::vec2(0) ? d : glm::normalize(d);
+}
+}  // namespace
+
+void PlayController::SteerParty() {
+  if (!events_) events_.Reset(plat::EventSystem::Get(*scene()));
+  plat::EventSystem* es = events_.get();
+  const plat::Keyboard& kb = es->keyboard();
+  const plat::Gamepads& pads = es->pads();
+  using core::PartyDevice;
+  // A pad pulled out frees its seat (and says whose it was); a pad nobody holds goes to the
+  // first pad seat still waiting for one.
+  for (int id : pads.removedThisFrame())
+    if (const int n = party->PlayerOfPad(id)) {
+      party->Seat(n)->pad = -1;
+      controllerEvent->OnHumanLost(n);
+    }
+  for (const plat::Gamepad& pad : pads.connected()) {
+    if (party->PlayerOfPad(pad.id)) continue;
+    for (core::PartySeat& s : party->seats)
+      if (s.device == PartyDevice::pad && s.pad < 0) {
+        s.pad = pad.id;
+        break;
+      }
+  }
+  if (time().timeScale > 0) es->ClaimSteeringKeys();
+  for (int n = 1; n <= party->humans(); ++n) {
+    const core::PartySeat& seat = *party->Seat(n);
+    glm::vec2 steer(0);
+    bool letGo = false;
+    using plat::Key;
+    switch (seat.device) {
+      case PartyDevice::keysLeft:
+        steer = KeyAxes(kb, Key::A, Key::D, Key::W, Key::S);
+        letGo = kb.WentUp(Key::Space);
+        break;
+      case PartyDevice::keysRight:
+        steer = KeyAxes(kb, Key::Left, Key::Right, Key::Up, Key::Down);
+        letGo = kb.WentUp(Key::Enter);
+        break;
+      case PartyDevice::pad:
+        if (const plat::Gamepad* pad = pads.Find(seat.pad)) {
+          if (pad->WentDown(plat::PadButton::Start)) controllerEvent->OnHumanPause(n);
+          steer = pad->Steering();
+          letGo = pad->WentUp(plat::PadButton::South);
+        }
+        break;
+    }
+    if (glm::dot(steer, steer) >= kAimDeadZone * kAimDeadZone) {
+      if (move == glm::vec3(0)) move = glm::vec3(steer.x, 0, steer.y);
+      controllerEvent->OnHumanAim(n, glm::vec3(steer.x, 0, steer.y));
+    }
+    if (letGo) controllerEvent->OnHumanAimFinish(n);
+  }
 }
 
 void PlayController::OnDragEnd(glm::vec2 dir) {

@@ -2,12 +2,15 @@
 // controller), two action buttons and an aim marker into controller events for whoever steers
 // with it (the match controller). While the stick is pulled at least 0.05 of its reach the
 // fighter steers every frame; lifting the finger (or releasing Space or a pad's south button)
-// attacks. A pad's left stick steers as a drag does; its start button pauses.
+// attacks. A pad's left stick steers as a drag does; its start button pauses. In a party each
+// human steers with their own seat's device (a keyboard half or a pad), the touch stick with
+// player 1.
 #pragma once
 #include <glm/glm.hpp>
 
 #include <functional>
 
+#include "core/Party.h"
 #include "fighters/MobileInputController.h"
 #include "fighters/PlayControllerEvent.h"
 #include "platform/scene/camera.h"
@@ -46,6 +49,9 @@ class PlayController : public plat::Component {
   // pads' sticks (or d-pads) and south buttons.
   bool keyboardSteering = true;
 
+  // The party being played (its seats take the pads as they are plugged in); none alone.
+  core::Party* party = nullptr;
+
   plat::Ref<plat::Camera> mainCamera;  // the match camera, set by Init
   PlayControllerEvent* controllerEvent = nullptr;
   glm::vec3 move{0};  // the stick direction of this frame
@@ -70,6 +76,7 @@ class PlayController : public plat::Component {
  private:
   glm::vec3 UiScale() const;
   void SteerWithKeysAndPads();
+  void SteerParty();
   glm::vec3 initScale_{0};
   bool initialised_ = false;
   plat::Ref<plat::EventSystem> events_;

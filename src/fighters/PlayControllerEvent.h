@@ -18,6 +18,12 @@ class PlayControllerEvent {
   virtual void OnControllerPause() {}
   // A game controller was unplugged while the panel was in use.
   virtual void OnControllerLost() {}
+  // In a party, human n (1 …) steers with their own device, lets go (the attack), presses
+  // start, or had their pad pulled out.
+  virtual void OnHumanAim(int /*player*/, const glm::vec3& /*dir*/) {}
+  virtual void OnHumanAimFinish(int /*player*/) {}
+  virtual void OnHumanPause(int /*player*/) {}
+  virtual void OnHumanLost(int /*player*/) {}
 };
 
 }  // namespace fighters

@@ -1,6 +1,8 @@
 #include "fighters/Player.h"
 
+#include "core/Party.h"
 #include "fighters/PlayerShared.h"
+#include "platform/scene/mesh_renderer.h"
 
 namespace fighters {
 
@@ -91,7 +93,7 @@ void Player::Init(int index, const fighters::PlayerInfo& info, const glm::vec3& 
   ResetPlayer();
   if (auto* label = playerInfoUI.get()) {
     label->SetInfo(info);
-    label->SetMine(index == 1);
+    DressLabel(*label);
     ForgetLabelBox();
   } else {
     HoldNameLabel();
@@ -217,9 +219,50 @@ void Player::HoldNameLabel() {
   playerInfoUI = hud->AllocPlayerInfoUI();
   if (auto* label = playerInfoUI.get()) {
     label->SetInfo(playerInfo);
-    label->SetMine(playerIndex == 1);
+    DressLabel(*label);
   }
   ForgetLabelBox();
+}
+
+void Player::DressLabel(NameLabel& label) const {
+  label.SetMine(playerIndex == 1 && humanNumber == 0);
+  label.ShowCharge(humanNumber > 0);
+}
+
+void Player::DressMarker() {
+  if (humanNumber > 0 && !directionGuide) {
+    if (!guestMarker_) {
+      plat::GameObject* disc = scene()->CreateObject("PartyMarker", gameObject());
+      disc->localPosition = glm::vec3(0, 0.1f, 0);
+      disc->localScale = glm::vec3(1.7f, 0.01f, 1.7f);
+      disc->MarkTransformChanged();
+      disc->AddComponent<plat::MeshRenderer>()->shape = plat::MeshShape::Cylinder;
+      guestMarker_.Reset(disc);
+    }
+    directionGuide = guestMarker_;
+  }
+  if (humanNumber == 0 && guestMarker_ && directionGuide.get() == guestMarker_.get()) {
+    guestMarker_->SetActive(false);
+    directionGuide.Reset();
+  }
+  if (humanNumber == 0 || !directionGuide) return;
+  if (auto* disc = directionGuide->GetComponent<plat::MeshRenderer>()) {
+    glm::vec4 c = core::PartyColour(humanNumber);
+    c.a = 0.85f;
+    disc->color = c;
+  }
+  directionGuide->SetActive(isReady);
+}
+
+void Player::SetHuman(int number) {
+  humanNumber = number;
+  playerInfo.partyPlayer = number;
+  DressMarker();
+  if (auto* label = playerInfoUI.get()) {
+    label->SetInfo(playerInfo);
+    DressLabel(*label);
+    ForgetLabelBox();
+  }
 }
 
 void Player::StopAI() { StopRoutine(AIMoveCo); }

@@ -66,6 +66,8 @@ class Player : public plat::Component, public items::ICollider {
 
   int playerIndex = 0;
   int team = 0;
+  // A party's player number (1 …) on a human's fighter; 0 on a computer fighter and alone.
+  int humanNumber = 0;
   fighters::PlayerInfo playerInfo;
 
   glm::vec3 prevPos{0};
@@ -135,6 +137,11 @@ class Player : public plat::Component, public items::ICollider {
   void SetWin(plat::GameObject* crown);
   void Respawn();
   void SetHP(float hp);
+  // Marks the fighter as party player `number`'s (0: nobody's) and dresses its label in their
+  // colour and number.
+  void SetHuman(int number);
+  // A human's fighter: the one player alone, or any party player's.
+  bool IsHuman() const { return playerIndex == 1 || humanNumber > 0; }
   // Computer control: starts the routine for the current mode (tower defence walks to the centre).
   void SetAI();
   void StopAI();
@@ -197,6 +204,11 @@ class Player : public plat::Component, public items::ICollider {
   void ReleaseInfoUI();
   // Takes a name label from the display when none is held, filled with the fighter's info.
   void HoldNameLabel();
+  void DressLabel(NameLabel& label) const;
+  // The disc under a party human's fighter in their colour: the human fighter's own guide, or
+  // one made for a guest's (kept, hidden, for the next guest this fighter carries).
+  void DressMarker();
+  plat::Ref<plat::GameObject> guestMarker_;
   void PlayAnim(core::AnimIndex index);
   bool ProbeFloor(const glm::vec3& dir) const;
   void BodyBump(Player* other, const plat::Collision& c);

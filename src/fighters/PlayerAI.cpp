@@ -8,6 +8,7 @@
 #include "fighters/CommonFunc.h"
 #include "fighters/FighterMatch.h"
 #include "fighters/Player.h"
+#include "fighters/PlayerShared.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -63,7 +64,7 @@ plat::Routine Player::AIRoutine(bool towerDefence) {
     if (attackWaitTime <= attackTerm) continue;
     // The reach tested is the steering vector as last set, not the distance to the target now.
     const float reach = glm::length(dir);
-    const bool beginner = data::UserDataManager::instance()->GetGameCount() < config->beginnerGameCount;
+    const bool beginner = player_detail::BeginnerGames();
     if (towerDefence) {
       if (AIWantsAttack(reach, false, beginner, *config, rnd)) {
         Attack();

@@ -54,6 +54,8 @@ void Player::Attack() {
   SetMaxPowerEffect(false);
   if (playerIndex == 1)
     if (auto* hud = FighterHud()) hud->ResetPowerGauge();
+  if (humanNumber > 0)
+    if (auto* label = playerInfoUI.get()) label->SetCharge(0);
   if (attackPower >= 1) attackPower = 1;
 }
 
@@ -146,7 +148,7 @@ bool Player::Push(int enemyIndex, glm::vec3 force, bool attack, bool powerMax, b
   if (rb) rb->SetVelocity(glm::vec3(0));
   if (attack && !isItem) {
     auto* config = core::GameConfig::instance();
-    if (data::UserDataManager::instance()->GetGameCount() < config->beginnerGameCount) {
+    if (BeginnerGames()) {
       if (playerIndex == 1) force *= config->beginnerForceReduce;
       else if (enemyIndex == 1) force *= config->beginnerForceAdd;
     }

@@ -1,4 +1,5 @@
-// A fighter's description: grade, nickname, attack and defence levels.
+// A fighter's description: grade, nickname, attack and defence levels (and in a party, whose
+// fighter it is).
 #pragma once
 #include <string>
 
@@ -9,6 +10,7 @@ struct PlayerInfo {
   std::string userName;
   int attackLv = 0;
   int defenceLv = 0;
+  int partyPlayer = 0;  // a party human's player number, shown with the name; 0 otherwise
 };
 
 }  // namespace fighters

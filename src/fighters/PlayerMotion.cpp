@@ -159,9 +159,12 @@ void Player::Update() {
                       collisionList.end());
   if (attackTime <= 0 && attackGaugeTime < ability->attackLoadTime && ChargesNow()) {
     attackGaugeTime += dt;
+    const float gauge = ability->attackLoadTime > 0 ? attackGaugeTime / ability->attackLoadTime : 1;
     if (playerIndex == 1)
-      if (auto* hud = FighterHud())
-        hud->SetPowerGauge(ability->attackLoadTime > 0 ? attackGaugeTime / ability->attackLoadTime : 1);
+      if (auto* hud = FighterHud()) hud->SetPowerGauge(gauge);
+    // In a party each human's charge shows under their own label, near their fighter.
+    if (humanNumber > 0)
+      if (auto* label = playerInfoUI.get()) label->SetCharge(gauge);
     if (attackGaugeTime >= ability->attackLoadTime) SetMaxPowerEffect(true);
   }
 }
@@ -310,7 +313,7 @@ const plat::Rect& Player::LabelLettersNow(const NameLabel& label, uint64_t frame
 // outranks every other. A label that gave way is left out of the comparison, so a third label
 // clear of the nearest shows again.
 bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
-  if (playerIndex == 1) return false;
+  if (IsHuman()) return false;
   auto* gpm = MatchController();
   const NameLabel* mine = playerInfoUI.get();
   if (!gpm || !mine) return false;
@@ -334,7 +337,7 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
     const NameLabel* theirs = other->playerInfoUI.get();
     if (!theirs || !theirs->gameObject()->activeSelf()) continue;
     if (!covers(other->LabelLettersNow(*theirs, frame))) continue;
-    if (other->playerIndex == 1) return true;
+    if (other->IsHuman()) return true;
     const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
     if (depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex)) return true;
   }
@@ -354,7 +357,7 @@ void Player::PlaceLabels() {
     // label stays, at the edge, pointing to where it went.
     const bool inView = vp.z > 0 && vp.x > 0 && vp.x < 1 && vp.y > 0 && vp.y < 1;
     const float depth = vp.z;
-    bool shown = playerIndex == 1 || (inView && gameObject()->position().y >= kLabelHideBelow);
+    bool shown = IsHuman() || (inView && gameObject()->position().y >= kLabelHideBelow);
     if (vp.x <= 0) vp.x = 0.05f;
     if (vp.x >= 1) vp.x = 0.94f;
     if (vp.y <= 0) vp.y = 0.06f;

@@ -58,6 +58,12 @@ inline void PlayEffect(core::EffectType type, const glm::vec3& at) {
   if (auto* fx = e->GetComponent<presentation::Effect>()) fx->StartPlay(true);
 }
 
+// The player's first games get the beginner's help; a party, played by several, gets none.
+inline bool BeginnerGames() {
+  if (auto* gpm = MatchController(); gpm && gpm->InParty()) return false;
+  return data::UserDataManager::instance()->GetGameCount() < core::GameConfig::instance()->beginnerGameCount;
+}
+
 // The camera rig when the scene has one.
 inline CameraController* CameraRig() { return CameraController::Find(); }
 

@@ -203,6 +203,8 @@ void GamePlayManager::StartGame() {
   myAttackEnemy.Reset();
 
   FillEnemyPool();
+  partyGuests.clear();
+  pausedBy = 0;
   const GameMode mode = core::CurrentGameMode();
   if (auto* pm = GetCurrentPlayMode()) pm->InitPlay();
 
@@ -219,11 +221,18 @@ void GamePlayManager::StartGame() {
     me->ResetPlayer();
     me->Ready(false);
     me->team = 0;
+    me->SetHuman(InParty() ? 1 : 0);
+    if (InParty() && party.autoplay) me->SetAI();
     playerActiveList.push_back(me);
   }
   arena::StageManager::instance()->StartGame();
   cam->ChangeCameraPosition(core::CameraPage::play);
   cam->ResetState();
+  std::vector<plat::GameObject*> humans;
+  if (InParty())
+    for (int n = 1; n <= HumanCount(); ++n)
+      if (fighters::Player* h = GetHuman(n)) humans.push_back(h->gameObject());
+  cam->FollowGroup(humans);
   if (controllerMain) controllerMain->SetActive(true);
   if (auto* p = Hud()) p->SetHideGamePauseButton(true);
   services::SocialSdkInit::instance()->LogEvent("StartGame", {{"GameMode", std::string(core::GameModeName(mode))}});
@@ -265,14 +274,105 @@ void GamePlayManager::StockForMatch(int fighters) {
   scene()->routines().Reserve(room.routines + kRoutinesOfTheScene);
 }
 
-void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
+void GamePlayManager::OnControllerAim(const glm::vec3& dir) { SteerHuman(myPlayer.get(), dir); }
+
+void GamePlayManager::SteerHuman(fighters::Player* who, const glm::vec3& dir) {
   if (!gameStart || core::GamePaused()) return;
-  fighters::Player* me = myPlayer.get();
-  if (!me) return;
+  if (!who) return;
   // The stick works relative to the camera: turn the direction by the camera's heading.
   const float heading = camera ? glm::radians(camera->Heading()) : 0.0f;
   const glm::quat turn = glm::angleAxis(heading, glm::vec3(0, 1, 0));
-  me->Move(turn * dir);
+  who->Move(turn * dir);
+}
+
+void GamePlayManager::SetParty(core::Party p) {
+  party = std::move(p);
+  partyGuests.clear();
+  pausedBy = 0;
+  if (controller) controller->party = &party;
+}
+
+fighters::Player* GamePlayManager::GetHuman(int player) const {
+  if (player == 1) return myPlayer.get();
+  const size_t i = static_cast<size_t>(player - 2);
+  return player >= 2 && i < partyGuests.size() ? partyGuests[i] : nullptr;
+}
+
+bool GamePlayManager::HumanSteered(const fighters::Player* p) const {
+  if (!p || party.autoplay) return false;
+  return p == myPlayer.get() || (InParty() && p->humanNumber > 0);
+}
+
+void GamePlayManager::GiveComputerControl(fighters::Player* p) const {
+  if (p && !HumanSteered(p)) p->SetAI();
+}
+
+void GamePlayManager::SeatGuest(int player, fighters::Player* fighter, int index, const glm::vec3& pos, int team) {
+  if (!fighter || player < 2) return;
+  fighters::PlayerInfo info = ProfileInfo(true);  // guests play on the host's terms
+  info.userName = "Guest";
+  fighter->gameObject()->SetActive(true);
+  fighter->Init(index, info, pos);
+  fighter->ResetPlayer();
+  const core::PartySeat* seat = party.Seat(player);
+  if (seat && seat->character >= 0) {
+    fighter->SetCharacter(seat->character);
+    fighter->Ready(false);
+  } else {
+    fighter->Ready(true);
+  }
+  fighter->team = team;
+  fighter->SetHuman(player);
+  GiveComputerControl(fighter);
+  if (partyGuests.size() < static_cast<size_t>(player - 1))
+    partyGuests.resize(static_cast<size_t>(player - 1), nullptr);
+  partyGuests[static_cast<size_t>(player - 2)] = fighter;
+  AddPlayer(fighter);
+}
+
+void GamePlayManager::OnHumanAim(int player, const glm::vec3& dir) {
+  if (player == 1 && !party.autoplay) {
+    OnControllerAim(dir);  // player 1's steering, as the touch stick's
+    return;
+  }
+  fighters::Player* who = GetHuman(player);
+  if (HumanSteered(who) && !who->isDie) SteerHuman(who, dir);
+}
+
+void GamePlayManager::OnHumanAimFinish(int player) {
+  if (player == 1) {
+    OnControllerAimFinish(glm::vec3(0));
+    return;
+  }
+  if (core::GamePaused()) return;
+  fighters::Player* who = GetHuman(player);
+  if (HumanSteered(who) && !who->isDie && who->gameObject()->activeInHierarchy()) who->Attack();
+}
+
+void GamePlayManager::OnHumanPause(int player) {
+  if (!gameStart) return;
+  auto* hud = Hud();
+  if (!hud) return;
+  const bool paused = core::GamePaused();
+  // The pause belongs to whoever pressed it: only their start button goes on.
+  if (paused && pausedBy != 0 && pausedBy != player) return;
+  if (paused) {
+    pausedBy = 0;
+    hud->GoToBack();
+  } else {
+    pausedBy = player;
+    hud->PauseBecause("Player " + std::to_string(player) + " paused: their start goes on");
+  }
+}
+
+void GamePlayManager::OnHumanLost(int player) {
+  if (!gameStart) return;
+  pausedBy = 0;  // whoever finds the cable goes on
+  if (auto* hud = Hud()) hud->PauseBecause(PadLostNotice(player));
+}
+
+std::string GamePlayManager::PadLostNotice(int player) {
+  return "Player " + std::to_string(player) + "'s controller was unplugged";
 }
 
 void GamePlayManager::OnControllerAimFinish(const glm::vec3&) {
@@ -300,6 +400,8 @@ void GamePlayManager::GameEnd() {
   if (controller) controller->ResetController();
   if (controllerMain) controllerMain->SetActive(false);
   if (auto* me = myPlayer.get()) me->Move(glm::vec3(0));
+  for (fighters::Player* guest : partyGuests)
+    if (guest) guest->Move(glm::vec3(0));
   fighters::CameraController::instance()->run = false;
   if (auto* p = Hud()) p->SetHideGamePauseButton(false);
 }
@@ -347,6 +449,14 @@ void GamePlayManager::EndGame() {
   StopAttackInfo();
   myAttackEnemy.Reset();
   ClearItem();
+  // A party lasts one match: the lobby is the single player's again.
+  if (InParty()) {
+    for (fighters::Player* guest : partyGuests)
+      if (guest) guest->SetHuman(0);
+    if (auto* me = myPlayer.get()) me->SetHuman(0);
+    SetParty({});
+    fighters::CameraController::instance()->FollowGroup({});
+  }
   if (auto* flow = Flow()) flow->EndGame();
 }
 

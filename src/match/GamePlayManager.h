@@ -10,6 +10,7 @@
 
 #include "arena/MatchFloor.h"
 #include "core/GameTypes.h"
+#include "core/Party.h"
 #include "core/singleton.h"
 #include "fighters/CharacterAttackKillInfo.h"
 #include "fighters/FighterMatch.h"
@@ -58,6 +59,11 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
   std::vector<plat::GameObject*> enemyPoolList;
   bool enemyPoolFilled_ = false;
   std::vector<fighters::Player*> playerActiveList;
+  // A party on one screen (set before StartGame; no seats: the single player). Player 1 plays
+  // on the profile's fighter, myPlayer; the others are guests whose fighters the play mode seats.
+  core::Party party;
+  std::vector<fighters::Player*> partyGuests;  // the fighters of players 2 … n, by number
+  int pausedBy = 0;                            // the party player whose start button paused the match; 0: none
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;
@@ -79,6 +85,21 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
   void FillEnemyPool();
   void ReleaseEnemy(plat::GameObject* enemy);
   void AddPlayer(fighters::Player* player) { playerActiveList.push_back(player); }
+
+  // Party play.
+  void SetParty(core::Party p);
+  bool InParty() const override { return party.on(); }
+  int HumanCount() const { return InParty() ? party.humans() : 1; }
+  // The fighter of party player n (1: myPlayer), or none.
+  fighters::Player* GetHuman(int player) const;
+  // Seats party player n (>= 2) on `fighter` as player index `index`: a guest with player 1's
+  // grade and levels, the seat's character, on `team`; steered by its human (or by computer
+  // control when the party is autoplayed).
+  void SeatGuest(int player, fighters::Player* fighter, int index, const glm::vec3& pos, int team);
+  // Computer control for a fighter no human steers now (every fighter but a party's humans,
+  // and those too when the party is autoplayed).
+  void GiveComputerControl(fighters::Player* p) const;
+  bool HumanSteered(const fighters::Player* p) const;
   // A nickname from the table that no fighter of this match wears yet (the human included): the
   // table is drawn again on a repeat, a few times; with a short list a repeat is kept.
   std::string UnusedNickName() const;
@@ -138,6 +159,12 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
   // A pad pulled out mid-match pauses it and says so, so nobody is pushed off while they reach
   // for the cable.
   void OnControllerLost() override;
+  void OnHumanAim(int player, const glm::vec3& dir) override;
+  void OnHumanAimFinish(int player) override;
+  void OnHumanPause(int player) override;
+  void OnHumanLost(int player) override;
+  // "Player 2's controller was unplugged"
+  static std::string PadLostNotice(int player);
   static constexpr const char* kPadLostNotice = "Player 1's controller was unplugged";
 
  private:
@@ -146,6 +173,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
   plat::Routine AttackInfo();
   plat::Routine LobbyCameraLoop();
   void StopAttackInfo();
+  void SteerHuman(fighters::Player* who, const glm::vec3& dir);
 };
 
 }  // namespace match

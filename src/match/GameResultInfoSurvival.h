@@ -1,5 +1,6 @@
 // The result of a last-one-standing game, read by the result screen.
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "fighters/PlayerInfo.h"
@@ -14,6 +15,8 @@ struct GameResultInfoSurvival {
   int addExp = 0;
   int prevExp = 0;
   int prevGrade = 0;
+  // A party's humans' ranks, player 1 first: {player number, rank}.
+  std::vector<std::pair<int, int>> partyRanks;
 };
 
 }  // namespace match

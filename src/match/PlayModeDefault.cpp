@@ -64,8 +64,21 @@ void PlayModeDefault::SetUpOpponents() {
   auto* stage = arena::StageManager::instance()->GetCurrentStage();
   static const std::vector<glm::vec3> kNone;
   const std::vector<glm::vec3>& positions = stage ? stage->GetStartPosition() : kNone;
-  int k = 2;
-  for (int i = 0; i < enemyPlayerCount; ++i) {
+  // A party's guests take the next places, each on a team of their own; the computer fighters
+  // fill the rest up to the usual ten (or none come, for the humans alone).
+  const int humans = play->InParty() ? std::min(play->HumanCount(), static_cast<int>(positions.size())) : 1;
+  partyRanks.assign(static_cast<size_t>(play->HumanCount()) + 1, 0);
+  for (int n = 2; n <= humans; ++n) {
+    plat::GameObject* obj = play->AllocEnemy();
+    auto* guest = obj->GetComponent<fighters::Player>();
+    allocPlayerList.push_back(guest);
+    play->SeatGuest(n, guest, n, positions[static_cast<size_t>(n - 1)], n - 1);
+    playerDic[n] = guest;
+  }
+  const bool computers = !play->InParty() || play->party.kind != core::PartyKind::humansOnly;
+  const int enemies = computers ? enemyPlayerCount - (humans - 1) : 0;
+  int k = humans + 1;
+  for (int i = humans - 1; i < humans - 1 + enemies; ++i) {
     if (i >= static_cast<int>(positions.size()) - 1) continue;
     plat::GameObject* obj = play->AllocEnemy();
     obj->SetActive(true);
@@ -122,6 +135,10 @@ void PlayModeDefault::DiePlayer(fighters::Player* diePlayer, int attackPlayerInd
 
   fighters::Player* attacker = Alive(attackPlayerIndex);
   if (attacker) attacker->SetAttackSuccess();
+  if (play->InParty()) {
+    PartyDeath(diePlayer, attacker);
+    return;
+  }
   if (diePlayer == me) {
     if (attacker)
       if (auto* hud = Hud()) hud->SetKilled(attacker->GetPlayerInfo());
@@ -152,6 +169,43 @@ void PlayModeDefault::DiePlayer(fighters::Player* diePlayer, int attackPlayerInd
   EndTheGame();
 }
 
+void PlayModeDefault::NoteHumanRank(const fighters::Player* p, int rank) {
+  const auto n = static_cast<size_t>(p->humanNumber);
+  if (n >= 1 && n < partyRanks.size()) partyRanks[n] = rank;
+  if (p->humanNumber == 1) myRank = rank;
+}
+
+void PlayModeDefault::PartyDeath(fighters::Player* diePlayer, fighters::Player* attacker) {
+  auto* play = GamePlayManager::instance();
+  NoteHumanRank(diePlayer, totalPlayerNum - static_cast<int>(playerDieList.size()) + 1);
+  if (diePlayer == play->GetPlayerMy() && attacker)
+    if (auto* hud = Hud()) hud->SetKilled(attacker->GetPlayerInfo());
+  if (attacker && attacker->humanNumber == 1 && diePlayer->humanNumber == 0) {
+    // Player 1's knock-outs count as the single player's do.
+    ++myKillCount;
+    if (auto* hud = Hud()) hud->SetKillCount(myKillCount);
+    ++myKillComboCount;
+    myKillTime = 10;
+    if (auto* hud = Hud()) hud->SetKillMessage(myKillComboCount, diePlayer->GetPlayerInfo());
+  }
+  const bool humanLeft =
+      std::any_of(playerDic.begin(), playerDic.end(), [](const auto& e) { return e.second->humanNumber > 0; });
+  if (playerDic.size() > 1 && humanLeft) return;
+  if (playerDic.size() == 1) {
+    // The last one standing wins, human or not.
+    fighters::Player* winner = playerDic.begin()->second;
+    if (winner->humanNumber > 0) NoteHumanRank(winner, 1);
+    playerDieList.push_back(winner);
+    winner->SetWin(play->crown.get());
+    if (winner->humanNumber == 1)
+      if (auto* hud = Hud()) hud->SetWin();
+    playerDic.clear();
+    StopStage();
+  }
+  // Otherwise the humans are all out: the computer fighters left fight on for the lower ranks.
+  EndTheGame();
+}
+
 void PlayModeDefault::EndTheGame() {
   gameEnd = true;
   GamePlayManager::instance()->GameEnd();
@@ -172,7 +226,12 @@ void PlayModeDefault::ShowResult() {
   gameResult.myRank = myRank;
   gameResult.resultList.clear();
   for (auto* p : playerDieList) gameResult.resultList.push_back(p->GetPlayerInfo());
-  if (myRank == 1 && play->GetPlayerMy()) gameResult.resultList.push_back(play->GetPlayerMy()->GetPlayerInfo());
+  // In a party the winner is on the list already, whoever it was.
+  if (myRank == 1 && play->GetPlayerMy() && !play->InParty())
+    gameResult.resultList.push_back(play->GetPlayerMy()->GetPlayerInfo());
+  gameResult.partyRanks.clear();
+  for (size_t n = 1; play->InParty() && n < partyRanks.size(); ++n)
+    gameResult.partyRanks.emplace_back(static_cast<int>(n), partyRanks[n]);
   gameResult.addExp = gameResult.prevExp = gameResult.prevGrade = 0;
   // The unlock check compares with the grade before this result, whether or not it paid
   // experience (a result without experience would otherwise compare with grade 0).

@@ -32,6 +32,8 @@ class PlayModeDefault : public PlayMode {
   int myRank = 0;
   GameResultInfoSurvival gameResult;
   int tournamentRound = 0;
+  // A party's ranks by player number (index 0 unused; 0 while still fighting).
+  std::vector<int> partyRanks;
 
   void Serialize(plat::Fields& f) override;
   void Update() override;
@@ -43,6 +45,9 @@ class PlayModeDefault : public PlayMode {
  private:
   plat::RoutineHandle resultCo_;
   void SetUpOpponents();
+  // A party's last one standing: the game is decided when no human is left or one fighter is.
+  void PartyDeath(fighters::Player* diePlayer, fighters::Player* attacker);
+  void NoteHumanRank(const fighters::Player* p, int rank);
   void EndTheGame();
   void StopStage();
   fighters::Player* Alive(int index) const;

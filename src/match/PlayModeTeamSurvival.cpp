@@ -41,7 +41,8 @@ bool PlayModeTeamSurvival::Standing(const fighters::Player* p) const {
 }
 
 void PlayModeTeamSurvival::InitPlay() {
-  SetUpGame(core::GameMode::teamSurvival, 4);
+  // The side's members come first (the human, two mates, a fourth party player), then the waves.
+  SetUpGame(core::GameMode::teamSurvival, std::max(4, GamePlayManager::instance()->HumanCount() + 1));
   StockWaveEnemies(kTeamMateCount);
   playerRespawnCo.reserve(kTeamMateCount + 1);  // a countdown for each member down at once
   currentWaveInfo.reset();
@@ -62,23 +63,33 @@ void PlayModeTeamSurvival::SetUpTeamMates() {
   info.grade = user->GetGrade();
   info.attackLv = user->GetAttackLv();
   info.defenceLv = user->GetDefenceLv();
-  for (int k = 0; k < kTeamMateCount; ++k) {
-    fighters::Player* mate = play->GetPlayerTeam(k);
+  // In a co-op party the humans take the team mates' places (a fourth joins from the pool); the
+  // computer mates fill the rest.
+  const int humans = play->InParty() ? play->HumanCount() : 1;
+  for (int k = 0; k < std::max(kTeamMateCount, humans - 1); ++k) {
+    const int index = k + 2;
+    fighters::Player* mate = k < kTeamMateCount ? play->GetPlayerTeam(k) : nullptr;
     if (!mate) {
-      // The scene data places no team mate here (broken data): a fighter from the pool stands
-      // in, so the side is complete all the same.
-      plat::Warn("team survival: no team mate {} in the scene; one from the fighter pool stands in", k + 1);
+      // The scene data places no team mate here (broken data), or a fourth party player joins:
+      // a fighter from the pool stands in, so the side is complete all the same.
+      if (k < kTeamMateCount)
+        plat::Warn("team survival: no team mate {} in the scene; one from the fighter pool stands in", k + 1);
       mate = play->AllocEnemy()->GetComponent<fighters::Player>();
       poolTeamList.push_back(mate);
     }
-    mate->gameObject()->SetActive(true);
-    info.userName = play->UnusedNickName();
-    mate->Init(k + 2, info, first + glm::vec3(2.0f * (k + 1), 0, 0));
-    mate->ResetPlayer();
-    mate->Ready(true);
-    mate->SetAI();
-    mate->team = 0;
-    play->AddPlayer(mate);
+    const glm::vec3 pos = first + glm::vec3(2.0f * (k + 1), 0, 0);
+    if (index <= humans) {
+      play->SeatGuest(index, mate, index, pos, 0);
+    } else {
+      mate->gameObject()->SetActive(true);
+      info.userName = play->UnusedNickName();
+      mate->Init(index, info, pos);
+      mate->ResetPlayer();
+      mate->Ready(true);
+      mate->SetAI();
+      mate->team = 0;
+      play->AddPlayer(mate);
+    }
     myPlayerTeamList.push_back(mate);
     teamMembers_.push_back(mate);
   }
@@ -147,8 +158,9 @@ plat::Routine PlayModeTeamSurvival::RespawnCountdown(fighters::Player* member) {
   if (human) {
     CameraFollow(member);
   } else {
-    // Its computer control ended when it fell (the fighter was deactivated): start it again.
-    member->SetAI();
+    // Its computer control ended when it fell (the fighter was deactivated): start it again
+    // (a party player steers their own again).
+    GamePlayManager::instance()->GiveComputerControl(member);
   }
 }
 

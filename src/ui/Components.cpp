@@ -1,5 +1,6 @@
 #include "ui/Components.h"
 
+#include "platform/scene/registry.h"
 #include "ui/GradeInfo.h"
 #include "ui/Pop_GradeChange.h"
 #include "ui/UIButtonEvent.h"
@@ -11,9 +12,11 @@
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
 #include "ui/UINumericChange.h"
+#include "ui/UIPartyJoin.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UIPlayerKillMessage.h"
+#include "ui/UITournamentStep.h"
 #include "ui/UI_GameModeList.h"
 #include "ui/UI_GameResult.h"
 #include "ui/UI_GameResultStage.h"
@@ -27,16 +30,15 @@
 #include "ui/UI_PopupSetting.h"
 #include "ui/UI_PopupSkin.h"
 #include "ui/UI_PopupTournament.h"
-#include "ui/UITournamentStep.h"
 #include "ui/UI_SettingSwitch.h"
 #include "ui/UI_Shape.h"
 #include "ui/UI_StickView.h"
 #include "ui/UI_TextShadow.h"
-#include "platform/scene/registry.h"
 
 namespace ui {
 
 void RegisterComponents() {
+  plat::RegisterComponent<UIPartyJoin>();
   plat::RegisterComponent<GradeInfo>();
   plat::RegisterComponent<Pop_GradeChange>();
   plat::RegisterComponent<UIButtonEvent>();

@@ -19,6 +19,7 @@
 #include "services/AdManager.h"
 #include "services/SocialSdkInit.h"
 #include "ui/UIManager.h"
+#include "ui/UIPartyJoin.h"
 #include "ui/UIPopupShared.h"
 #include "ui/UI_GameModeList.h"
 
@@ -54,6 +55,7 @@ void UIMain::Serialize(plat::Fields& f) {
   f("skinNotify", skinNotify)("skinButton", skinButton)("tournamentRemainTime", tournamentRemainTime)(
       "tournamentEnable", tournamentEnable)("tournamentButton", tournamentButton)("modeList", modeList)(
       "MyCharacterPos", MyCharacterPos);
+  f("partyButton", partyButton)("partyJoin", partyJoin)("partyAlways", partyAlways);
 }
 
 void UIMain::Awake() {
@@ -68,6 +70,12 @@ void UIMain::Awake() {
   OnClick(tournamentButton.get(), [this] { OnOpenPopupTournament(); });
   if (plat::GameObject* o = ButtonSetting.get())
     OnClick(o->GetComponent<plat::Button>(), [] { UIManager::instance()->OnOpenPopupSetting(); });
+  OnClick(partyButton.get(), [this] {
+    auto* uim = UIManager::instance();
+    uim->OpenPopup(partyJoin.get());
+    if (auto* join = partyJoin ? partyJoin->GetComponent<UIPartyJoin>() : nullptr) join->Open();
+  });
+  if (partyJoin) partyJoin->SetActive(false);
 }
 
 void UIMain::OnDestroy() {
@@ -111,6 +119,10 @@ void UIMain::Update() {
     if (auto* c = model->GetComponent<fighters::Character>(); c && c->player() && !c->player()->isPlaying())
       PlayUIStand(model);
   plat::EventSystem* es = plat::EventSystem::Get(*scene());
+  if (plat::Button* party = partyButton.get()) {
+    const bool offered = partyJoin && (partyAlways || !es->pads().connected().empty());
+    if (party->gameObject()->activeSelf() != offered) party->gameObject()->SetActive(offered);
+  }
   // The Enter that ends typing the nickname is no PLAY: the field had the focus until it came.
   const bool typing = es->WantsTextInput() || typedLastFrame_;
   typedLastFrame_ = es->WantsTextInput();

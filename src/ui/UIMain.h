@@ -38,6 +38,11 @@ class UIMain : public plat::Component {
   plat::Ref<plat::Button> tournamentButton;
   plat::Ref<UI_GameModeList> modeList;
   plat::Ref<plat::GameObject> MyCharacterPos;
+  // The PARTY button and the join screen it opens; the button shows always when partyAlways
+  // (a desktop's keyboard seats two), else while a game controller is plugged in.
+  plat::Ref<plat::Button> partyButton;
+  plat::Ref<plat::GameObject> partyJoin;
+  bool partyAlways = true;
   plat::Ref<plat::GameObject> character;
   bool openGameMode = false;
   bool openSetting = false;

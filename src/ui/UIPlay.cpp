@@ -13,6 +13,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_events.h"
 #include "platform/ui/ui_rect.h"
 #include "presentation/SoundManager.h"
 #include "ui/Pop_GradeChange.h"
@@ -299,9 +300,21 @@ void UIPlay::ShowWait(float seconds, std::function<void()> callback) {
 
 // ---- Tutorial hint ----
 
+void UIPlay::WordTutorial() {
+  plat::Text* text = tutorial ? tutorial->GetComponentInChildren<plat::Text>(true) : nullptr;
+  if (!text) return;
+  if (tutorialTouchText_.empty()) tutorialTouchText_ = text->text;
+  // The touch words (a drag and a lifted finger) read wrong to a pad's or a party's players.
+  auto* play = match::GamePlayManager::instance();
+  const bool party = play && play->InParty();
+  const bool pad = !plat::EventSystem::Get(*scene())->pads().connected().empty();
+  text->text = party ? kTutorialPartyText : pad ? kTutorialPadText : tutorialTouchText_;
+}
+
 plat::Routine UIPlay::TutorialPlays() {
   plat::GameObject* hint = tutorial.get();
   if (!hint) co_return;
+  WordTutorial();
   auto* anim = hint->GetComponent<plat::Animation>();
   const plat::AnimationClip* clip = anim ? anim->GetClip(anim->clip) : nullptr;
   const float length = clip ? clip->Length() : 2.0f;

@@ -132,7 +132,9 @@ class UIPlay : public plat::Component, public match::MatchDisplay, public fighte
   bool killedShown = false;
   bool winShown = false;
   bool resultShown = false;
-  std::string pauseHintText_;  // the hint as the scene has it, while a reason stands in for it
+  std::string pauseHintText_;
+  std::string tutorialTouchText_;  // the hint's words as the scene has them  // the hint as the scene has it, while a
+                                   // reason stands in for it
   const match::GameResultInfoSurvival* survivalResult = nullptr;
 
   // Leaving the result (or the pause popup): next goes on (next stage or the lobby), the home
@@ -178,6 +180,10 @@ class UIPlay : public plat::Component, public match::MatchDisplay, public fighte
   static constexpr int kTutorialPlays = 3;
   int tutorialPlays = 0;  // plays finished in this game
   void StopTutorial();
+  static constexpr const char* kTutorialPadText = "STICK TO STEER  -  RELEASE THE BOTTOM BUTTON";
+  static constexpr const char* kTutorialPartyText = "KEYS OR STICK STEER  -  RELEASE YOUR BUTTON";
+  // The hint's words for the devices in use: the scene's touch words, a pad's, or a party's.
+  void WordTutorial();
 
   // ---- Wave modes (stage, tower defence, team survival); implemented in UIPlayWaves.cpp ----
   // The wave banner and its countdown text, the stage progress bar with its wave dividers, the

@@ -35,12 +35,20 @@ class UIPlayerInfo : public fighters::NameLabel {
   // The human's own label stands out (gold, a size larger); any other keeps the template's look.
   // Labels are pooled, so every taker sets it.
   void SetMine(bool mine) override;
+  // The charge bar under a party human's floating label (made the first time one is shown);
+  // SetCharge fills it, 0 … 1.
+  void ShowCharge(bool on) override;
+  void SetCharge(float gauge) override;
+  int partyPlayer = 0;  // whose number and colour the label shows (PlayerInfo::partyPlayer)
+  plat::Ref<plat::Image> chargeBar;
   // The text the name is seen in: the face copy of a shadowed name (whose own text is then the
   // dark drop shadow), else the name's text.
   plat::Text* NameFace();
 
  private:
   void PlaceGrade();
+  void TakeLook();
+  void Colour();
   bool lookTaken_ = false;
   glm::vec4 baseColor_{1};
   int baseSize_ = 0;

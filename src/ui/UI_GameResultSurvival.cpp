@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameConfig.h"
+#include "core/Party.h"
 #include "platform/scene/game_object.h"
 #include "ui/UIGlobal.h"
 #include "ui/UIManager.h"
@@ -44,6 +45,13 @@ void UIPlayerResultRank::SetEmpty(int rank) {
   getGold = 0;
 }
 
+std::string UI_GameResultSurvival::PartyRanksText(const match::GameResultInfoSurvival& result) {
+  // In a party the table's rows carry every human's number and colour; the line names player 1,
+  // whose profile the rank pays.
+  if (result.partyRanks.empty()) return RankWithSuffix(result.myRank);
+  return core::PartyTag(1) + " " + RankWithSuffix(result.myRank);
+}
+
 void UI_GameResultSurvival::Serialize(plat::Fields& f) {
   f("RankList", RankList)("GameResultMyRank", GameResultMyRank)("Button_Next", Button_Next)("winnerTitle", winnerTitle);
 }
@@ -61,7 +69,7 @@ void UI_GameResultSurvival::SetGameResult(const match::GameResultInfoSurvival& r
   if (UIGlobal* bar = UIManager::instance()->Global()) bar->ShowGoldExp();
   Hud()->SetHideGamePauseButton(false);
   ShowNode(Button_Next.get(), false);
-  SetText(GameResultMyRank.get(), RankWithSuffix(result.myRank));
+  SetText(GameResultMyRank.get(), PartyRanksText(result));
   ShowNode(winnerTitle.get(), result.myRank == 1);
   // From the lowest rank up: the first fighter out takes the lowest rank shown.
   size_t i = 0;

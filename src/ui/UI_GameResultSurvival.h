@@ -2,6 +2,7 @@
 // fighter with each rank's reward, filled from the bottom as fighters went out; ranks still being
 // fought for stay empty until the play mode reports them. NEXT pays the human's row into the bar.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "match/GameResultInfoSurvival.h"
@@ -43,6 +44,8 @@ class UI_GameResultSurvival : public UI_GameResult {
   void SetRank(int rank, const fighters::PlayerInfo& info);
   void OnNext();
   UIPlayerResultRank* Row(int rank) const;
+  // The rank line: the human's rank ("2nd"; "P1 2nd" in a party).
+  static std::string PartyRanksText(const match::GameResultInfoSurvival& result);
 };
 
 }  // namespace ui

@@ -11,28 +11,11 @@
 #include "core/GameTypes.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
-#include "support/game_fixture.h"
+#include "script_run.h"
 #include "ui/UIManager.h"
 #include "ui/UIPlay.h"
 
 namespace {
-
-struct ScriptRun : testing_support::GameFixture {
-  ui::UIManager* uim() { return ui::UIManager::instance(); }
-  // Plays the script's steps between frames until it ends (or `limit` seconds pass).
-  void Play(const std::string& text, float limit = 30) {
-    std::string error;
-    std::optional<app::Script> script = app::ParseScript(text, "test.script", &error);
-    ASSERT_TRUE(script) << error;
-    app::ScriptPlayer player(std::move(*script), scene, nullptr, nullptr);
-    for (float t = 0; !player.finished() && t < limit; t += kFrame) {
-      player.BeforeFrame(kFrame);
-      Frames(1);
-    }
-    EXPECT_FALSE(player.failed()) << player.error();
-    EXPECT_TRUE(player.finished());
-  }
-};
 
 TEST_F(ScriptRun, OneBackKeyIsOneStepBack) {
   StartToLobby();

@@ -126,6 +126,7 @@ TEST_F(Layout, TheLobbyItsTilesAndItsPopupsFitEveryScreen) {
       {"rate", [&] { uim()->OpenRatePopup(); }},
       {"exit", [&] { uim()->OpenExitPrompt(); }},
       {"new character", [&] { uim()->OnOpenPopupGetSkin(2, 2, 0, 50, 1, nullptr); }},
+      {"party", [&] { Tap(uim()->Main()->partyButton->gameObject()); }},
   };
   for (const auto& p : popups) {
     p.open();

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "party.h"
 #include "report.h"
 #include "sim.h"
 
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--throws", throws, "print how far one hit throws, by attack and defence level and charge");
   cli.add_flag("--quick-drag", drag, "check that a quick drag and release keeps the human on the floor "
                                      "(one match per seed, eight directions in turn)");
+  sim::PartyArgs party;
+  sim::AddPartyOptions(cli, party);
   CLI11_PARSE(cli, argc, argv);
 
   const auto m = core::GameModeFromName(mode);
@@ -170,6 +173,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   o.policy = *p;
+  if (!sim::ApplyPartyOptions(party, o)) return 2;
   const int parts = std::sscanf(played.c_str(), "%d-%d", &o.playedFrom, &o.playedTo);
   if (parts == 1) o.playedTo = o.playedFrom;
   if (parts < 1 || o.playedFrom < 0 || o.playedTo < o.playedFrom) {
@@ -213,6 +217,7 @@ int main(int argc, char** argv) {
       }
   } else {
     std::cout << sim::Summary(*records, o);
+    if (o.humans >= 2) std::cout << sim::PartySummary(*records, o);
   }
   if (!csv.empty() && !sim::WriteCsv(csv, *records, o)) {
     std::fprintf(stderr, "simulate: cannot write %s\n", csv.c_str());

@@ -41,19 +41,23 @@ constexpr float kFrame = 1.0f / 60.0f;
 // then just taps. Its own generator, seeded from the match seed, keeps runs repeatable.
 class NovicePlayer {
  public:
-  explicit NovicePlayer(uint64_t seed) : rng_(static_cast<uint32_t>(seed * 2654435761u + 17)) { Rest(); }
+  // Party player `player` (1 alone) on their own device.
+  explicit NovicePlayer(uint64_t seed, int player = 1)
+      : player_(player), rng_(static_cast<uint32_t>(seed * 2654435761u + 17)) {
+    Rest();
+  }
 
   void Frame(match::GamePlayManager& play) {
     left_ -= kFrame;
     if (dragging_) {
-      play.OnControllerAim(dir_);
+      play.OnHumanAim(player_, dir_);
       if (left_ <= 0) {
-        play.OnControllerAimFinish(dir_);
+        play.OnHumanAimFinish(player_);
         Rest();
       }
     } else if (left_ <= 0) {
       if (Uniform(0, 1) < 0.15f) {  // a tap: attack in place
-        play.OnControllerAimFinish(glm::vec3(0));
+        play.OnHumanAimFinish(player_);
         Rest();
         return;
       }
@@ -72,6 +76,7 @@ class NovicePlayer {
   }
   float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
 
+  int player_;
   std::mt19937 rng_;
   bool dragging_ = false;
   float left_ = 0;
@@ -94,10 +99,13 @@ bool FloorUnder(plat::Scene& scene, const glm::vec3& at) {
 // heading inward a little longer than needed.
 class CentrePlayer {
  public:
-  explicit CentrePlayer(uint64_t seed) : rng_(static_cast<uint32_t>(seed * 2246822519u + 101)) { NextAttack(); }
+  explicit CentrePlayer(uint64_t seed, int player = 1)
+      : player_(player), rng_(static_cast<uint32_t>(seed * 2246822519u + 101)) {
+    NextAttack();
+  }
 
   void Frame(match::GamePlayManager& play, plat::Scene& scene) {
-    fighters::Player* me = play.GetPlayerMy();
+    fighters::Player* me = play.GetHuman(player_);
     if (!me || me->isDie) return;
     if (lifted_ > 0) {  // the finger is off the screen for a moment after an attack
       lifted_ -= kFrame;
@@ -110,13 +118,13 @@ class CentrePlayer {
       look_ = Uniform(0.15f, 0.35f);
     }
     if (release_) {
-      play.OnControllerAimFinish(stick_);
+      play.OnHumanAimFinish(player_);
       release_ = false;
       holding_ = false;
       lifted_ = Uniform(0.1f, 0.3f);
       NextAttack();
     } else if (holding_) {
-      play.OnControllerAim(stick_);
+      play.OnHumanAim(player_, stick_);
     }
   }
 
@@ -168,6 +176,7 @@ class CentrePlayer {
   }
   float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
 
+  int player_;
   std::mt19937 rng_;
   glm::vec3 stick_{0};
   bool holding_ = false, release_ = false;
@@ -271,6 +280,7 @@ class HeadlessGame {
       user->SetAttackLv(lv.attack);
       user->SetDefenceLv(lv.defence);
     }
+    if (o.humans >= 2) match::GamePlayManager::instance()->SetParty(PartyFor(o));
     flow::GameManager::instance()->StartGame(o.mode);
     return RunUntil([] { return match::GamePlayManager::instance()->IsGameStart(); });
   }
@@ -303,10 +313,22 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
   if (!game.Start(o, r.played)) return r;
   plat::Scene& scene = game.scene();
   auto* play = match::GamePlayManager::instance();
-  if (o.policy == Policy::ai)
-    if (auto* me = play->GetPlayerMy()) me->SetAI();
-  NovicePlayer novice(seed);
-  CentrePlayer centre(seed);
+  // Each human is played by their own policy (alone: the one).
+  struct Human {
+    int player;
+    Policy policy;
+    NovicePlayer novice;
+    CentrePlayer centre;
+    bool down = false;
+  };
+  std::vector<Human> humans;
+  for (int n = 1; n <= std::max(1, o.humans); ++n) {
+    // Each party player plays their own draws; player 1 plays the seed's as alone.
+    const uint64_t own = seed + 7919u * static_cast<uint64_t>(n - 1);
+    humans.push_back({n, o.PolicyOf(n), NovicePlayer(own, n), CentrePlayer(own, n)});
+    if (humans.back().policy == Policy::ai)
+      if (auto* h = play->GetHuman(n)) h->SetAI();
+  }
   const double start = game.Now();
   LifeWatch watch(r);
   auto* mode = play->GetCurrentPlayMode();
@@ -314,20 +336,21 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
   if (auto* stage = dynamic_cast<match::PlayModeStage*>(mode)) r.stage = stage->stageNo;
   auto* lastStanding = dynamic_cast<match::PlayModeDefault*>(mode);
   double now = 0;
-  bool humanDown = false;
   while (now < o.limit) {
-    // Computer control ends when a fighter falls: a human brought back (team survival) takes it
-    // up again, as the player takes up the stick.
-    if (fighters::Player* me = play->GetPlayerMy(); me && o.policy == Policy::ai) {
-      if (me->isDie) humanDown = true;
-      else if (humanDown && me->isReady) {
-        me->SetAI();
-        humanDown = false;
+    for (Human& h : humans) {
+      // Computer control ends when a fighter falls: a human brought back (team survival) takes
+      // it up again, as the player takes up the stick.
+      if (fighters::Player* me = play->GetHuman(h.player); me && h.policy == Policy::ai) {
+        if (me->isDie) h.down = true;
+        else if (h.down && me->isReady) {
+          me->SetAI();
+          h.down = false;
+        }
       }
-    }
-    if (play->IsGameStart()) {
-      if (o.policy == Policy::novice) novice.Frame(*play);
-      if (o.policy == Policy::centre) centre.Frame(*play, scene);
+      if (play->IsGameStart()) {
+        if (h.policy == Policy::novice) h.novice.Frame(*play);
+        if (h.policy == Policy::centre) h.centre.Frame(*play, scene);
+      }
     }
     scene.Frame(kFrame);
     now = game.Now() - start;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "core/Party.h"
 
 namespace sim {
 
@@ -28,6 +29,16 @@ struct MatchOptions {
   // Stage mode: the stage played (0: the profile's, stage 1 on a new profile). With a stage set
   // the human has the levels that the gold of the stages before it buys (StageLevels).
   int stage = 0;
+  // A party of this many humans on one screen (party.cpp): last one standing in normal mode
+  // (without computer fighters when humansOnly), co-op in team survival. Human n is played by
+  // policies[n - 1] (default: policy). Their fighters are player indices 1 … humans.
+  int humans = 1;
+  bool humansOnly = false;
+  std::vector<Policy> policies;
+  Policy PolicyOf(int player) const {
+    const auto i = static_cast<size_t>(player - 1);
+    return i < policies.size() ? policies[i] : policy;
+  }
 };
 
 // The attack and defence levels of a player who has cleared stages 1 … stage - 1 once each and
@@ -100,6 +111,9 @@ MatchRecord RunQuickDrag(uint64_t seed, const MatchOptions& o);
 
 // One hit's throw distance by attack level, defence level and charge, as a printed table.
 std::string ThrowTable();
+
+// The party a party match seats (every seat a keyboard half or a pad; nobody presses anything).
+core::Party PartyFor(const MatchOptions& o);
 
 // One line-based text form, so a child process can hand its record to the parent.
 void Write(std::ostream& out, const MatchRecord& r);
