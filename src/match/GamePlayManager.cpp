@@ -264,12 +264,14 @@ void GamePlayManager::OnControllerAim(const glm::vec3& dir) {
   // The stick works relative to the camera: turn the direction by the camera's heading.
   const float heading = camera ? glm::radians(camera->Heading()) : 0.0f;
   const glm::quat turn = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+  if (remoteControls) return remoteControls->Steer(turn * dir);
   me->Move(turn * dir);
 }
 
 void GamePlayManager::OnControllerAimFinish(const glm::vec3&) {
   // A stick let go while the match is paused does not attack when it goes on.
   if (flow::GameManager::instance()->IsGamePaused()) return;
+  if (remoteControls) return remoteControls->Attack();
   if (auto* me = myPlayer.get()) me->Attack();
 }
 

@@ -94,7 +94,7 @@ class ServerProcess {
 struct Played {
   testing_support::ProgramRun run;
   std::vector<std::string> ranking;  // names by rank, as this client printed them
-  int myRank = 0, gold = -1, sent = 0, applied = 0;
+  int myRank = 0, shownRank = 0, gold = -1, sent = 0, applied = 0;
 };
 
 Played Parse(testing_support::ProgramRun run) {
@@ -102,11 +102,13 @@ Played Parse(testing_support::ProgramRun run) {
   static const std::regex row("^ *(\\d+)  (\\S+) +seat (\\d+)( +\\(you\\))?$");
   static const std::regex reward("your rank (\\d+): (\\d+) gold");
   static const std::regex inputs("inputs: (\\d+) sent, applied up to (\\d+)");
+  static const std::regex shown("the match shown here ranked you (\\d+)");
   std::istringstream in(p.run.output);
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
     if (std::regex_match(line, m, row)) p.ranking.push_back(m[2].str() + "#" + m[3].str());
     if (std::regex_search(line, m, reward)) p.myRank = std::stoi(m[1]), p.gold = std::stoi(m[2]);
+    if (std::regex_search(line, m, shown)) p.shownRank = std::stoi(m[1]);
     if (std::regex_search(line, m, inputs)) p.sent = std::stoi(m[1]), p.applied = std::stoi(m[2]);
   }
   return p;
@@ -162,6 +164,9 @@ struct OnlineMatch : ::testing::Test {
       EXPECT_EQ(c.ranking, clients[0].ranking) << "every client tells the same ranking";
       EXPECT_GE(c.myRank, 1);
       EXPECT_GE(c.gold, 0);
+      // The match drawn here (knock-outs applied from the server's events) ends where the server
+      // ranked this player, and its result screen paid for that rank.
+      EXPECT_EQ(c.shownRank, c.myRank) << c.run.output;
       // Almost every input reached the server: the last one applied is close to the last sent.
       EXPECT_GT(c.applied, c.sent * 9 / 10) << c.run.output;
     }
@@ -294,7 +299,7 @@ TEST_F(OnlineMatch, HostileBytesAreRefusedAndTheServerPlaysOn) {
       {{0x81, 0, 0}, true},                   // a server message from a client
       {{2, 1, 0, 0, 0, 5, 5, 0}, true},       // controls before any hello
       {std::vector<uint8_t>(300, 1), false},  // far longer than any client message
-      {{1, 1, 3, 'a', '\n', 'b', 0}, true},   // a name against the nickname rules
+      {{1, net::kVersion, 3, 'a', '\n', 'b', 0}, true},  // a name against the nickname rules
   };
   for (const auto& h : hostile) {
     bool closed = false;
