@@ -15,7 +15,9 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
+#include "ui/UIMain.h"
 #include "ui/UIManager.h"
+#include "ui/UI_GameModeList.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
 
@@ -74,6 +76,7 @@ ShownState Interpolate(const std::deque<net::MatchClient::Sample>& samples, int 
 OnlineRun::~OnlineRun() {
   if (auto* play = match::GamePlayManager::instance(); play && play->remoteControls == this)
     play->remoteControls = nullptr;
+  if (auto* uim = ui::UIManager::instance()) uim->playOnline = nullptr;
 }
 
 void OnlineRun::Steer(const glm::vec3& dir) { steer_ = dir; }
@@ -89,11 +92,41 @@ bool OnlineRun::LocalMatchOn() const {
   return uim && !uim->lobbyShown;
 }
 
+void OnlineRun::Offer() {
+  offered_ = true;
+  auto* user = data::UserDataManager::instance();
+  auto* uim = ui::UIManager::instance();
+  if (!user || !uim) return;
+  if (o_.setOnlineServer) {
+    if (user->SetOnlineServer(*o_.setOnlineServer))
+      plat::Info("online: the lobby's ONLINE tile {}", o_.setOnlineServer->empty() ? "is gone" : "joins " + *o_.setOnlineServer);
+    else
+      plat::Error("online: \"{}\" could not be kept as the match server", *o_.setOnlineServer);
+  }
+  server_ = !o_.server.empty() ? o_.server : user->GetOnlineServer();
+  std::string host;
+  int port = 0;
+  if (!SplitServer(server_, host, port)) {
+    if (!server_.empty()) plat::Warn("online: the match server \"{}\" is not HOST:PORT; no ONLINE tile", server_);
+    server_.clear();
+    return;
+  }
+  uim->playOnline = [this] { requested_ = true; };
+  if (auto* main = uim->Main())
+    if (auto* list = main->modeList.get()) list->Refresh();
+}
+
 void OnlineRun::AfterFrame() {
+  if (!offered_) Offer();
   auto* gm = flow::GameManager::instance();
   if (!gm || !gm->startupFinished()) return;
   if (phase_ == Phase::idle) {
-    if (!joinedOnce_ && !o_.server.empty() && ui::UIManager::instance()->lobbyShown) Join();
+    const bool lobby = ui::UIManager::instance()->lobbyShown;
+    if (requested_ || (!joinedOnce_ && !o_.server.empty() && lobby)) {
+      requested_ = false;
+      joinedOnce_ = true;
+      if (lobby && !server_.empty()) Join();
+    }
     return;
   }
   // The link paces the run: no more than a frame every 1/60 s of real time, serving the link
@@ -120,10 +153,9 @@ void OnlineRun::AfterFrame() {
 }
 
 void OnlineRun::Join() {
-  joinedOnce_ = true;
   std::string host, error;
   int port = 0;
-  SplitServer(o_.server, host, port);
+  SplitServer(server_, host, port);
   std::string name = data::UserDataManager::instance()->GetNickName();
   if (!net::ValidName(name)) name = "Player";
   const net::LinkSim sim = o_.linkSim.empty() ? net::LinkSim{} : *net::ParseLinkSim(o_.linkSim);
@@ -132,7 +164,8 @@ void OnlineRun::Join() {
   joinedAt_ = lastFrame_ = std::chrono::steady_clock::now();
   phase_ = Phase::waiting;
   lastCountdown_ = -1;
-  std::printf("joining %s as %s\n", o_.server.c_str(), name.c_str());
+  std::printf("joining %s as %s\n", server_.c_str(), name.c_str());
+  ui::UIManager::instance()->ShowNotice("Online: joining the match server");
   std::fflush(stdout);
 }
 
@@ -141,7 +174,7 @@ void OnlineRun::Wait() {
   if (client_->ended()) {
     const auto& bye = client_->bye();
     return Stop(3, bye ? "the server ended the match: " + bye->reason
-                       : (client_->welcome() ? "the server went away" : "could not join the server at " + o_.server));
+                       : (client_->welcome() ? "the server went away" : "could not join the server at " + server_));
   }
   if (Since(joinedAt_) > kStartTimeout) return Stop(3, "no room started in time");
   if (const auto& lobby = client_->lobby()) {
@@ -197,6 +230,8 @@ void OnlineRun::Begin() {
   play->remoteControls = this;
   koSeen_ = 0;
   pending_.clear();
+  probes_.clear();
+  latencies_.clear();
   resultApplied_ = false;
   clockOffset_ = 1e18;
   phase_ = Phase::playing;
@@ -242,6 +277,8 @@ void OnlineRun::Show() {
   clockOffset_ = std::min(clockOffset_, newest.at - newest.tick / kTicksPerSecond);
   const double renderTick = (client_->Now() - clockOffset_ - kInterpolationDelay) * kTicksPerSecond;
   const int mySeat = client_->welcome()->seat;
+  for (; !probes_.empty() && probes_.front().first <= newest.ackSeq; probes_.pop_front())
+    latencies_.push_back(client_->Now() - probes_.front().second);
   for (int seat = 0; seat < seats_; ++seat) {
     fighters::Player* p = bySeat_[seat];
     if (!p || out_[seat]) continue;
@@ -294,6 +331,7 @@ void OnlineRun::SendControls() {
   steer_ = glm::vec3(0);
   attack_ = false;
   client_->SendControls(x, z, attack);
+  if (client_->sentSeq() % 15 == 0) probes_.emplace_back(client_->sentSeq(), client_->Now());
 }
 
 void OnlineRun::Finish() {
@@ -317,6 +355,12 @@ void OnlineRun::Finish() {
   std::printf("the match shown here ranked you %d\n", shownRank);
   std::printf("received %zu bytes in %d snapshots\n", client_->bytesIn(), client_->snapshots());
   std::printf("inputs: %u sent, applied up to %u\n", client_->sentSeq(), client_->ackedSeq());
+  if (!latencies_.empty()) {
+    std::sort(latencies_.begin(), latencies_.end());
+    std::printf("input to motion on screen: median %.0f ms, 90%% %.0f ms (%zu inputs)\n",
+                1000 * latencies_[latencies_.size() / 2], 1000 * latencies_[latencies_.size() * 9 / 10],
+                latencies_.size());
+  }
   std::fflush(stdout);
   client_->Leave();
   client_->Service(0);

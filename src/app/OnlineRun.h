@@ -61,6 +61,7 @@ class OnlineRun : public match::RemoteControls {
 
  private:
   enum class Phase { idle, waiting, playing, over };
+  void Offer();
   void Join();
   void Wait();
   void Begin();
@@ -79,7 +80,10 @@ class OnlineRun : public match::RemoteControls {
   std::unique_ptr<net::MatchClient> client_;
   net::AutoPilot pilot_;
   Phase phase_ = Phase::idle;
-  bool joinedOnce_ = false;
+  bool joinedOnce_ = false;  // --server joins once, when the lobby is first up
+  bool offered_ = false;     // the ONLINE tile was offered (or not) for the server known
+  bool requested_ = false;   // the player pressed the ONLINE tile
+  std::string server_;       // HOST:PORT joined: --server, else the profile's setting
   std::chrono::steady_clock::time_point lastFrame_{}, joinedAt_{};
   std::array<fighters::Player*, net::kSeats> bySeat_{};  // the fighter shown for each seat
   std::array<bool, net::kSeats> out_{};                  // seats whose knock-out was shown
@@ -96,6 +100,10 @@ class OnlineRun : public match::RemoteControls {
   glm::vec3 steer_{0};
   bool attack_ = false;
   int goldBefore_ = 0;
+  // Input to motion on screen: some inputs' send times, and how long each took to be drawn
+  // (the first frame showing a snapshot in which the server had applied it).
+  std::deque<std::pair<uint32_t, double>> probes_;
+  std::vector<double> latencies_;
   double clockOffset_ = 1e18;  // arrival time less server time of the least delayed snapshot
   int exitCode_ = 0;
 };

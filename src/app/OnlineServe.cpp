@@ -21,6 +21,14 @@ void AddOnlineCommands(CLI::App& cli, std::function<int()>& action, Options& o) 
         int port = 0;
         return SplitServer(s, host, port) ? std::string() : "\"" + s + "\" is not HOST:PORT";
       });
+  cli.add_option("--online-server", o.setOnlineServer,
+                 "keep this match server (HOST:PORT) in the profile: the lobby then offers an ONLINE tile "
+                 "that joins it; \"\" forgets it")
+      ->check([](const std::string& s) {
+        std::string host;
+        int port = 0;
+        return s.empty() || SplitServer(s, host, port) ? std::string() : "\"" + s + "\" is not HOST:PORT";
+      });
   cli.add_option("--link-sim", o.linkSim, "with --server: play as over a slow link, DELAY_MS,JITTER_MS,LOSS_PERCENT")
       ->check([](const std::string& s) {
         return net::ParseLinkSim(s)

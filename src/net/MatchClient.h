@@ -33,6 +33,7 @@ class MatchClient {
   struct Sample {
     double at = 0;
     uint32_t tick = 0;
+    uint32_t ackSeq = 0;  // the newest of this client's inputs applied by then
     std::array<FighterState, kSeats> fighters{};
   };
   static constexpr size_t kSamplesKept = 16;  // 0.8 s of snapshots at 20 a second

@@ -49,6 +49,9 @@ class UIManager : public core::SceneSingleton<UIManager> {
   std::string lastNotice;  // the notice text shown last
   bool lobbyShown = false;
   bool initLoadingFinished = false;
+  // Joins an online match; set by the app once a match server is known. The lobby's ONLINE
+  // tile is shown only while it is set.
+  std::function<void()> playOnline;
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;

@@ -183,6 +183,37 @@ TEST_F(OnlineMatch, TwoHeadlessClientsPlayAMatchToItsEndAndAgreeOnTheRanking) {
   ExpectAgreedMatch(server, clients);
 }
 
+TEST_F(OnlineMatch, TheLobbyOffersOnlinePlayOnlyOnceAServerIsKept) {
+  ServerProcess server;
+  ASSERT_GT(server.port(), 0) << server.Drain();
+  const fs::path script = dir / "tile.txt";
+  fs::create_directories(dir);
+  // The tile comes last in the lobby's list of modes: two swipes bring it on screen.
+  std::ofstream out(script);
+  out << "wait until lobby 30\nwait 0.5\n";
+  for (int swipe = 0; swipe < 2; ++swipe) {
+    for (int x = 1200; x >= 100; x -= 275) out << "drag " << x << " 170\nwait 0.05\n";
+    out << "release 100 170\n";
+  }
+  out << "wait 2\npress UI/Lobby/ModeList/Content/Mode_Online\nwait until match 30\nwait until result 120\n";
+  out.close();
+  const std::string data = " --data-dir " + (dir / "tile").string();
+  const std::string common = "--headless --autoplay --log-level warning --script " + script.string() + data;
+  // No server kept: the tile is not there to press.
+  const auto none = testing_support::RunProgram(common);
+  EXPECT_EQ(none.exitCode, 1) << none.output;
+  EXPECT_NE(none.output.find("Mode_Online"), std::string::npos) << none.output;
+  // Kept in the profile, the tile joins it and the match is played to its result.
+  const Played kept = Parse(testing_support::RunProgram(common + " --online-server " + server.address()));
+  ASSERT_EQ(kept.run.exitCode, 0) << kept.run.output;
+  EXPECT_EQ(kept.ranking.size(), 10u) << kept.run.output;
+  EXPECT_EQ(kept.shownRank, kept.myRank) << kept.run.output;
+  // And the profile keeps it for the next start.
+  const Played again = Parse(testing_support::RunProgram(common));
+  EXPECT_EQ(again.run.exitCode, 0) << again.run.output;
+  EXPECT_EQ(again.ranking.size(), 10u) << again.run.output;
+}
+
 TEST_F(OnlineMatch, AServerThatGoesAwayEndsTheMatchWithAClearMessage) {
   ServerProcess server;
   ASSERT_GT(server.port(), 0) << server.Drain();
