@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/HeadlessEngine.h"
+#include "app/OnlineRun.h"
 #include "arena/StageManager.h"
 #include "core/GameConfig.h"
 #include "data/UserDataManager.h"
@@ -268,18 +269,6 @@ class Room {
 };
 
 }  // namespace
-
-OnlyStage::OnlyStage(uint8_t index) {
-  auto* stages = arena::StageManager::instance();
-  valid_ = stages && index < stages->normalStageList.size();
-  if (!valid_) return;
-  kept_ = stages->normalStageList;
-  stages->normalStageList = {kept_[index]};
-}
-
-OnlyStage::~OnlyStage() {
-  if (valid_) arena::StageManager::instance()->normalStageList = std::move(kept_);
-}
 
 int RunRoom(int fd, const RoomOptions& o) {
   plat::SetLogLevel(o.logLevel);

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace app {
 
@@ -15,21 +14,6 @@ struct RoomOptions {
   double snapshotRate = 20;          // snapshots a second, in real time
   double limit = 600;                // game seconds after which the match is decided by who is left
   std::string logLevel = "warning";  // of the game's own lines, whose info would drown the server's
-};
-
-// While it lives, a last-one-standing match starts on the normal stage of that index only: a
-// room draws its stage and its players start their view of the match on the same one.
-class OnlyStage {
- public:
-  explicit OnlyStage(uint8_t index);
-  ~OnlyStage();
-  OnlyStage(const OnlyStage&) = delete;
-  OnlyStage& operator=(const OnlyStage&) = delete;
-  bool valid() const { return valid_; }  // the game has a stage of that index
-
- private:
-  std::vector<std::string> kept_;
-  bool valid_ = false;
 };
 
 // Plays the room's match over the socket `fd` (RoomLink packets); returns the exit code.

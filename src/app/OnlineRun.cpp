@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/OnlineRoom.h"
 #include "arena/Stage.h"
 #include "arena/StageManager.h"
 #include "data/UserDataManager.h"
@@ -56,6 +55,31 @@ bool SplitServer(const std::string& s, std::string& host, int& port) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && port >= 1 && port <= 65535;
 }
 
+void AddOnlineClientOptions(CLI::App& cli, Options& o) {
+  cli.add_option("--server", o.server,
+                 "join a match on this server (HOST:PORT) once the lobby is up")
+      ->check([](const std::string& s) {
+        std::string host;
+        int port = 0;
+        return SplitServer(s, host, port) ? std::string() : "\"" + s + "\" is not HOST:PORT";
+      });
+  cli.add_option("--online-server", o.setOnlineServer,
+                 "keep this match server (HOST:PORT) in the profile: the lobby then offers an ONLINE tile "
+                 "that joins it; \"\" forgets it")
+      ->check([](const std::string& s) {
+        std::string host;
+        int port = 0;
+        return s.empty() || SplitServer(s, host, port) ? std::string() : "\"" + s + "\" is not HOST:PORT";
+      });
+  cli.add_option("--link-sim", o.linkSim, "with --server: play as over a slow link, DELAY_MS,JITTER_MS,LOSS_PERCENT")
+      ->check([](const std::string& s) {
+        return net::ParseLinkSim(s)
+                   ? std::string()
+                   : "\"" + s + "\" is not DELAY_MS,JITTER_MS,LOSS_PERCENT (jitter <= delay, loss <= 50)";
+      })
+      ->needs("--server");
+}
+
 ShownState Interpolate(const std::deque<net::MatchClient::Sample>& samples, int seat, double renderTick) {
   if (samples.empty()) return {};
   if (renderTick <= samples.front().tick) return Shown(samples.front().fighters[seat]);
@@ -71,6 +95,18 @@ ShownState Interpolate(const std::deque<net::MatchClient::Sample>& samples, int 
     return {p.alive, p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.yaw + turn * t};
   }
   return Shown(samples.back().fighters[seat]);
+}
+
+OnlyStage::OnlyStage(uint8_t index) {
+  auto* stages = arena::StageManager::instance();
+  valid_ = stages && index < stages->normalStageList.size();
+  if (!valid_) return;
+  kept_ = stages->normalStageList;
+  stages->normalStageList = {kept_[index]};
+}
+
+OnlyStage::~OnlyStage() {
+  if (valid_) arena::StageManager::instance()->normalStageList = std::move(kept_);
 }
 
 OnlineRun::~OnlineRun() {
@@ -129,14 +165,17 @@ void OnlineRun::AfterFrame() {
     }
     return;
   }
+#ifndef __EMSCRIPTEN__
   // The link paces the run: no more than a frame every 1/60 s of real time, serving the link
   // meanwhile, so that game time keeps to the server's (a headless run or a window's
-  // screenshot run would step its clock faster otherwise).
+  // screenshot run would step its clock faster otherwise). The browser paces its own frames
+  // and hands over the link's messages between them.
   constexpr double kFrame = 1.0 / 60.0;
   for (double left; (left = kFrame - Since(lastFrame_)) > 0;)
     client_->Service(std::max(1, static_cast<int>(left * 1000)));
   lastFrame_ = Since(lastFrame_) > 4 * kFrame ? std::chrono::steady_clock::now()
                                               : lastFrame_ + std::chrono::microseconds(16667);
+#endif
   client_->Service(0);
   switch (phase_) {
     case Phase::waiting:

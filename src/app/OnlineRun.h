@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "match/GamePlayManager.h"
@@ -28,11 +29,28 @@ class Player;
 
 namespace app {
 
-// Adds `serve` and the client's options (--server, --link-sim) to the command line.
-void AddOnlineCommands(CLI::App& cli, std::function<int()>& action, Options& o);
+// Adds the client's options (--server, --link-sim, --online-server) to the command line.
+void AddOnlineClientOptions(CLI::App& cli, Options& o);
+// Adds `serve`, the match server (not in the browser build).
+void AddOnlineCommands(CLI::App& cli, std::function<int()>& action);
 
 // "HOST:PORT" with a port from 1 to 65535.
 bool SplitServer(const std::string& s, std::string& host, int& port);
+
+// While it lives, a last-one-standing match starts on the normal stage of that index only: a
+// room draws its stage and its players start their view of the match on the same one.
+class OnlyStage {
+ public:
+  explicit OnlyStage(uint8_t index);
+  ~OnlyStage();
+  OnlyStage(const OnlyStage&) = delete;
+  OnlyStage& operator=(const OnlyStage&) = delete;
+  bool valid() const { return valid_; }  // the game has a stage of that index
+
+ private:
+  std::vector<std::string> kept_;
+  bool valid_ = false;
+};
 
 // Where the others are drawn: this long behind the newest snapshot, so that one is nearly always
 // on each side of the time drawn (two snapshot intervals).

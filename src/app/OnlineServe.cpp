@@ -13,30 +13,7 @@ namespace {
 std::atomic<bool> g_stop{false};
 }  // namespace
 
-void AddOnlineCommands(CLI::App& cli, std::function<int()>& action, Options& o) {
-  cli.add_option("--server", o.server,
-                 "join a match on this server (HOST:PORT) once the lobby is up")
-      ->check([](const std::string& s) {
-        std::string host;
-        int port = 0;
-        return SplitServer(s, host, port) ? std::string() : "\"" + s + "\" is not HOST:PORT";
-      });
-  cli.add_option("--online-server", o.setOnlineServer,
-                 "keep this match server (HOST:PORT) in the profile: the lobby then offers an ONLINE tile "
-                 "that joins it; \"\" forgets it")
-      ->check([](const std::string& s) {
-        std::string host;
-        int port = 0;
-        return s.empty() || SplitServer(s, host, port) ? std::string() : "\"" + s + "\" is not HOST:PORT";
-      });
-  cli.add_option("--link-sim", o.linkSim, "with --server: play as over a slow link, DELAY_MS,JITTER_MS,LOSS_PERCENT")
-      ->check([](const std::string& s) {
-        return net::ParseLinkSim(s)
-                   ? std::string()
-                   : "\"" + s + "\" is not DELAY_MS,JITTER_MS,LOSS_PERCENT (jitter <= delay, loss <= 50)";
-      })
-      ->needs("--server");
-
+void AddOnlineCommands(CLI::App& cli, std::function<int()>& action) {
   auto* serve = cli.add_subcommand("serve", "run the match server (headless; stops on Ctrl+C)");
   static net::ServerOptions so;
   static double speed = 1;
