@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -432,7 +433,9 @@ void OnlineRun::Stop(int code, const std::string& why) {
   auto* uim = ui::UIManager::instance();
   if (inMatch)
     if (auto* hud = uim->Play()) hud->OnHome();
-  uim->ShowMessage(kTitle, "The online match ended: " + why + ".");
+  std::string text = why + ".";
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  uim->ShowMessage(kTitle, text);
 }
 
 }  // namespace app
