@@ -1,8 +1,8 @@
 #include "app/OnlineRun.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -17,9 +17,9 @@
 #include "platform/scene/scene.h"
 #include "ui/UIMain.h"
 #include "ui/UIManager.h"
-#include "ui/UI_GameModeList.h"
 #include "ui/UIPlay.h"
 #include "ui/UIPlayerInfo.h"
+#include "ui/UI_GameModeList.h"
 
 namespace app {
 
@@ -57,8 +57,7 @@ bool SplitServer(const std::string& s, std::string& host, int& port) {
 }
 
 void AddOnlineClientOptions(CLI::App& cli, Options& o) {
-  cli.add_option("--server", o.server,
-                 "join a match on this server (HOST:PORT) once the lobby is up")
+  cli.add_option("--server", o.server, "join a match on this server (HOST:PORT) once the lobby is up")
       ->check([](const std::string& s) {
         std::string host;
         int port = 0;
@@ -135,10 +134,9 @@ void OnlineRun::Offer() {
   auto* uim = ui::UIManager::instance();
   if (!user || !uim) return;
   if (o_.setOnlineServer) {
-    if (user->SetOnlineServer(*o_.setOnlineServer))
-      plat::Info("online: the lobby's ONLINE tile {}", o_.setOnlineServer->empty() ? "is gone" : "joins " + *o_.setOnlineServer);
-    else
-      plat::Error("online: \"{}\" could not be kept as the match server", *o_.setOnlineServer);
+    const std::string& kept = *o_.setOnlineServer;
+    if (!user->SetOnlineServer(kept)) plat::Error("online: \"{}\" could not be kept as the match server", kept);
+    else plat::Info("online: the lobby's ONLINE tile {}", kept.empty() ? "is gone" : "joins " + kept);
   }
   server_ = !o_.server.empty() ? o_.server : user->GetOnlineServer();
   std::string host;
@@ -174,8 +172,8 @@ void OnlineRun::AfterFrame() {
   constexpr double kFrame = 1.0 / 60.0;
   for (double left; (left = kFrame - Since(lastFrame_)) > 0;)
     client_->Service(std::max(1, static_cast<int>(left * 1000)));
-  lastFrame_ = Since(lastFrame_) > 4 * kFrame ? std::chrono::steady_clock::now()
-                                              : lastFrame_ + std::chrono::microseconds(16667);
+  lastFrame_ =
+      Since(lastFrame_) > 4 * kFrame ? std::chrono::steady_clock::now() : lastFrame_ + std::chrono::microseconds(16667);
 #endif
   client_->Service(0);
   switch (phase_) {
@@ -223,8 +221,8 @@ void OnlineRun::Wait() {
       lastCountdown_ = seconds;
       std::printf("room filling: %d seated, starting in %d s\n", lobby->seated, seconds);
       std::fflush(stdout);
-      ui::UIManager::instance()->ShowNotice("Online: " + std::to_string(lobby->seated) + " in the room, the match starts in " +
-                                           std::to_string(seconds) + " s");
+      ui::UIManager::instance()->ShowNotice("Online: " + std::to_string(lobby->seated) +
+                                            " in the room, the match starts in " + std::to_string(seconds) + " s");
     }
   }
 }
@@ -258,8 +256,8 @@ void OnlineRun::Begin() {
   out_ = {};
   seats_ = static_cast<int>(start.names.size());
   for (int seat = 0, next = 0; seat < seats_; ++seat) {
-    fighters::Player* p = seat == mySeat ? play->GetPlayerMy()
-                                         : (next < static_cast<int>(others.size()) ? others[next++] : nullptr);
+    fighters::Player* p =
+        seat == mySeat ? play->GetPlayerMy() : (next < static_cast<int>(others.size()) ? others[next++] : nullptr);
     if (!p) continue;
     bySeat_[seat] = p;
     p->StopAI();
@@ -351,8 +349,7 @@ void OnlineRun::ApplyResult() {
   // lower go out here, last first, so that the one it ranked first is left.
   const auto& order = client_->result()->order;
   for (size_t i = order.size(); i-- > 1;)
-    if (order[i] < seats_ && !out_[order[i]])
-      ApplyKnockOut({order[i], static_cast<uint8_t>(i + 1), net::kNoSeat});
+    if (order[i] < seats_ && !out_[order[i]]) ApplyKnockOut({order[i], static_cast<uint8_t>(i + 1), net::kNoSeat});
 }
 
 void OnlineRun::SendControls() {

@@ -60,5 +60,4 @@ void AddOnlineCommands(CLI::App& cli, std::function<int()>& action) {
   });
 }
 
-
 }  // namespace app

@@ -20,12 +20,12 @@ TEST(OnlineInterpolation, OthersAreDrawnBetweenTheSnapshotsAroundTheTimeDrawn) {
     float x, yaw;
     bool alive;
   } cases[] = {
-      {50, 0, 250 / 256.0f, true},                  // before the oldest: the oldest
-      {60, 0, 250 / 256.0f, true},                  //
-      {61.5, 1.5f, 1.0f, true},                     // half way; the yaw across a whole turn goes the short way
-      {64, 4.0f, 6 / 256.0f, false},                // the earlier snapshot's flags
-      {66, 6.0f, 6 / 256.0f, true},                 // the newest
-      {90, 6.0f, 6 / 256.0f, true},                 // past it: held, not guessed on
+      {50, 0, 250 / 256.0f, true},    // before the oldest: the oldest
+      {60, 0, 250 / 256.0f, true},    //
+      {61.5, 1.5f, 1.0f, true},       // half way; the yaw across a whole turn goes the short way
+      {64, 4.0f, 6 / 256.0f, false},  // the earlier snapshot's flags
+      {66, 6.0f, 6 / 256.0f, true},   // the newest
+      {90, 6.0f, 6 / 256.0f, true},   // past it: held, not guessed on
   };
   for (const auto& c : cases) {
     const app::ShownState s = app::Interpolate(samples, 3, c.tick);

@@ -195,7 +195,8 @@ TEST_F(OnlineMatch, TheLobbyOffersOnlinePlayOnlyOnceAServerIsKept) {
     for (int x = 1200; x >= 100; x -= 275) out << "drag " << x << " 170\nwait 0.05\n";
     out << "release 100 170\n";
   }
-  out << "wait 2\npress UI/Lobby/ModeList/Content/Mode_Online\nwait until match 30\nwait until result 120\n";
+  out << "wait 2\npress UI/Lobby/ModeList/Content/Mode_Online\nwait until match 30\n"
+      << "wait 180\n";  // the run ends with the server's result
   out.close();
   const std::string data = " --data-dir " + (dir / "tile").string();
   const std::string common = "--headless --autoplay --log-level warning --script " + script.string() + data;
@@ -327,9 +328,9 @@ TEST_F(OnlineMatch, HostileBytesAreRefusedAndTheServerPlaysOn) {
     std::vector<uint8_t> bytes;
     bool toldWhy;  // a goodbye with the reason; an over-long message is cut off at the link
   } hostile[] = {
-      {{0x81, 0, 0}, true},                   // a server message from a client
-      {{2, 1, 0, 0, 0, 5, 5, 0}, true},       // controls before any hello
-      {std::vector<uint8_t>(300, 1), false},  // far longer than any client message
+      {{0x81, 0, 0}, true},                              // a server message from a client
+      {{2, 1, 0, 0, 0, 5, 5, 0}, true},                  // controls before any hello
+      {std::vector<uint8_t>(300, 1), false},             // far longer than any client message
       {{1, net::kVersion, 3, 'a', '\n', 'b', 0}, true},  // a name against the nickname rules
   };
   for (const auto& h : hostile) {

@@ -23,7 +23,7 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
   }
   net::Snapshot snap{12345, 99, true, {{0, true, -32768, 32767, 5, 0}, {9, false, 1, -2, 3, 255}}};
   const std::vector<net::ServerMessage> server = {
-      net::Welcome{3, 9, token},          net::Lobby{10, 65535},     net::Start{2, {"A", "B", "C"}},      snap,
+      net::Welcome{3, 9, token},          net::Lobby{10, 65535},     net::Start{2, {"A", "B", "C"}},   snap,
       net::KnockOut{2, 10, net::kNoSeat}, net::Result{{3, 1, 0, 2}}, net::Bye{4, "the server is full"}};
   for (const auto& m : server) {
     const Bytes b = net::Encode(m);
