@@ -57,20 +57,19 @@ bool SplitServer(const std::string& s, std::string& host, int& port) {
 }
 
 void AddOnlineClientOptions(CLI::App& cli, Options& o) {
+  auto address = [](bool orNothing) {
+    return [orNothing](const std::string& s) {
+      std::string host;
+      int port = 0;
+      return (orNothing && s.empty()) || SplitServer(s, host, port) ? std::string() : "\"" + s + "\" is not HOST:PORT";
+    };
+  };
   cli.add_option("--server", o.server, "join a match on this server (HOST:PORT) once the lobby is up")
-      ->check([](const std::string& s) {
-        std::string host;
-        int port = 0;
-        return SplitServer(s, host, port) ? std::string() : "\"" + s + "\" is not HOST:PORT";
-      });
+      ->check(address(false));
   cli.add_option("--online-server", o.setOnlineServer,
                  "keep this match server (HOST:PORT) in the profile: the lobby then offers an ONLINE tile "
                  "that joins it; \"\" forgets it")
-      ->check([](const std::string& s) {
-        std::string host;
-        int port = 0;
-        return s.empty() || SplitServer(s, host, port) ? std::string() : "\"" + s + "\" is not HOST:PORT";
-      });
+      ->check(address(true));
   cli.add_option("--link-sim", o.linkSim, "with --server: play as over a slow link, DELAY_MS,JITTER_MS,LOSS_PERCENT")
       ->check([](const std::string& s) {
         return net::ParseLinkSim(s)
@@ -217,12 +216,16 @@ void OnlineRun::Wait() {
   if (Since(joinedAt_) > kStartTimeout) return Stop(3, "no room started in time");
   if (const auto& lobby = client_->lobby()) {
     const int seconds = (lobby->countdownTenths + 9) / 10;
+    auto* uim = ui::UIManager::instance();
+    // The countdown stays on screen: a notice hides itself when its first timer ends, so it is
+    // shown again whenever it went or its line changed.
+    if (seconds != lastCountdown_ || !uim->noticeShown())
+      uim->ShowNotice("Online: " + std::to_string(lobby->seated) + " in the room, the match starts in " +
+                      std::to_string(seconds) + " s");
     if (seconds != lastCountdown_) {
       lastCountdown_ = seconds;
       std::printf("room filling: %d seated, starting in %d s\n", lobby->seated, seconds);
       std::fflush(stdout);
-      ui::UIManager::instance()->ShowNotice("Online: " + std::to_string(lobby->seated) +
-                                            " in the room, the match starts in " + std::to_string(seconds) + " s");
     }
   }
 }
