@@ -356,8 +356,10 @@ void OnlineRun::ApplyResult() {
 }
 
 void OnlineRun::SendControls() {
+  // Out of the match, or the match is over: nothing left to steer (the result screen may wait
+  // a few seconds more here).
   const int mySeat = client_->welcome()->seat;
-  if (out_[mySeat]) return;
+  if (out_[mySeat] || client_->result()) return;
   int8_t x = 0, z = 0;
   bool attack = attack_;
   if (o_.autoplay) {
