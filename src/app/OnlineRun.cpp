@@ -111,7 +111,10 @@ OnlyStage::~OnlyStage() {
 OnlineRun::~OnlineRun() {
   if (auto* play = match::GamePlayManager::instance(); play && play->remoteControls == this)
     play->remoteControls = nullptr;
-  if (auto* uim = ui::UIManager::instance()) uim->playOnline = nullptr;
+  if (auto* uim = ui::UIManager::instance()) {
+    uim->playOnline = nullptr;
+    uim->onlineServerChanged = nullptr;
+  }
 }
 
 void OnlineRun::Steer(const glm::vec3& dir) { steer_ = dir; }
@@ -132,7 +135,10 @@ void OnlineRun::Offer() {
   auto* user = data::UserDataManager::instance();
   auto* uim = ui::UIManager::instance();
   if (!user || !uim) return;
-  if (o_.setOnlineServer) {
+  uim->onlineServerChanged = [this] { offered_ = false; };  // offered again from the new setting
+  uim->playOnline = nullptr;
+  if (o_.setOnlineServer && !setOnce_) {
+    setOnce_ = true;
     const std::string& kept = *o_.setOnlineServer;
     if (!user->SetOnlineServer(kept)) plat::Error("online: \"{}\" could not be kept as the match server", kept);
     else plat::Info("online: the lobby's ONLINE tile {}", kept.empty() ? "is gone" : "joins " + kept);
@@ -143,9 +149,9 @@ void OnlineRun::Offer() {
   if (!SplitServer(server_, host, port)) {
     if (!server_.empty()) plat::Warn("online: the match server \"{}\" is not HOST:PORT; no ONLINE tile", server_);
     server_.clear();
-    return;
+  } else {
+    uim->playOnline = [this] { requested_ = true; };
   }
-  uim->playOnline = [this] { requested_ = true; };
   if (auto* main = uim->Main())
     if (auto* list = main->modeList.get()) list->Refresh();
 }

@@ -100,6 +100,7 @@ class OnlineRun : public match::RemoteControls {
   Phase phase_ = Phase::idle;
   bool joinedOnce_ = false;  // --server joins once, when the lobby is first up
   bool offered_ = false;     // the ONLINE tile was offered (or not) for the server known
+  bool setOnce_ = false;     // --online-server was kept in the profile
   bool requested_ = false;   // the player pressed the ONLINE tile
   std::string server_;       // HOST:PORT joined: --server, else the profile's setting
   std::chrono::steady_clock::time_point lastFrame_{}, joinedAt_{};

@@ -52,6 +52,8 @@ class UIManager : public core::SceneSingleton<UIManager> {
   // Joins an online match; set by the app once a match server is known. The lobby's ONLINE
   // tile is shown only while it is set.
   std::function<void()> playOnline;
+  // The settings popup changed the match server kept in the profile (set by the app).
+  std::function<void()> onlineServerChanged;
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;

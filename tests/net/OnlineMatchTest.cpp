@@ -186,33 +186,46 @@ TEST_F(OnlineMatch, TwoHeadlessClientsPlayAMatchToItsEndAndAgreeOnTheRanking) {
 TEST_F(OnlineMatch, TheLobbyOffersOnlinePlayOnlyOnceAServerIsKept) {
   ServerProcess server;
   ASSERT_GT(server.port(), 0) << server.Drain();
-  const fs::path script = dir / "tile.txt";
   fs::create_directories(dir);
-  // The tile comes last in the lobby's list of modes: two swipes bring it on screen.
-  std::ofstream out(script);
-  out << "wait until lobby 30\nwait 0.5\n";
-  for (int swipe = 0; swipe < 2; ++swipe) {
-    for (int x = 1200; x >= 100; x -= 275) out << "drag " << x << " 170\nwait 0.05\n";
-    out << "release 100 170\n";
-  }
-  out << "wait 2\npress UI/Lobby/ModeList/Content/Mode_Online\nwait until match 30\n"
-      << "wait 180\n";  // the run ends with the server's result
-  out.close();
-  const std::string data = " --data-dir " + (dir / "tile").string();
-  const std::string common = "--headless --autoplay --log-level warning --script " + script.string() + data;
+  auto write = [&](const std::string& name, const std::string& before) {
+    const fs::path script = dir / name;
+    std::ofstream out(script);
+    out << "wait until lobby 30\nwait 0.5\n" << before;
+    // The tile comes last in the lobby's list of modes: two swipes bring it on screen.
+    for (int swipe = 0; swipe < 2; ++swipe) {
+      for (int x = 1200; x >= 100; x -= 275) out << "drag " << x << " 170\nwait 0.05\n";
+      out << "release 100 170\n";
+    }
+    out << "wait 2\npress UI/Lobby/ModeList/Content/Mode_Online\nwait until match 30\n"
+        << "wait 180\n";  // the run ends with the server's result
+    return " --script " + script.string();
+  };
+  const std::string field = "press UI/Popups/Popup_Setting/Panel/Server/Field\n";
+  const std::string settings = write("settings.txt", "press UI/Lobby/SettingButton\nwait 0.5\n" + field +
+                                                         "type not a server\nkey tap Enter\nwait 0.2\n" + field +
+                                                         "type " + server.address() + "\nkey tap Enter\nwait 0.2\n" +
+                                                         "press UI/Popups/Popup_Setting/Panel/Close\nwait 0.5\n");
+  const std::string tile = write("tile.txt", "");
+  const std::string common = "--headless --autoplay --data-dir " + (dir / "tile").string();
+  const std::string quiet = common + " --log-level warning";
   // No server kept: the tile is not there to press.
-  const auto none = testing_support::RunProgram(common);
+  const auto none = testing_support::RunProgram(quiet + tile);
   EXPECT_EQ(none.exitCode, 1) << none.output;
   EXPECT_NE(none.output.find("Mode_Online"), std::string::npos) << none.output;
-  // Kept in the profile, the tile joins it and the match is played to its result.
-  const Played kept = Parse(testing_support::RunProgram(common + " --online-server " + server.address()));
-  ASSERT_EQ(kept.run.exitCode, 0) << kept.run.output;
-  EXPECT_EQ(kept.ranking.size(), 10u) << kept.run.output;
-  EXPECT_EQ(kept.shownRank, kept.myRank) << kept.run.output;
-  // And the profile keeps it for the next start.
-  const Played again = Parse(testing_support::RunProgram(common));
+  // Typed in the settings (a text that is no HOST:PORT is refused), the tile joins it and the
+  // match is played to its result.
+  const Played typed = Parse(testing_support::RunProgram(common + " --log-level info" + settings));
+  ASSERT_EQ(typed.run.exitCode, 0) << typed.run.output;
+  EXPECT_NE(typed.run.output.find("notice: THE SERVER IS WRITTEN HOST:PORT"), std::string::npos);
+  EXPECT_EQ(typed.ranking.size(), 10u) << typed.run.output;
+  EXPECT_EQ(typed.shownRank, typed.myRank) << typed.run.output;
+  // The profile keeps it for the next start; --online-server "" forgets it.
+  const Played again = Parse(testing_support::RunProgram(quiet + tile));
   EXPECT_EQ(again.run.exitCode, 0) << again.run.output;
   EXPECT_EQ(again.ranking.size(), 10u) << again.run.output;
+  const auto forgotten = testing_support::RunProgram(quiet + tile + " --online-server \"\"");
+  EXPECT_EQ(forgotten.exitCode, 1) << forgotten.output;
+  EXPECT_NE(forgotten.output.find("Mode_Online"), std::string::npos) << forgotten.output;
 }
 
 TEST_F(OnlineMatch, AServerThatGoesAwayEndsTheMatchWithAClearMessage) {
