@@ -107,4 +107,10 @@ function(web_tests)
   add_test(NAME web_smoke COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/smoke.cjs ${WEB_SITE_DIR}
            ${CMAKE_BINARY_DIR}/../screenshots)
   set_tests_properties(web_smoke PROPERTIES TIMEOUT 900 ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/../smoke/node_modules")
+  # The page joins a match server on this machine (the desktop build's program serves it; skipped
+  # without a desktop build in build/ or BRAWLER_DESKTOP_BIN).
+  add_test(NAME web_online COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/online.cjs ${WEB_SITE_DIR}
+           ${CMAKE_BINARY_DIR}/../screenshots)
+  set_tests_properties(web_online PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+                       ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/../smoke/node_modules")
 endfunction()

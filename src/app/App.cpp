@@ -379,7 +379,7 @@ int Run(const Options& given) {
   CommandLineRun run(o, scene);
 #if BRAWLER_ONLINE
   std::optional<OnlineRun> online;
-  if (!o.server.empty()) online.emplace(o, scene);
+  online.emplace(o, scene);
 #endif
   std::optional<ScriptPlayer> player;
   if (script) player.emplace(std::move(*script), scene, &clock, &local.adverts);

@@ -44,6 +44,7 @@ struct Options {
   std::string showAdvert;
   std::string server;   // HOST:PORT of a match server to play one online match on
   std::string linkSim;  // "DELAY_MS,JITTER_MS,LOSS_PERCENT" of a simulated slow link to it
+  std::optional<std::string> setOnlineServer;  // stored in the profile for the lobby's ONLINE tile ("" clears)
 };
 
 // Runs the game; returns the process exit code.

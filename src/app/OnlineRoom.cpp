@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "app/HeadlessEngine.h"
+#include "app/OnlineRun.h"
+#include "arena/StageManager.h"
 #include "core/GameConfig.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
@@ -74,13 +76,20 @@ class Room {
   }
 
   bool StartMatch() {
-    flow::GameManager::instance()->StartGame(core::GameMode::normal);
+    // The room draws its stage and tells its players which, so that they draw the same floor.
+    auto* stages = arena::StageManager::instance();
+    const uint8_t stage = static_cast<uint8_t>(o_.seed % std::max<size_t>(1, stages->normalStageList.size()));
+    {
+      OnlyStage only(stage);
+      flow::GameManager::instance()->StartGame(core::GameMode::normal);
+    }
     if (!RunUntil([] { return match::GamePlayManager::instance()->IsGameStart(); })) return false;
     auto* play = match::GamePlayManager::instance();
     std::vector<fighters::Player*> fighters(play->playerActiveList.begin(), play->playerActiveList.end());
     std::sort(fighters.begin(), fighters.end(), [](auto* a, auto* b) { return a->playerIndex < b->playerIndex; });
     count_ = std::min<int>(static_cast<int>(fighters.size()), net::kSeats);
     net::Start start;
+    start.stage = stage;
     for (int i = 0; i < count_; ++i) {
       Seat& s = seats_[i];
       s.fighter = fighters[i];

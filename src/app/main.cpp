@@ -118,7 +118,10 @@ int main(int argc, char** argv) {
   app::AddTablesCommand(cli, action);
   app::AddEventsCommand(cli, action);
 #if BRAWLER_ONLINE
-  app::AddOnlineCommands(cli, action, o);
+  app::AddOnlineClientOptions(cli, o);
+#endif
+#if BRAWLER_SERVE
+  app::AddOnlineCommands(cli, action);
 #endif
 
   CLI11_PARSE(cli, argc, argv);

@@ -1,7 +1,9 @@
 #include "data/UserDataManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "core/TimeManager.h"
@@ -126,6 +128,28 @@ bool UserDataManager::SetTransferKey(std::string key) {
 
 plat::SettingsStore* UserDataManager::Store() const {
   return services().settings;
+}
+
+std::string UserDataManager::GetOnlineServer() const {
+  const plat::SettingsStore* store = Store();
+  return store && store->IsText(kOnlineServerEntry) ? store->GetString(kOnlineServerEntry) : std::string();
+}
+
+bool UserDataManager::SetOnlineServer(const std::string& server) {
+  if (!server.empty()) {
+    // A host of letters, digits, dots, dashes (or an IPv6 address's colons), then :PORT.
+    const size_t colon = server.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == server.size() || server.size() > 255) return false;
+    for (size_t i = 0; i < colon; ++i)
+      if (!std::isalnum(static_cast<unsigned char>(server[i])) && !std::strchr(".-:[]", server[i])) return false;
+    int port = 0;
+    for (size_t i = colon + 1; i < server.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(server[i])) || port > 6553) return false;
+      port = port * 10 + (server[i] - '0');
+    }
+    if (port < 1 || port > 65535) return false;
+  }
+  return Write(kOnlineServerEntry, server);
 }
 
 bool UserDataManager::Write(const char* entry, const std::string& text) {

@@ -126,6 +126,11 @@ class UserDataManager : public core::Immortal<UserDataManager> {
   void SetReviewState(int state);
   int GetVibState() const { return userEtcInfo.vibState; }
   void SetVibState(int state);
+  // The match server the lobby's ONLINE tile joins ("HOST:PORT"; "" for none): an entry of its
+  // own in the settings store. Refused (false, nothing changed) unless it reads as HOST:PORT.
+  static constexpr const char* kOnlineServerEntry = "onlineServer";
+  std::string GetOnlineServer() const;
+  bool SetOnlineServer(const std::string& server);
   void UpdateBattleCount();
   int GetBattleCount() const { return userEtcInfo.battleCount; }
   void UpdateEnemyIndex(int enemyIndex);

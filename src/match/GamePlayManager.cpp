@@ -282,6 +282,7 @@ void GamePlayManager::SteerHuman(fighters::Player* who, const glm::vec3& dir) {
   // The stick works relative to the camera: turn the direction by the camera's heading.
   const float heading = camera ? glm::radians(camera->Heading()) : 0.0f;
   const glm::quat turn = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+  if (remoteControls && who == myPlayer.get()) return remoteControls->Steer(turn * dir);
   who->Move(turn * dir);
 }
 
@@ -378,6 +379,7 @@ std::string GamePlayManager::PadLostNotice(int player) {
 void GamePlayManager::OnControllerAimFinish(const glm::vec3&) {
   // A stick let go while the match is paused does not attack when it goes on.
   if (core::GamePaused()) return;
+  if (remoteControls) return remoteControls->Attack();
   if (auto* me = myPlayer.get()) me->Attack();
 }
 

@@ -28,6 +28,15 @@ namespace match {
 
 class PlayMode;
 
+// Where the human's controls go instead of to its fighter while a match server plays the match:
+// the fighter then moves as the server says.
+class RemoteControls {
+ public:
+  virtual ~RemoteControls() = default;
+  virtual void Steer(const glm::vec3& dir) = 0;  // on the floor, turned by the camera already
+  virtual void Attack() = 0;
+};
+
 class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
                         public fighters::PlayControllerEvent,
                         public arena::MatchFloor,
@@ -50,6 +59,7 @@ class GamePlayManager : public core::SceneSingleton<GamePlayManager>,
   // Growth steps after knock-outs: entry n - 1 applies after a fighter's n-th knock-out.
   std::vector<fighters::CharacterAttackKillInfo> CharacterAttackKillInfo;
   bool gameStart = false;
+  RemoteControls* remoteControls = nullptr;  // set while an online match is shown
   plat::RoutineHandle lobbyCameraCo, attackInfoCo;
   std::vector<plat::Ref<plat::GameObject>> itemList;  // item boxes on the floor
   std::vector<plat::Ref<plat::GameObject>> mineList;  // mines on the floor

@@ -25,6 +25,31 @@ namespace {
 bool InTournament() { return core::CurrentGameMode() == GameMode::tournament; }
 }  // namespace
 
+RankPayout PayRank(int rank) {
+  RankPayout out;
+  auto* user = data::UserDataManager::instance();
+  // The unlock check compares with the grade before this result, whether or not it paid
+  // experience (a result without experience would otherwise compare with grade 0).
+  const int gradeBefore = user->GetGrade();
+  const auto& rewards = core::GameConfig::instance()->GameResultReward;
+  if (rank >= 1 && static_cast<int>(rewards.size()) >= rank) {
+    const auto& r = rewards[rank - 1];
+    if (r.exp > 0) {
+      out.prevExp = user->GetExp();
+      out.prevGrade = user->GetGrade();
+      user->AddExp(r.exp);
+      user->UpgradeGrade();
+      out.addExp = r.exp;
+    }
+    if (r.gold > 0) {
+      user->AddGold(r.gold);
+      out.gold = r.gold;
+    }
+  }
+  if (auto* flow = Flow()) flow->CheckNewModeUnlock(gradeBefore);
+  return out;
+}
+
 void PlayModeDefault::Serialize(plat::Fields& f) { f("enemyPlayerCount", enemyPlayerCount); }
 
 fighters::Player* PlayModeDefault::Alive(int index) const {
@@ -232,25 +257,10 @@ void PlayModeDefault::ShowResult() {
   gameResult.partyRanks.clear();
   for (size_t n = 1; play->InParty() && n < partyRanks.size(); ++n)
     gameResult.partyRanks.emplace_back(static_cast<int>(n), partyRanks[n]);
-  gameResult.addExp = gameResult.prevExp = gameResult.prevGrade = 0;
-  // The unlock check compares with the grade before this result, whether or not it paid
-  // experience (a result without experience would otherwise compare with grade 0).
-  const int gradeBefore = user->GetGrade();
-
-  const auto& rewards = core::GameConfig::instance()->GameResultReward;
-  if (myRank >= 1 && static_cast<int>(rewards.size()) >= myRank) {
-    const auto& r = rewards[myRank - 1];
-    if (r.exp > 0) {
-      const int prevExp = user->GetExp(), prevGrade = user->GetGrade();
-      user->AddExp(r.exp);
-      user->UpgradeGrade();
-      gameResult.addExp = r.exp;
-      gameResult.prevExp = prevExp;
-      gameResult.prevGrade = prevGrade;
-    }
-    if (r.gold > 0) user->AddGold(r.gold);
-  }
-  if (auto* flow = Flow()) flow->CheckNewModeUnlock(gradeBefore);
+  const RankPayout paid = PayRank(myRank);
+  gameResult.addExp = paid.addExp;
+  gameResult.prevExp = paid.prevExp;
+  gameResult.prevGrade = paid.prevGrade;
   if (auto* hud = Hud()) hud->SetGameResultSurvival(gameResult);
   if (InTournament()) {
     if (myRank == 1) {

@@ -16,6 +16,16 @@ class TableManager;
 
 namespace match {
 
+// What a last-one-standing result paid the profile.
+struct RankPayout {
+  int addExp = 0, prevExp = 0, prevGrade = 0;  // zero when the rank paid no experience
+  int gold = 0;
+};
+// Pays the profile for finishing at `rank` (1 the winner) by the result's reward table, raises
+// the grade with the experience and unlocks the modes that grade opens. A match played here and
+// one played on a match server pay through this one function.
+RankPayout PayRank(int rank);
+
 class PlayModeDefault : public PlayMode {
   BRAWLER_COMPONENT(PlayModeDefault)
  public:

@@ -108,6 +108,8 @@ void MatchClient::Receive(std::span<const uint8_t> bytes) {
       fighters_[f.seat] = f;
       known_[f.seat] = true;
     }
+    samples_.push_back({Now(), tick_, acked_, fighters_});
+    if (samples_.size() > kSamplesKept) samples_.pop_front();
   } else if (auto* k = std::get_if<KnockOut>(&*m)) knockOuts_.push_back(*k);
   else if (auto* r = std::get_if<Result>(&*m)) result_ = *r;
   else if (auto* b = std::get_if<Bye>(&*m)) {

@@ -29,6 +29,15 @@ std::optional<LinkSim> ParseLinkSim(const std::string& text);
 
 class MatchClient {
  public:
+  // Every fighter as one snapshot left it, with the time it arrived here (seconds, steady clock).
+  struct Sample {
+    double at = 0;
+    uint32_t tick = 0;
+    uint32_t ackSeq = 0;  // the newest of this client's inputs applied by then
+    std::array<FighterState, kSeats> fighters{};
+  };
+  static constexpr size_t kSamplesKept = 16;  // 0.8 s of snapshots at 20 a second
+
   static std::unique_ptr<MatchClient> Connect(const std::string& host, int port, const std::string& name,
                                               std::optional<Token> token, LinkSim sim, std::string* error);
 
@@ -48,6 +57,8 @@ class MatchClient {
   // Every fighter as the snapshots left it; `known` counts the seats heard of.
   const std::array<FighterState, kSeats>& fighters() const { return fighters_; }
   bool known(int seat) const { return known_[seat]; }
+  const std::deque<Sample>& samples() const { return samples_; }  // oldest first
+  double Now() const;
   uint32_t tick() const { return tick_; }
   uint32_t ackedSeq() const { return acked_; }
   uint32_t sentSeq() const { return seq_; }
@@ -60,7 +71,6 @@ class MatchClient {
     double due;
     std::vector<uint8_t> bytes;
   };
-  double Now() const;
   double Delay();
   void Receive(std::span<const uint8_t> bytes);
   void Out(std::vector<uint8_t> bytes, bool mayBeLost);
@@ -80,6 +90,7 @@ class MatchClient {
   std::vector<KnockOut> knockOuts_;
   std::array<FighterState, kSeats> fighters_{};
   std::array<bool, kSeats> known_{};
+  std::deque<Sample> samples_;
   uint32_t tick_ = 0, acked_ = 0, seq_ = 0;
   uint8_t attacks_ = 0;
   size_t bytesIn_ = 0;

@@ -138,7 +138,8 @@ void MatchServer::TakeSeat(int link, const Hello& h) {
     for (auto& [no, r] : rooms_)
       for (int i = 0; i < kSeats; ++i) {
         Seat& s = r.seats[i];
-        if (s.taken && !r.over && s.token == *h.token && s.link == 0 && now - s.droppedAt <= o_.rejoinSeconds) {
+        if (s.taken && !r.over && SameToken(s.token, *h.token) && s.link == 0 &&
+            now - s.droppedAt <= o_.rejoinSeconds) {
           room = &r;
           seat = i;
         }

@@ -123,6 +123,12 @@ bool SeatOk(uint8_t s) { return s < kSeats; }
 
 }  // namespace
 
+bool SameToken(const Token& a, const Token& b) {
+  volatile uint8_t differ = 0;  // volatile: the compiler may not stop at the first difference
+  for (size_t i = 0; i < a.size(); ++i) differ = differ | static_cast<uint8_t>(a[i] ^ b[i]);
+  return differ == 0;
+}
+
 bool ValidName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameBytes) return false;
   const int n = Utf8Chars(name, false);
@@ -163,7 +169,7 @@ std::vector<uint8_t> Encode(const ServerMessage& m) {
     }
     std::vector<uint8_t> operator()(const Start& s) const {
       Writer w(kStart);
-      w.U8(static_cast<uint8_t>(s.names.size()));
+      w.U8(static_cast<uint8_t>(s.names.size())).U8(s.stage);
       for (const auto& n : s.names) w.Text(n);
       return w.Take();
     }
@@ -241,6 +247,7 @@ static std::optional<ServerMessage> DecodeStart(Reader& r, std::string* error) {
   Start s;
   uint8_t n = 0;
   if (!r.U8(n) || n < 1 || n > kSeats) return Fail<R>(error, "bad seat count");
+  if (!r.U8(s.stage)) return Fail<R>(error, "short start");
   s.names.resize(n);
   for (auto& name : s.names) {
     if (!r.Text(name, kMaxNameBytes) || !ValidName(name)) return Fail<R>(error, "bad name");

@@ -13,7 +13,7 @@
 
 namespace net {
 
-inline constexpr uint8_t kVersion = 1;
+inline constexpr uint8_t kVersion = 2;
 inline constexpr int kSeats = 10;                 // fighters of one room
 inline constexpr size_t kMaxClientMessage = 64;   // the longest message a client may send
 inline constexpr size_t kMaxServerMessage = 512;  // the longest one the server sends
@@ -23,6 +23,9 @@ inline constexpr float kPositionUnit = 0.01f;     // positions travel in centime
 inline constexpr uint8_t kNoSeat = 0xFF;
 
 using Token = std::array<uint8_t, 16>;  // the rejoin token of one seat
+// Whether two tokens are the same, in a time that does not depend on where they differ: a
+// player guessing a seat's token learns nothing from how fast a wrong one is refused.
+bool SameToken(const Token& a, const Token& b);
 
 // Client to server.
 struct Hello {  // asks for a seat; with a token, asks for the seat it names back
@@ -46,6 +49,7 @@ struct Lobby {  // the room is filling: seats taken and the countdown left
   uint16_t countdownTenths = 0;
 };
 struct Start {  // the match begins; one name per seat
+  uint8_t stage = 0;  // which of the game's last-one-standing stages the room plays on
   std::vector<std::string> names;
 };
 struct FighterState {

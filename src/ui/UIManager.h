@@ -50,6 +50,11 @@ class UIManager : public core::SceneSingleton<UIManager>, public flow::FlowScree
   std::string lastNotice;  // the notice text shown last
   bool lobbyShown = false;
   bool initLoadingFinished = false;
+  // Joins an online match; set by the app once a match server is known. The lobby's ONLINE
+  // tile is shown only while it is set.
+  std::function<void()> playOnline;
+  // The settings popup changed the match server kept in the profile (set by the app).
+  std::function<void()> onlineServerChanged;
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;

@@ -18,7 +18,7 @@ namespace ui {
 
 void UI_SelectGameMode::Serialize(plat::Fields& f) {
   f("mode", mode)("UnLockUI", UnLockUI)("unlockGrade", unlockGrade)("unlockGradeIconPos", unlockGradeIconPos)(
-      "unlocked", unlocked)("playButton", playButton)("lockedHides", lockedHides);
+      "unlocked", unlocked)("playButton", playButton)("lockedHides", lockedHides)("online", online);
 }
 
 void UI_SelectGameMode::Awake() {
@@ -48,6 +48,7 @@ bool UI_SelectGameMode::locked() const {
 }
 
 void UI_SelectGameMode::UpdateInfo() {
+  if (online) gameObject()->SetActive(static_cast<bool>(UIManager::instance()->playOnline));
   const bool isLocked = locked();
   if (UnLockUI) UnLockUI->SetActive(isLocked);
   for (auto& o : lockedHides)
@@ -108,6 +109,11 @@ void UI_SelectGameMode::SelectCancel() {
 
 void UI_SelectGameMode::OnStartPlay() {
   if (locked()) return;
+  if (online) {
+    auto* uim = UIManager::instance();
+    if (uim->playOnline && uim->lobbyShown && !uim->loadingShown() && !uim->TopPopup()) uim->playOnline();
+    return;
+  }
   if (auto* main = UIManager::instance()->Main()) main->OnStartPlay(mode);
 }
 

@@ -19,6 +19,7 @@ class UI_SelectGameMode : public plat::Component {
   static constexpr const char* kDeselectClip = "UI_Mode_Deselect_Survival_02";
 
   core::GameMode mode = core::GameMode::normal;
+  bool online = false;  // the ONLINE tile: a last-one-standing match against players on a match server
   plat::Ref<plat::GameObject> UnLockUI;            // the lock overlay (may be absent)
   plat::Ref<plat::Text> unlockGrade;               // the unlocking grade
   plat::Ref<plat::GameObject> unlockGradeIconPos;  // anchor of the unlocking grade's icon

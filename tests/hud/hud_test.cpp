@@ -274,7 +274,11 @@ TEST_F(Hud, LobbyModeTilesStartTheirModesOnceUnlocked) {
   StartToLobby();
   auto* list = uim()->Main()->modeList.get();
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->gameModeSelectList.size(), 5u);
+  ASSERT_EQ(list->gameModeSelectList.size(), 6u);  // the five modes and the online match's tile
+  for (auto& t : list->gameModeSelectList)
+    if (t->online) {
+      EXPECT_FALSE(t->gameObject()->activeSelf()) << "no match server is known: no ONLINE tile";
+    }
   // Slides a tile to the middle of the list, as a swipe and its snap do.
   auto bringToMiddle = [&](ui::UI_SelectGameMode* tile) {
     list->StartSnap(Centre(list->gameObject()).x - Centre(tile->gameObject()).x);

@@ -94,7 +94,7 @@ class ServerProcess {
 struct Played {
   testing_support::ProgramRun run;
   std::vector<std::string> ranking;  // names by rank, as this client printed them
-  int myRank = 0, gold = -1, sent = 0, applied = 0;
+  int myRank = 0, shownRank = 0, gold = -1, sent = 0, applied = 0;
 };
 
 Played Parse(testing_support::ProgramRun run) {
@@ -102,11 +102,13 @@ Played Parse(testing_support::ProgramRun run) {
   static const std::regex row("^ *(\\d+)  (\\S+) +seat (\\d+)( +\\(you\\))?$");
   static const std::regex reward("your rank (\\d+): (\\d+) gold");
   static const std::regex inputs("inputs: (\\d+) sent, applied up to (\\d+)");
+  static const std::regex shown("the match shown here ranked you (\\d+)");
   std::istringstream in(p.run.output);
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
     if (std::regex_match(line, m, row)) p.ranking.push_back(m[2].str() + "#" + m[3].str());
     if (std::regex_search(line, m, reward)) p.myRank = std::stoi(m[1]), p.gold = std::stoi(m[2]);
+    if (std::regex_search(line, m, shown)) p.shownRank = std::stoi(m[1]);
     if (std::regex_search(line, m, inputs)) p.sent = std::stoi(m[1]), p.applied = std::stoi(m[2]);
   }
   return p;
@@ -162,6 +164,9 @@ struct OnlineMatch : ::testing::Test {
       EXPECT_EQ(c.ranking, clients[0].ranking) << "every client tells the same ranking";
       EXPECT_GE(c.myRank, 1);
       EXPECT_GE(c.gold, 0);
+      // The match drawn here (knock-outs applied from the server's events) ends where the server
+      // ranked this player, and its result screen paid for that rank.
+      EXPECT_EQ(c.shownRank, c.myRank) << c.run.output;
       // Almost every input reached the server: the last one applied is close to the last sent.
       EXPECT_GT(c.applied, c.sent * 9 / 10) << c.run.output;
     }
@@ -176,6 +181,51 @@ TEST_F(OnlineMatch, TwoHeadlessClientsPlayAMatchToItsEndAndAgreeOnTheRanking) {
   ASSERT_GT(server.port(), 0) << server.Drain();
   const auto clients = PlayClients(server, 2, dir);
   ExpectAgreedMatch(server, clients);
+}
+
+TEST_F(OnlineMatch, TheLobbyOffersOnlinePlayOnlyOnceAServerIsKept) {
+  ServerProcess server;
+  ASSERT_GT(server.port(), 0) << server.Drain();
+  fs::create_directories(dir);
+  auto write = [&](const std::string& name, const std::string& before) {
+    const fs::path script = dir / name;
+    std::ofstream out(script);
+    out << "wait until lobby 30\nwait 0.5\n" << before;
+    // The tile comes last in the lobby's list of modes: two swipes bring it on screen.
+    for (int swipe = 0; swipe < 2; ++swipe) {
+      for (int x = 1200; x >= 100; x -= 275) out << "drag " << x << " 170\nwait 0.05\n";
+      out << "release 100 170\n";
+    }
+    out << "wait 2\npress UI/Lobby/ModeList/Content/Mode_Online\nwait until match 30\n"
+        << "wait 180\n";  // the run ends with the server's result
+    return " --script " + script.string();
+  };
+  const std::string field = "press UI/Popups/Popup_Setting/Panel/Server/Field\n";
+  const std::string settings = write("settings.txt", "press UI/Lobby/SettingButton\nwait 0.5\n" + field +
+                                                         "type not a server\nkey tap Enter\nwait 0.2\n" + field +
+                                                         "type " + server.address() + "\nkey tap Enter\nwait 0.2\n" +
+                                                         "press UI/Popups/Popup_Setting/Panel/Close\nwait 0.5\n");
+  const std::string tile = write("tile.txt", "");
+  const std::string common = "--headless --autoplay --data-dir " + (dir / "tile").string();
+  const std::string quiet = common + " --log-level warning";
+  // No server kept: the tile is not there to press.
+  const auto none = testing_support::RunProgram(quiet + tile);
+  EXPECT_EQ(none.exitCode, 1) << none.output;
+  EXPECT_NE(none.output.find("Mode_Online"), std::string::npos) << none.output;
+  // Typed in the settings (a text that is no HOST:PORT is refused), the tile joins it and the
+  // match is played to its result.
+  const Played typed = Parse(testing_support::RunProgram(common + " --log-level info" + settings));
+  ASSERT_EQ(typed.run.exitCode, 0) << typed.run.output;
+  EXPECT_NE(typed.run.output.find("notice: THE SERVER IS WRITTEN HOST:PORT"), std::string::npos);
+  EXPECT_EQ(typed.ranking.size(), 10u) << typed.run.output;
+  EXPECT_EQ(typed.shownRank, typed.myRank) << typed.run.output;
+  // The profile keeps it for the next start; --online-server "" forgets it.
+  const Played again = Parse(testing_support::RunProgram(quiet + tile));
+  EXPECT_EQ(again.run.exitCode, 0) << again.run.output;
+  EXPECT_EQ(again.ranking.size(), 10u) << again.run.output;
+  const auto forgotten = testing_support::RunProgram(quiet + tile + " --online-server \"\"");
+  EXPECT_EQ(forgotten.exitCode, 1) << forgotten.output;
+  EXPECT_NE(forgotten.output.find("Mode_Online"), std::string::npos) << forgotten.output;
 }
 
 TEST_F(OnlineMatch, AServerThatGoesAwayEndsTheMatchWithAClearMessage) {
@@ -291,10 +341,10 @@ TEST_F(OnlineMatch, HostileBytesAreRefusedAndTheServerPlaysOn) {
     std::vector<uint8_t> bytes;
     bool toldWhy;  // a goodbye with the reason; an over-long message is cut off at the link
   } hostile[] = {
-      {{0x81, 0, 0}, true},                   // a server message from a client
-      {{2, 1, 0, 0, 0, 5, 5, 0}, true},       // controls before any hello
-      {std::vector<uint8_t>(300, 1), false},  // far longer than any client message
-      {{1, 1, 3, 'a', '\n', 'b', 0}, true},   // a name against the nickname rules
+      {{0x81, 0, 0}, true},                              // a server message from a client
+      {{2, 1, 0, 0, 0, 5, 5, 0}, true},                  // controls before any hello
+      {std::vector<uint8_t>(300, 1), false},             // far longer than any client message
+      {{1, net::kVersion, 3, 'a', '\n', 'b', 0}, true},  // a name against the nickname rules
   };
   for (const auto& h : hostile) {
     bool closed = false;

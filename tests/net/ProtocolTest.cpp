@@ -23,7 +23,7 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
   }
   net::Snapshot snap{12345, 99, true, {{0, true, -32768, 32767, 5, 0}, {9, false, 1, -2, 3, 255}}};
   const std::vector<net::ServerMessage> server = {
-      net::Welcome{3, 9, token},          net::Lobby{10, 65535},     net::Start{{"A", "B", "C"}},      snap,
+      net::Welcome{3, 9, token},          net::Lobby{10, 65535},     net::Start{2, {"A", "B", "C"}},   snap,
       net::KnockOut{2, 10, net::kNoSeat}, net::Result{{3, 1, 0, 2}}, net::Bye{4, "the server is full"}};
   for (const auto& m : server) {
     const Bytes b = net::Encode(m);
@@ -49,18 +49,19 @@ TEST(Protocol, RefusesMalformedMessages) {
       {"short input", {2, 1, 0, 0, 0, 5}, true},
       {"input with a trailing byte", {2, 1, 0, 0, 0, 5, 5, 0, 0}, true},
       {"steering -128", {2, 1, 0, 0, 0, 0x80, 0, 0}, true},
-      {"other protocol version", {1, 2, 1, 'A', 0}, true},
-      {"empty name", {1, 1, 0, 0}, true},
-      {"name longer than the message", {1, 1, 40, 'A', 'B', 0}, true},
-      {"control character in a name", {1, 1, 2, 'A', '\n', 0}, true},
-      {"invalid UTF-8 name", {1, 1, 2, 0xC3, 0x28, 0}, true},
-      {"overlong UTF-8 name", {1, 1, 2, 0xC0, 0xAF, 0}, true},
-      {"token flag 2", {1, 1, 1, 'A', 2}, true},
-      {"short token", {1, 1, 1, 'A', 1, 1, 2, 3}, true},
+      {"other protocol version", {1, 1, 1, 'A', 0}, true},
+      {"empty name", {1, 2, 0, 0}, true},
+      {"name longer than the message", {1, 2, 40, 'A', 'B', 0}, true},
+      {"control character in a name", {1, 2, 2, 'A', '\n', 0}, true},
+      {"invalid UTF-8 name", {1, 2, 2, 0xC3, 0x28, 0}, true},
+      {"overlong UTF-8 name", {1, 2, 2, 0xC0, 0xAF, 0}, true},
+      {"token flag 2", {1, 2, 1, 'A', 2}, true},
+      {"short token", {1, 2, 1, 'A', 1, 1, 2, 3}, true},
       {"longer than a client may send", Bytes(65, 3), true},
       {"seat 10 in a welcome", {0x81, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
       {"11 seated", {0x82, 11, 0, 0}, false},
-      {"start with no seats", {0x83, 0}, false},
+      {"start with no seats", {0x83, 0, 0}, false},
+      {"start without its stage", {0x83, 1}, false},
       {"snapshot naming a seat twice",
        {0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0},
        false},
@@ -87,7 +88,7 @@ TEST(Protocol, DamagedMessagesNeverHalfRead) {
   const std::vector<Bytes> seeds = {
       net::Encode(net::ClientMessage{net::Hello{"Alice", net::Token{}}}),
       net::Encode(net::ClientMessage{net::Input{5, 3, -4, 1}}),
-      net::Encode(net::ServerMessage{net::Start{{"A", "Bee"}}}),
+      net::Encode(net::ServerMessage{net::Start{1, {"A", "Bee"}}}),
       net::Encode(net::ServerMessage{net::Snapshot{1, 2, false, {{1, true, 5, 6, 7, 8}, {4, false, 0, 0, 0, 0}}}}),
       net::Encode(net::ServerMessage{net::Result{{2, 0, 1}}}),
       net::Encode(net::ServerMessage{net::Bye{1, "full"}})};
@@ -127,6 +128,17 @@ TEST(Protocol, NamesFollowTheNicknameRules) {
   EXPECT_FALSE(net::ValidName("tab\there"));
   EXPECT_FALSE(net::ValidName(std::string("a\0b", 3)));
   EXPECT_FALSE(net::ValidName("\xED\xA0\x80"));  // a surrogate
+}
+
+TEST(Protocol, TokensMatchOnlyWhenEveryByteDoes) {
+  net::Token a{};
+  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(i * 37 + 1);
+  EXPECT_TRUE(net::SameToken(a, a));
+  for (size_t at : {size_t{0}, size_t{7}, size_t{15}}) {
+    net::Token b = a;
+    b[at] ^= 0x80;
+    EXPECT_FALSE(net::SameToken(a, b)) << "differing at byte " << at;
+  }
 }
 
 TEST(Protocol, RateGateAllowsItsRateAndBurstOnly) {

@@ -88,9 +88,9 @@ TEST_F(PopupShots, SkinsShowALockedCharacter) {
 TEST_F(PopupShots, SettingsShowTheThreeSwitchesOfANewProfile) {
   const Pixels p = Shoot("settings");
   ASSERT_EQ(p.width, 1280);
-  EXPECT_TRUE(IsGreen(p.At(764, 226))) << "sound on";
-  EXPECT_TRUE(IsGrey(p.At(764, 316))) << "reminders off";
-  EXPECT_TRUE(IsGreen(p.At(764, 406))) << "vibration on";
+  EXPECT_TRUE(IsGreen(p.At(764, 185))) << "sound on";
+  EXPECT_TRUE(IsGrey(p.At(764, 270))) << "reminders off";
+  EXPECT_TRUE(IsGreen(p.At(764, 353))) << "vibration on";
   EXPECT_TRUE(IsPanel(p.At(400, 480)));
 }
 

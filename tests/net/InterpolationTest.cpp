@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/OnlineRun.h"
+
+namespace {
+
+net::MatchClient::Sample At(uint32_t tick, int16_t x, uint8_t yaw, bool alive = true) {
+  net::MatchClient::Sample s;
+  s.tick = tick;
+  s.fighters[3] = {3, alive, x, 100, 0, yaw};
+  return s;
+}
+
+TEST(OnlineInterpolation, OthersAreDrawnBetweenTheSnapshotsAroundTheTimeDrawn) {
+  const std::deque<net::MatchClient::Sample> samples = {At(60, 0, 250), At(63, 300, 6, false), At(66, 600, 6)};
+  const struct {
+    double tick;
+    float x, yaw;
+    bool alive;
+  } cases[] = {
+      {50, 0, 250 / 256.0f, true},    // before the oldest: the oldest
+      {60, 0, 250 / 256.0f, true},    //
+      {61.5, 1.5f, 1.0f, true},       // half way; the yaw across a whole turn goes the short way
+      {64, 4.0f, 6 / 256.0f, false},  // the earlier snapshot's flags
+      {66, 6.0f, 6 / 256.0f, true},   // the newest
+      {90, 6.0f, 6 / 256.0f, true},   // past it: held, not guessed on
+  };
+  for (const auto& c : cases) {
+    const app::ShownState s = app::Interpolate(samples, 3, c.tick);
+    EXPECT_NEAR(s.x, c.x, 1e-4) << "tick " << c.tick;
+    EXPECT_NEAR(s.y, 1.0f, 1e-4) << "tick " << c.tick;
+    const float turn = s.yaw - c.yaw;
+    EXPECT_NEAR(turn - std::round(turn), 0.0f, 1e-4) << "tick " << c.tick;
+    EXPECT_EQ(s.alive, c.alive) << "tick " << c.tick;
+  }
+}
+
+}  // namespace
