@@ -84,7 +84,8 @@ void PlayModeStage::RescueHuman() {
   // A throw since the human last touched the floor (a hit, bump or item at least this strong)
   // makes the fall a knock-out; a nudge that it then steered off after does not.
   const glm::vec3 push = me->lastPushForce;
-  if (me->pushFlag && glm::length(glm::vec2(push.x, push.z)) >= core::GameConfig::instance()->stageRescuePushForce) return;
+  if (me->pushFlag && glm::length(glm::vec2(push.x, push.z)) >= core::GameConfig::instance()->stageRescuePushForce)
+    return;
   plat::GameObject* o = me->gameObject();
   plat::RigidBody* body = me->body();
   const glm::vec3 p = o->position();
