@@ -370,13 +370,13 @@ struct StageRescueTest : StageModeTest {
     return plat::Physics::Raycast(scene, {p.x, 2, p.z}, {0, -1, 0}, 5, plat::PhysicsWorld::LayerMask(scene, {"Floor"}),
                                   &hit);
   }
-  // The enemies stand still; the human steers toward the back edge until it is over the water,
-  // then lets go and is given `push` (as an item's: neither defence nor the beginner games touch
-  // it).
+  // Every other fighter stands still.
   void CalmAll() {
     for (fighters::Player* p : play()->playerActiveList)
       if (p != me()) p->StopAI();
   }
+  // The human steers toward the back edge until it is over the water, then lets go and is given
+  // `push` (as an item's: neither defence nor the beginner games touch it).
   void WalkOff(glm::vec3 push = glm::vec3(0)) {
     ASSERT_TRUE(RunUntil(
         [&] {
