@@ -8,6 +8,7 @@ void GameConfig::Serialize(plat::Fields& f) {
       "beginnerGameCount", beginnerGameCount)("beginnerForceReduce", beginnerForceReduce)(
       "beginnerForceAdd", beginnerForceAdd)("aiAttackDistance", aiAttackDistance)(
       "aiAttackDistanceProb", aiAttackDistanceProb)("TeamSurvivalModeRespawnTime", TeamSurvivalModeRespawnTime)(
+      "stageRescueHops", stageRescueHops)("stageRescuePushForce", stageRescuePushForce)(
       "UnlockGradeStageMode", UnlockGradeStageMode)("UnlockGradeTeamSurvival", UnlockGradeTeamSurvival)(
       "UnlockGradeTowerDefence", UnlockGradeTowerDefence);
 }

@@ -24,6 +24,11 @@ class GameConfig : public SceneSingleton<GameConfig> {
   float aiAttackDistance = 2;
   float aiAttackDistanceProb = 60;
   float TeamSurvivalModeRespawnTime = 30;
+  // Stage mode's beginner help: entry k - 1 is how many times in a game of stage k the human who
+  // goes off the edge by itself is hopped back onto the floor; stages past the list get none.
+  std::vector<int> stageRescueHops;
+  // A sideways push at least this strong since the human last touched the floor: no rescue hop.
+  float stageRescuePushForce = 400;
   int UnlockGradeStageMode = 2;
   int UnlockGradeTeamSurvival = 5;
   int UnlockGradeTowerDefence = 10;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "data/table_records.h"
 #include "match/GameResultInfoStage.h"
 #include "match/WavePlayMode.h"
@@ -19,6 +21,8 @@ class PlayModeStage : public WavePlayMode {
  public:
   static constexpr float kWaveTime = 17;           // seconds a wave has before the next one comes
   static constexpr float kResultDelay = 1;         // seconds from the decision to the result
+  static constexpr float kRescueBelow = -0.5f;     // feet this far below the floor top: over the edge
+  static constexpr float kRescueFlight = 1;        // seconds a rescue hop takes to carry the human back
 
   int stageNo = 0;
   int continueWaveNo = 0;  // the wave a continue checks for
@@ -28,6 +32,8 @@ class PlayModeStage : public WavePlayMode {
   bool canContinue = false;
   int getGold = 0;
   int getExp = 0;
+  // Beginner help left in this stage game: rescue hops for a human who goes off by itself.
+  int rescueHopsLeft = 0;
 
   void Update() override;
   void InitPlay() override;
@@ -41,6 +47,18 @@ class PlayModeStage : public WavePlayMode {
   // Here the counter holds the last index given, so the next enemy gets one more.
   int NextEnemyIndex() const override { return createPlayerIndex + 1; }
   void GameEnd(bool clear);
+  // The first stages' beginner help: a human falling off the floor that nobody pushed since it
+  // last touched it is hopped back to the middle of the floor while rescue hops are left.
+  void RescueHuman();
+  void CarryBack(fighters::Player& me);
+  // One rescue under way: the human is carried from `from` to `to` over kRescueFlight seconds,
+  // unless a push comes first.
+  struct RescueFlight {
+    glm::vec3 from{0}, to{0};
+    float time = 0;
+    double pushedAt = 0;
+  };
+  std::optional<RescueFlight> rescue_;
   bool HasWave(int wave) const override;
   int WaveEnemyAmount(int wave) const override;
 };

@@ -5,7 +5,10 @@
 #include <set>
 
 #include "arena/StageManager.h"
+#include "core/GameConfig.h"
 #include "match/PlayModeStage.h"
+#include "platform/physics/physics.h"
+#include "presentation/Effect.h"
 #include "support/borrowed_ui.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UI_GameResultStage.h"
@@ -355,6 +358,115 @@ TEST_F(StageContinueTest, AContinueInTheLastWavePastItsTimeResumesItsEnemiesUnde
   }
   EXPECT_GT(shown, 0) << "the resumed wave shows its names";
   ASSERT_NE(me()->playerInfoUI.get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The first stages' beginner help: a human that goes off the floor by itself is hopped back onto
+// it a few times a stage game; a thrown one falls.
+struct StageRescueTest : StageModeTest {
+  bool FloorUnderMe() {
+    const glm::vec3 p = me()->gameObject()->position();
+    plat::RaycastHit hit;
+    return plat::Physics::Raycast(scene, {p.x, 2, p.z}, {0, -1, 0}, 5, plat::PhysicsWorld::LayerMask(scene, {"Floor"}),
+                                  &hit);
+  }
+  // Every other fighter stands still.
+  void CalmAll() {
+    for (fighters::Player* p : play()->playerActiveList)
+      if (p != me()) p->StopAI();
+  }
+  // The human steers toward the back edge until it is over the water, then lets go and is given
+  // `push` (as an item's: neither defence nor the beginner games touch it).
+  void WalkOff(glm::vec3 push = glm::vec3(0)) {
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          CalmAll();
+          if (me()->gameObject()->position().y < -0.1f && !FloorUnderMe()) return true;
+          me()->Move({0, 0, -1});
+          return false;
+        },
+        15))
+        << "the human never got off the floor";
+    if (glm::length(push) > 0) {
+      ASSERT_TRUE(me()->Push(2, push, true, false, true));
+    }
+  }
+  // Whether the human stands on the floor 3 s later.
+  bool BackOnTheFloor() {
+    for (int i = 0; i < 180 && !me()->isDie; ++i) {
+      CalmAll();
+      Frames(1);
+    }
+    return !me()->isDie && me()->gameObject()->position().y > -0.5f && FloorUnderMe();
+  }
+  // The defence sparkles playing now.
+  int SparklesShown() {
+    std::vector<presentation::Effect*> effects;
+    scene.FindObjectsOfType(effects);  // the active ones
+    return static_cast<int>(std::count_if(effects.begin(), effects.end(), [](const presentation::Effect* e) {
+      return e->GetEffectType() == core::EffectType::UpgradeDefence;
+    }));
+  }
+};
+
+// Each stage of the designer's list gives its number of rescue hops and then lets the human fall;
+// the first stage past the list gives none.
+TEST_F(StageRescueTest, WalkingOffInTheFirstStagesIsRescuedAsOftenAsTheStageGives) {
+  StartToLobby();
+  const std::vector<int> hops = core::GameConfig::instance()->stageRescueHops;
+  ASSERT_FALSE(hops.empty()) << "the shipped game helps its first stages";
+  for (int stage = 1; stage <= static_cast<int>(hops.size()) + 1; ++stage) {
+    SCOPED_TRACE(testing::Message() << "stage " << stage);
+    const int given = stage <= static_cast<int>(hops.size()) ? hops[static_cast<size_t>(stage - 1)] : 0;
+    user()->SetStageNo(stage);
+    Start(GameMode::stage);
+    ASSERT_TRUE(RunUntil([&] { return play()->IsGameStart(); }, 10));
+    for (int k = 1; k <= given; ++k) {
+      SCOPED_TRACE(testing::Message() << "walk " << k);
+      ASSERT_NO_FATAL_FAILURE(WalkOff());
+      ASSERT_TRUE(RunUntil([&] { return mode()->rescueHopsLeft == given - k; }, 2)) << "no rescue hop";
+      EXPECT_GT(SparklesShown(), 0) << "the rescue shows";
+      ASSERT_TRUE(BackOnTheFloor()) << "hopped back";
+      EXPECT_FALSE(mode()->gameEnd);
+    }
+    ASSERT_NO_FATAL_FAILURE(WalkOff());
+    EXPECT_FALSE(BackOnTheFloor()) << "no hop left: the human falls";
+    EXPECT_TRUE(mode()->gameEnd);
+    EXPECT_FALSE(mode()->gameResult.clear);
+    play()->EndGame();
+    Seconds(0.5f);
+  }
+}
+
+// A nudge before the edge is no throw: the human is still hopped back. A throw off the floor is a
+// knock-out and spends no rescue hop.
+TEST_F(StageRescueTest, ANudgedHumanIsRescuedAThrownOneFalls) {
+  StartStage(1);
+  ASSERT_GT(mode()->rescueHopsLeft, 1);
+  const int hops = mode()->rescueHopsLeft;
+  ASSERT_NO_FATAL_FAILURE(WalkOff({0, 100, -150}));
+  ASSERT_TRUE(BackOnTheFloor());
+  EXPECT_EQ(mode()->rescueHopsLeft, hops - 1);
+  ASSERT_NO_FATAL_FAILURE(WalkOff({0, 300, -1500}));
+  EXPECT_FALSE(BackOnTheFloor());
+  EXPECT_TRUE(mode()->gameEnd);
+  EXPECT_EQ(mode()->rescueHopsLeft, hops - 1);
+}
+
+// Hops left over from a stage game that was left do not follow the human into a normal match.
+TEST_F(StageRescueTest, NoRescueOutsideStageMode) {
+  StartStage(1);
+  ASSERT_TRUE(RunUntil([&] { return play()->IsGameStart(); }, 10));
+  ASSERT_GT(mode()->rescueHopsLeft, 0);
+  play()->EndGame();
+  Seconds(0.5f);
+  Start(GameMode::normal);
+  ASSERT_TRUE(RunUntil([&] { return play()->IsGameStart(); }, 10));
+  ASSERT_NO_FATAL_FAILURE(WalkOff());
+  EXPECT_FALSE(BackOnTheFloor());
 }
 
 }  // namespace
