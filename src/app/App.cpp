@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Components.h"
+#include "app/GameSceneBuild.h"
 #include "app/FrameDriver.h"
 #include "app/HouseAdverts.h"
 #include "app/Script.h"
@@ -336,7 +337,7 @@ int Run(const Options& given) {
   const std::unique_ptr<plat::AudioDevice> audio = plat::OpenAudioOutput(driver->window() != nullptr);
   local.services().audio = audio.get();
 
-  if (!scene.Instantiate("Scenes/Game")) {
+  if (!BuildGameScene(scene)) {
     // Broken templates are start-up faults like any other: each one is named.
     const std::string why = resources.lastError();
     const std::vector<std::string> faults = resources.CheckAllTemplates({"Prefabs", "Scenes"});

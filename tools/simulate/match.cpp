@@ -258,7 +258,7 @@ class HeadlessGame {
   // Builds the game, waits for the lobby, sets the profile's played games and starts `mode`;
   // returns once the fighters are let loose (false when the game never got there).
   bool Start(const MatchOptions& o, int played) {
-    if (!scene().Instantiate("Scenes/Game")) {
+    if (!app::BuildGameScene(scene())) {
       plat::Error("the game scene could not be built: {}", engine_.resources().lastError());
       return false;
     }
