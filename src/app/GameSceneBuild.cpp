@@ -86,24 +86,20 @@ std::vector<Piece> Order() {
   };
 }
 
-bool Fail(const std::string& why) {
-  plat::Error("the game scene could not be built: {}", why);
-  return false;
-}
-
-// The data's top-level nodes put in the written order, each found by its name.
-bool Arrange(const plat::TemplateNode& data, const std::vector<Piece>& order, plat::TemplateNode& out) {
+// The data's top-level nodes put in the written order, each found by its name; the fault, or
+// nothing.
+std::string Arrange(const plat::TemplateNode& data, const std::vector<Piece>& order, plat::TemplateNode& out) {
   const plat::Json* kids = data.json.is_object() && data.json.contains("children") ? &data.json["children"] : nullptr;
-  if (!kids || !kids->is_array()) return Fail(data.source + " lists no managers");
+  if (!kids || !kids->is_array()) return data.source + " lists no managers";
   auto nameOf = [](const plat::Json& node) {
     return node.is_object() && node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
-                                                                                   : std::string();
+                                                                                 : std::string();
   };
   for (const plat::Json& node : *kids) {
     const std::string name = nameOf(node);
     bool known = false;
     for (const Piece& p : order) known = known || p.name == name;
-    if (!known) return Fail(data.source + " places '" + name + "', which the game does not build");
+    if (!known) return data.source + " places '" + name + "', which the game does not build";
   }
   out.source = data.source;
   out.depth = data.depth;
@@ -114,35 +110,37 @@ bool Arrange(const plat::TemplateNode& data, const std::vector<Piece>& order, pl
     const plat::Json* found = nullptr;
     for (const plat::Json& node : *kids)
       if (nameOf(node) == p.name) {
-        if (found) return Fail(data.source + " places '" + std::string(p.name) + "' twice");
+        if (found) return data.source + " places '" + std::string(p.name) + "' twice";
         found = &node;
       }
-    if (!found) return Fail(data.source + " has no '" + std::string(p.name) + "'");
+    if (!found) return data.source + " has no '" + std::string(p.name) + "'";
     arranged.push_back(*found);
   }
-  return true;
+  return {};
 }
 
-}  // namespace
-
-plat::GameObject* BuildGameScene(plat::Scene& scene) {
+plat::GameObject* Build(plat::Scene& scene, std::string& fault) {
   plat::Resources* resources = scene.resources();
   const plat::TemplateNode* data = resources ? resources->Template(kGameScene) : nullptr;
   if (!data) {
-    Fail(std::string(kGameScene) + (resources ? " is missing or unsound" : ": no resources"));
+    if (!resources) fault = "no resources";
+    else fault = resources->lastError().empty() ? std::string(kGameScene) + " is missing" : resources->lastError();
     return nullptr;
   }
   const std::vector<Piece> order = Order();
   plat::TemplateNode arranged;
-  if (!Arrange(*data, order, arranged)) return nullptr;
+  if (fault = Arrange(*data, order, arranged); !fault.empty()) return nullptr;
   bool active = true;
   plat::GameObject* root = plat::BuildFromTemplate(scene, arranged, nullptr, &active);
-  if (!root) return nullptr;
+  if (!root) {
+    fault = data->source + " could not be built (its faults are logged)";
+    return nullptr;
+  }
   const std::vector<plat::GameObject*> pieces = root->children();
   for (size_t i = 0; i < order.size(); ++i)
     for (const auto& [adopt, type] : order[i].managers)
       if (!adopt(pieces[i], false)) {
-        Fail(std::string(kGameScene) + ": '" + std::string(order[i].name) + "' carries no " + type);
+        fault = data->source + ": '" + std::string(order[i].name) + "' carries no " + type;
         scene.DestroyImmediate(root);
         return nullptr;
       }
@@ -150,6 +148,17 @@ plat::GameObject* BuildGameScene(plat::Scene& scene) {
     for (const auto& [adopt, type] : order[i].managers) adopt(pieces[i], true);
   root->SetActive(active);
   return root;
+}
+
+}  // namespace
+
+plat::GameObject* BuildGameScene(plat::Scene& scene, std::string* why) {
+  std::string fault;
+  plat::GameObject* root = Build(scene, fault);
+  if (root) return root;
+  if (why) *why = fault;
+  else plat::Error("the game scene could not be built: {}", fault);
+  return nullptr;
 }
 
 }  // namespace app
