@@ -56,11 +56,11 @@ struct Piece {
   std::vector<std::pair<Adopter, std::string>> managers;
 };
 
-// The order the managers are built and wake in. Each wakes knowing only those before it: the
-// clock, tuning and the screens' bus first; the tables and the profile they feed; the outside
-// services; sound, fighters' tuning, effects and the camera; the stage, the items' tally, the
-// match; the screens; the adverts; and last the flow, whose Start runs the start-up sequence once
-// every other manager exists.
+// The order the managers are built and wake in, each after those it relies on: the clock, tuning
+// and the screens' bus first; the tables and the profile they feed; the outside services; sound,
+// fighters' tuning, effects and the camera; the stage, the items' tally, the match; the screens;
+// the adverts; and last the flow, whose Start runs the start-up sequence once every other
+// manager exists.
 std::vector<Piece> Order() {
   return {
       {"TimeManager", {Manager<core::TimeManager>()}},

@@ -28,7 +28,7 @@ fs::path AssetsCopy() {
 
 // A copy of the shipped assets whose Scenes/Game.json `change` rewrote.
 fs::path ChangedAssets(const std::function<void(plat::Json&)>& change) {
-  const fs::path dir = AssetsCopy();
+  fs::path dir = AssetsCopy();
   fs::remove_all(dir);
   fs::copy(BRAWLER_ASSETS_DIR, dir, fs::copy_options::recursive);
   const fs::path game = dir / "Scenes/Game.json";

@@ -30,8 +30,9 @@ GameFixture::GameFixture(uint64_t seed, const std::filesystem::path& assets)
 GameFixture::~GameFixture() = default;
 
 void GameFixture::Build() {
-  root = app::BuildGameScene(scene);
-  ASSERT_NE(root, nullptr) << resources.lastError();
+  std::string why;
+  root = app::BuildGameScene(scene, &why);
+  ASSERT_NE(root, nullptr) << why;
 }
 
 void GameFixture::Frames(int n) {
