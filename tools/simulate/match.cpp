@@ -267,8 +267,8 @@ class HeadlessGame {
   // Builds the game, waits for the lobby, sets the profile's played games and starts `mode`;
   // returns once the fighters are let loose (false when the game never got there).
   bool Start(const MatchOptions& o, int played) {
-    if (!scene().Instantiate("Scenes/Game")) {
-      plat::Error("the game scene could not be built: {}", engine_.resources().lastError());
+    if (std::string why; !app::BuildGameScene(scene(), &why)) {
+      plat::Error("the game scene could not be built: {}", why);
       return false;
     }
     if (!RunUntil([] { return ui::UIManager::instance()->lobbyShown; })) return false;
