@@ -17,7 +17,7 @@
 #include "fighters/CharacterAbilityTable.h"
 #include "fighters/CharacterList.h"
 #include "flow/GameManager.h"
-#include "items/ItemTally.h"
+#include "gear/ItemTally.h"
 #include "match/GamePlayManager.h"
 #include "platform/scene/log.h"
 #include "platform/scene/resources.h"
@@ -76,7 +76,7 @@ std::vector<Piece> Order() {
         Manager<presentation::EffectManager>()}},
       {"CameraRig", {Manager<fighters::CameraController>()}},
       {"StageManager", {Manager<arena::StageManager>()}},
-      {"ItemTally", {Manager<items::ItemTally>()}},
+      {"ItemTally", {Manager<gear::ItemTally>()}},
       {"GamePlayManager", {Manager<match::GamePlayManager>()}},
       {"EventSystem", {}},
       {"UIGradeList", {Manager<ui::UIGradeList>()}},

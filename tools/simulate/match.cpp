@@ -18,7 +18,7 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
-#include "items/ItemTally.h"
+#include "gear/ItemTally.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayModeDefault.h"
 #include "match/PlayModeStage.h"
@@ -363,7 +363,7 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
     }
   }
   r.length = now;
-  if (auto* tally = items::ItemTally::Find())
+  if (auto* tally = gear::ItemTally::Find())
     for (int k = 0; k < kItemKindCount; ++k) {
       const auto& c = tally->Of(static_cast<core::ItemType>(k));
       r.items[k] = {c.pickups, c.uses, c.knockOuts};
