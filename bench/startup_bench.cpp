@@ -1,6 +1,7 @@
 // Start-up to a lobby ready to play, inside the process: the engine and the services made, the
 // game scene built from the shipped assets and its frames run until the lobby shows. The process
-// ends right after, so timing the whole process gives process start to lobby ready.
+// ends right after the way the game ends (without tearing the last start-up down), so timing the
+// whole process gives process start to lobby ready and the exit.
 //
 //   build/startup_bench          # one start-up, its figures
 //   build/startup_bench --runs 20  # the same in-process start-up again and again: min and median
@@ -14,12 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "bench_game.h"
+#include "platform/desktop/frame_loop.h"
 #include "platform/scene/log.h"
 #include "platform/scene/resources.h"
 
@@ -112,17 +115,19 @@ int main(int argc, char** argv) {
   plat::SetLogLevel("off");
   std::vector<double> build, scene, first, total;
   int frames = 0;
+  std::unique_ptr<bench::Engine> engine;  // the last start-up is left standing, as the game leaves it
   for (int r = 0; r < runs; ++r) {
+    engine.reset();
     const auto t0 = Clock::now();
-    bench::Engine engine(1);
+    engine = std::make_unique<bench::Engine>(1);
     const auto t1 = Clock::now();
-    app::BuildGameScene(engine.scene());
+    app::BuildGameScene(engine->scene());
     const auto t2 = Clock::now();
-    engine.scene().Frame(bench::kFrame);  // start-up proper: tables, profile, the stage data check
+    engine->scene().Frame(bench::kFrame);  // start-up proper: tables, profile, the stage data check
     const auto t3 = Clock::now();
     frames = 1;
     while (!ui::UIManager::instance()->lobbyShown) {
-      engine.scene().Frame(bench::kFrame);
+      engine->scene().Frame(bench::kFrame);
       ++frames;
     }
     const auto t4 = Clock::now();
@@ -152,8 +157,10 @@ int main(int argc, char** argv) {
     if (!where) std::printf("(--where: where the time goes)\n");
   }
   if (where) {
+    engine.reset();  // one game at a time
     WhereTheTimeGoes();
     FirstWaveMatchStart();
   }
+  if (plat::CanLeaveWithoutTeardown()) plat::LeaveProcess(0);
   return 0;
 }

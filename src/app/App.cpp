@@ -399,38 +399,50 @@ int Run(const Options& given) {
     advertPreview.AfterFrame();
     return true;
   });
-  // A dump that cannot be written fails the run, as the script's dump step does.
-  bool dumpFailed = false;
-  if (!o.dumpStatePath.empty()) {
-    if (WriteStateDump(scene, o.dumpStatePath, &error)) {
-      plat::Info("state written to {}", o.dumpStatePath);
-    } else {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      dumpFailed = true;
+  const int code = [&] {
+    // A dump that cannot be written fails the run, as the script's dump step does.
+    bool dumpFailed = false;
+    if (!o.dumpStatePath.empty()) {
+      if (WriteStateDump(scene, o.dumpStatePath, &error)) {
+        plat::Info("state written to {}", o.dumpStatePath);
+      } else {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        dumpFailed = true;
+      }
     }
-  }
-  auto* gm = flow::GameManager::instance();
-  const std::string startupError = gm ? gm->startupError() : std::string();
-  scene.SendApplicationQuit();
-  if (!startupError.empty()) {
-    for (const std::string& fault : gm->startupFaults()) std::fprintf(stderr, "start-up stopped: %s\n", fault.c_str());
-    if (driver->window()) plat::ShowErrorDialog("Brawler cannot start", startupError, driver->window());
-    return 1;
-  }
-  if (player && player->failed()) {
-    std::fprintf(stderr, "script stopped: %s\n", player->error().c_str());
-    return 1;
-  }
-  if (player && player->finished() && !o.screenshotPath.empty() && !driver->succeeded()) {
-    std::fprintf(stderr, "the script ended at game time %.2f s, before --at-seconds %.2f: no screenshot written\n",
-                 scene.time().time, o.screenshotAt);
-    return 1;
-  }
-  if (!driver->succeeded() || dumpFailed) return 1;
+    auto* gm = flow::GameManager::instance();
+    const std::string startupError = gm ? gm->startupError() : std::string();
+    scene.SendApplicationQuit();
+    if (!startupError.empty()) {
+      for (const std::string& fault : gm->startupFaults())
+        std::fprintf(stderr, "start-up stopped: %s\n", fault.c_str());
+      if (driver->window()) plat::ShowErrorDialog("Brawler cannot start", startupError, driver->window());
+      return 1;
+    }
+    if (player && player->failed()) {
+      std::fprintf(stderr, "script stopped: %s\n", player->error().c_str());
+      return 1;
+    }
+    if (player && player->finished() && !o.screenshotPath.empty() && !driver->succeeded()) {
+      std::fprintf(stderr, "the script ended at game time %.2f s, before --at-seconds %.2f: no screenshot written\n",
+                   scene.time().time, o.screenshotAt);
+      return 1;
+    }
+    if (!driver->succeeded() || dumpFailed) return 1;
 #if BRAWLER_ONLINE
-  if (online && online->exitCode()) return online->exitCode();
+    if (online && online->exitCode()) return online->exitCode();
 #endif
-  return run.exitCode();
+    return run.exitCode();
+  }();
+  // What must outlast the process is finished here; the rest is left to the system, which takes it
+  // back faster than freeing it piece by piece (a leak-checking build still tears down).
+  if (plat::CanLeaveWithoutTeardown()) {
+    store.reset();  // closes the save file
+    folderLock.reset();
+    throwaway.reset();  // removes its folder
+    plat::LeaveProcess(code);
+  }
+  return code;
 }
 
 }  // namespace app

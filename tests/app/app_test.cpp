@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,6 +49,10 @@ TEST_F(AppTest, FirstRunCreatesTheProfileAndTheSecondLoadsItUnchanged) {
   RunResult first = Brawler(data + " --seconds 3");
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_NE(first.output.find("first run, FirstRunTime stored"), std::string::npos) << first.output;
+  // The game ends without tearing down, but it closes the save file first (its write-ahead log
+  // folded back in and gone).
+  EXPECT_TRUE(fs::exists(dir / "data" / "settings.db"));
+  EXPECT_FALSE(fs::exists(dir / "data" / "settings.db-wal")) << "the save file was left open";
   const std::string profile = Stored("Quilmore");
   const int firstRun = StoredInt("FirstRunTime");
   ASSERT_NE(profile, "<none>");
@@ -180,11 +185,17 @@ TEST_F(AppTest, ASecondCopyOnTheSameDataFolderStopsOrPlaysOnAThrowawayProfile) {
 
   const fs::path script = dir / "play.txt";
   std::ofstream(script) << "wait until lobby 30\nwait 1\npress OK\npress PLAY\nwait until result 600\n";
+  // The throwaway profile's own folder goes with its run.
+  const fs::path tmp = dir / "tmp";
+  fs::create_directories(tmp);
+  ::setenv("TMPDIR", tmp.c_str(), 1);
   const auto throwaway =
       Brawler("--data-dir " + data.string() + " --throwaway-profile --seed 3 --script " + script.string());
+  ::unsetenv("TMPDIR");
   EXPECT_EQ(throwaway.exitCode, 0) << throwaway.output;
   EXPECT_NE(throwaway.output.find("notice: This game runs on a throwaway profile"), std::string::npos)
       << throwaway.output;
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the throwaway folder was left behind";
 
   ASSERT_EQ(kill(holder, SIGKILL), 0);
   ASSERT_EQ(waitpid(holder, nullptr, 0), holder);

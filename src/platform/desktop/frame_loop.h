@@ -22,4 +22,16 @@ void RunFrames(std::function<bool()> frame);
 // the desktop, where --dump-state and --script do that.
 void ShareWithPage(Scene& scene, std::function<std::string()> state);
 
+// Whether the program may end without tearing down what it built, which frees nothing the system
+// would not take back anyway and so saves the time of freeing it piece by piece. Not in builds that
+// look for leaks (AddressSanitizer), which must see everything freed, nor in the browser, whose
+// page keeps the game.
+bool CanLeaveWithoutTeardown();
+
+// Ends the process at once with `code` once the standard streams and the log are written out; the
+// system takes back the memory, the open files and their locks. What must outlast the process
+// (the settings store closed, a data folder's lock, a throwaway folder removed) is the caller's
+// to finish first. Only where CanLeaveWithoutTeardown().
+[[noreturn]] void LeaveProcess(int code);
+
 }  // namespace plat

@@ -55,4 +55,6 @@ void LogInfo(std::string_view text) { Emit(LogLevel::Info, text); }
 void LogWarning(std::string_view text) { Emit(LogLevel::Warning, text); }
 void LogError(std::string_view text) { Emit(LogLevel::Error, text); }
 
+void FlushLog() { Logger().flush(); }
+
 }  // namespace plat

@@ -21,6 +21,9 @@ void LogInfo(std::string_view text);
 void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 
+// Writes out every line still held by the log (before a process ends without tearing down).
+void FlushLog();
+
 template <class... A> void Info(fmt::format_string<A...> f, A&&... a) {
   if (LogEnabled(LogLevel::Info)) LogInfo(fmt::format(f, std::forward<A>(a)...));
 }

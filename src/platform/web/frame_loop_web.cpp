@@ -76,6 +76,11 @@ void ShareWithPage(Scene& scene, std::function<std::string()> state) {
   ThePage().state = std::move(state);
 }
 
+// The page keeps the game for as long as it is open.
+bool CanLeaveWithoutTeardown() { return false; }
+
+void LeaveProcess(int code) { std::exit(code); }
+
 void RunFrames(std::function<bool()> frame) {
   ThePage().frame = std::move(frame);
   // 0: the browser's own frame rate; 1: leave the caller's stack as it is and never return.
