@@ -350,7 +350,7 @@ int Run(const Options& given) {
   bool driverFailed = false;
   std::unique_ptr<FrameDriver> driver = OpenDriver(o, scene, &driverFailed);
   if (driverFailed) return 2;
-  const std::unique_ptr<plat::AudioDevice> audio = plat::OpenAudioOutput(driver->window() != nullptr);
+  std::unique_ptr<plat::AudioDevice> audio = plat::OpenAudioOutput(driver->window() != nullptr);
   local.services().audio = audio.get();
 
   if (std::string why; !BuildGameScene(scene, &why)) {
@@ -437,6 +437,8 @@ int Run(const Options& given) {
   // What must outlast the process is finished here; the rest is left to the system, which takes it
   // back faster than freeing it piece by piece (a leak-checking build still tears down).
   if (plat::CanLeaveWithoutTeardown()) {
+    local.services().audio = nullptr;
+    audio.reset();  // the sound device stops and lets its output go
     store.reset();  // closes the save file
     folderLock.reset();
     throwaway.reset();  // removes its folder
