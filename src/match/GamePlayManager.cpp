@@ -249,7 +249,7 @@ void GamePlayManager::StockForMatch(int fighters) {
   const core::MatchSize size{fighters};
   core::MatchRoom room;
   if (auto* effects = presentation::EffectManager::Find()) effects->ReserveForMatch(size, room);
-  if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
+  if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadMatchSounds();
   gear::ItemTally::instance();  // made now, not at the match's first pickup
   // The fighters' labels have taken their grade icons: the banners' stock is topped up again.
   if (auto* hud = Hud()) hud->StockGradeIcons();

@@ -74,22 +74,30 @@ void SoundManager::BuildSoundList() {
       plat::Error("soundList: \"{}\" is no sound type; its clip {} is left out", info.type, info.clip);
       continue;
     }
-    if (soundListDic.count(*type)) {
+    if (listed_.count(*type)) {
       plat::Error("soundList: the sound type {} is listed twice; the first clip stays", info.type);
       continue;
     }
-    if (plat::ClipPtr clip = Load(info.clip)) {
-      if (info.volume != clip->gain) {
-        // A clip shared by two sound types at two gains: each type plays its own copy.
-        auto own = std::make_shared<plat::AudioClip>(*clip);
-        own->gain = std::clamp(info.volume, 0.0f, 1.0f);
-        clip = std::move(own);
-      }
-      soundListDic.emplace(*type, std::move(clip));
-    }
+    listed_.emplace(*type, info);
   }
-  if (!BGSound.empty()) BGClip = Load(BGSound);
   ApplyOutput();
+}
+
+const plat::ClipPtr* SoundManager::ClipFor(EffectSoundType type) {
+  if (auto it = soundListDic.find(type); it != soundListDic.end()) return &it->second;
+  auto listed = listed_.find(type);
+  if (listed == listed_.end()) return nullptr;
+  const SoundInfo info = std::move(listed->second);
+  listed_.erase(listed);
+  plat::ClipPtr clip = Load(info.clip);
+  if (!clip) return nullptr;
+  if (info.volume != clip->gain) {
+    // A clip shared by two sound types at two gains: each type plays its own copy.
+    auto own = std::make_shared<plat::AudioClip>(*clip);
+    own->gain = std::clamp(info.volume, 0.0f, 1.0f);
+    clip = std::move(own);
+  }
+  return &soundListDic.emplace(type, std::move(clip)).first->second;
 }
 
 plat::ClipPtr SoundManager::Load(const std::string& path) {
@@ -105,6 +113,7 @@ plat::ClipPtr SoundManager::Load(const std::string& path) {
 }
 
 void SoundManager::PlayBGSND() {
+  if (!BGClip && !BGSound.empty()) BGClip = Load(BGSound);
   if (!BGClip) {
     plat::Warn("no background music to play");
     return;
@@ -113,12 +122,12 @@ void SoundManager::PlayBGSND() {
 }
 
 void SoundManager::PlayerSND(EffectSoundType type) {
-  auto it = soundListDic.find(type);
-  if (it == soundListDic.end()) {
+  const plat::ClipPtr* clip = ClipFor(type);
+  if (!clip) {
     if (reported_.insert(type).second) plat::Error("no sound clip for the sound type {}", SoundTypeName(type));
     return;
   }
-  device().PlayOneShot(EffectPlayer, it->second);
+  device().PlayOneShot(EffectPlayer, *clip);
 }
 
 void SoundManager::SetWeaponSound(const std::string& sound) { WeaponEffectSound = Load(sound); }
@@ -140,7 +149,9 @@ void SoundManager::PlayItemSND(core::ItemType type) {
     }
 }
 
-void SoundManager::LoadWeaponSounds() {
+void SoundManager::LoadMatchSounds() {
+  while (!listed_.empty()) ClipFor(listed_.begin()->first);
+  if (!BGClip && !BGSound.empty()) BGClip = Load(BGSound);
   for (const WeaponSoundInfo& w : weaponSoundList) Load(w.clip);
 }
 

@@ -47,7 +47,8 @@ class SoundManager : public core::SceneSingleton<SoundManager> {
   // Seconds between the result's win or lose sound and the coins of its reward.
   float coinsDelay = 1.2f;
 
-  std::map<EffectSoundType, plat::ClipPtr> soundListDic;  // built at start
+  // The clips of the sound types decoded so far: each on its first play, all at a match start.
+  std::map<EffectSoundType, plat::ClipPtr> soundListDic;
   plat::ClipPtr BGClip;
   plat::ClipPtr WeaponEffectSound;
   plat::AudioDevice::Source BGPlayer = -1;
@@ -58,7 +59,7 @@ class SoundManager : public core::SceneSingleton<SoundManager> {
   void Update() override;
   void OnApplicationPause(bool paused) override;
 
-  // Plays the music, looping, on the music source.
+  // Plays the music, looping, on the music source (decoded on its first play).
   void PlayBGSND();
   // Plays the clip registered for `type` once on the one-shot source.
   void PlayerSND(EffectSoundType type);
@@ -68,9 +69,9 @@ class SoundManager : public core::SceneSingleton<SoundManager> {
   void PlayerWeaponSND(const plat::ClipPtr& clip);
   // The use sound of an item (its clip in `weaponSoundList`) as the weapon sound, played.
   void PlayItemSND(core::ItemType type);
-  // Reads the items' clips ahead (at a match start), so the first use of an item in play reads
-  // no file.
-  void LoadWeaponSounds();
+  // Decodes every clip a match plays ahead (at a match start: the game events' clips and the
+  // items'), so play never waits on a file and a missing or broken clip is told then.
+  void LoadMatchSounds();
   // The result's sound (win, lose or the end whistle), then the coins when gold was paid.
   void PlayResultSND(EffectSoundType jingle, int gold);
 
@@ -88,7 +89,10 @@ class SoundManager : public core::SceneSingleton<SoundManager> {
   plat::AudioDevice& device();
 
  private:
+  // Checks the sound list and notes each type's clip; the clips are decoded when first needed.
   void BuildSoundList();
+  // The clip of `type`, decoded on the first call; null when it has none or it cannot be read.
+  const plat::ClipPtr* ClipFor(EffectSoundType type);
   // The clip at a resource path, loaded once; a missing or unreadable clip is logged once and
   // answers null.
   plat::ClipPtr Load(const std::string& path);
@@ -98,6 +102,7 @@ class SoundManager : public core::SceneSingleton<SoundManager> {
   bool built_ = false;
   bool background_ = false;
   std::map<std::string, plat::ClipPtr> loaded_;
+  std::map<EffectSoundType, SoundInfo> listed_;  // the types whose clip is not decoded yet
   std::set<EffectSoundType> reported_;  // types whose missing clip was already logged
   plat::NullAudioDevice silent_;        // when the scene's services bring no device
 };

@@ -153,7 +153,10 @@ TEST_F(SoundTest, TheSoundSwitchAndTheBackgroundPauseAndResumeTheOutput) {
 TEST_F(SoundTest, EveryEventAndItemOfTheShippedDataHasItsClip) {
   StartToLobby();
   SoundManager* sound = SoundManager::instance();
-  EXPECT_EQ(sound->soundListDic.size(), static_cast<size_t>(EffectSoundType::tap) + 1);
+  EXPECT_LT(sound->soundListDic.size(), 3u) << "start-up leaves the clips to their first play";
+  flow::GameManager::instance()->StartGame(core::GameMode::normal);
+  EXPECT_EQ(sound->soundListDic.size(), static_cast<size_t>(EffectSoundType::tap) + 1)
+      << "the match start decodes every clip a match plays";
   audio().ClearEvents();
   for (int i = 0; i <= static_cast<int>(core::ItemType::boomerang); ++i)
     sound->PlayItemSND(static_cast<core::ItemType>(i));
