@@ -113,6 +113,8 @@ plat::ClipPtr SoundManager::Load(const std::string& path) {
 }
 
 void SoundManager::PlayBGSND() {
+  // Where nothing is heard the music is not decoded for the lobby: the match start does it.
+  if (!BGClip && !device().audible()) return;
   if (!BGClip && !BGSound.empty()) BGClip = Load(BGSound);
   if (!BGClip) {
     plat::Warn("no background music to play");

@@ -218,6 +218,37 @@ TEST(SoundData, AMissingClipARepeatedTypeAndAnUnknownTypeAreLoggedAndPlayNothing
   EXPECT_EQ(fake.audio.events()[0].clip, "Sounds/Tap");
 }
 
+// Without a sound output the lobby's music is not decoded, but the match start decodes every
+// clip a match plays, so a missing one is still told, once.
+TEST(SoundData, WithoutAnOutputTheMatchStartStillTellsAMissingClip) {
+  fakes::FakeServices fake;
+  fake.get()->audio = nullptr;
+  plat::Resources resources(BRAWLER_ASSETS_DIR);
+  plat::Scene scene;
+  core::GameSceneScope scope(&scene, core::Managers::onDemand);
+  scene.SetServices(fake.get());
+  scene.SetResources(&resources);
+  std::vector<std::string> errors;
+  g_errors = &errors;
+  plat::SetLogHook(&CaptureErrors, nullptr);
+  plat::TemplateNode t{plat::Json::parse(R"({ "name": "Sound", "components": [ {
+      "type": "SoundManager", "BGSound": "Sounds/NoSuchMusic",
+      "soundList": [ { "type": "hop", "clip": "Sounds/NoSuchClip" } ] } ] })"),
+                       "test"};
+  ASSERT_NE(scene.Instantiate(t), nullptr);
+  SoundManager* sound = SoundManager::instance();
+  sound->PlayBGSND();
+  const std::vector<std::string> beforeMatch = errors;
+  sound->LoadMatchSounds();
+  sound->LoadMatchSounds();
+  plat::SetLogHook(nullptr, nullptr);
+  g_errors = nullptr;
+  EXPECT_TRUE(beforeMatch.empty()) << beforeMatch.front();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("Sounds/NoSuchClip is missing"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("Sounds/NoSuchMusic is missing"), std::string::npos) << errors[1];
+}
+
 }  // namespace
 
 namespace {

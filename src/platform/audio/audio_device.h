@@ -30,6 +30,8 @@ class AudioDevice {
   // Pauses or resumes the whole output: while paused nothing is heard and nothing advances.
   virtual void SetPaused(bool paused) = 0;
   virtual bool paused() const = 0;
+  // False for a device that plays nothing, whose clips need not be decoded to be played.
+  virtual bool audible() const { return true; }
 };
 
 // The device of a run that has no sound output: takes every call and plays nothing.
@@ -42,6 +44,7 @@ class NullAudioDevice final : public AudioDevice {
   void SetVolume(Source, float) override {}
   void SetPaused(bool paused) override { paused_ = paused; }
   bool paused() const override { return paused_; }
+  bool audible() const override { return false; }
 
  private:
   Source nextSource_ = 0;
