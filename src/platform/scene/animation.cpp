@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <cmath>
+#include <cstdint>
 
+#include "platform/scene/float_bits.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/mesh_renderer.h"
@@ -31,19 +31,12 @@ struct TrackKey {
   std::vector<float> value;
 };
 
-// A float's bits (the browser build's standard library has no std::bit_cast).
-uint32_t Bits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
 // The same bits, number by number (a value just worked out is compared as the numbers it was
 // written as, not as wider words that would wait for several stores to land).
 template <class V>
 bool SameBits(const V& a, const V& b) {
   bool same = true;
-  for (int i = 0; i < V::length(); ++i) same &= Bits(a[i]) == Bits(b[i]);
+  for (int i = 0; i < V::length(); ++i) same &= FloatBits(a[i]) == FloatBits(b[i]);
   return same;
 }
 

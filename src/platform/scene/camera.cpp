@@ -1,20 +1,16 @@
 #include "platform/scene/camera.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/scene/float_bits.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/template.h"
 
 namespace plat {
-
-namespace {
-uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
-}  // namespace
 
 float Camera::aspect() const {
   const glm::vec2 p = pixelSize();
@@ -33,7 +29,8 @@ const glm::mat4& Camera::ViewMatrix() const {
   const GameObject::World& w = gameObject()->worldTransform();
   const glm::quat r = w.rotation;
   const glm::vec3 eye = w.position;
-  const PlaceKey key = {Bits(eye.x), Bits(eye.y), Bits(eye.z), Bits(r.w), Bits(r.x), Bits(r.y), Bits(r.z)};
+  const PlaceKey key = {FloatBits(eye.x), FloatBits(eye.y), FloatBits(eye.z), FloatBits(r.w),
+                        FloatBits(r.x),   FloatBits(r.y),   FloatBits(r.z)};
   if (viewKnown_ && key == viewKey_) return view_;
   inverseKnown_ = false;
   const glm::vec3 right = r * glm::vec3(1, 0, 0), up = r * glm::vec3(0, 1, 0), fwd = r * glm::vec3(0, 0, 1);
@@ -51,9 +48,9 @@ const glm::mat4& Camera::ViewMatrix() const {
 }
 
 Camera::LensKey Camera::Lens() const {
-  return {orthographic ? 1u : 0u, Bits(fieldOfView),  Bits(minHorizontalFov), Bits(orthographicSize),
-          Bits(nearClipPlane),    Bits(farClipPlane), Bits(screenSize.x),     Bits(screenSize.y),
-          Bits(rect.x),           Bits(rect.y),       Bits(rect.z),           Bits(rect.w)};
+  return {orthographic ? 1u : 0u,   FloatBits(fieldOfView),  FloatBits(minHorizontalFov), FloatBits(orthographicSize),
+          FloatBits(nearClipPlane), FloatBits(farClipPlane), FloatBits(screenSize.x),     FloatBits(screenSize.y),
+          FloatBits(rect.x),        FloatBits(rect.y),       FloatBits(rect.z),           FloatBits(rect.w)};
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
