@@ -108,7 +108,8 @@ class Room {
       start.names.push_back(s.fighter->playerInfo.userName);
       // A player's grade as its join said (within the game's grades); a computer seat's as drawn.
       if (s.connected)
-        s.fighter->playerInfo.grade = std::clamp<int>(s.grade, 1, std::max(1, data::TableManager::instance()->MaxGradeLv()));
+        s.fighter->playerInfo.grade =
+            std::clamp<int>(s.grade, 1, std::max(1, data::TableManager::instance()->MaxGradeLv()));
       start.grades.push_back(static_cast<uint8_t>(std::clamp(s.fighter->playerInfo.grade, 1, int{net::kMaxGrade})));
       if (s.connected) s.fighter->StopAI();
       else s.fighter->SetAI();
@@ -244,8 +245,15 @@ class Room {
   net::FighterState StateOf(uint8_t seat, const fighters::Player& p) const {
     const glm::vec3 pos = p.gameObject()->position();
     const Seat& s = seats_[seat];
-    return {seat,     !p.isDie, Centimetres(pos.x), Centimetres(pos.y), Centimetres(pos.z), Turns256(p.moveDir),
-            s.item,   s.swings, static_cast<uint8_t>(std::lround(p.ChargeShare() * 255))};
+    return {seat,
+            !p.isDie,
+            Centimetres(pos.x),
+            Centimetres(pos.y),
+            Centimetres(pos.z),
+            Turns256(p.moveDir),
+            s.item,
+            s.swings,
+            static_cast<uint8_t>(std::lround(p.ChargeShare() * 255))};
   }
 
   // Every item box, mine and throw in the match now, each by the room's number for it: a new

@@ -43,8 +43,9 @@ match::PlayModeDefault* LastOneStanding() {
 }
 
 ShownState Shown(const net::FighterState& f) {
-  return {f.alive,        f.x * net::kPositionUnit, f.y * net::kPositionUnit, f.z * net::kPositionUnit,
-          f.yaw / 256.0f, f.item,                   f.swings,                 f.charge / 255.0f};
+  return {
+      f.alive,  f.x * net::kPositionUnit, f.y * net::kPositionUnit, f.z * net::kPositionUnit, f.yaw / 256.0f, f.item,
+      f.swings, f.charge / 255.0f};
 }
 
 // The earlier of the two snapshots around `renderTick` and how far toward the later one it is

@@ -30,7 +30,9 @@ std::unique_ptr<MatchClient> MatchClient::Connect(const std::string& host, int p
   std::unique_ptr<MatchClient> c(new MatchClient());
   MatchClient* self = c.get();
   plat::SocketEvents ev;
-  ev.opened = [self](int) { self->Out(Encode(ClientMessage{Hello{self->hello_, self->grade_, self->helloToken_}}), false); };
+  ev.opened = [self](int) {
+    self->Out(Encode(ClientMessage{Hello{self->hello_, self->grade_, self->helloToken_}}), false);
+  };
   ev.message = [self](int, std::span<const uint8_t> b) {
     self->bytesIn_ += b.size();
     if (!self->sim_.active()) return self->Receive(b);

@@ -284,8 +284,8 @@ static std::optional<ServerMessage> DecodeSnapshot(Reader& r, std::string* error
   s.fighters.resize(n);
   for (auto& f : s.fighters) {
     uint8_t alive = 0;
-    if (!r.U8(f.seat) || !r.U8(alive) || !r.I16(f.x) || !r.I16(f.y) || !r.I16(f.z) || !r.U8(f.yaw) ||
-        !r.U8(f.item) || !r.U8(f.swings) || !r.U8(f.charge))
+    if (!r.U8(f.seat) || !r.U8(alive) || !r.I16(f.x) || !r.I16(f.y) || !r.I16(f.z) || !r.U8(f.yaw) || !r.U8(f.item) ||
+        !r.U8(f.swings) || !r.U8(f.charge))
       return Fail<R>(error, "short fighter");
     if (!SeatOk(f.seat) || seen[f.seat] || alive > 1) return Fail<R>(error, "bad fighter");
     if (f.item > kItemKinds) return Fail<R>(error, "no such item in hand");

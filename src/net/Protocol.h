@@ -21,9 +21,9 @@ inline constexpr size_t kMaxNameBytes = 64;       // a name's UTF-8 bytes (16 ch
 inline constexpr int kMaxNameChars = 16;          // as the lobby's name field allows
 inline constexpr float kPositionUnit = 0.01f;     // positions travel in centimetres
 inline constexpr uint8_t kNoSeat = 0xFF;
-inline constexpr uint8_t kItemKinds = 11;   // the game's item types; a hand holds 0 (none) or type + 1
-inline constexpr uint8_t kMaxGrade = 100;   // grades travel as 1..100 (the game's tables end lower)
-inline constexpr size_t kMaxObjects = 32;   // item boxes, mines and throws changed in one snapshot
+inline constexpr uint8_t kItemKinds = 11;  // the game's item types; a hand holds 0 (none) or type + 1
+inline constexpr uint8_t kMaxGrade = 100;  // grades travel as 1..100 (the game's tables end lower)
+inline constexpr size_t kMaxObjects = 32;  // item boxes, mines and throws changed in one snapshot
 
 using Token = std::array<uint8_t, 16>;  // the rejoin token of one seat
 // Whether two tokens are the same, in a time that does not depend on where they differ: a
@@ -52,7 +52,7 @@ struct Lobby {  // the room is filling: seats taken and the countdown left
   uint8_t seated = 0;
   uint16_t countdownTenths = 0;
 };
-struct Start {  // the match begins; one name and one grade per seat
+struct Start {        // the match begins; one name and one grade per seat
   uint8_t stage = 0;  // which of the game's last-one-standing stages the room plays on
   std::vector<std::string> names;
   std::vector<uint8_t> grades;  // as many as names, each 1..kMaxGrade

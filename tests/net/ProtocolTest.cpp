@@ -13,7 +13,8 @@ using Bytes = std::vector<uint8_t>;
 TEST(Protocol, EveryMessageReadsBackAsWritten) {
   net::Token token{};
   for (int i = 0; i < 16; ++i) token[i] = static_cast<uint8_t>(i * 7);
-  const std::vector<net::ClientMessage> client = {net::Hello{"Ünïcode名前", 1, std::nullopt}, net::Hello{"Bob", 100, token},
+  const std::vector<net::ClientMessage> client = {net::Hello{"Ünïcode名前", 1, std::nullopt},
+                                                  net::Hello{"Bob", 100, token},
                                                   net::Input{0xFFFFFFF0u, -127, 127, 255}, net::Leave{}};
   for (const auto& m : client) {
     const Bytes b = net::Encode(m);
@@ -28,9 +29,14 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
                      {{7, net::ObjectKind::itemBox, 100, 0, -250, 0}, {65535, net::ObjectKind::palm, -1, 2, 3, 200}},
                      {}};
   net::Snapshot delta{12346, 100, false, {}, {{8, net::ObjectKind::mine, 0, 0, 0, 0}}, {7, 9}};
-  const std::vector<net::ServerMessage> server = {
-      net::Welcome{3, 9, token}, net::Lobby{10, 65535}, net::Start{2, {"A", "B", "C"}, {1, 40, 100}}, snap, delta,
-      net::KnockOut{2, 10, net::kNoSeat}, net::Result{{3, 1, 0, 2}}, net::Bye{4, "the server is full"}};
+  const std::vector<net::ServerMessage> server = {net::Welcome{3, 9, token},
+                                                  net::Lobby{10, 65535},
+                                                  net::Start{2, {"A", "B", "C"}, {1, 40, 100}},
+                                                  snap,
+                                                  delta,
+                                                  net::KnockOut{2, 10, net::kNoSeat},
+                                                  net::Result{{3, 1, 0, 2}},
+                                                  net::Bye{4, "the server is full"}};
   for (const auto& m : server) {
     const Bytes b = net::Encode(m);
     auto back = net::DecodeServer(b);
@@ -47,7 +53,8 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
 // The bytes of a snapshot as written, whatever its values (the writer checks nothing).
 Bytes SnapshotBytes(std::vector<net::FighterState> fighters, std::vector<net::ObjectState> objects = {},
                     std::vector<uint16_t> gone = {}, bool full = false) {
-  return net::Encode(net::ServerMessage{net::Snapshot{1, 1, full, std::move(fighters), std::move(objects), std::move(gone)}});
+  return net::Encode(
+      net::ServerMessage{net::Snapshot{1, 1, full, std::move(fighters), std::move(objects), std::move(gone)}});
 }
 
 TEST(Protocol, RefusesMalformedMessages) {
@@ -81,9 +88,21 @@ TEST(Protocol, RefusesMalformedMessages) {
       {"start without a seat's grade", {0x83, 1, 0, 1, 'A'}, false},
       {"start with grade 0", {0x83, 1, 0, 1, 'A', 0}, false},
       {"snapshot naming a seat twice", SnapshotBytes({{1}, {1}}), false},
-      {"snapshot alive flag 2", [] { auto b = SnapshotBytes({{1}}); b[12] = 2; return b; }(), false},
+      {"snapshot alive flag 2",
+       [] {
+         auto b = SnapshotBytes({{1}});
+         b[12] = 2;
+         return b;
+       }(),
+       false},
       {"snapshot count past its bytes", {0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}, false},
-      {"snapshot without its objects", [] { auto b = SnapshotBytes({{1}}); b.resize(b.size() - 2); return b; }(), false},
+      {"snapshot without its objects",
+       [] {
+         auto b = SnapshotBytes({{1}});
+         b.resize(b.size() - 2);
+         return b;
+       }(),
+       false},
       {"an item past the game's in hand", SnapshotBytes({{.seat = 1, .item = net::kItemKinds + 1}}), false},
       {"an object of no kind", SnapshotBytes({}, {{1, net::ObjectKind{net::kObjectKinds}}}), false},
       {"an object listed twice", SnapshotBytes({}, {{1}, {1, net::ObjectKind::mine}}), false},
@@ -115,14 +134,13 @@ TEST(Protocol, RefusesMalformedMessages) {
 TEST(Protocol, DamagedMessagesNeverHalfRead) {
   // Valid messages with bytes changed, cut or added: whatever still reads must write back to the
   // very bytes it came from, so nothing is half-read or read past its end.
-  const std::vector<Bytes> seeds = {
-      net::Encode(net::ClientMessage{net::Hello{"Alice", 12, net::Token{}}}),
-      net::Encode(net::ClientMessage{net::Input{5, 3, -4, 1}}),
-      net::Encode(net::ServerMessage{net::Start{1, {"A", "Bee"}, {3, 4}}}),
-      SnapshotBytes({{1, true, 5, 6, 7, 8, 3, 9, 200}, {4, false, 0, 0, 0, 0}}, {{6, net::ObjectKind::missile, 1, 2, 3, 4}},
-                    {2}),
-      net::Encode(net::ServerMessage{net::Result{{2, 0, 1}}}),
-      net::Encode(net::ServerMessage{net::Bye{1, "full"}})};
+  const std::vector<Bytes> seeds = {net::Encode(net::ClientMessage{net::Hello{"Alice", 12, net::Token{}}}),
+                                    net::Encode(net::ClientMessage{net::Input{5, 3, -4, 1}}),
+                                    net::Encode(net::ServerMessage{net::Start{1, {"A", "Bee"}, {3, 4}}}),
+                                    SnapshotBytes({{1, true, 5, 6, 7, 8, 3, 9, 200}, {4, false, 0, 0, 0, 0}},
+                                                  {{6, net::ObjectKind::missile, 1, 2, 3, 4}}, {2}),
+                                    net::Encode(net::ServerMessage{net::Result{{2, 0, 1}}}),
+                                    net::Encode(net::ServerMessage{net::Bye{1, "full"}})};
   std::mt19937 rng(7);
   int read = 0;
   for (int i = 0; i < 20000; ++i) {
