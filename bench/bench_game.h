@@ -30,7 +30,7 @@ class Engine : public app::HeadlessEngine {
       : HeadlessEngine(seed, std::filesystem::temp_directory_path() / "brawler_bench") {}
   // Builds the game scene and runs frames until the lobby is up; answers the frames it took.
   int StartToLobby() {
-    scene().Instantiate("Scenes/Game");
+    app::BuildGameScene(scene());
     int frames = 0;
     while (!ui::UIManager::instance()->lobbyShown) {
       // The opening takes two seconds; a minute without a lobby means the game could not start

@@ -43,7 +43,7 @@ void WhereTheTimeGoes() {
   const auto t0 = Clock::now();
   bench::Engine engine(1);
   const auto t1 = Clock::now();
-  engine.scene().Instantiate("Scenes/Game");
+  app::BuildGameScene(engine.scene());
   const auto t2 = Clock::now();
   while (!ui::UIManager::instance()->lobbyShown) engine.scene().Frame(bench::kFrame);
   const auto t3 = Clock::now();
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     bench::Engine engine(1);
     const auto t1 = Clock::now();
-    engine.scene().Instantiate("Scenes/Game");
+    app::BuildGameScene(engine.scene());
     const auto t2 = Clock::now();
     engine.scene().Frame(bench::kFrame);  // start-up proper: tables, profile, the stage data check
     const auto t3 = Clock::now();

@@ -6,19 +6,12 @@
 # Run as a script (the test game_folders_include_downward does):
 #   cmake -DSRC=src -P cmake/folder_order.cmake
 # It fails naming each source that includes a later folder and is not among the exceptions.
-set(GAME_FOLDER_ORDER net core data presentation services fighters arena items match flow ui)
+set(GAME_FOLDER_ORDER net core data presentation services gear fighters arena items match flow ui)
 
 # Upward includes that are still to be turned around, one "file folder" pair each. The list only
 # shrinks: when an include goes, delete its line (a stale line is reported, not an error, so a
-# branch that removes one merges cleanly with one that does not).
-# The two left: a fighter carries one hidden instance of every item under it and its motion and
-# attacks ask the held one (the item base, its trigger relay, the bare hand, the tally), while the
-# items push fighters. Turning them around means moving that item base below fighters/, which
-# every item and its users include.
-set(GAME_FOLDER_EXCEPTIONS
-  "fighters/Player.h items"
-  "fighters/PlayerShared.h items"
-)
+# branch that removes one merges cleanly with one that does not). It is empty: keep it so.
+set(GAME_FOLDER_EXCEPTIONS)
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   return()  # included for the lists only

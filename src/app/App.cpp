@@ -8,6 +8,7 @@
 
 #include "app/Components.h"
 #include "app/FrameDriver.h"
+#include "app/GameSceneBuild.h"
 #include "app/HouseAdverts.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
@@ -352,14 +353,11 @@ int Run(const Options& given) {
   const std::unique_ptr<plat::AudioDevice> audio = plat::OpenAudioOutput(driver->window() != nullptr);
   local.services().audio = audio.get();
 
-  if (!scene.Instantiate("Scenes/Game")) {
-    // Broken templates are start-up faults like any other: each one is named.
-    const std::string why = resources.lastError();
-    const std::vector<std::string> faults = resources.CheckAllTemplates({"Prefabs", "Scenes"});
-    if (faults.empty()) {
-      plat::Error("the game scene could not be built: {}", why);
-      return 2;
-    }
+  if (std::string why; !BuildGameScene(scene, &why)) {
+    // Broken templates, or a game scene that does not hold the managers the game builds, are
+    // start-up faults like any other: each one is named.
+    std::vector<std::string> faults = resources.CheckAllTemplates({"Prefabs", "Scenes"});
+    if (faults.empty()) faults.push_back(why);
     std::string all;
     for (const std::string& fault : faults) {
       std::fprintf(stderr, "start-up stopped: %s\n", fault.c_str());

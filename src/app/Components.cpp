@@ -5,6 +5,7 @@
 #include "data/Components.h"
 #include "fighters/Components.h"
 #include "flow/Components.h"
+#include "gear/Components.h"
 #include "items/Components.h"
 #include "match/Components.h"
 #include "platform/components.h"
@@ -20,6 +21,7 @@ void RegisterComponents() {
     core::RegisterComponents();
     data::RegisterComponents();
     arena::RegisterComponents();
+    gear::RegisterComponents();
     fighters::RegisterComponents();
     items::RegisterComponents();
     match::RegisterComponents();

@@ -1,12 +1,13 @@
 // The engine and services of one headless game as the benches and the match simulator run it:
 // in-memory settings, a fixed wall clock, local services writing under `dataDir`, the shipped
 // assets and a physics world, with the game's components registered. The game scene itself is
-// built by the caller (`scene().Instantiate("Scenes/Game")`).
+// built by the caller (`app::BuildGameScene(scene())`).
 #pragma once
 #include <cstdint>
 #include <filesystem>
 
 #include "app/Components.h"
+#include "app/GameSceneBuild.h"
 #include "core/game_scene.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/resources.h"

@@ -73,7 +73,7 @@ class Room {
 
  private:
   bool Build() {
-    if (!scene().Instantiate("Scenes/Game")) {
+    if (!app::BuildGameScene(scene())) {
       plat::Error("room {}: the game scene could not be built: {}", o_.room, engine_.resources().lastError());
       return false;
     }

@@ -6,7 +6,7 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
-#include "items/Item.h"
+#include "gear/Item.h"
 #include "match/GamePlayManager.h"
 #include "match/WavePlayMode.h"
 #include "platform/scene/game_object.h"
@@ -102,7 +102,7 @@ Json Fighter(const fighters::Player& p) {
   const int player = p.humanNumber > 0 ? p.humanNumber : (play && play->GetPlayerMy() == &p ? 1 : 0);
   f["human"] = player > 0;
   f["player"] = player > 0 ? Json(player) : Json(nullptr);
-  if (const items::Item* item = p.currentItem.get()) f["item"] = item->gameObject()->name;
+  if (const gear::Item* item = p.currentItem.get()) f["item"] = item->gameObject()->name;
   else f["item"] = nullptr;
   return f;
 }

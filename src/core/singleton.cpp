@@ -25,8 +25,9 @@ void ReportMissing(const char* baseName, const std::type_info& t) {
   (void)registered;
   const std::string name = ShortTypeName(t);
   if (!reported.insert(name).second) return;
-  plat::Error("{} Instance Init ERROR - {} was not built: the game scene (Scenes/Game) places every manager", baseName,
-              name);
+  plat::Error(
+      "{} Instance Init ERROR - {} was not built: the game scene's builder (app::BuildGameScene) builds every manager",
+      baseName, name);
 }
 
 }  // namespace detail

@@ -1,16 +1,16 @@
 // The two bases every manager uses: SceneSingleton (a component of the game scene) and Immortal
 // (a component that outlives scene changes).
 //
-// Managers are built by whoever builds the scene: the app instantiates the game scene template
-// (Scenes/Game.json), which places every manager in its order.
-// instance: the recorded instance, else the placed component found in the scene (which then runs
-// Init). In the game's scene it never creates one: a manager that was not built is an error line
-// naming it, and the caller gets nullptr. Only a scope that builds part of a scene on purpose
-// (Managers::onDemand: tests, fuzz targets, tools) has a missing one made on first use, until the
-// application quits. A second component of the same type destroys its whole object as soon as it
-// initialises. Quitting forgets the scene-bound record; the placed component is found again.
-// Find: the same lookup without the error line, for code that runs in scenes that may lack the
-// manager (tests building a bare scene, a fighter outside a match).
+// The app builds the managers (app::BuildGameScene, src/app/GameSceneBuild.cpp): it builds the
+// game scene asleep, records each manager it built (Adopt), then wakes the scene, so every
+// manager can be asked for from the first Awake on.
+// instance: the manager that was built. In the game's scene it never searches for or creates
+// one: a manager that was not built is an error line naming it, and the caller gets nullptr. Only
+// a scope that builds part of a scene on purpose (Managers::onDemand: tests, fuzz targets, tools)
+// has a placed one found, or a missing one made on first use, until the application quits. A
+// second component of the same type destroys its whole object as soon as it initialises.
+// Find: a quiet lookup that also finds a placed component, for code that runs in scenes that may
+// lack the manager (tests building a bare scene, a fighter outside a match).
 #pragma once
 #include <string>
 #include <typeinfo>
@@ -40,9 +40,9 @@ void ReportMissing(const char* baseName, const std::type_info& t);
 
 template <class T, class Init>
 T* FindBuilt(T*& recorded, Init init, const char* baseName) {
-  if (FindPlaced(recorded, init, false)) return recorded;
+  if (recorded) return recorded;
   plat::Scene* scene = GameScene();
-  if (scene && ManagerBuilding() == Managers::onDemand && !scene->quitting()) {
+  if (scene && ManagerBuilding() == Managers::onDemand && !FindPlaced(recorded, init, false) && !scene->quitting()) {
     plat::GameObject* o = scene->CreateObject(ShortTypeName(typeid(T)));
     o->AddComponent<T>();  // its creation hook records it
   }
@@ -64,6 +64,9 @@ class SceneSingleton : public plat::Component {
     return detail::FindPlaced<T>(m_Instance, [](T* t) { t->Init(); });
   }
   static bool IsInstance() { return m_Instance != nullptr; }
+  // The builder's record of the manager it built, before the scene wakes; its own creation work
+  // still runs when it wakes.
+  static void Adopt(T* built) { built->SceneSingleton::Init(); }
 
   int32_t InstanceID = 0;
 
@@ -84,7 +87,6 @@ class SceneSingleton : public plat::Component {
   void OnDestroy() override {
     if (m_Instance == this) m_Instance = nullptr;
   }
-  void OnApplicationQuit() override { m_Instance = nullptr; }
   plat::GameObject* cachedObject_ = nullptr;
 
  private:
@@ -106,6 +108,8 @@ class Immortal : public plat::Component {
         m_Instance, [](T* t) { t->Init(); }, "Immortal");
   }
   static bool CheckInstance() { return m_Instance != nullptr; }
+  // The builder's record of the manager it built, before the scene wakes.
+  static void Adopt(T* built) { built->Immortal::Init(); }
 
   int32_t InstanceID = 0;
 

@@ -28,13 +28,13 @@ double Player::RealTime(const plat::Component* c) { return c->time().realtimeSin
 plat::RigidBody* Player::body() const { return rigidBody.get(); }
 
 bool Player::Holds(ItemType type) const {
-  const items::Item* item = currentItem.get();
+  const gear::Item* item = currentItem.get();
   return item && item->itemType == type;
 }
 
-items::ItemTraits Player::HeldTraits() const {
-  const items::Item* item = currentItem.get();
-  return item ? item->Traits() : items::ItemTraits{};
+gear::ItemTraits Player::HeldTraits() const {
+  const gear::Item* item = currentItem.get();
+  return item ? item->Traits() : gear::ItemTraits{};
 }
 
 void Player::Awake() { Create(); }
@@ -45,10 +45,10 @@ void Player::Create() {
   rigidBody = gameObject()->GetComponent<plat::RigidBody>();
   if (shadow) shadowBaseScale_ = shadow->localScale;
   if (plat::GameObject* base = itemBase.get()) {
-    std::vector<items::Item*> found;
+    std::vector<gear::Item*> found;
     base->GetComponentsInChildren(found, true);
-    for (items::Item* item : found) {
-      item->SetPlayer(this);
+    for (gear::Item* item : found) {
+      item->player = this;
       if (itemList.count(item->itemType))
         plat::Warn("{}: a second instance of item {} is ignored", gameObject()->name, static_cast<int>(item->itemType));
       else
@@ -76,7 +76,7 @@ void Player::SetAttackColliderActive(bool on) {
 
 void Player::SetMaxPowerEffect(bool on) {
   if (!defaultWeapon) return;
-  if (auto* hand = defaultWeapon->GetComponent<items::ItemDefault>()) hand->SetActiveEffect(on);
+  if (auto* hand = defaultWeapon->GetComponent<gear::ItemDefault>()) hand->SetActiveEffect(on);
 }
 
 // ---- Life cycle ----
@@ -172,7 +172,7 @@ void Player::WearModel(plat::GameObject* model, int look) {
   defaultWeapon.Reset(character ? character->defaultWeapon.get() : nullptr);
   if (Character* c = character.get())
     if (plat::GameObject* zone = c->attackCollider.get())
-      if (auto* relay = zone->GetComponent<items::ItemCollider>()) relay->SetICollider(this);
+      if (auto* relay = zone->GetComponent<gear::ItemCollider>()) relay->SetICollider(this);
 }
 
 void Player::SetCharacter(int characterNo) {
@@ -301,7 +301,7 @@ void Player::Die() {
   }
   isReady = false;
   isDie = true;
-  if (lastPushItem >= 0) items::ItemTally::KnockOut(static_cast<ItemType>(lastPushItem));
+  if (lastPushItem >= 0) gear::ItemTally::KnockOut(static_cast<ItemType>(lastPushItem));
   if (auto* gpm = MatchController()) gpm->Die(this, attackEnemyIndex);
   if (directionGuide) directionGuide->SetActive(false);
   // The hit effect hangs under the fighter: back to its pool before the fighter goes inactive.
@@ -326,7 +326,7 @@ void Player::Respawn() {
   gameObject()->SetActive(true);
   if (auto* gpm = MatchController())
     if (plat::GameObject* shield = gpm->RespawnShield())
-      if (auto* item = shield->GetComponent<items::Item>()) SetItem(item);
+      if (auto* item = shield->GetComponent<gear::Item>()) SetItem(item);
 }
 
 void Player::SetWin(plat::GameObject* crown) {

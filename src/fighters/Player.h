@@ -13,8 +13,8 @@
 #include "core/MatchSize.h"
 #include "fighters/FighterDisplay.h"
 #include "fighters/PlayerInfo.h"
-#include "items/ICollider.h"
-#include "items/Item.h"
+#include "gear/ICollider.h"
+#include "gear/Item.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
 #include "platform/ui/ui_rect.h"
@@ -43,7 +43,7 @@ struct PlayerCollisionInfo {
 // into NaN, which would spoil a physics body for good.
 glm::vec3 SafeNormalize(const glm::vec3& v);
 
-class Player : public plat::Component, public items::ICollider {
+class Player : public plat::Component, public gear::ICollider {
   BRAWLER_COMPONENT(Player)
  public:
   // A match's room for its fighters: each fighter's routines (control, floor checks, items) and
@@ -108,7 +108,7 @@ class Player : public plat::Component, public items::ICollider {
   float attackPowerRatio = 1;
   bool attackLock = false;
   plat::Ref<plat::GameObject> attackEffect;
-  plat::Ref<items::Item> currentItem;
+  plat::Ref<gear::Item> currentItem;
   bool isAttackItem = false;
   int lastPushItem = -1;  // the item kind whose hit was the last push taken; -1 for any other push
   std::map<core::ItemType, plat::Ref<plat::GameObject>> itemList;
@@ -174,15 +174,15 @@ class Player : public plat::Component, public items::ICollider {
   void SetAttackSuccess();
 
   // Items.
-  bool SetItem(items::Item* item);
+  bool SetItem(gear::Item* item);
   void FinishItem();
 
   // The item in hand is of this type.
   bool Holds(core::ItemType type) const;
   // What the item in hand is to its fighter (an empty hand: the defaults, hiding nothing).
-  items::ItemTraits HeldTraits() const;
+  gear::ItemTraits HeldTraits() const;
   // Riding the item in hand (the rocket).
-  bool Rides() const { return HeldTraits().use == items::ItemUse::ridden; }
+  bool Rides() const { return HeldTraits().use == gear::ItemUse::ridden; }
   plat::RigidBody* body() const;
   // The attack gauge's share charged, 0 to 1.
   float ChargeShare() const;

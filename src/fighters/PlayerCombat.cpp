@@ -19,11 +19,11 @@ using namespace player_detail;
 void Player::Attack() {
   if (!gameObject()->activeInHierarchy()) return;
   if (isAttackItem) {
-    items::Item* item = currentItem.get();
+    gear::Item* item = currentItem.get();
     if (!item) return;
     const float t = item->Attack(this);
     SoundManager::PlayItem(item->itemType);
-    items::ItemTally::Use(item->itemType, playerIndex);
+    gear::ItemTally::Use(item->itemType, playerIndex);
     isAttackItem = false;
     currentItem.Reset();
     if (item->Traits().locksAfterAttack) {
@@ -32,7 +32,7 @@ void Player::Attack() {
       // own room, so an item action starts without the heap.
       const uint32_t slot = item->slot(), generation = item->generation();
       StartRoutine(core::ShowWait(t, [this, slot, generation] {
-        auto* used = dynamic_cast<items::Item*>(scene()->Resolve(slot, generation));
+        auto* used = dynamic_cast<gear::Item*>(scene()->Resolve(slot, generation));
         // An item picked up during the action keeps what it set: the same item taken again
         // stays out, a rocket keeps attacks locked, an item held in hand keeps the bare hand away.
         attackLock = Rides();
@@ -195,11 +195,11 @@ void Player::SetAttackSuccess() {
 
 // ---- Items ----
 
-bool Player::SetItem(items::Item* item) {
+bool Player::SetItem(gear::Item* item) {
   if (!isReady || !item) return false;
   auto it = itemList.find(item->itemType);
   if (it == itemList.end() || !it->second) return false;
-  if (items::Item* held = currentItem.get()) {
+  if (gear::Item* held = currentItem.get()) {
     held->Stop(this);
     held->gameObject()->SetActive(false);
   }
@@ -208,10 +208,10 @@ bool Player::SetItem(items::Item* item) {
   // An instance still busy with its last use (a boomerang in flight, a bat mid-swing) starts over.
   if (own->activeSelf()) own->SetActive(false);
   own->SetActive(true);
-  items::Item* mine = own->GetComponent<items::Item>();
+  gear::Item* mine = own->GetComponent<gear::Item>();
   currentItem = mine;
   const ItemType type = item->itemType;
-  const items::ItemTraits traits = mine->Traits();
+  const gear::ItemTraits traits = mine->Traits();
   if (traits.hidesHand) {
     ShowDefaultWeapon(false);
     SetAttackColliderActive(false);
@@ -223,15 +223,15 @@ bool Player::SetItem(items::Item* item) {
     if (currentItem.get() == mine) FinishItem();
   };
   switch (traits.use) {
-    case items::ItemUse::attack:
+    case gear::ItemUse::attack:
       isAttackItem = true;
       break;
-    case items::ItemUse::runsItself:
-      items::ItemTally::Use(type, playerIndex);
+    case gear::ItemUse::runsItself:
+      gear::ItemTally::Use(type, playerIndex);
       mine->Run(this, finish);
       break;
-    case items::ItemUse::ridden:
-      items::ItemTally::Use(type, playerIndex);
+    case gear::ItemUse::ridden:
+      gear::ItemTally::Use(type, playerIndex);
       attackLock = true;
       PlayAnim(AnimIndex::jumpup);
       mine->Run(this, [this, mine] {
@@ -240,7 +240,7 @@ bool Player::SetItem(items::Item* item) {
         if (isReady) ShowDefaultWeapon(true);
       });
       break;
-    case items::ItemUse::laidOnHops:
+    case gear::ItemUse::laidOnHops:
       break;
   }
   // An attack item sounds when it is used; the others start working as they are picked up.

@@ -1,12 +1,9 @@
 #include "items/Components.h"
 
 #include "items/FireBall.h"
-#include "items/Item.h"
 #include "items/ItemBat.h"
 #include "items/ItemBoomerang.h"
 #include "items/ItemBox.h"
-#include "items/ItemCollider.h"
-#include "items/ItemDefault.h"
 #include "items/ItemFireball.h"
 #include "items/ItemGlove.h"
 #include "items/ItemJump.h"
@@ -15,7 +12,6 @@
 #include "items/ItemPalm.h"
 #include "items/ItemRocket.h"
 #include "items/ItemShield.h"
-#include "items/ItemTally.h"
 #include "items/ItemWing.h"
 #include "items/Mine.h"
 #include "items/Missile.h"
@@ -25,10 +21,7 @@
 namespace items {
 
 void RegisterComponents() {
-  plat::RegisterComponent<Item>();
   plat::RegisterComponent<ItemBox>();
-  plat::RegisterComponent<ItemCollider>();
-  plat::RegisterComponent<ItemDefault>();
   plat::RegisterComponent<ItemBat>();
   plat::RegisterComponent<ItemGlove>();
   plat::RegisterComponent<ItemPalm>();
@@ -44,7 +37,6 @@ void RegisterComponents() {
   plat::RegisterComponent<ItemRocket>();
   plat::RegisterComponent<ItemMine>();
   plat::RegisterComponent<Mine>();
-  plat::RegisterComponent<ItemTally>();
 }
 
 }  // namespace items

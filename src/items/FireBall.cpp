@@ -1,12 +1,12 @@
 #include "items/FireBall.h"
 
 #include "fighters/Player.h"
-#include "items/ItemCollider.h"
+#include "gear/ItemCollider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/game_object.h"
-#include "platform/scene/time.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/time.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectManager.h"
 
@@ -14,7 +14,7 @@ namespace items {
 
 void FireBall::Awake() {
   rigidBody = gameObject()->GetComponent<plat::RigidBody>();
-  for (ItemCollider* v : ItemCollidersUnder(*gameObject())) v->SetICollider(this);
+  for (gear::ItemCollider* v : gear::ItemCollidersUnder(*gameObject())) v->SetICollider(this);
   // The ball's solid body is on a layer of its own that does not meet fighters' bodies (set
   // before its body joins the world); its hit volume keeps its own layer.
   plat::Scene& s = *scene();

@@ -2,14 +2,14 @@
 // (at most once every 0.1 s), for 15 s, and pushes every enemy of its thrower its hit volume
 // touches. Its solid body meets only the floor: fighters feel its hit volume, not its bulk.
 #pragma once
-#include "items/ICollider.h"
+#include "gear/ICollider.h"
 #include "items/ThrownObject.h"
 
 namespace plat { class RigidBody; }
 
 namespace items {
 
-class FireBall : public ThrownObject, public ICollider {
+class FireBall : public ThrownObject, public gear::ICollider {
   BRAWLER_COMPONENT(FireBall)
  public:
   float jumpForce = 0;  // the bounce

@@ -3,7 +3,7 @@
 #include "core/TimeManager.h"
 #include "fighters/CommonFunc.h"
 #include "fighters/Player.h"
-#include "items/ItemCollider.h"
+#include "gear/ItemCollider.h"
 #include "items/ItemHit.h"
 #include "items/ThrownObject.h"
 #include "platform/scene/animation.h"
@@ -12,8 +12,8 @@
 namespace items {
 
 void ItemBoomerang::Awake() {
-  Item::Awake();
-  for (ItemCollider* v : ItemCollidersUnder(*gameObject())) v->SetICollider(this);
+  gear::Item::Awake();
+  for (gear::ItemCollider* v : gear::ItemCollidersUnder(*gameObject())) v->SetICollider(this);
   ShowInHand();
 }
 

@@ -3,15 +3,15 @@
 // does meanwhile; the thrower keeps its bare hand and is never locked. It pushes every enemy its
 // flying volume touches.
 #pragma once
-#include "items/ICollider.h"
-#include "items/Item.h"
+#include "gear/ICollider.h"
+#include "gear/Item.h"
 
 namespace items {
 
-class ItemBoomerang : public Item, public ICollider {
+class ItemBoomerang : public gear::Item, public gear::ICollider {
   BRAWLER_COMPONENT(ItemBoomerang)
  public:
-  ItemTraits Traits() const override { return {.locksAfterAttack = false, .ranged = true}; }
+  gear::ItemTraits Traits() const override { return {.locksAfterAttack = false, .ranged = true}; }
   plat::Ref<plat::GameObject> boomerang;       // the flying one, with the flight clip
   plat::Ref<plat::GameObject> boomerangReady;  // the one in the hand
   plat::Ref<plat::GameObject> boomerangBase;   // the pivot of the flight path
@@ -19,7 +19,7 @@ class ItemBoomerang : public Item, public ICollider {
   float upforce = 0;
 
   void Serialize(plat::Fields& f) override {
-    Item::Serialize(f);
+    gear::Item::Serialize(f);
     f("boomerang", boomerang)("boomerangReady", boomerangReady)("boomerangBase", boomerangBase)("force", force)(
         "upforce", upforce);
   }

@@ -4,8 +4,8 @@
 #include "arena/Stage.h"
 #include "arena/StageManager.h"
 #include "fighters/Player.h"
-#include "items/Item.h"
-#include "items/ItemTally.h"
+#include "gear/Item.h"
+#include "gear/ItemTally.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -55,9 +55,9 @@ void ItemBox::OnTriggerEnter(plat::Collider* other) {
     plat::Warn("{}: the item box has an empty draw table", gameObject()->name);
     return;
   }
-  Item* item = itemList[static_cast<size_t>(line)].item.get();
+  gear::Item* item = itemList[static_cast<size_t>(line)].item.get();
   if (!item || !fighter->SetItem(item)) return;  // the box stays for the next visitor
-  ItemTally::Pickup(item->itemType);
+  gear::ItemTally::Pickup(item->itemType);
   taken_ = true;
   RemoveFromMatch(true);
 }

@@ -4,12 +4,14 @@
 #include "platform/scene/object.h"
 #include "platform/scene/template.h"
 
+namespace gear {
+class Item;
+}
+
 namespace items {
 
-class Item;
-
 struct ItemBoxInfo {
-  plat::Ref<Item> item;
+  plat::Ref<gear::Item> item;
   int prob = 0;
   void Serialize(plat::Fields& f) { f("item", item)("prob", prob); }
 };

@@ -2,14 +2,14 @@
 #pragma once
 #include <string>
 
-#include "items/Item.h"
+#include "gear/Item.h"
 
 namespace items {
 
-class ItemFireball : public Item {
+class ItemFireball : public gear::Item {
   BRAWLER_COMPONENT(ItemFireball)
  public:
-  ItemTraits Traits() const override { return {.hidesHand = true, .ranged = true}; }
+  gear::ItemTraits Traits() const override { return {.hidesHand = true, .ranged = true}; }
   std::string fireball;  // the template of the ball
   float force = 0;
   float upforce = 0;
@@ -18,7 +18,7 @@ class ItemFireball : public Item {
 
   const std::string* LaunchedTemplate() const override { return &fireball; }
   void Serialize(plat::Fields& f) override {
-    Item::Serialize(f);
+    gear::Item::Serialize(f);
     f("fireball", fireball)("force", force)("upforce", upforce)("velocity", velocity)("height", height);
   }
   float Attack(fighters::Player* owner) override;

@@ -1,11 +1,11 @@
 // The boxing glove: rests pulled back while held, punches forward on the next attack. Its volume
 // pushes any fighter it touches, team mates included, with a spark where it lands.
 #pragma once
-#include "items/Item.h"
+#include "gear/Item.h"
 
 namespace items {
 
-class ItemGlove : public HeldHitItem {
+class ItemGlove : public gear::HeldHitItem {
   BRAWLER_COMPONENT(ItemGlove)
  public:
   // Picked up: the punch clip runs backwards into the pulled-back pose.

@@ -2,7 +2,7 @@
 
 #include "arena/MatchFloor.h"
 #include "fighters/Player.h"
-#include "items/ItemTally.h"
+#include "gear/ItemTally.h"
 #include "items/Mine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -25,7 +25,7 @@ bool ItemMine::InstallMine() {
     plat::Warn("{}: the mine template {} lays nothing", gameObject()->name, mine);
     if (laid) scene()->Destroy(laid);
   }
-  ItemTally::Use(itemType, owner->playerIndex);
+  gear::ItemTally::Use(itemType, owner->playerIndex);
   ++currentAmount;
   if (amount > static_cast<float>(currentAmount)) return false;
   gameObject()->SetActive(false);

@@ -3,14 +3,14 @@
 #pragma once
 #include <string>
 
-#include "items/Item.h"
+#include "gear/Item.h"
 
 namespace items {
 
-class ItemMine : public Item {
+class ItemMine : public gear::Item {
   BRAWLER_COMPONENT(ItemMine)
  public:
-  ItemTraits Traits() const override { return {.use = ItemUse::laidOnHops, .ranged = true}; }
+  gear::ItemTraits Traits() const override { return {.use = gear::ItemUse::laidOnHops, .ranged = true}; }
   float force = 0;
   float upforce = 0;
   float amount = 1;  // mines per pickup
@@ -19,7 +19,7 @@ class ItemMine : public Item {
 
   const std::string* LaunchedTemplate() const override { return &mine; }
   void Serialize(plat::Fields& f) override {
-    Item::Serialize(f);
+    gear::Item::Serialize(f);
     f("force", force)("upforce", upforce)("amount", amount)("mine", mine);
   }
   void OnEnable() override { currentAmount = 0; }

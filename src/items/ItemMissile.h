@@ -2,14 +2,14 @@
 #pragma once
 #include <string>
 
-#include "items/Item.h"
+#include "gear/Item.h"
 
 namespace items {
 
-class ItemMissile : public Item {
+class ItemMissile : public gear::Item {
   BRAWLER_COMPONENT(ItemMissile)
  public:
-  ItemTraits Traits() const override { return {.hidesHand = true, .ranged = true}; }
+  gear::ItemTraits Traits() const override { return {.hidesHand = true, .ranged = true}; }
   std::string missile;  // the template of the flying missile
   float force = 0;
   float upforce = 0;
@@ -18,7 +18,7 @@ class ItemMissile : public Item {
 
   const std::string* LaunchedTemplate() const override { return &missile; }
   void Serialize(plat::Fields& f) override {
-    Item::Serialize(f);
+    gear::Item::Serialize(f);
     f("missile", missile)("force", force)("upforce", upforce)("velocity", velocity)("height", height);
   }
   float Attack(fighters::Player* owner) override;

@@ -3,21 +3,21 @@
 #pragma once
 #include <string>
 
-#include "items/Item.h"
+#include "gear/Item.h"
 
 namespace items {
 
-class ItemPalm : public Item {
+class ItemPalm : public gear::Item {
   BRAWLER_COMPONENT(ItemPalm)
  public:
-  ItemTraits Traits() const override { return {.hidesHand = true, .ranged = true}; }
+  gear::ItemTraits Traits() const override { return {.hidesHand = true, .ranged = true}; }
   std::string palm;  // the template of the sliding palm
   float velocity = 0;
   float height = 2;
 
   const std::string* LaunchedTemplate() const override { return &palm; }
   void Serialize(plat::Fields& f) override {
-    Item::Serialize(f);
+    gear::Item::Serialize(f);
     f("palm", palm)("velocity", velocity)("height", height);
   }
   float Attack(fighters::Player* owner) override;

@@ -2,14 +2,14 @@
 // slowing when left alone; meanwhile it cannot attack, others' bodies do not bump it, its own
 // bumps hit harder, and the rocket's volume pushes every enemy it touches.
 #pragma once
-#include "items/Item.h"
+#include "gear/Item.h"
 
 namespace items {
 
-class ItemRocket : public Item {
+class ItemRocket : public gear::Item {
   BRAWLER_COMPONENT(ItemRocket)
  public:
-  ItemTraits Traits() const override { return {.use = ItemUse::ridden, .hidesHand = true, .ranged = true}; }
+  gear::ItemTraits Traits() const override { return {.use = gear::ItemUse::ridden, .hidesHand = true, .ranged = true}; }
   float force = 0;
   float upforce = 0;
   float moveSpeed = 0;
@@ -18,7 +18,7 @@ class ItemRocket : public Item {
   std::function<void()> finish;
 
   void Serialize(plat::Fields& f) override {
-    Item::Serialize(f);
+    gear::Item::Serialize(f);
     f("force", force)("upforce", upforce)("moveSpeed", moveSpeed)("duration", duration)("height", height);
   }
   void Run(fighters::Player* owner, std::function<void()> done) override;

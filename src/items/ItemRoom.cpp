@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "items/Item.h"
-#include "items/ItemCollider.h"
+#include "gear/Item.h"
+#include "gear/ItemCollider.h"
 #include "platform/scene/scene.h"
 
 namespace items {
@@ -13,10 +13,10 @@ std::size_t ReserveForMatch(plat::Scene& scene, const plat::GameObject* itemBase
                             core::MatchRoom& room) {
   std::size_t launched = 0;
   if (itemBase) {
-    std::vector<Item*> kinds;
+    std::vector<gear::Item*> kinds;
     itemBase->GetComponentsInChildren(kinds, true);
-    for (Item* item : kinds) {
-      ItemCollidersUnder(*item->gameObject());  // the shared list an item's wake fills has its room
+    for (gear::Item* item : kinds) {
+      gear::ItemCollidersUnder(*item->gameObject());  // the shared list an item's wake fills has its room
       if (const std::string* path = item->LaunchedTemplate(); path && !path->empty()) {
         scene.Prebuild(*path, size.fighters + 2);
         ++launched;

@@ -1,18 +1,18 @@
 // The shield: while it is the item in hand every push on the holder is refused; it goes after
 // its duration. A fighter that comes back into a match gets it at once.
 #pragma once
-#include "items/Item.h"
+#include "gear/Item.h"
 
 namespace items {
 
-class ItemShield : public Item {
+class ItemShield : public gear::Item {
   BRAWLER_COMPONENT(ItemShield)
  public:
-  ItemTraits Traits() const override { return {.use = ItemUse::runsItself}; }
+  gear::ItemTraits Traits() const override { return {.use = gear::ItemUse::runsItself}; }
   float duration = 0;
 
   void Serialize(plat::Fields& f) override {
-    Item::Serialize(f);
+    gear::Item::Serialize(f);
     f("duration", duration);
   }
   // The timer runs on the shield: replacing the shield (deactivating it) ends it.

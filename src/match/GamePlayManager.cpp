@@ -13,9 +13,9 @@
 #include "fighters/CameraController.h"
 #include "fighters/PlayController.h"
 #include "fighters/Player.h"
-#include "items/Item.h"
+#include "gear/Item.h"
+#include "gear/ItemTally.h"
 #include "items/ItemRoom.h"
-#include "items/ItemTally.h"
 #include "match/MatchDisplay.h"
 #include "match/MatchFlow.h"
 #include "match/PlayModes.h"
@@ -250,7 +250,7 @@ void GamePlayManager::StockForMatch(int fighters) {
   core::MatchRoom room;
   if (auto* effects = presentation::EffectManager::Find()) effects->ReserveForMatch(size, room);
   if (auto* sounds = presentation::SoundManager::Find()) sounds->LoadWeaponSounds();
-  items::ItemTally::instance();  // made now, not at the match's first pickup
+  gear::ItemTally::instance();  // made now, not at the match's first pickup
   // The fighters' labels have taken their grade icons: the banners' stock is topped up again.
   if (auto* hud = Hud()) hud->StockGradeIcons();
   // This manager's own lists: what the match lays and throws.

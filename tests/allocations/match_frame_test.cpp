@@ -30,7 +30,7 @@ class HeadlessGame : public app::HeadlessEngine {
  public:
   explicit HeadlessGame(uint64_t seed)
       : HeadlessEngine(seed, std::filesystem::path(BRAWLER_TEST_BIN_DIR) / "allocations_data") {
-    scene().Instantiate("Scenes/Game");
+    app::BuildGameScene(scene());
   }
 
   // From the lobby to the start of a match of the mode, computer control on the human fighter too.

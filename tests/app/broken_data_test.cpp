@@ -115,6 +115,14 @@ TEST_F(BrokenData, EachFaultStopsStartUpNamingItsFile) {
          HeaderOnly(a / "Table/Table_StageModeWaveList.csv");
        },
        {"Prefabs/Effect/Effect_Attack.json", "Table_StageModeWaveList.csv: the table has no rows"}},
+      {"a game scene placing a manager the game does not build",
+       [](const fs::path& a) {
+         const fs::path p = a / "Scenes/Game.json";
+         std::string t = Read(p);
+         t.replace(t.find("\"name\": \"ItemTally\""), 19, "\"name\": \"ItemCount\"");
+         Write(p, t);
+       },
+       {"Scenes/Game.json places 'ItemCount', which the game does not build"}},
   };
   for (const auto& c : cases) {
     const auto r = StartUp(c.breakIt);

@@ -15,7 +15,7 @@
 #include "data/UserDataManager.h"
 #include "fighters/MoveObject.h"
 #include "fighters/Player.h"
-#include "items/Item.h"
+#include "gear/Item.h"
 #include "items/ItemBox.h"
 #include "match/GamePlayManager.h"
 #include "platform/physics/rigid_body.h"

@@ -6,6 +6,7 @@
 #include "core/TimeManager.h"
 #include "core/UIMessage.h"
 #include "core/singleton.h"
+#include "platform/scene/template.h"
 #include "platform/services/services.h"
 #include "platform/services/wall_clock.h"
 #include "support/test_component.h"
@@ -58,6 +59,36 @@ TEST(ManagerBuilding, TheGameScenesManagersAreNeverMadeByAsking) {
   EXPECT_EQ(TestManager::instance(), placed) << "a placed one is found";
 }
 
+// The game's builder builds its scene asleep and records each manager before anything wakes: a
+// manager is found only once recorded, never by searching the scene, and waking it does not take
+// it for a duplicate.
+TEST(ManagerBuilding, OnlyARecordedManagerIsFoundAndItSurvivesWaking) {
+  plat::Scene scene;
+  core::GameSceneScope scope{&scene};
+  plat::TemplateNode t{plat::Json::parse(R"({"name": "Game", "children": [
+      {"name": "M", "components": [{"type": "TestManager"}]},
+      {"name": "I", "components": [{"type": "TestImmortal"}]}]})"),
+                       "test"};
+  bool active = false;
+  plat::GameObject* root = plat::BuildFromTemplate(scene, t, nullptr, &active);
+  ASSERT_NE(root, nullptr);
+  root->SetActiveSelfSilently(true);  // in the hierarchy, yet not awake
+  auto* m = root->children()[0]->GetComponent<TestManager>();
+  auto* im = root->children()[1]->GetComponent<TestImmortal>();
+  EXPECT_EQ(TestManager::instance(), nullptr) << "placed but not recorded: not searched for";
+  root->SetActiveSelfSilently(false);
+  TestManager::Adopt(m);
+  TestImmortal::Adopt(im);
+  EXPECT_EQ(TestManager::instance(), m);
+  EXPECT_EQ(im->inits, 1);
+  plat::Ref<plat::GameObject> kept(m->gameObject());
+  root->SetActive(active);
+  EXPECT_TRUE(kept) << "waking the recorded manager keeps it";
+  EXPECT_EQ(TestManager::instance(), m);
+  EXPECT_EQ(TestImmortal::instance(), im);
+  EXPECT_EQ(im->inits, 1) << "its creation work ran once";
+}
+
 TEST_F(CoreTest, OnDemandAMissingManagerIsMadeUntilQuitting) {
   EXPECT_FALSE(TestManager::IsInstance());
   auto* m = TestManager::instance();
@@ -69,8 +100,7 @@ TEST_F(CoreTest, OnDemandAMissingManagerIsMadeUntilQuitting) {
   EXPECT_TRUE(im->gameObject()->dontDestroyOnLoad);
 
   scene.SendApplicationQuit();
-  EXPECT_FALSE(TestManager::IsInstance()) << "quitting clears the scene-bound record";
-  EXPECT_EQ(TestManager::instance(), m) << "the placed component is still found";
+  EXPECT_EQ(TestManager::instance(), m) << "the built one is still found while quitting";
   const size_t objects = scene.objects().size();
   EXPECT_EQ(OtherManager::instance(), nullptr) << "no creation while quitting; logs instead";
   EXPECT_EQ(scene.objects().size(), objects);

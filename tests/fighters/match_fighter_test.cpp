@@ -17,7 +17,7 @@
 #include "fighters/CharacterList.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
-#include "items/ItemDefault.h"
+#include "gear/ItemDefault.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayMode.h"
 #include "platform/physics/physics.h"
@@ -221,7 +221,7 @@ TEST_F(MatchFighterTest, TheHumansGaugeFillsTheDisplayAndAnAttackEmptiesIt) {
   Seconds(1.6f);
   EXPECT_GE(hud->powerGauge, 1);
   EXPECT_EQ(hud->powerGaugeClip, ui::UIPlay::kGaugeMaxClip) << "full: the gauge glows";
-  auto* glow = me->defaultWeapon->GetComponent<items::ItemDefault>()->effectMaxPower.get();
+  auto* glow = me->defaultWeapon->GetComponent<gear::ItemDefault>()->effectMaxPower.get();
   ASSERT_NE(glow, nullptr);
   EXPECT_TRUE(glow->activeSelf()) << "and so does the bare hand";
   me->Attack();
@@ -419,7 +419,7 @@ TEST_F(MatchFighterTest, AKeptModelComesBackAsAFreshCopyOfItsLook) {
   ASSERT_GT(character->Play(static_cast<int>(core::AnimIndex::attack)), 0);
   character->player()->Advance(0.1f);
   character->attackCollider->SetActive(true);
-  character->defaultWeapon->GetComponent<items::ItemDefault>()->SetActiveEffect(true);
+  character->defaultWeapon->GetComponent<gear::ItemDefault>()->SetActiveEffect(true);
   character->defaultWeapon->SetActive(false);
   roster->ReturnModel(0, worn);
 

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "fighter_scene.h"
 #include "fighters/CharacterAbilityTable.h"
 #include "fighters/CommonFunc.h"
 #include "fighters/Player.h"
-#include "fighter_scene.h"
+#include "gear/Item.h"
 #include "platform/physics/collider.h"
-#include "items/Item.h"
 #include "platform/scene/game_object.h"
 #include "support/test_component.h"
 
@@ -169,7 +169,7 @@ TEST_F(FighterScene, CheckFloorTurnsAwayFromTheEdgeAndFromThrownObjects) {
 }
 
 // A wing that halves every fall, as the wing item does with its factor.
-class HalfFallWing : public items::Item {
+class HalfFallWing : public gear::Item {
   BRAWLER_COMPONENT(HalfFallWing)
  public:
   HalfFallWing() { itemType = core::ItemType::wing; }
@@ -184,7 +184,7 @@ TEST_F(FighterScene, WithTheWingEachFrameOfAFallKeepsHalfTheDrop) {
   wing->AddComponent<HalfFallWing>();
   p->itemList[core::ItemType::wing] = wing;
   Seconds(0.5f);  // falling freely
-  ASSERT_TRUE(p->SetItem(wing->GetComponent<items::Item>()));
+  ASSERT_TRUE(p->SetItem(wing->GetComponent<gear::Item>()));
   Frames(1);
   const float y0 = p->gameObject()->position().y, v0 = -p->body()->velocity().y;
   Frames(12);  // 0.2 s: ten physics steps

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/GameConfig.h"
+#include "fighter_scene.h"
 #include "fighters/CharacterAbilityTable.h"
 #include "fighters/Player.h"
-#include "fighter_scene.h"
-#include "items/Item.h"
+#include "gear/Item.h"
 #include "platform/scene/game_object.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectManager.h"
@@ -95,7 +95,7 @@ TEST_F(FighterScene, RefusedPushes) {
   EXPECT_FALSE(p->pushFlag);
 
   // The shield in hand refuses everything, whoever pushes and however hard.
-  items::Item* shield = parts->Find("Items/Shield")->GetComponent<items::Item>();
+  gear::Item* shield = parts->Find("Items/Shield")->GetComponent<gear::Item>();
   ASSERT_TRUE(p->SetItem(shield));
   for (bool isItem : {false, true})
     EXPECT_FALSE(p->Push(3, {0, 900, 900}, !isItem, true, isItem));

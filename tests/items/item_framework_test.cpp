@@ -5,9 +5,9 @@
 #include <map>
 
 #include "../fighters/fighter_scene.h"
-#include "items/Item.h"
+#include "gear/Item.h"
+#include "gear/ItemCollider.h"
 #include "items/ItemBox.h"
-#include "items/ItemCollider.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/random.h"
@@ -21,7 +21,9 @@ using fighters::Player;
 
 class ItemTest : public FighterScene {
  protected:
-  items::Item* Template(const char* name) { return parts->Find(std::string("Items/") + name)->GetComponent<items::Item>(); }
+  gear::Item* Template(const char* name) {
+    return parts->Find(std::string("Items/") + name)->GetComponent<gear::Item>();
+  }
   items::ItemBox* Box(std::vector<int> weights) {
     plat::GameObject* o = scene.CreateObject("Box");
     auto* box = o->AddComponent<items::ItemBox>();
@@ -117,7 +119,7 @@ TEST_F(ItemTest, AnAttackItemIsUsedByTheNextAttackAndDropped) {
 }
 
 // Trigger relays: what a volume tells its item and its receiver.
-class RecordingItem : public items::Item {
+class RecordingItem : public gear::Item {
   BRAWLER_COMPONENT(RecordingItem)
  public:
   int entries = 0;
@@ -128,7 +130,7 @@ TEST_COMPONENT(RecordingItem)
 TEST_F(ItemTest, ItemCollidersReportToTheirItemAndReceiver) {
   plat::GameObject* itemObj = scene.CreateObject("Thing");
   plat::GameObject* zone = scene.CreateObject("Zone", itemObj);
-  auto* relay = zone->AddComponent<items::ItemCollider>();
+  auto* relay = zone->AddComponent<gear::ItemCollider>();
   auto* sphere = zone->AddComponent<plat::SphereCollider>();
   sphere->isTrigger = true;
   sphere->radius = 1;

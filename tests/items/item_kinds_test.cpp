@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "../fighters/fighter_scene.h"
+#include "gear/Item.h"
 #include "items/FireBall.h"
-#include "items/Item.h"
 #include "items/ItemBoomerang.h"
 #include "items/ItemMine.h"
 #include "items/ItemRocket.h"
@@ -26,10 +26,10 @@ using fighters::Player;
 
 class ItemKindsTest : public FighterScene {
  protected:
-  items::Item* Template(ItemType type) {
+  gear::Item* Template(ItemType type) {
     static const char* const names[] = {"Bat",  "Wing",     "Glove",  "Missile", "Shield",   "Mine",
                                         "Palm", "Fireball", "Rocket", "Jump",    "Boomerang"};
-    return parts->Find(std::string("Items/") + names[static_cast<int>(type)])->GetComponent<items::Item>();
+    return parts->Find(std::string("Items/") + names[static_cast<int>(type)])->GetComponent<gear::Item>();
   }
   // The fighter's own instance of an item kind.
   template <class T>

@@ -10,10 +10,10 @@
 #include "arena/StageManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
+#include "gear/Item.h"
+#include "gear/ItemTally.h"
 #include "items/FireBall.h"
-#include "items/Item.h"
 #include "items/ItemShield.h"
-#include "items/ItemTally.h"
 #include "items/Mine.h"
 #include "items/Missile.h"
 #include "items/Palm.h"
@@ -41,8 +41,8 @@ TEST_COMPONENT(QuietMode)
 
 struct ItemMatchTest : testing_support::GameFixture {
   match::GamePlayManager* play() { return match::GamePlayManager::instance(); }
-  items::Item* Template(const char* name) {
-    return scene.Find("Fighters")->Find(std::string("Items/") + name)->GetComponent<items::Item>();
+  gear::Item* Template(const char* name) {
+    return scene.Find("Fighters")->Find(std::string("Items/") + name)->GetComponent<gear::Item>();
   }
   Player* StartQuietGame() {
     StartToLobby();
@@ -140,11 +140,11 @@ TEST_F(ItemMatchTest, AComputerFighterWithARangedItemTurnsToItsTargetAndThrows) 
 TEST_F(ItemMatchTest, ASeededSeriesOfMatchesTakesAndUsesEveryItemKind) {
   fake.adverts.autoInterstitial = 1;  // the advert between games closes by itself
   StartToLobby();
-  auto* tally = items::ItemTally::instance();
+  auto* tally = gear::ItemTally::instance();
   tally->Clear();
   auto* hud = ui::UIManager::instance()->Play();
   auto covered = [&] {
-    for (int k = 0; k < items::ItemTally::kKinds; ++k) {
+    for (int k = 0; k < gear::ItemTally::kKinds; ++k) {
       const auto& c = tally->Of(static_cast<ItemType>(k));
       if (c.pickups == 0 || c.computerUses == 0) return false;
     }
@@ -163,11 +163,11 @@ TEST_F(ItemMatchTest, ASeededSeriesOfMatchesTakesAndUsesEveryItemKind) {
     ASSERT_TRUE(RunUntil([&] { return ui::UIManager::instance()->lobbyShown; }, 10));
   }
   std::printf("Item counts over %d seeded normal matches:\n%s", matches, tally->Report().c_str());
-  for (int k = 0; k < items::ItemTally::kKinds; ++k) {
+  for (int k = 0; k < gear::ItemTally::kKinds; ++k) {
     const auto kind = static_cast<ItemType>(k);
     const auto& c = tally->Of(kind);
-    EXPECT_GT(c.pickups, 0) << items::ItemTally::KindName(kind);
-    EXPECT_GT(c.computerUses, 0) << items::ItemTally::KindName(kind);
+    EXPECT_GT(c.pickups, 0) << gear::ItemTally::KindName(kind);
+    EXPECT_GT(c.computerUses, 0) << gear::ItemTally::KindName(kind);
   }
 }
 

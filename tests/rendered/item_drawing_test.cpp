@@ -9,7 +9,7 @@
 #include "core/game_scene.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
-#include "items/Item.h"
+#include "gear/Item.h"
 #include "items/Missile.h"
 #include "platform/desktop/window.h"
 #include "platform/physics/physics.h"
@@ -61,8 +61,8 @@ class ItemDrawing : public ::testing::Test {
     p->body()->SetVelocity(glm::vec3(0));
     return p;
   }
-  items::Item* Template(const char* name) {
-    return parts->Find(std::string("Items/") + name)->GetComponent<items::Item>();
+  gear::Item* Template(const char* name) {
+    return parts->Find(std::string("Items/") + name)->GetComponent<gear::Item>();
   }
   Pixels DrawAndRead(const std::string& name) {
     scene.Frame(1.0f / 60);

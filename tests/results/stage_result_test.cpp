@@ -6,7 +6,7 @@
 
 #include "data/TableManager.h"
 #include "fighters/CameraController.h"
-#include "items/Item.h"
+#include "gear/Item.h"
 #include "match/PlayModeStage.h"
 #include "result_scene.h"
 #include "ui/UIGoldThrow.h"

@@ -4,6 +4,7 @@
 #include <bit>
 #include <vector>
 
+#include "app/GameSceneBuild.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
@@ -17,7 +18,8 @@
 
 namespace testing_support {
 
-GameFixture::GameFixture(uint64_t seed) : resources(BRAWLER_ASSETS_DIR), scene(seed), scope(&scene) {
+GameFixture::GameFixture(uint64_t seed, const std::filesystem::path& assets)
+    : resources(assets), scene(seed), scope(&scene) {
   fake.appEvents.autoInit = true;  // the social SDK starts as soon as it is asked
   scene.SetServices(fake.get());
   fake.audio.SetClock([this] { return scene.time().realtimeSinceStartup; });
@@ -28,8 +30,9 @@ GameFixture::GameFixture(uint64_t seed) : resources(BRAWLER_ASSETS_DIR), scene(s
 GameFixture::~GameFixture() = default;
 
 void GameFixture::Build() {
-  root = scene.Instantiate("Scenes/Game");
-  ASSERT_NE(root, nullptr) << resources.lastError();
+  std::string why;
+  root = app::BuildGameScene(scene, &why);
+  ASSERT_NE(root, nullptr) << why;
 }
 
 void GameFixture::Frames(int n) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <glm/glm.hpp>
@@ -18,7 +19,8 @@ namespace testing_support {
 
 class GameFixture : public ::testing::Test {
  protected:
-  explicit GameFixture(uint64_t seed = 1);
+  // `assets`: the shipped assets, or a changed copy of them.
+  explicit GameFixture(uint64_t seed = 1, const std::filesystem::path& assets = BRAWLER_ASSETS_DIR);
   ~GameFixture() override;
 
   // Builds the game scene (start-up begins on the first frame).

@@ -18,7 +18,7 @@
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
-#include "items/ItemTally.h"
+#include "gear/ItemTally.h"
 #include "match/GamePlayManager.h"
 #include "match/PlayModeDefault.h"
 #include "match/PlayModeStage.h"
@@ -267,8 +267,8 @@ class HeadlessGame {
   // Builds the game, waits for the lobby, sets the profile's played games and starts `mode`;
   // returns once the fighters are let loose (false when the game never got there).
   bool Start(const MatchOptions& o, int played) {
-    if (!scene().Instantiate("Scenes/Game")) {
-      plat::Error("the game scene could not be built: {}", engine_.resources().lastError());
+    if (std::string why; !app::BuildGameScene(scene(), &why)) {
+      plat::Error("the game scene could not be built: {}", why);
       return false;
     }
     if (!RunUntil([] { return ui::UIManager::instance()->lobbyShown; })) return false;
@@ -363,7 +363,7 @@ MatchRecord RunMatch(uint64_t seed, const MatchOptions& o) {
     }
   }
   r.length = now;
-  if (auto* tally = items::ItemTally::Find())
+  if (auto* tally = gear::ItemTally::Find())
     for (int k = 0; k < kItemKindCount; ++k) {
       const auto& c = tally->Of(static_cast<core::ItemType>(k));
       r.items[k] = {c.pickups, c.uses, c.knockOuts};

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "items/ItemTally.h"
+#include "gear/ItemTally.h"
 
 namespace sim {
 
@@ -154,8 +154,10 @@ const std::vector<Column>& MatchColumns() {
         {"pickups", &ItemRecord::pickups}, {"uses", &ItemRecord::uses}, {"kos", &ItemRecord::knockOuts}};
     for (int k = 0; k < kItemKindCount; ++k)
       for (const auto& [what, field] : counts)
-        c.push_back({std::string("item_") + items::ItemTally::KindName(static_cast<core::ItemType>(k)) + "_" + what,
-                     [k, field = field](const MatchRecord& m, const MatchOptions&) { return std::to_string(m.items[k].*field); }});
+        c.push_back({std::string("item_") + gear::ItemTally::KindName(static_cast<core::ItemType>(k)) + "_" + what,
+                     [k, field = field](const MatchRecord& m, const MatchOptions&) {
+                       return std::to_string(m.items[k].*field);
+                     }});
     return c;
   }();
   return columns;
@@ -251,7 +253,7 @@ std::string Summary(const std::vector<MatchRecord>& matches, const MatchOptions&
       sum.uses += m.items[k].uses;
       sum.knockOuts += m.items[k].knockOuts;
     }
-    s << "  " << items::ItemTally::KindName(static_cast<core::ItemType>(k)) << ' ' << sum.pickups << '/' << sum.uses
+    s << "  " << gear::ItemTally::KindName(static_cast<core::ItemType>(k)) << ' ' << sum.pickups << '/' << sum.uses
       << '/' << sum.knockOuts;
   }
   s << '\n';

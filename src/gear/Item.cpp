@@ -1,16 +1,12 @@
-#include "items/Item.h"
+#include "gear/Item.h"
 
 #include <vector>
 
-#include "fighters/Player.h"
-#include "items/ItemCollider.h"
+#include "gear/ItemCollider.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 
-namespace items {
-
-fighters::Player* Item::GetPlayer() const { return player.get(); }
-void Item::SetPlayer(fighters::Player* p) { player = p; }
+namespace gear {
 
 void Item::Awake() {
   for (ItemCollider* c : ItemCollidersUnder(*gameObject())) c->SetItemBase(this);
@@ -30,4 +26,4 @@ float Item::PlayClip(float speed) {
   return length;
 }
 
-}  // namespace items
+}  // namespace gear

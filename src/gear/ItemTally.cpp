@@ -1,8 +1,8 @@
-#include "items/ItemTally.h"
+#include "gear/ItemTally.h"
 
 #include <cstdio>
 
-namespace items {
+namespace gear {
 
 const char* ItemTally::KindName(core::ItemType kind) {
   static const char* const names[kKinds] = {"bat",  "wing",     "glove",  "missile", "shield",   "mine",
@@ -29,4 +29,4 @@ std::string ItemTally::Report() const {
   return out;
 }
 
-}  // namespace items
+}  // namespace gear

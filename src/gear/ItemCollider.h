@@ -3,10 +3,10 @@
 #pragma once
 #include <vector>
 
-#include "items/ICollider.h"
+#include "gear/ICollider.h"
 #include "platform/scene/component.h"
 
-namespace items {
+namespace gear {
 
 class Item;
 
@@ -31,4 +31,4 @@ class ItemCollider : public plat::Component {
 // at once: one list kept for its room, since items taken from the stock first wake during play.
 const std::vector<ItemCollider*>& ItemCollidersUnder(const plat::GameObject& o);
 
-}  // namespace items
+}  // namespace gear

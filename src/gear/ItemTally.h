@@ -8,7 +8,7 @@
 #include "core/GameTypes.h"
 #include "core/singleton.h"
 
-namespace items {
+namespace gear {
 
 class ItemTally : public core::SceneSingleton<ItemTally> {
   BRAWLER_COMPONENT(ItemTally)
@@ -38,4 +38,4 @@ class ItemTally : public core::SceneSingleton<ItemTally> {
   static void Add(core::ItemType kind, int Counts::*field);
 };
 
-}  // namespace items
+}  // namespace gear

@@ -1,9 +1,9 @@
-#include "items/ItemCollider.h"
+#include "gear/ItemCollider.h"
 
-#include "items/Item.h"
+#include "gear/Item.h"
 #include "platform/scene/game_object.h"
 
-namespace items {
+namespace gear {
 
 const std::vector<ItemCollider*>& ItemCollidersUnder(const plat::GameObject& o) {
   static std::vector<ItemCollider*> found;
@@ -26,4 +26,4 @@ void ItemCollider::OnTriggerEnter(plat::Collider* other) {
   if (ICollider* receiver = colliderBase()) receiver->OnCollision(other);
 }
 
-}  // namespace items
+}  // namespace gear

@@ -1,9 +1,9 @@
-#include "items/ItemDefault.h"
+#include "gear/ItemDefault.h"
 
 #include "platform/scene/game_object.h"
 #include "presentation/Effect.h"
 
-namespace items {
+namespace gear {
 
 void ItemDefault::Start() {
   if (effectMaxPower) effectMaxPower->SetActive(false);
@@ -18,4 +18,4 @@ void ItemDefault::SetActiveEffect(bool active) {
     if (auto* e = glow->GetComponent<presentation::Effect>()) e->StartPlay(false);
 }
 
-}  // namespace items
+}  // namespace gear

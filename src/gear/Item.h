@@ -1,6 +1,7 @@
 // The base of every item instance. Each fighter carries one hidden instance of every item type
 // under its item base; picking an item up activates the fighter's own instance of that type.
-// The items themselves override the operations below.
+// The items themselves (items/) override the operations below; the base sits below the fighters
+// so that a fighter can hold and ask one without knowing the concrete items.
 #pragma once
 #include <functional>
 
@@ -10,10 +11,14 @@
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
 
-namespace plat { class Collider; }
-namespace fighters { class Player; }
+namespace plat {
+class Collider;
+}
+namespace fighters {
+class Player;
+}
 
-namespace items {
+namespace gear {
 
 // How a fighter uses the item in hand: as its next attack; by itself from the pickup on (wing,
 // shield, jump); by riding it (the rocket steers the fighter, locks its attacks and shields it
@@ -38,8 +43,6 @@ class Item : public plat::Component {
   void Awake() override;
   void OnTriggerEnter(plat::Collider* other) override { OnItemTrigger(other); }
 
-  fighters::Player* GetPlayer() const;
-  void SetPlayer(fighters::Player* p);
   core::ItemType GetItemType() const { return itemType; }
   // What kind of item this is to the fighter holding it; each item says.
   virtual ItemTraits Traits() const { return {}; }
@@ -87,4 +90,4 @@ class HeldHitItem : public Item {
   float Attack(fighters::Player* owner) override { return PlayClip(1); }
 };
 
-}  // namespace items
+}  // namespace gear

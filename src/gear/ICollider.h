@@ -2,9 +2,11 @@
 // items that carry their own hit volumes.
 #pragma once
 
-namespace plat { class Collider; }
+namespace plat {
+class Collider;
+}
 
-namespace items {
+namespace gear {
 
 class ICollider {
  public:
@@ -13,4 +15,4 @@ class ICollider {
   virtual void OnCollision(plat::Collider* collider) = 0;
 };
 
-}  // namespace items
+}  // namespace gear

@@ -3,7 +3,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
 
-namespace items {
+namespace gear {
 
 class ItemDefault : public plat::Component {
   BRAWLER_COMPONENT_NAMED(ItemDefault, "ItemtDefault")
@@ -19,4 +19,4 @@ class ItemDefault : public plat::Component {
   void SetPowerGauge(float) {}
 };
 
-}  // namespace items
+}  // namespace gear
