@@ -207,7 +207,7 @@ class Room {
       if (f.attackTime > s.attackTime || (s.attackItem && !f.isAttackItem && !f.currentItem)) ++s.swings;
       s.attackTime = f.attackTime;
       s.attackItem = f.isAttackItem;
-      const items::Item* held = f.currentItem.get();
+      const gear::Item* held = f.currentItem.get();
       const uint8_t item = held ? static_cast<uint8_t>(static_cast<int>(held->itemType) + 1) : 0;
       if (item && item != s.item) std::printf("room %d: seat %d holds item %d\n", o_.room, i, item - 1);
       s.item = item;

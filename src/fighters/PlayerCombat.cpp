@@ -266,7 +266,7 @@ void Player::ShowItemInHand(int itemType) {
   shownItem_ = itemType;
   plat::GameObject* now = shown(itemType);
   if (now) now->SetActive(true);
-  const items::Item* item = now ? now->GetComponent<items::Item>() : nullptr;
+  const gear::Item* item = now ? now->GetComponent<gear::Item>() : nullptr;
   ShowDefaultWeapon(!item || !item->Traits().hidesHand);
 }
 
