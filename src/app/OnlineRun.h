@@ -26,7 +26,7 @@
 namespace plat {
 class Scene;
 class GameObject;
-}
+}  // namespace plat
 namespace fighters {
 class Player;
 }
@@ -127,9 +127,9 @@ class OnlineRun : public match::RemoteControls {
   bool requested_ = false;   // the player pressed the ONLINE tile
   std::string server_;       // HOST:PORT joined: --server, else the profile's setting
   std::chrono::steady_clock::time_point lastFrame_{}, joinedAt_{};
-  std::array<fighters::Player*, net::kSeats> bySeat_{};  // the fighter shown for each seat
-  std::array<bool, net::kSeats> out_{};                  // seats whose knock-out was shown
-  std::array<int, net::kSeats> swingsShown_{};           // each seat's swing count drawn; -1 none yet
+  std::array<fighters::Player*, net::kSeats> bySeat_{};      // the fighter shown for each seat
+  std::array<bool, net::kSeats> out_{};                      // seats whose knock-out was shown
+  std::array<int, net::kSeats> swingsShown_{};               // each seat's swing count drawn; -1 none yet
   std::map<uint16_t, plat::Ref<plat::GameObject>> objects_;  // drawn copies of the server's objects
   int seats_ = 0;
   size_t koSeen_ = 0;
