@@ -253,7 +253,8 @@ class Room {
             Turns256(p.moveDir),
             s.item,
             s.swings,
-            static_cast<uint8_t>(std::lround(p.ChargeShare() * 255))};
+            // The gauge is spent once a swing starts, though the fighter keeps its count till the end.
+            static_cast<uint8_t>(p.IsAttackState() ? 0 : std::lround(p.ChargeShare() * 255))};
   }
 
   // Every item box, mine and throw in the match now, each by the room's number for it: a new
