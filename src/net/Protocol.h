@@ -15,7 +15,7 @@ namespace net {
 
 inline constexpr uint8_t kVersion = 3;
 inline constexpr int kSeats = 10;                 // fighters of one room
-inline constexpr size_t kMaxClientMessage = 64;   // the longest message a client may send
+inline constexpr size_t kMaxClientMessage = 96;   // the longest message a client may send (a hello)
 inline constexpr size_t kMaxServerMessage = 1024;  // the longest one the server sends
 inline constexpr size_t kMaxNameBytes = 64;       // a name's UTF-8 bytes (16 characters at most)
 inline constexpr int kMaxNameChars = 16;          // as the lobby's name field allows

@@ -43,6 +43,11 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
     ASSERT_TRUE(back) << "server kind " << m.index();
     EXPECT_EQ(net::Encode(*back), b);
   }
+  // The longest hello (sixteen four-byte characters and a token) is within a client's size.
+  std::string wide;
+  for (int i = 0; i < 16; ++i) wide += "\xF0\x9F\x98\x80";
+  const net::Hello longest{wide, 40, token};
+  EXPECT_TRUE(net::DecodeClient(net::Encode(net::ClientMessage{longest})));
   const auto s = std::get<net::Snapshot>(*net::DecodeServer(net::Encode(snap)));
   EXPECT_EQ(s.fighters, snap.fighters);
   EXPECT_EQ(s.objects, snap.objects);
@@ -80,7 +85,7 @@ TEST(Protocol, RefusesMalformedMessages) {
       {"grade past the grades", {1, 3, 1, 'A', net::kMaxGrade + 1, 0}, true},
       {"token flag 2", {1, 3, 1, 'A', 1, 2}, true},
       {"short token", {1, 3, 1, 'A', 1, 1, 1, 2, 3}, true},
-      {"longer than a client may send", Bytes(65, 3), true},
+      {"longer than a client may send", Bytes(net::kMaxClientMessage + 1, 3), true},
       {"seat 10 in a welcome", {0x81, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
       {"11 seated", {0x82, 11, 0, 0}, false},
       {"start with no seats", {0x83, 0, 0}, false},
