@@ -247,8 +247,8 @@ class Room {
     const Seat& s = seats_[seat];
     // The gauge is spent once a swing starts, though the fighter keeps its count till the end.
     const auto charge = static_cast<uint8_t>(p.IsAttackState() ? 0 : std::lround(p.ChargeShare() * 255));
-    return {seat,     !p.isDie, Centimetres(pos.x), Centimetres(pos.y), Centimetres(pos.z), Turns256(p.moveDir),
-            s.item,   s.swings, charge};
+    return {seat,     !p.isDie, Centimetres(pos.x), Centimetres(pos.y), Centimetres(pos.z), Turns256(p.moveDir), s.item,
+            s.swings, charge};
   }
 
   // Every item box, mine and throw in the match now, each by the room's number for it: a new
