@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "app/HeadlessEngine.h"
 #include "app/OnlineRun.h"
 #include "arena/StageManager.h"
 #include "core/GameConfig.h"
+#include "data/TableManager.h"
 #include "data/UserDataManager.h"
 #include "fighters/Player.h"
 #include "flow/GameManager.h"
@@ -21,6 +23,7 @@
 #include "match/PlayModeDefault.h"
 #include "net/Protocol.h"
 #include "net/RoomLink.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "ui/UIManager.h"
 
@@ -35,6 +38,7 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 
 struct Seat {
   std::string name;
+  uint8_t grade = 1;  // its player's, from the join
   bool connected = false;
   fighters::Player* fighter = nullptr;
   net::Input input;  // the newest controls
@@ -42,6 +46,12 @@ struct Seat {
   bool sendFull = true;                               // its player has not seen every fighter since (re)joining
   std::array<net::FighterState, net::kSeats> seen{};  // what its player was last sent
   int place = 0;                                      // the rank it finished at; 0 while in the match
+  std::map<uint16_t, net::ObjectState> seenObjects;   // the objects its player was last sent
+  // What its fighter does, watched every step: attacks started (bare hand or an item used) and
+  // the item in hand.
+  uint8_t swings = 0, item = 0;
+  float attackTime = 0;
+  bool attackItem = false;
 };
 
 class Room {
@@ -96,6 +106,11 @@ class Room {
       if (!s.name.empty()) s.fighter->playerInfo.userName = s.name;
       if (!net::ValidName(s.fighter->playerInfo.userName)) s.fighter->playerInfo.userName = "Player";
       start.names.push_back(s.fighter->playerInfo.userName);
+      // A player's grade as its join said (within the game's grades); a computer seat's as drawn.
+      if (s.connected)
+        s.fighter->playerInfo.grade =
+            std::clamp<int>(s.grade, 1, std::max(1, data::TableManager::instance()->MaxGradeLv()));
+      start.grades.push_back(static_cast<uint8_t>(std::clamp(s.fighter->playerInfo.grade, 1, int{net::kMaxGrade})));
       if (s.connected) s.fighter->StopAI();
       else s.fighter->SetAI();
     }
@@ -116,6 +131,7 @@ class Room {
       scene().Frame(kStep);
       ++frames;
       ++tick_;
+      WatchActions();
       WatchKnockOuts();
       const bool over = alive_ <= 1 || frames * kStep >= o_.limit;
       if (over || Seconds(begin) >= nextSnapshot) {
@@ -137,8 +153,10 @@ class Room {
       if (p->seat >= net::kSeats && p->op != net::RoomOp::go) continue;
       Seat& s = seats_[p->seat < net::kSeats ? p->seat : 0];
       switch (p->op) {
-        case net::RoomOp::join:
-          s.name.assign(p->rest.begin(), p->rest.end());
+        case net::RoomOp::join:  // the seat's grade, then its name
+          if (p->rest.empty()) break;
+          s.grade = p->rest[0];
+          s.name.assign(p->rest.begin() + 1, p->rest.end());
           s.connected = true;
           s.sendFull = true;
           s.input = {};  // a player coming back counts its inputs afresh
@@ -180,6 +198,22 @@ class Room {
     }
   }
 
+  void WatchActions() {
+    for (int i = 0; i < count_; ++i) {
+      Seat& s = seats_[i];
+      const fighters::Player& f = *s.fighter;
+      // A swing is a bare-hand attack's timer set afresh, or an attack item gone from the hand
+      // by its use (not by another item taking its place).
+      if (f.attackTime > s.attackTime || (s.attackItem && !f.isAttackItem && !f.currentItem)) ++s.swings;
+      s.attackTime = f.attackTime;
+      s.attackItem = f.isAttackItem;
+      const gear::Item* held = f.currentItem.get();
+      const uint8_t item = held ? static_cast<uint8_t>(static_cast<int>(held->itemType) + 1) : 0;
+      if (item && item != s.item) std::printf("room %d: seat %d holds item %d\n", o_.room, i, item - 1);
+      s.item = item;
+    }
+  }
+
   void WatchKnockOuts() {
     std::vector<int> fallen;
     int alive = 0;
@@ -201,25 +235,71 @@ class Room {
     }
   }
 
-  static net::FighterState StateOf(uint8_t seat, const fighters::Player& p) {
+  static int16_t Centimetres(float v) {
+    return static_cast<int16_t>(std::clamp(std::lround(v / net::kPositionUnit), -32767L, 32767L));
+  }
+  static uint8_t Turns256(const glm::vec3& f) {
+    return static_cast<uint8_t>(std::lround(std::atan2(f.x, f.z) / 6.2831853f * 256) & 0xFF);
+  }
+
+  net::FighterState StateOf(uint8_t seat, const fighters::Player& p) const {
     const glm::vec3 pos = p.gameObject()->position();
-    auto cm = [](float v) {
-      return static_cast<int16_t>(std::clamp(std::lround(v / net::kPositionUnit), -32767L, 32767L));
-    };
-    const glm::vec3 f = p.moveDir;
-    const float yaw = std::atan2(f.x, f.z) / 6.2831853f;
-    return {seat, !p.isDie, cm(pos.x), cm(pos.y), cm(pos.z), static_cast<uint8_t>(std::lround(yaw * 256) & 0xFF)};
+    const Seat& s = seats_[seat];
+    // The gauge is spent once a swing starts, though the fighter keeps its count till the end.
+    const auto charge = static_cast<uint8_t>(p.IsAttackState() ? 0 : std::lround(p.ChargeShare() * 255));
+    return {seat,     !p.isDie, Centimetres(pos.x), Centimetres(pos.y), Centimetres(pos.z), Turns256(p.moveDir), s.item,
+            s.swings, charge};
+  }
+
+  // Every item box, mine and throw in the match now, each by the room's number for it: a new
+  // object takes a new number, one gone gives its number up for good.
+  std::map<uint16_t, net::ObjectState> Objects() {
+    std::map<uint16_t, net::ObjectState> now;
+    std::map<int32_t, uint16_t> ids;
+    auto* play = match::GamePlayManager::instance();
+    for (const auto* list : {&play->itemList, &play->mineList, &play->throwList})
+      for (const auto& ref : *list) {
+        const plat::GameObject* o = ref.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const auto kind = ObjectKindOf(o->name);
+        if (!kind) continue;
+        auto known = objectIds_.find(o->InstanceID());
+        const uint16_t id = known != objectIds_.end() ? known->second : nextObjectId_++;
+        ids[o->InstanceID()] = id;
+        const glm::vec3 p = o->position();
+        now[id] = {id, *kind, Centimetres(p.x), Centimetres(p.y), Centimetres(p.z), Turns256(o->forward())};
+      }
+    objectIds_ = std::move(ids);
+    return now;
   }
 
   void Snapshots() {
     std::array<net::FighterState, net::kSeats> now{};
     for (int i = 0; i < count_; ++i) now[i] = StateOf(static_cast<uint8_t>(i), *seats_[i].fighter);
+    const auto objects = Objects();
     for (int i = 0; i < count_; ++i) {
       Seat& s = seats_[i];
       if (!s.connected) continue;
-      net::Snapshot snap{tick_, s.input.seq, s.sendFull, {}};
+      net::Snapshot snap{tick_, s.input.seq, s.sendFull, {}, {}, {}};
       for (int j = 0; j < count_; ++j)
         if (s.sendFull || !(now[j] == s.seen[j])) snap.fighters.push_back(now[j]);
+      if (s.sendFull) s.seenObjects.clear();
+      // What changed since this player's last snapshot, as much as one carries; the rest next time.
+      for (const auto& [id, o] : objects) {
+        if (snap.objects.size() >= net::kMaxObjects) break;
+        auto seen = s.seenObjects.find(id);
+        if (seen != s.seenObjects.end() && seen->second == o) continue;
+        snap.objects.push_back(o);
+        s.seenObjects[id] = o;
+      }
+      for (auto it = s.seenObjects.begin(); it != s.seenObjects.end() && snap.gone.size() < net::kMaxObjects;) {
+        if (objects.count(it->first)) {
+          ++it;
+          continue;
+        }
+        snap.gone.push_back(it->first);
+        it = s.seenObjects.erase(it);
+      }
       s.seen = now;
       s.sendFull = false;
       Send(static_cast<uint8_t>(i), net::Encode(snap));
@@ -266,6 +346,8 @@ class Room {
   uint32_t tick_ = 0;
   bool go_ = false;
   std::vector<uint8_t> startMsg_;
+  std::map<int32_t, uint16_t> objectIds_;  // the objects of the last snapshot, by instance
+  uint16_t nextObjectId_ = 0;
 };
 
 }  // namespace

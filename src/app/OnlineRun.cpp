@@ -43,7 +43,44 @@ match::PlayModeDefault* LastOneStanding() {
 }
 
 ShownState Shown(const net::FighterState& f) {
-  return {f.alive, f.x * net::kPositionUnit, f.y * net::kPositionUnit, f.z * net::kPositionUnit, f.yaw / 256.0f};
+  return {
+      f.alive,  f.x * net::kPositionUnit, f.y * net::kPositionUnit, f.z * net::kPositionUnit, f.yaw / 256.0f, f.item,
+      f.swings, f.charge / 255.0f};
+}
+
+// The earlier of the two snapshots around `renderTick` and how far toward the later one it is
+// (the later one is null before the oldest and past the newest).
+struct Between {
+  const net::MatchClient::Sample* a;
+  const net::MatchClient::Sample* b;
+  float t;
+};
+Between Around(const std::deque<net::MatchClient::Sample>& samples, double renderTick) {
+  if (renderTick <= samples.front().tick) return {&samples.front(), nullptr, 0};
+  for (size_t i = 1; i < samples.size(); ++i) {
+    const auto& a = samples[i - 1];
+    const auto& b = samples[i];
+    if (renderTick >= b.tick) continue;
+    const double span = static_cast<double>(b.tick) - a.tick;
+    return {&a, &b, span > 0 ? static_cast<float>((renderTick - a.tick) / span) : 1.0f};
+  }
+  return {&samples.back(), nullptr, 0};
+}
+
+float Lerp(float p, float q, float t) { return p + (q - p) * t; }
+float LerpTurn(float p, float q, float t) {  // the short way round
+  float turn = q - p;
+  turn -= std::round(turn);
+  return p + turn * t;
+}
+
+// A copy of the server's object that is only drawn: its own behaviour and colliders stay off,
+// since the server's copy is the one that acts.
+void KeepDrawingOnly(plat::GameObject& o) {
+  static constexpr std::string_view kDrawn[] = {"MeshRenderer", "Animation", "ParticleEmitter", "BlobShadow"};
+  for (const auto& c : o.components())
+    if (std::find(std::begin(kDrawn), std::end(kDrawn), c->TypeName()) == std::end(kDrawn)) c->SetEnabled(false);
+  for (plat::GameObject* child : o.children()) KeepDrawingOnly(*child);
 }
 
 }  // namespace
@@ -79,21 +116,43 @@ void AddOnlineClientOptions(CLI::App& cli, Options& o) {
       ->needs("--server");
 }
 
+std::optional<net::ObjectKind> ObjectKindOf(std::string_view objectName) {
+  for (size_t k = 0; k < kObjectTemplates.size(); ++k) {
+    const std::string_view path = kObjectTemplates[k];
+    if (path.substr(path.rfind('/') + 1) == objectName) return static_cast<net::ObjectKind>(k);
+  }
+  return std::nullopt;
+}
+
 ShownState Interpolate(const std::deque<net::MatchClient::Sample>& samples, int seat, double renderTick) {
   if (samples.empty()) return {};
-  if (renderTick <= samples.front().tick) return Shown(samples.front().fighters[seat]);
-  for (size_t i = 1; i < samples.size(); ++i) {
-    const auto& a = samples[i - 1];
-    const auto& b = samples[i];
-    if (renderTick >= b.tick) continue;
-    const double span = static_cast<double>(b.tick) - a.tick;
-    const float t = span > 0 ? static_cast<float>((renderTick - a.tick) / span) : 1.0f;
-    const ShownState p = Shown(a.fighters[seat]), q = Shown(b.fighters[seat]);
-    float turn = q.yaw - p.yaw;  // the short way round
-    turn -= std::round(turn);
-    return {p.alive, p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.yaw + turn * t};
+  const Between w = Around(samples, renderTick);
+  ShownState p = Shown(w.a->fighters[seat]);
+  if (!w.b) return p;
+  const ShownState q = Shown(w.b->fighters[seat]);
+  p.x = Lerp(p.x, q.x, w.t), p.y = Lerp(p.y, q.y, w.t), p.z = Lerp(p.z, q.z, w.t);
+  p.yaw = LerpTurn(p.yaw, q.yaw, w.t);
+  return p;
+}
+
+std::vector<ShownObject> ObjectsAt(const std::deque<net::MatchClient::Sample>& samples, double renderTick) {
+  std::vector<ShownObject> out;
+  if (samples.empty()) return out;
+  const Between w = Around(samples, renderTick);
+  const float u = net::kPositionUnit;
+  for (const net::ObjectState& o : w.a->objects) {
+    ShownObject s{o.kind, o.id, o.x * u, o.y * u, o.z * u, o.yaw / 256.0f};
+    const net::ObjectState* next = nullptr;
+    if (w.b)
+      for (const auto& n : w.b->objects)
+        if (n.id == o.id) next = &n;
+    if (next) {
+      s.x = Lerp(s.x, next->x * u, w.t), s.y = Lerp(s.y, next->y * u, w.t), s.z = Lerp(s.z, next->z * u, w.t);
+      s.yaw = LerpTurn(s.yaw, next->yaw / 256.0f, w.t);
+    }
+    out.push_back(s);
   }
-  return Shown(samples.back().fighters[seat]);
+  return out;
 }
 
 OnlyStage::OnlyStage(uint8_t index) {
@@ -202,7 +261,9 @@ void OnlineRun::Join() {
   std::string name = data::UserDataManager::instance()->GetNickName();
   if (!net::ValidName(name)) name = "Player";
   const net::LinkSim sim = o_.linkSim.empty() ? net::LinkSim{} : *net::ParseLinkSim(o_.linkSim);
-  client_ = net::MatchClient::Connect(host, port, name, std::nullopt, sim, &error);
+  const int grade = data::UserDataManager::instance()->GetGrade();
+  client_ = net::MatchClient::Connect(host, port, name, std::nullopt, sim, &error,
+                                      static_cast<uint8_t>(std::clamp(grade, 1, int{net::kMaxGrade})));
   if (!client_) return Stop(3, error);
   joinedAt_ = lastFrame_ = std::chrono::steady_clock::now();
   phase_ = Phase::waiting;
@@ -263,6 +324,8 @@ void OnlineRun::Begin() {
   std::sort(others.begin(), others.end(), [](auto* a, auto* b) { return a->playerIndex < b->playerIndex; });
   bySeat_ = {};
   out_ = {};
+  swingsShown_.fill(-1);
+  ClearObjects();
   seats_ = static_cast<int>(start.names.size());
   for (int seat = 0, next = 0; seat < seats_; ++seat) {
     fighters::Player* p =
@@ -271,6 +334,8 @@ void OnlineRun::Begin() {
     bySeat_[seat] = p;
     p->StopAI();
     p->playerInfo.userName = start.names[seat];
+    p->playerInfo.grade = start.grades[seat];
+    p->ShowItemInHand(-1);
     if (auto* label = p->playerInfoUI.get()) label->SetInfo(p->playerInfo);
     if (plat::RigidBody* rb = p->body()) rb->SetKinematic(true);
   }
@@ -336,7 +401,54 @@ void OnlineRun::Show() {
     o->SetPosition(at);
     o->SetRotation(glm::angleAxis(s.yaw * 6.2831853f, glm::vec3(0, 1, 0)));
     p->prevPos = at;
+    ShowActions(seat, *p, s);
   }
+  ShowObjects(renderTick);
+}
+
+void OnlineRun::ShowActions(int seat, fighters::Player& p, const ShownState& s) {
+  const int item = s.item - 1;
+  if (item != p.ItemShownInHand()) {
+    p.ShowItemInHand(item);
+    if (item >= 0) {
+      std::printf("seat %d holds item %d\n", seat, item);
+      std::fflush(stdout);
+    }
+  }
+  if (swingsShown_[seat] >= 0 && swingsShown_[seat] != s.swings) p.ShowSwing();
+  swingsShown_[seat] = s.swings;
+  // The player's own gauge charges here and empties on its release; the others' as the server's.
+  if (seat != client_->welcome()->seat) p.ShowCharge(s.charge);
+}
+
+void OnlineRun::ShowObjects(double renderTick) {
+  const auto shown = ObjectsAt(client_->samples(), renderTick);
+  for (auto it = objects_.begin(); it != objects_.end();) {
+    const bool still = std::any_of(shown.begin(), shown.end(), [&](const ShownObject& s) { return s.id == it->first; });
+    if (still && it->second) {
+      ++it;
+      continue;
+    }
+    if (plat::GameObject* o = it->second.get()) scene_.Destroy(o);
+    it = objects_.erase(it);
+  }
+  for (const ShownObject& s : shown) {
+    plat::Ref<plat::GameObject>& drawn = objects_[s.id];
+    if (!drawn) {
+      plat::GameObject* o = scene_.Instantiate(kObjectTemplates[static_cast<size_t>(s.kind)]);
+      if (!o) continue;
+      KeepDrawingOnly(*o);
+      drawn = o;
+    }
+    drawn->SetPosition({s.x, s.y, s.z});
+    drawn->SetRotation(glm::angleAxis(s.yaw * 6.2831853f, glm::vec3(0, 1, 0)));
+  }
+}
+
+void OnlineRun::ClearObjects() {
+  for (auto& [id, drawn] : objects_)
+    if (plat::GameObject* o = drawn.get()) scene_.Destroy(o);
+  objects_.clear();
 }
 
 void OnlineRun::ApplyKnockOut(const net::KnockOut& k) {
@@ -423,6 +535,10 @@ void OnlineRun::EndSession() {
     client_->Service(0);
     client_.reset();
   }
+  // The fighters go back to the game's own matches with a bare hand.
+  for (fighters::Player* p : bySeat_)
+    if (p) p->ShowItemInHand(-1);
+  ClearObjects();
   bySeat_ = {};
   pending_.clear();
   phase_ = Phase::idle;

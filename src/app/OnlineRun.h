@@ -12,8 +12,11 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/App.h"
@@ -22,7 +25,8 @@
 
 namespace plat {
 class Scene;
-}
+class GameObject;
+}  // namespace plat
 namespace fighters {
 class Player;
 }
@@ -52,6 +56,12 @@ class OnlyStage {
   bool valid_ = false;
 };
 
+// The templates of what the fighters' items put on the floor and in the air, by net::ObjectKind:
+// the room tells each object's kind by its template's name, the client draws a copy.
+inline constexpr std::array<const char*, net::kObjectKinds> kObjectTemplates = {
+    "Prefabs/Item/ItemBox", "Prefabs/Item/Mine", "Prefabs/Item/FireBall", "Prefabs/Item/Missile", "Prefabs/Item/Palm"};
+std::optional<net::ObjectKind> ObjectKindOf(std::string_view objectName);
+
 // Where the others are drawn: this long behind the newest snapshot, so that one is nearly always
 // on each side of the time drawn (two snapshot intervals).
 inline constexpr double kInterpolationDelay = 0.1;
@@ -62,8 +72,18 @@ inline constexpr double kInterpolationDelay = 0.1;
 struct ShownState {
   bool alive = true;
   float x = 0, y = 0, z = 0, yaw = 0;
+  uint8_t item = 0, swings = 0;  // as the earlier snapshot has them
+  float charge = 0;              // 0..1
 };
 ShownState Interpolate(const std::deque<net::MatchClient::Sample>& samples, int seat, double renderTick);
+// The item boxes, mines and throws at `renderTick`: those of the snapshot before it, each moved
+// toward where the next snapshot has it.
+struct ShownObject {
+  net::ObjectKind kind;
+  uint16_t id;
+  float x, y, z, yaw;
+};
+std::vector<ShownObject> ObjectsAt(const std::deque<net::MatchClient::Sample>& samples, double renderTick);
 
 class OnlineRun : public match::RemoteControls {
  public:
@@ -85,6 +105,9 @@ class OnlineRun : public match::RemoteControls {
   void Begin();
   void Play();
   void Show();
+  void ShowActions(int seat, fighters::Player& p, const ShownState& s);
+  void ShowObjects(double renderTick);
+  void ClearObjects();
   void ApplyKnockOut(const net::KnockOut& k);
   void ApplyResult();
   void SendControls();
@@ -104,8 +127,10 @@ class OnlineRun : public match::RemoteControls {
   bool requested_ = false;   // the player pressed the ONLINE tile
   std::string server_;       // HOST:PORT joined: --server, else the profile's setting
   std::chrono::steady_clock::time_point lastFrame_{}, joinedAt_{};
-  std::array<fighters::Player*, net::kSeats> bySeat_{};  // the fighter shown for each seat
-  std::array<bool, net::kSeats> out_{};                  // seats whose knock-out was shown
+  std::array<fighters::Player*, net::kSeats> bySeat_{};      // the fighter shown for each seat
+  std::array<bool, net::kSeats> out_{};                      // seats whose knock-out was shown
+  std::array<int, net::kSeats> swingsShown_{};               // each seat's swing count drawn; -1 none yet
+  std::map<uint16_t, plat::Ref<plat::GameObject>> objects_;  // drawn copies of the server's objects
   int seats_ = 0;
   size_t koSeen_ = 0;
   struct PendingKnockOut {

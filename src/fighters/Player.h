@@ -184,11 +184,22 @@ class Player : public plat::Component, public gear::ICollider {
   // Riding the item in hand (the rocket).
   bool Rides() const { return HeldTraits().use == gear::ItemUse::ridden; }
   plat::RigidBody* body() const;
+  // The attack gauge's share charged, 0 to 1.
+  float ChargeShare() const;
+
+  // What a fighter of an online match does on the server, drawn here without being played: the
+  // item of that type in hand (-1: the bare hand) shown but never used, an attack's swing that
+  // hits nothing, and the gauge's glow once it is full.
+  void ShowItemInHand(int itemType);
+  int ItemShownInHand() const { return shownItem_; }
+  void ShowSwing();
+  void ShowCharge(float share);
 
  private:
   plat::Routine AIRoutine(bool towerDefence);
   bool HoldsRangedItem() const;
   bool created_ = false;
+  int shownItem_ = -1;  // the item ShowItemInHand shows
   int look_ = -1;  // the roster look the worn model was drawn as; -1: a model of its own
   glm::vec3 shadowBaseScale_{1};
   void Create();

@@ -251,4 +251,34 @@ bool Player::SetItem(gear::Item* item) {
 
 void Player::FinishItem() { currentItem.Reset(); }
 
+float Player::ChargeShare() const {
+  const float load = Ability()->attackLoadTime;
+  return load > 0 ? std::clamp(attackGaugeTime / load, 0.0f, 1.0f) : 1.0f;
+}
+
+void Player::ShowItemInHand(int itemType) {
+  if (itemType == shownItem_) return;
+  auto shown = [this](int type) -> plat::GameObject* {
+    auto it = itemList.find(static_cast<ItemType>(type));
+    return type >= 0 && it != itemList.end() ? it->second.get() : nullptr;
+  };
+  if (plat::GameObject* old = shown(shownItem_)) old->SetActive(false);
+  shownItem_ = itemType;
+  plat::GameObject* now = shown(itemType);
+  if (now) now->SetActive(true);
+  const gear::Item* item = now ? now->GetComponent<gear::Item>() : nullptr;
+  ShowDefaultWeapon(!item || !item->Traits().hidesHand);
+}
+
+void Player::ShowSwing() {
+  const float t = character ? character->Play(static_cast<int>(AnimIndex::attack)) : 0;
+  StartRoutine(core::ShowWait(t, [this] { PlayAnim(AnimIndex::jumpdown); }));
+  SetMaxPowerEffect(false);
+}
+
+void Player::ShowCharge(float share) {
+  attackGaugeTime = share * Ability()->attackLoadTime;
+  SetMaxPowerEffect(share >= 1);
+}
+
 }  // namespace fighters

@@ -1,5 +1,6 @@
 #include "net/MatchClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +21,8 @@ std::optional<LinkSim> ParseLinkSim(const std::string& text) {
 }
 
 std::unique_ptr<MatchClient> MatchClient::Connect(const std::string& host, int port, const std::string& name,
-                                                  std::optional<Token> token, LinkSim sim, std::string* error) {
+                                                  std::optional<Token> token, LinkSim sim, std::string* error,
+                                                  uint8_t grade) {
   if (!ValidName(name)) {
     if (error) *error = "the name does not pass the nickname rules";
     return nullptr;
@@ -28,7 +30,9 @@ std::unique_ptr<MatchClient> MatchClient::Connect(const std::string& host, int p
   std::unique_ptr<MatchClient> c(new MatchClient());
   MatchClient* self = c.get();
   plat::SocketEvents ev;
-  ev.opened = [self](int) { self->Out(Encode(ClientMessage{Hello{self->hello_, self->helloToken_}}), false); };
+  ev.opened = [self](int) {
+    self->Out(Encode(ClientMessage{Hello{self->hello_, self->grade_, self->helloToken_}}), false);
+  };
   ev.message = [self](int, std::span<const uint8_t> b) {
     self->bytesIn_ += b.size();
     if (!self->sim_.active()) return self->Receive(b);
@@ -39,6 +43,7 @@ std::unique_ptr<MatchClient> MatchClient::Connect(const std::string& host, int p
   c->rng_.seed(sim.seed);
   c->hello_ = name;
   c->helloToken_ = token;
+  c->grade_ = std::clamp<uint8_t>(grade, 1, kMaxGrade);
   c->ws_ = plat::WebSocketClient::Connect(host, port, kMaxServerMessage, ev, error);
   if (!c->ws_) return nullptr;
   return c;
@@ -108,7 +113,13 @@ void MatchClient::Receive(std::span<const uint8_t> bytes) {
       fighters_[f.seat] = f;
       known_[f.seat] = true;
     }
-    samples_.push_back({Now(), tick_, acked_, fighters_});
+    if (snap->full) objects_.clear();
+    for (uint16_t id : snap->gone) objects_.erase(id);
+    for (const auto& o : snap->objects) objects_[o.id] = o;
+    Sample sample{Now(), tick_, acked_, fighters_, {}};
+    sample.objects.reserve(objects_.size());
+    for (const auto& [id, o] : objects_) sample.objects.push_back(o);
+    samples_.push_back(std::move(sample));
     if (samples_.size() > kSamplesKept) samples_.pop_front();
   } else if (auto* k = std::get_if<KnockOut>(&*m)) knockOuts_.push_back(*k);
   else if (auto* r = std::get_if<Result>(&*m)) result_ = *r;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -35,11 +36,13 @@ class MatchClient {
     uint32_t tick = 0;
     uint32_t ackSeq = 0;  // the newest of this client's inputs applied by then
     std::array<FighterState, kSeats> fighters{};
+    std::vector<ObjectState> objects;  // every item box, mine and throw there was, by id
   };
   static constexpr size_t kSamplesKept = 16;  // 0.8 s of snapshots at 20 a second
 
   static std::unique_ptr<MatchClient> Connect(const std::string& host, int port, const std::string& name,
-                                              std::optional<Token> token, LinkSim sim, std::string* error);
+                                              std::optional<Token> token, LinkSim sim, std::string* error,
+                                              uint8_t grade = 1);
 
   // Handles the link and what is due; waits up to `waitMs` for something to arrive.
   void Service(int waitMs);
@@ -82,6 +85,7 @@ class MatchClient {
   double lastInDue_ = 0, lastOutDue_ = 0;
   std::string hello_;
   std::optional<Token> helloToken_;
+  uint8_t grade_ = 1;
   std::optional<Welcome> welcome_;
   std::optional<Lobby> lobby_;
   std::optional<Start> start_;
@@ -90,6 +94,7 @@ class MatchClient {
   std::vector<KnockOut> knockOuts_;
   std::array<FighterState, kSeats> fighters_{};
   std::array<bool, kSeats> known_{};
+  std::map<uint16_t, ObjectState> objects_;
   std::deque<Sample> samples_;
   uint32_t tick_ = 0, acked_ = 0, seq_ = 0;
   uint8_t attacks_ = 0;

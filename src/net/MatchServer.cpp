@@ -155,6 +155,7 @@ void MatchServer::TakeSeat(int link, const Hello& h) {
     Seat& s = room->seats[seat];
     s.taken = true;
     s.name = h.name;
+    s.grade = h.grade;
     s.token = NewToken();
     if (room->firstJoin < 0) room->firstJoin = now;
   }
@@ -165,8 +166,10 @@ void MatchServer::TakeSeat(int link, const Hello& h) {
   peers_[link].seat = seat;
   plat::Info("server: {} in room {} seat {}{}", s.name, room->no, seat, h.token ? " (back)" : "");
   ws_->Send(link, Encode(ServerMessage{Welcome{room->no, static_cast<uint8_t>(seat), s.token}}));
-  SendPacket(room->fd, RoomOp::join, static_cast<uint8_t>(seat),
-             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.name.data()), s.name.size()));
+  // The room hears the seat's grade, then its name.
+  std::vector<uint8_t> join{s.grade};
+  join.insert(join.end(), s.name.begin(), s.name.end());
+  SendPacket(room->fd, RoomOp::join, static_cast<uint8_t>(seat), join);
 }
 
 void MatchServer::OnClosed(int link) {

@@ -43,6 +43,7 @@ class MatchServer {
   struct Seat {
     bool taken = false;
     std::string name;
+    uint8_t grade = 1;
     int link = 0;
     Token token{};
     double droppedAt = -1;

@@ -120,6 +120,7 @@ std::optional<T> Fail(std::string* error, const char* why) {
 }
 
 bool SeatOk(uint8_t s) { return s < kSeats; }
+bool GradeOk(uint8_t g) { return g >= 1 && g <= kMaxGrade; }
 
 }  // namespace
 
@@ -147,7 +148,7 @@ std::vector<uint8_t> Encode(const ClientMessage& m) {
   struct V {
     std::vector<uint8_t> operator()(const Hello& h) const {
       Writer w(kHello);
-      w.U8(kVersion).Text(h.name).U8(h.token ? 1 : 0);
+      w.U8(kVersion).Text(h.name).U8(h.grade).U8(h.token ? 1 : 0);
       if (h.token) w.Bytes(h.token->data(), h.token->size());
       return w.Take();
     }
@@ -170,7 +171,7 @@ std::vector<uint8_t> Encode(const ServerMessage& m) {
     std::vector<uint8_t> operator()(const Start& s) const {
       Writer w(kStart);
       w.U8(static_cast<uint8_t>(s.names.size())).U8(s.stage);
-      for (const auto& n : s.names) w.Text(n);
+      for (size_t i = 0; i < s.names.size(); ++i) w.Text(s.names[i]).U8(i < s.grades.size() ? s.grades[i] : 1);
       return w.Take();
     }
     std::vector<uint8_t> operator()(const Snapshot& s) const {
@@ -182,7 +183,20 @@ std::vector<uint8_t> Encode(const ServerMessage& m) {
             .U16(static_cast<uint16_t>(f.x))
             .U16(static_cast<uint16_t>(f.y))
             .U16(static_cast<uint16_t>(f.z))
-            .U8(f.yaw);
+            .U8(f.yaw)
+            .U8(f.item)
+            .U8(f.swings)
+            .U8(f.charge);
+      w.U8(static_cast<uint8_t>(s.objects.size()));
+      for (const auto& o : s.objects)
+        w.U16(o.id)
+            .U8(static_cast<uint8_t>(o.kind))
+            .U16(static_cast<uint16_t>(o.x))
+            .U16(static_cast<uint16_t>(o.y))
+            .U16(static_cast<uint16_t>(o.z))
+            .U8(o.yaw);
+      w.U8(static_cast<uint8_t>(s.gone.size()));
+      for (uint16_t id : s.gone) w.U16(id);
       return w.Take();
     }
     std::vector<uint8_t> operator()(const KnockOut& k) const {
@@ -211,9 +225,11 @@ std::optional<ClientMessage> DecodeClient(std::span<const uint8_t> bytes, std::s
     case kHello: {
       Hello h;
       uint8_t version = 0, hasToken = 0;
-      if (!r.U8(version) || !r.Text(h.name, kMaxNameBytes) || !r.U8(hasToken)) return Fail<R>(error, "short hello");
+      if (!r.U8(version)) return Fail<R>(error, "short hello");
       if (version != kVersion) return Fail<R>(error, "another protocol version");
+      if (!r.Text(h.name, kMaxNameBytes) || !r.U8(h.grade) || !r.U8(hasToken)) return Fail<R>(error, "short hello");
       if (!ValidName(h.name)) return Fail<R>(error, "the name does not pass the nickname rules");
+      if (!GradeOk(h.grade)) return Fail<R>(error, "grade out of range");
       if (hasToken > 1) return Fail<R>(error, "bad token flag");
       if (hasToken) {
         Token t;
@@ -249,8 +265,10 @@ static std::optional<ServerMessage> DecodeStart(Reader& r, std::string* error) {
   if (!r.U8(n) || n < 1 || n > kSeats) return Fail<R>(error, "bad seat count");
   if (!r.U8(s.stage)) return Fail<R>(error, "short start");
   s.names.resize(n);
-  for (auto& name : s.names) {
-    if (!r.Text(name, kMaxNameBytes) || !ValidName(name)) return Fail<R>(error, "bad name");
+  s.grades.resize(n);
+  for (int i = 0; i < n; ++i) {
+    if (!r.Text(s.names[i], kMaxNameBytes) || !ValidName(s.names[i])) return Fail<R>(error, "bad name");
+    if (!r.U8(s.grades[i]) || !GradeOk(s.grades[i])) return Fail<R>(error, "bad grade");
   }
   return s;
 }
@@ -266,11 +284,37 @@ static std::optional<ServerMessage> DecodeSnapshot(Reader& r, std::string* error
   s.fighters.resize(n);
   for (auto& f : s.fighters) {
     uint8_t alive = 0;
-    if (!r.U8(f.seat) || !r.U8(alive) || !r.I16(f.x) || !r.I16(f.y) || !r.I16(f.z) || !r.U8(f.yaw))
+    if (!r.U8(f.seat) || !r.U8(alive) || !r.I16(f.x) || !r.I16(f.y) || !r.I16(f.z) || !r.U8(f.yaw) || !r.U8(f.item) ||
+        !r.U8(f.swings) || !r.U8(f.charge))
       return Fail<R>(error, "short fighter");
     if (!SeatOk(f.seat) || seen[f.seat] || alive > 1) return Fail<R>(error, "bad fighter");
+    if (f.item > kItemKinds) return Fail<R>(error, "no such item in hand");
     seen[f.seat] = true;
     f.alive = alive == 1;
+  }
+  // An object is named once a snapshot: listed or gone, never twice, never both.
+  auto named = [&](uint16_t id) {
+    return std::any_of(s.objects.begin(), s.objects.end(), [id](const ObjectState& o) { return o.id == id; }) ||
+           std::find(s.gone.begin(), s.gone.end(), id) != s.gone.end();
+  };
+  if (!r.U8(n) || n > kMaxObjects) return Fail<R>(error, "bad object count");
+  s.objects.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    ObjectState o;
+    uint8_t kind = 0;
+    if (!r.U16(o.id) || !r.U8(kind) || !r.I16(o.x) || !r.I16(o.y) || !r.I16(o.z) || !r.U8(o.yaw))
+      return Fail<R>(error, "short object");
+    if (kind >= kObjectKinds) return Fail<R>(error, "no such object kind");
+    if (named(o.id)) return Fail<R>(error, "an object twice");
+    o.kind = static_cast<ObjectKind>(kind);
+    s.objects.push_back(o);
+  }
+  if (!r.U8(n) || n > kMaxObjects || (s.full && n > 0)) return Fail<R>(error, "bad count of objects gone");
+  for (int i = 0; i < n; ++i) {
+    uint16_t id = 0;
+    if (!r.U16(id)) return Fail<R>(error, "short object gone");
+    if (named(id)) return Fail<R>(error, "an object twice");
+    s.gone.push_back(id);
   }
   return s;
 }

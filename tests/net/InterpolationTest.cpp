@@ -37,4 +37,25 @@ TEST(OnlineInterpolation, OthersAreDrawnBetweenTheSnapshotsAroundTheTimeDrawn) {
   }
 }
 
+TEST(OnlineInterpolation, ObjectsAreDrawnAsTheSnapshotBeforeTheTimeDrawnHasThem) {
+  // A box that stays, a throw in flight, a mine gone off between the snapshots and a box that
+  // only the later one has.
+  using K = net::ObjectKind;
+  net::MatchClient::Sample a, b;
+  a.tick = 60, b.tick = 64;
+  a.objects = {{1, K::itemBox, 100, 0, 0, 0}, {2, K::palm, 0, 0, 0, 0}, {3, K::mine, 50, 0, 50, 0}};
+  b.objects = {{1, K::itemBox, 100, 0, 0, 0}, {2, K::palm, 400, 0, -400, 0}, {4, K::itemBox, 0, 0, 0, 0}};
+  const std::deque<net::MatchClient::Sample> samples = {a, b};
+  const auto at = [&](double tick) {
+    std::vector<std::string> out;
+    for (const auto& o : app::ObjectsAt(samples, tick))
+      out.push_back(std::to_string(o.id) + "@" + std::to_string(std::lround(o.x * 100)) + "," +
+                    std::to_string(std::lround(o.z * 100)));
+    return out;
+  };
+  EXPECT_EQ(at(61), (std::vector<std::string>{"1@100,0", "2@100,-100", "3@50,50"}));
+  EXPECT_EQ(at(64), (std::vector<std::string>{"1@100,0", "2@400,-400", "4@0,0"}));
+  EXPECT_TRUE(app::ObjectsAt({}, 61).empty());
+}
+
 }  // namespace

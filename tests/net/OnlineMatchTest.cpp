@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "net/MatchClient.h"
@@ -95,7 +96,17 @@ struct Played {
   testing_support::ProgramRun run;
   std::vector<std::string> ranking;  // names by rank, as this client printed them
   int myRank = 0, shownRank = 0, gold = -1, sent = 0, applied = 0;
+  std::set<std::string> held;  // "seat:item" for every item drawn in a fighter's hand here
 };
+
+// Every "seat S holds item T" line (the room's, or a client's for the fighter it drew), as "S:T".
+std::set<std::string> ItemsHeld(const std::string& output) {
+  static const std::regex line("seat (\\d+) holds item (\\d+)");
+  std::set<std::string> out;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+    out.insert((*it)[1].str() + ":" + (*it)[2].str());
+  return out;
+}
 
 Played Parse(testing_support::ProgramRun run) {
   Played p{std::move(run)};
@@ -103,6 +114,7 @@ Played Parse(testing_support::ProgramRun run) {
   static const std::regex reward("your rank (\\d+): (\\d+) gold");
   static const std::regex inputs("inputs: (\\d+) sent, applied up to (\\d+)");
   static const std::regex shown("the match shown here ranked you (\\d+)");
+  p.held = ItemsHeld(p.run.output);
   std::istringstream in(p.run.output);
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
@@ -173,6 +185,15 @@ struct OnlineMatch : ::testing::Test {
     EXPECT_NE(clients[0].myRank, clients[1].myRank) << "two players, two seats";
     // Two clients seated in one room, and the server agrees with them.
     EXPECT_EQ(Names(clients[0].ranking), ServerRanking(server));
+    // Every item a client drew in a fighter's hand that fighter took on the server; an item held
+    // for a snapshot's interval or more reaches every client (one held for less may not).
+    const std::set<std::string> taken = ItemsHeld(server.Drain());
+    for (const auto& c : clients) {
+      EXPECT_TRUE(std::includes(taken.begin(), taken.end(), c.held.begin(), c.held.end())) << c.run.output;
+      if (!taken.empty()) {
+        EXPECT_FALSE(c.held.empty()) << "the server's items are drawn in their fighters' hands";
+      }
+    }
   }
 };
 

@@ -13,7 +13,8 @@ using Bytes = std::vector<uint8_t>;
 TEST(Protocol, EveryMessageReadsBackAsWritten) {
   net::Token token{};
   for (int i = 0; i < 16; ++i) token[i] = static_cast<uint8_t>(i * 7);
-  const std::vector<net::ClientMessage> client = {net::Hello{"Ünïcode名前", std::nullopt}, net::Hello{"Bob", token},
+  const std::vector<net::ClientMessage> client = {net::Hello{"Ünïcode名前", 1, std::nullopt},
+                                                  net::Hello{"Bob", 100, token},
                                                   net::Input{0xFFFFFFF0u, -127, 127, 255}, net::Leave{}};
   for (const auto& m : client) {
     const Bytes b = net::Encode(m);
@@ -21,19 +22,44 @@ TEST(Protocol, EveryMessageReadsBackAsWritten) {
     ASSERT_TRUE(back) << "client kind " << m.index();
     EXPECT_EQ(net::Encode(*back), b);
   }
-  net::Snapshot snap{12345, 99, true, {{0, true, -32768, 32767, 5, 0}, {9, false, 1, -2, 3, 255}}};
-  const std::vector<net::ServerMessage> server = {
-      net::Welcome{3, 9, token},          net::Lobby{10, 65535},     net::Start{2, {"A", "B", "C"}},   snap,
-      net::KnockOut{2, 10, net::kNoSeat}, net::Result{{3, 1, 0, 2}}, net::Bye{4, "the server is full"}};
+  net::Snapshot snap{12345,
+                     99,
+                     true,
+                     {{0, true, -32768, 32767, 5, 0, 0, 0, 0}, {9, false, 1, -2, 3, 255, net::kItemKinds, 255, 255}},
+                     {{7, net::ObjectKind::itemBox, 100, 0, -250, 0}, {65535, net::ObjectKind::palm, -1, 2, 3, 200}},
+                     {}};
+  net::Snapshot delta{12346, 100, false, {}, {{8, net::ObjectKind::mine, 0, 0, 0, 0}}, {7, 9}};
+  const std::vector<net::ServerMessage> server = {net::Welcome{3, 9, token},
+                                                  net::Lobby{10, 65535},
+                                                  net::Start{2, {"A", "B", "C"}, {1, 40, 100}},
+                                                  snap,
+                                                  delta,
+                                                  net::KnockOut{2, 10, net::kNoSeat},
+                                                  net::Result{{3, 1, 0, 2}},
+                                                  net::Bye{4, "the server is full"}};
   for (const auto& m : server) {
     const Bytes b = net::Encode(m);
     auto back = net::DecodeServer(b);
     ASSERT_TRUE(back) << "server kind " << m.index();
     EXPECT_EQ(net::Encode(*back), b);
   }
+  // The longest hello (sixteen four-byte characters and a token) is within a client's size.
+  std::string wide;
+  for (int i = 0; i < 16; ++i) wide += "\xF0\x9F\x98\x80";
+  const net::Hello longest{wide, 40, token};
+  EXPECT_TRUE(net::DecodeClient(net::Encode(net::ClientMessage{longest})));
   const auto s = std::get<net::Snapshot>(*net::DecodeServer(net::Encode(snap)));
   EXPECT_EQ(s.fighters, snap.fighters);
+  EXPECT_EQ(s.objects, snap.objects);
   EXPECT_EQ(s.tick, 12345u);
+  EXPECT_EQ(std::get<net::Snapshot>(*net::DecodeServer(net::Encode(delta))).gone, delta.gone);
+}
+
+// The bytes of a snapshot as written, whatever its values (the writer checks nothing).
+Bytes SnapshotBytes(std::vector<net::FighterState> fighters, std::vector<net::ObjectState> objects = {},
+                    std::vector<uint16_t> gone = {}, bool full = false) {
+  return net::Encode(
+      net::ServerMessage{net::Snapshot{1, 1, full, std::move(fighters), std::move(objects), std::move(gone)}});
 }
 
 TEST(Protocol, RefusesMalformedMessages) {
@@ -49,24 +75,52 @@ TEST(Protocol, RefusesMalformedMessages) {
       {"short input", {2, 1, 0, 0, 0, 5}, true},
       {"input with a trailing byte", {2, 1, 0, 0, 0, 5, 5, 0, 0}, true},
       {"steering -128", {2, 1, 0, 0, 0, 0x80, 0, 0}, true},
-      {"other protocol version", {1, 1, 1, 'A', 0}, true},
-      {"empty name", {1, 2, 0, 0}, true},
-      {"name longer than the message", {1, 2, 40, 'A', 'B', 0}, true},
-      {"control character in a name", {1, 2, 2, 'A', '\n', 0}, true},
-      {"invalid UTF-8 name", {1, 2, 2, 0xC3, 0x28, 0}, true},
-      {"overlong UTF-8 name", {1, 2, 2, 0xC0, 0xAF, 0}, true},
-      {"token flag 2", {1, 2, 1, 'A', 2}, true},
-      {"short token", {1, 2, 1, 'A', 1, 1, 2, 3}, true},
-      {"longer than a client may send", Bytes(65, 3), true},
+      {"other protocol version", {1, 2, 1, 'A', 1, 0}, true},
+      {"empty name", {1, 3, 0, 1, 0}, true},
+      {"name longer than the message", {1, 3, 40, 'A', 'B', 1, 0}, true},
+      {"control character in a name", {1, 3, 2, 'A', '\n', 1, 0}, true},
+      {"invalid UTF-8 name", {1, 3, 2, 0xC3, 0x28, 1, 0}, true},
+      {"overlong UTF-8 name", {1, 3, 2, 0xC0, 0xAF, 1, 0}, true},
+      {"grade 0", {1, 3, 1, 'A', 0, 0}, true},
+      {"grade past the grades", {1, 3, 1, 'A', net::kMaxGrade + 1, 0}, true},
+      {"token flag 2", {1, 3, 1, 'A', 1, 2}, true},
+      {"short token", {1, 3, 1, 'A', 1, 1, 1, 2, 3}, true},
+      {"longer than a client may send", Bytes(net::kMaxClientMessage + 1, 3), true},
       {"seat 10 in a welcome", {0x81, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
       {"11 seated", {0x82, 11, 0, 0}, false},
       {"start with no seats", {0x83, 0, 0}, false},
       {"start without its stage", {0x83, 1}, false},
-      {"snapshot naming a seat twice",
-       {0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"start without a seat's grade", {0x83, 1, 0, 1, 'A'}, false},
+      {"start with grade 0", {0x83, 1, 0, 1, 'A', 0}, false},
+      {"snapshot naming a seat twice", SnapshotBytes({{1}, {1}}), false},
+      {"snapshot alive flag 2",
+       [] {
+         auto b = SnapshotBytes({{1}});
+         b[12] = 2;
+         return b;
+       }(),
        false},
-      {"snapshot alive flag 2", {0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0}, false},
       {"snapshot count past its bytes", {0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}, false},
+      {"snapshot without its objects",
+       [] {
+         auto b = SnapshotBytes({{1}});
+         b.resize(b.size() - 2);
+         return b;
+       }(),
+       false},
+      {"an item past the game's in hand", SnapshotBytes({{.seat = 1, .item = net::kItemKinds + 1}}), false},
+      {"an object of no kind", SnapshotBytes({}, {{1, net::ObjectKind{net::kObjectKinds}}}), false},
+      {"an object listed twice", SnapshotBytes({}, {{1}, {1, net::ObjectKind::mine}}), false},
+      {"an object both listed and gone", SnapshotBytes({}, {{4}}, {4}), false},
+      {"an object gone twice", SnapshotBytes({}, {}, {4, 4}), false},
+      {"more objects than a snapshot carries",
+       [] {
+         std::vector<net::ObjectState> many(net::kMaxObjects + 1);
+         for (size_t i = 0; i < many.size(); ++i) many[i].id = static_cast<uint16_t>(i);
+         return SnapshotBytes({}, many);
+       }(),
+       false},
+      {"objects gone in a full snapshot", SnapshotBytes({}, {}, {4}, true), false},
       {"knock-out in place 0", {0x85, 1, 0, 255}, false},
       {"knock-out by seat 12", {0x85, 1, 3, 12}, false},
       {"result naming a seat twice", {0x86, 2, 4, 4}, false},
@@ -85,13 +139,13 @@ TEST(Protocol, RefusesMalformedMessages) {
 TEST(Protocol, DamagedMessagesNeverHalfRead) {
   // Valid messages with bytes changed, cut or added: whatever still reads must write back to the
   // very bytes it came from, so nothing is half-read or read past its end.
-  const std::vector<Bytes> seeds = {
-      net::Encode(net::ClientMessage{net::Hello{"Alice", net::Token{}}}),
-      net::Encode(net::ClientMessage{net::Input{5, 3, -4, 1}}),
-      net::Encode(net::ServerMessage{net::Start{1, {"A", "Bee"}}}),
-      net::Encode(net::ServerMessage{net::Snapshot{1, 2, false, {{1, true, 5, 6, 7, 8}, {4, false, 0, 0, 0, 0}}}}),
-      net::Encode(net::ServerMessage{net::Result{{2, 0, 1}}}),
-      net::Encode(net::ServerMessage{net::Bye{1, "full"}})};
+  const std::vector<Bytes> seeds = {net::Encode(net::ClientMessage{net::Hello{"Alice", 12, net::Token{}}}),
+                                    net::Encode(net::ClientMessage{net::Input{5, 3, -4, 1}}),
+                                    net::Encode(net::ServerMessage{net::Start{1, {"A", "Bee"}, {3, 4}}}),
+                                    SnapshotBytes({{1, true, 5, 6, 7, 8, 3, 9, 200}, {4, false, 0, 0, 0, 0}},
+                                                  {{6, net::ObjectKind::missile, 1, 2, 3, 4}}, {2}),
+                                    net::Encode(net::ServerMessage{net::Result{{2, 0, 1}}}),
+                                    net::Encode(net::ServerMessage{net::Bye{1, "full"}})};
   std::mt19937 rng(7);
   int read = 0;
   for (int i = 0; i < 20000; ++i) {
