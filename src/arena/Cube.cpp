@@ -66,7 +66,7 @@ void Cube::StartBroken() {
 
 void Cube::MakePiece(plat::GameObject* o, const glm::vec3& scale) {
   plat::Random& random = scene()->random();
-  o->localScale = scale;
+  o->SetLocalScale(scale);
   o->MarkTransformChanged();
   if (auto* c = o->GetComponent<plat::Collider>()) c->SetEnabled(false);
   if (auto* rb = o->GetComponent<plat::RigidBody>()) {
@@ -87,7 +87,7 @@ void Cube::Break() {
     rb->SetUseGravity(true);
     rb->SetKinematic(false);
   }
-  const glm::vec3 pieceScale = self->localScale * kPieceScale;
+  const glm::vec3 pieceScale = self->localScale() * kPieceScale;
   const glm::vec3 at = self->position();
   broken = true;  // copies made from here on are pieces, never whole cubes
   for (int i = 1; i < breakAmount; ++i) {

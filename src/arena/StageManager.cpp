@@ -67,7 +67,7 @@ Stage* StageManager::Build(const std::string& path) {
     scene()->Destroy(o);
     return nullptr;
   }
-  o->localPosition = glm::vec3(0);
+  o->SetLocalPosition(glm::vec3(0));
   o->MarkTransformChanged();
   stage->Reset();
   stage->StockItemBoxes();
@@ -186,7 +186,7 @@ plat::Routine StageManager::StageChange(std::function<void()> finish) {
     co_return;
   }
 
-  next->SetPosition(current->stageObject->localPosition + kForward * stageModeStageDistance);
+  next->SetPosition(current->stageObject->localPosition() + kForward * stageModeStageDistance);
 
   // 4. Both stages slide back by one distance; the fighter walks to the middle.
   current->Move(current->stageObject->position() - kForward * stageModeStageDistance, stageMoveTime);

@@ -36,7 +36,7 @@ void StageModeStage::Move(const glm::vec3& endPos, float waitTime) {
 
 void StageModeStage::SetPosition(const glm::vec3& pos) {
   if (plat::GameObject* o = stageObject.get()) {
-    o->localPosition = pos;
+    o->SetLocalPosition(pos);
     o->MarkTransformChanged();
   }
 }

@@ -41,7 +41,7 @@ plat::GameObject* CharacterList::Build(int look, LookModels& models) {
   ++models.made;
   if (models.pose.empty())
     ForEachPart(model, [&](plat::GameObject* part) {
-      models.pose.push_back({part->localPosition, part->localRotation, part->localScale, part->activeSelf()});
+      models.pose.push_back({part->localPosition(), part->localRotation(), part->localScale(), part->activeSelf()});
     });
   return model;
 }
@@ -77,9 +77,9 @@ void CharacterList::ReturnModel(int look, plat::GameObject* model) {
   ForEachPart(model, [&](plat::GameObject* part) {
     if (i >= models->pose.size()) return;
     const PartPose& p = models->pose[i++];
-    part->localPosition = p.position;
-    part->localRotation = p.rotation;
-    part->localScale = p.scale;
+    part->SetLocalPosition(p.position);
+    part->SetLocalRotation(p.rotation);
+    part->SetLocalScale(p.scale);
     part->MarkTransformChanged();
     if (part != model) part->SetActive(p.active);
   });

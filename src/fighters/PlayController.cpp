@@ -49,7 +49,7 @@ void PlayController::Awake() {
 
 glm::vec3 PlayController::UiScale() const {
   const plat::GameObject* root = UIMain.get();
-  return root ? root->localScale : glm::vec3(1);
+  return root ? root->localScale() : glm::vec3(1);
 }
 
 void PlayController::Init(plat::Camera* camera) {

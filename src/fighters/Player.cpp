@@ -43,7 +43,7 @@ void Player::Create() {
   if (created_) return;
   created_ = true;
   rigidBody = gameObject()->GetComponent<plat::RigidBody>();
-  if (shadow) shadowBaseScale_ = shadow->localScale;
+  if (shadow) shadowBaseScale_ = shadow->localScale();
   if (plat::GameObject* base = itemBase.get()) {
     std::vector<gear::Item*> found;
     base->GetComponentsInChildren(found, true);
@@ -87,7 +87,7 @@ void Player::Init(int index, const fighters::PlayerInfo& info, const glm::vec3& 
   plat::GameObject* o = gameObject();
   o->SetPosition(pos);
   o->SetRotation(glm::quat(1, 0, 0, 0));
-  o->localScale = glm::vec3(1);
+  o->SetLocalScale(glm::vec3(1));
   o->MarkTransformChanged();
   prevPos = pos;
   ResetPlayer();
@@ -115,7 +115,7 @@ void Player::ResetPlayer() {
   for (auto& [type, obj] : itemList)
     if (obj) obj->SetActive(false);
   currentItem.Reset();
-  gameObject()->localScale = glm::vec3(1);
+  gameObject()->SetLocalScale(glm::vec3(1));
   gameObject()->MarkTransformChanged();
   isWin = isReady = isDie = false;
   attackTime = 0;
@@ -164,8 +164,8 @@ void Player::WearModel(plat::GameObject* model, int look) {
   if (!model) return;
   look_ = look;
   model->SetParent(gameObject(), false);
-  model->localPosition = glm::vec3(0);
-  model->localRotation = glm::quat(1, 0, 0, 0);
+  model->SetLocalPosition(glm::vec3(0));
+  model->SetLocalRotation(glm::quat(1, 0, 0, 0));
   model->MarkTransformChanged();
   model->SetActive(true);  // a kept model waits hidden
   character = model->GetComponent<Character>();
@@ -179,7 +179,7 @@ void Player::SetCharacter(int characterNo) {
   const data::TableCharacterInfo* info = data::TableManager::instance()->GetCharacterInfo(characterNo);
   if (!info) return;
   TakeOffModel();
-  gameObject()->localScale = glm::vec3(1);
+  gameObject()->SetLocalScale(glm::vec3(1));
   gameObject()->MarkTransformChanged();
   WearModel(scene()->Instantiate(info->Prefab));
   PlayAnim(AnimIndex::jumpup);
@@ -233,8 +233,8 @@ void Player::DressMarker() {
   if (humanNumber > 0 && !directionGuide) {
     if (!guestMarker_) {
       plat::GameObject* disc = scene()->CreateObject("PartyMarker", gameObject());
-      disc->localPosition = glm::vec3(0, 0.1f, 0);
-      disc->localScale = glm::vec3(1.7f, 0.01f, 1.7f);
+      disc->SetLocalPosition(glm::vec3(0, 0.1f, 0));
+      disc->SetLocalScale(glm::vec3(1.7f, 0.01f, 1.7f));
       disc->MarkTransformChanged();
       disc->AddComponent<plat::MeshRenderer>()->shape = plat::MeshShape::Cylinder;
       guestMarker_.Reset(disc);
@@ -338,7 +338,7 @@ void Player::SetWin(plat::GameObject* crown) {
   if (crown) {
     crown->SetActive(true);
     crown->SetParent(gameObject(), false);
-    crown->localPosition = glm::vec3(0);
+    crown->SetLocalPosition(glm::vec3(0));
     crown->MarkTransformChanged();
   }
   if (plat::RigidBody* rb = body()) rb->SetVelocity(glm::vec3(0));

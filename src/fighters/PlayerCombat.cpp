@@ -186,7 +186,7 @@ void Player::SetAttackSuccess() {
   auto* gpm = MatchController();
   if (!gpm || static_cast<int>(gpm->KillSteps().size()) < attackCount) return;
   const CharacterAttackKillInfo& step = gpm->KillSteps()[static_cast<size_t>(attackCount - 1)];
-  gameObject()->localScale = glm::vec3(step.scale);
+  gameObject()->SetLocalScale(glm::vec3(step.scale));
   gameObject()->MarkTransformChanged();
   attackPowerRatio = step.power;
   if (playerIndex == 1)

@@ -236,7 +236,7 @@ void Player::LateUpdate() {
     float scale = 0;
     if (p.y >= kRescueHeight)
       scale = ballMaxDistance > 0 ? std::clamp((ballMaxDistance - p.y) / ballMaxDistance, 0.1f, 1.0f) : 1;
-    sh->localScale = shadowBaseScale_ * scale;
+    sh->SetLocalScale(shadowBaseScale_ * scale);
     const glm::vec3 sp = sh->position();
     sh->SetPosition({sp.x, 0.1f, sp.z});
     if (directionGuide) directionGuide->SetPosition({sp.x, 0.1f, sp.z});

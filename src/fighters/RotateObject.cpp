@@ -11,7 +11,7 @@ void RotateObject::Serialize(plat::Fields& f) { f("speed", speed)("axis", axis);
 void RotateObject::Update() {
   const glm::vec3 euler = glm::radians(axis * time().deltaTime * speed);
   plat::GameObject* o = gameObject();
-  o->localRotation = glm::normalize(glm::quat(euler) * o->localRotation);
+  o->SetLocalRotation(glm::normalize(glm::quat(euler) * o->localRotation()));
   o->MarkTransformChanged();
 }
 

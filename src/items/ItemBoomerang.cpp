@@ -25,7 +25,7 @@ void ItemBoomerang::ShowInHand() {
 void ItemBoomerang::OnEnable() {
   ShowInHand();
   if (plat::GameObject* base = boomerangBase.get()) {
-    base->localRotation = glm::quat(1, 0, 0, 0);
+    base->SetLocalRotation(glm::quat(1, 0, 0, 0));
     base->MarkTransformChanged();
   }
 }

@@ -174,8 +174,8 @@ void GamePlayManager::StopLobbyCameraAnim() {
   plat::GameObject* rig = cameraBase.get();
   if (!rig) return;
   if (auto* anim = rig->GetComponent<plat::Animation>()) anim->Stop();
-  rig->localPosition = glm::vec3(0);
-  rig->localRotation = glm::quat(1, 0, 0, 0);
+  rig->SetLocalPosition(glm::vec3(0));
+  rig->SetLocalRotation(glm::quat(1, 0, 0, 0));
   rig->MarkTransformChanged();
 }
 
@@ -572,10 +572,9 @@ fighters::Player* GamePlayManager::GetTargetEnemy(const fighters::Player* player
   fighters::Player* best = nullptr;
   float bestDistance = 100;
   const glm::vec3 me = player->gameObject()->position();
-  plat::PlaceReader places;  // the search moves nothing; most fighters share a parent
   for (fighters::Player* f : playerActiveList) {
     if (f == player || f->team == player->team) continue;
-    const glm::vec3 p = places.Position(f->gameObject());
+    const glm::vec3 p = f->gameObject()->position();
     if (!(p.y > 0)) continue;  // fallen or on the way down
     const float d = FlatDistance(me, p);
     if (d < bestDistance) {

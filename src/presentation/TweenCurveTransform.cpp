@@ -41,7 +41,7 @@ glm::vec3 TweenCurvePosition::Read() const {
   plat::GameObject* t = target.get();
   if (!isLocal) return TweenWorldPosition(t);
   if (auto* rt = t->GetComponent<plat::RectTransform>()) return {rt->anchoredPosition, 0};
-  return t->localPosition;
+  return t->localPosition();
 }
 
 void TweenCurvePosition::Write(const glm::vec3& p) {
@@ -52,7 +52,7 @@ void TweenCurvePosition::Write(const glm::vec3& p) {
     rt->anchoredPosition = glm::vec2(p);
     return;
   }
-  t->localPosition = p;
+  t->SetLocalPosition(p);
   t->MarkTransformChanged();
 }
 
@@ -73,19 +73,19 @@ void TweenCurveScale::Serialize(plat::Fields& f) {
 
 void TweenCurveScale::OnUpdate(float f) {
   if (plat::GameObject* t = target.get()) {
-    t->localScale = glm::mix(From, To, Clamped(f));
+    t->SetLocalScale(glm::mix(From, To, Clamped(f)));
     t->MarkTransformChanged();
   }
 }
 void TweenCurveScale::Rollback() {
   if (plat::GameObject* t = target.get()) {
-    t->localScale = origin;
+    t->SetLocalScale(origin);
     t->MarkTransformChanged();
   }
 }
 bool TweenCurveScale::OnPlay() {
   if (!target) return false;
-  origin = target->localScale;
+  origin = target->localScale();
   return true;
 }
 
@@ -102,18 +102,18 @@ void TweenCurveRotation::OnUpdate(float f) {
   const float k = Clamped(f);
   glm::quat a = FromEuler(From), b = FromEuler(To);
   if (glm::dot(a, b) < 0) b = -b;  // the short way round
-  t->localRotation = glm::normalize(a * (1 - k) + b * k);
+  t->SetLocalRotation(glm::normalize(a * (1 - k) + b * k));
   t->MarkTransformChanged();
 }
 void TweenCurveRotation::Rollback() {
   if (plat::GameObject* t = target.get()) {
-    t->localRotation = origin;
+    t->SetLocalRotation(origin);
     t->MarkTransformChanged();
   }
 }
 bool TweenCurveRotation::OnPlay() {
   if (!target) return false;
-  origin = target->localRotation;
+  origin = target->localRotation();
   return true;
 }
 

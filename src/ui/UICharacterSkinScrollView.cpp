@@ -32,7 +32,7 @@ void UICharacterSkinScrollView::InitList() {
     }
     item->name = "Skin_" + std::to_string(row.CharacterNo);
     item->SetActive(true);
-    item->localScale = glm::vec3(1);
+    item->SetLocalScale(glm::vec3(1));
     if (auto* rt = item->GetComponent<plat::RectTransform>()) rt->anchoredPosition = {ItemX(count), 0};
     skin->SetInfo(this, row);
     itemList.emplace_back(item);

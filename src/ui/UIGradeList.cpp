@@ -75,8 +75,8 @@ void UIGradeList::PutIcon(plat::GameObject* anchor, int grade) {
     rt->anchoredPosition = {0, 0};
     rt->sizeDelta = {0, 0};
   }
-  icon->localPosition = glm::vec3(0);
-  icon->localScale = glm::vec3(1);
+  icon->SetLocalPosition(glm::vec3(0));
+  icon->SetLocalScale(glm::vec3(1));
 }
 
 }  // namespace ui

@@ -64,9 +64,9 @@ plat::GameObject* MakeUIModel(plat::Scene& scene, const std::string& prefab, pla
 void PlaceUIModel(plat::GameObject* model, plat::GameObject* anchor) {
   if (!model || !anchor) return;
   if (model->parent() != anchor) model->SetParent(anchor, false);
-  model->localPosition = glm::vec3(0);
-  model->localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
-  model->localScale = glm::vec3(1);
+  model->SetLocalPosition(glm::vec3(0));
+  model->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  model->SetLocalScale(glm::vec3(1));
   model->MarkTransformChanged();
   PlayUIStand(model);
   if (auto* c = model->GetComponent<fighters::Character>())

@@ -65,7 +65,7 @@ void UI_SelectGameMode::SetGradeIcon(int grade) {
       icon->SetParent(anchor, false);
       icon->SetActive(true);
       if (auto* rt = icon->GetComponent<plat::RectTransform>()) rt->anchoredPosition = {0, 0};
-      icon->localScale = glm::vec3(1);
+      icon->SetLocalScale(glm::vec3(1));
     }
   }
   if (unlockGrade) unlockGrade->text = std::to_string(grade);

@@ -157,33 +157,33 @@ class ClipTest : public ::testing::Test {
 
 TEST_F(ClipTest, OncePlaysThroughItsKeysAndStopsAtTheEnd) {
   ASSERT_TRUE(anim->Play("jumpup"));
-  EXPECT_EQ(arm->localPosition, glm::vec3(1, 0, 0));  // first frame posed at once
+  EXPECT_EQ(arm->localPosition(), glm::vec3(1, 0, 0));  // first frame posed at once
   EXPECT_EQ(anim->State("jumpup")->length, 1);
   Frames(1);
-  EXPECT_NEAR(arm->localPosition.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 0.5f, 1e-5f);
   Frames(2);
-  EXPECT_NEAR(arm->localPosition.y, 1.5f, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 1.5f, 1e-5f);
   EXPECT_TRUE(anim->IsPlaying("jumpup"));
   Frames(1);
-  EXPECT_NEAR(arm->localPosition.y, 2, 1e-5f);  // the last key, then the clip stops
+  EXPECT_NEAR(arm->localPosition().y, 2, 1e-5f);  // the last key, then the clip stops
   EXPECT_FALSE(anim->IsPlaying("jumpup"));
   EXPECT_EQ(anim->State("jumpup")->time, 0);
   Frames(2);
-  EXPECT_NEAR(arm->localPosition.y, 2, 1e-5f);  // nothing poses a stopped clip
+  EXPECT_NEAR(arm->localPosition().y, 2, 1e-5f);  // nothing poses a stopped clip
 }
 
 TEST_F(ClipTest, LoopWrapsAndClampForeverHoldsTheLastFrame) {
   anim->State("jumpup")->wrapMode = WrapMode::Loop;
   anim->Play("jumpup");
   Frames(5);
-  EXPECT_NEAR(arm->localPosition.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 0.5f, 1e-5f);
   EXPECT_TRUE(anim->IsPlaying("jumpup"));
 
   anim->Stop();
   anim->State("jumpup")->wrapMode = WrapMode::ClampForever;
   anim->Play("jumpup");
   Frames(7);
-  EXPECT_NEAR(arm->localPosition.y, 2, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 2, 1e-5f);
   EXPECT_TRUE(anim->isPlaying());
 }
 
@@ -195,7 +195,7 @@ TEST_F(ClipTest, AHeldPoseDoesNotCountAsAMove) {
   Frames(5);
   const uint64_t held = arm->transformVersion();
   Frames(3);
-  EXPECT_NEAR(arm->localPosition.y, 2, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 2, 1e-5f);
   EXPECT_EQ(arm->transformVersion(), held);
   anim->Stop();
   anim->State("jumpup")->wrapMode = WrapMode::Once;
@@ -210,24 +210,24 @@ TEST_F(ClipTest, APlayingClipFollowsThePartsThatCarryItsPaths) {
   anim->State("jumpup")->wrapMode = WrapMode::Loop;
   anim->Play("jumpup");
   Frames(1);
-  EXPECT_NEAR(arm->localPosition.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 0.5f, 1e-5f);
 
   GameObject* elsewhere = scene.CreateObject("Elsewhere");
   arm->SetParent(elsewhere, false);
   GameObject* second = scene.CreateObject("Arm", root);
   Frames(1);
-  EXPECT_NEAR(arm->localPosition.y, 0.5f, 1e-5f) << "taken out: no longer posed";
-  EXPECT_NEAR(second->localPosition.y, 1.0f, 1e-5f) << "the new part of that name is";
+  EXPECT_NEAR(arm->localPosition().y, 0.5f, 1e-5f) << "taken out: no longer posed";
+  EXPECT_NEAR(second->localPosition().y, 1.0f, 1e-5f) << "the new part of that name is";
 
   GameObject* third = scene.CreateObject("Arm", root);
   third->SetAsFirstSibling();
   Frames(1);
-  EXPECT_NEAR(third->localPosition.y, 1.5f, 1e-5f) << "the first of two of a name";
-  EXPECT_NEAR(second->localPosition.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(third->localPosition().y, 1.5f, 1e-5f) << "the first of two of a name";
+  EXPECT_NEAR(second->localPosition().y, 1.0f, 1e-5f);
 
   scene.Destroy(third);
   Frames(1);
-  EXPECT_NEAR(second->localPosition.y, 0.0f, 1e-5f) << "a destroyed part gives way to the next of its name";
+  EXPECT_NEAR(second->localPosition().y, 0.0f, 1e-5f) << "a destroyed part gives way to the next of its name";
 
   GameObject* hand = scene.CreateObject("Hand", second);
   AnimationTrack track = anim->GetClip("jumpup")->tracks[0];
@@ -236,7 +236,7 @@ TEST_F(ClipTest, APlayingClipFollowsThePartsThatCarryItsPaths) {
   clip.tracks.push_back(track);
   anim->AddClip(clip, "jumpup");
   Frames(1);
-  EXPECT_NEAR(hand->localPosition.y, 0.5f, 1e-5f) << "a changed clip finds its new track's part";
+  EXPECT_NEAR(hand->localPosition().y, 0.5f, 1e-5f) << "a changed clip finds its new track's part";
 }
 
 TEST_F(ClipTest, SpeedTwoHalvesTheTimeAndNegativeSpeedPlaysBackwards) {
@@ -244,27 +244,27 @@ TEST_F(ClipTest, SpeedTwoHalvesTheTimeAndNegativeSpeedPlaysBackwards) {
   s->speed = 2;
   anim->Play("jumpup");
   Frames(1);
-  EXPECT_NEAR(arm->localPosition.y, 1, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 1, 1e-5f);
   Frames(1);
   EXPECT_FALSE(anim->IsPlaying("jumpup"));
-  EXPECT_NEAR(arm->localPosition.y, 2, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 2, 1e-5f);
 
   // Backwards from the end, once: ends on the first frame.
   s->speed = -1;
   s->time = s->length;
   anim->Play("jumpup");
   Frames(1);
-  EXPECT_NEAR(arm->localPosition.y, 1.5f, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 1.5f, 1e-5f);
   Frames(3);
   EXPECT_FALSE(anim->IsPlaying("jumpup"));
-  EXPECT_NEAR(arm->localPosition.y, 0, 1e-5f);
+  EXPECT_NEAR(arm->localPosition().y, 0, 1e-5f);
 
   // Backwards from time 0 once: rests on the first frame at once (a glove pulled back).
-  arm->localPosition = {9, 9, 9};
+  arm->SetLocalPosition({9, 9, 9});
   s->time = 0;
   anim->Play("jumpup");
   EXPECT_FALSE(anim->IsPlaying("jumpup"));
-  EXPECT_EQ(arm->localPosition, glm::vec3(1, 0, 0));
+  EXPECT_EQ(arm->localPosition(), glm::vec3(1, 0, 0));
 }
 
 TEST_F(ClipTest, PlayingOneClipStopsTheOthersAndAPausedGameHoldsThem) {
@@ -282,7 +282,7 @@ TEST_F(ClipTest, PlayingOneClipStopsTheOthersAndAPausedGameHoldsThem) {
   EXPECT_EQ(anim->State("jumpup")->time, 0);
   EXPECT_TRUE(anim->IsPlaying("dance"));
   Frames(2);
-  const glm::vec3 e = glm::degrees(glm::eulerAngles(root->localRotation));
+  const glm::vec3 e = glm::degrees(glm::eulerAngles(root->localRotation()));
   EXPECT_NEAR(e.y, 45, 1e-3f);
 
   scene.time().timeScale = 0;
@@ -321,11 +321,11 @@ TEST(AnimationTemplate, ClipsFromJsonPlayByNameAndFadeAColour) {
   GameObject* bridge = stage->Find("Bridge");
   auto* mr = bridge->GetComponent<MeshRenderer>();
   scene.Frame(0.5f);  // started automatically, then advanced half a second
-  EXPECT_NEAR(bridge->localScale.x, 1, 1e-5f);
+  EXPECT_NEAR(bridge->localScale().x, 1, 1e-5f);
   EXPECT_NEAR(mr->color.a, 0.5f, 1e-5f);
   EXPECT_EQ(mr->color.r, 1);  // only alpha is animated
   scene.Frame(0.5f);
-  EXPECT_NEAR(bridge->localScale.z, 2, 1e-5f);
+  EXPECT_NEAR(bridge->localScale().z, 2, 1e-5f);
   EXPECT_NEAR(mr->color.a, 1, 1e-5f);
   EXPECT_FALSE(anim->isPlaying());
 
@@ -335,8 +335,8 @@ TEST(AnimationTemplate, ClipsFromJsonPlayByNameAndFadeAColour) {
   anim2->Stop();
   anim2->Play("Stage_Bridge_Appear_01");
   anim2->Advance(0.25f);
-  EXPECT_NEAR(copy->Find("Bridge")->localScale.x, anim->GetClip("Stage_Bridge_Appear_01")->tracks[0].curves[0].Evaluate(0.25f),
-              1e-6f);
+  EXPECT_NEAR(copy->Find("Bridge")->localScale().x,
+              anim->GetClip("Stage_Bridge_Appear_01")->tracks[0].curves[0].Evaluate(0.25f), 1e-6f);
 
   const char* bad[] = {
       R"({ "components": [ { "type": "Animation", "clips": [ { "tracks": [ { "property": "colour" } ] } ] } ] })",

@@ -52,7 +52,7 @@ TEST_F(CubeTest, ABreakOfFourLeavesFourFallingPiecesAtASmallerScaleAndTapsOnce) 
     EXPECT_TRUE(p->IsBroken());
     EXPECT_EQ(o->tag, "Broken");
     EXPECT_EQ(o->layer, broken);
-    EXPECT_NEAR(o->localScale.x, 0.6f, 1e-5) << "0.3 of the cube's scale";
+    EXPECT_NEAR(o->localScale().x, 0.6f, 1e-5) << "0.3 of the cube's scale";
     EXPECT_EQ(o->position(), glm::vec3(0, 3, 0));
     EXPECT_FALSE(o->GetComponent<plat::Collider>()->enabled()) << "pieces fall without colliding";
     EXPECT_FALSE(o->GetComponent<plat::RigidBody>()->isKinematic);

@@ -69,12 +69,12 @@ TEST_F(BareScene, RotateObjectTurnsByAxisSpeedAndFrameTime) {
   auto* r = o->AddComponent<fighters::RotateObject>();
   r->axis = {0, 1, 0};
   r->speed = 90;  // degrees per second
-  o->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // tipped over
+  o->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));  // tipped over
   Frames(60);
   // The yaw is applied before the tilt: the object turned about the world's vertical axis.
   const glm::quat expected =
       glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-  EXPECT_NEAR(std::abs(glm::dot(o->localRotation, expected)), 1, 1e-3);
+  EXPECT_NEAR(std::abs(glm::dot(o->localRotation(), expected)), 1, 1e-3);
 }
 
 }  // namespace

@@ -107,19 +107,19 @@ TEST_F(MatchFighterTest, KnockOutsGrowTheFighterStepByStep) {
   Player* me = play()->GetPlayerMy();
   play()->CharacterAttackKillInfo = {{1.2f, 1.1f, {0, 9, -11}}, {1.4f, 1.2f, {0, 10, -12}}, {1.6f, 1.3f, {0, 11, -13}}};
   me->SetAttackSuccess();
-  EXPECT_FLOAT_EQ(me->gameObject()->localScale.x, 1.2f);
+  EXPECT_FLOAT_EQ(me->gameObject()->localScale().x, 1.2f);
   EXPECT_FLOAT_EQ(me->attackPowerRatio, 1.1f);
   EXPECT_FLOAT_EQ(fighters::CameraController::instance()->distanceZ, -11) << "the human's camera steps back";
   me->SetAttackSuccess();
   me->SetAttackSuccess();
-  EXPECT_FLOAT_EQ(me->gameObject()->localScale.y, 1.6f);
+  EXPECT_FLOAT_EQ(me->gameObject()->localScale().y, 1.6f);
   EXPECT_FLOAT_EQ(me->attackPowerRatio, 1.3f);
   me->SetAttackSuccess();  // the fourth: past the last step, nothing changes
   EXPECT_EQ(me->attackCount, 4);
-  EXPECT_FLOAT_EQ(me->gameObject()->localScale.z, 1.6f);
+  EXPECT_FLOAT_EQ(me->gameObject()->localScale().z, 1.6f);
   EXPECT_FLOAT_EQ(me->attackPowerRatio, 1.3f);
   me->ResetPlayer();
-  EXPECT_FLOAT_EQ(me->gameObject()->localScale.x, 1);
+  EXPECT_FLOAT_EQ(me->gameObject()->localScale().x, 1);
   EXPECT_FLOAT_EQ(me->attackPowerRatio, 1);
   EXPECT_EQ(me->attackCount, 0);
 }
@@ -437,9 +437,9 @@ TEST_F(MatchFighterTest, AKeptModelComesBackAsAFreshCopyOfItsLook) {
     if (i > 0) {
       EXPECT_EQ(kept->activeSelf(), made->activeSelf()) << kept->name;
     }
-    EXPECT_EQ(kept->localPosition, made->localPosition) << kept->name;
-    EXPECT_EQ(kept->localRotation, made->localRotation) << kept->name;
-    EXPECT_EQ(kept->localScale, made->localScale) << kept->name;
+    EXPECT_EQ(kept->localPosition(), made->localPosition()) << kept->name;
+    EXPECT_EQ(kept->localRotation(), made->localRotation()) << kept->name;
+    EXPECT_EQ(kept->localScale(), made->localScale()) << kept->name;
     for (size_t k = 0; k < kept->children().size(); ++k) parts.emplace_back(kept->children()[k], made->children()[k]);
   }
 }

@@ -156,13 +156,13 @@ TEST_F(FighterScene, CheckFloorTurnsAwayFromTheEdgeAndFromThrownObjects) {
   floor->SetPosition({0, 0, 0});
   plat::GameObject* thrown = scene.CreateObject("Thrown");
   thrown->layer = scene.LayerIndex("ItemThrow");
-  thrown->localPosition = {0, 2, 4};
+  thrown->SetLocalPosition({0, 2, 4});
   thrown->AddComponent<plat::SphereCollider>()->radius = 0.5f;
   Frames(1);
   const glm::vec3 right = p->CheckFloor({0, 0, 2});
   EXPECT_NEAR(right.x, 2, 1e-4);
   EXPECT_NEAR(right.z, 0, 1e-4);
-  thrown->localPosition = {0, 2, 9};
+  thrown->SetLocalPosition({0, 2, 9});
   thrown->MarkTransformChanged();
   Frames(1);
   EXPECT_NEAR(p->CheckFloor({0, 0, 2}).z, 2, 1e-4) << "an object further away is ignored";

@@ -198,7 +198,7 @@ class ThrowTest : public FighterScene {
  protected:
   float Throw(float charge, int attackLv, int defenceLv) {
     plat::GameObject* floor = Floor({0, 0, 0});
-    floor->localScale = {10, 1, 10};
+    floor->SetLocalScale({10, 1, 10});
     floor->MarkTransformChanged();
     Player* a = Fighter(2, 1, {0, 1.5f, -1.2f}, attackLv, 1);
     Player* v = Fighter(3, 2, {0, 1.5f, 0}, 1, defenceLv);

@@ -54,7 +54,7 @@ class PhysicsTest : public ::testing::Test {
     GameObject* f = scene.CreateObject("Floor");
     f->tag = "Floor";
     f->layer = scene.LayerIndex(layer);
-    f->localPosition = {0, top - 0.5f, 0};
+    f->SetLocalPosition({0, top - 0.5f, 0});
     f->AddComponent<BoxCollider>()->size = {20, 1, 20};
     return f;
   }
@@ -63,7 +63,7 @@ class PhysicsTest : public ::testing::Test {
     GameObject* b = scene.CreateObject(name);
     b->tag = "Player";
     b->layer = scene.LayerIndex("Player");
-    b->localPosition = pos;
+    b->SetLocalPosition(pos);
     b->AddComponent<RigidBody>()->mass = mass;
     b->AddComponent<SphereCollider>()->radius = radius;
     return b;
@@ -261,7 +261,7 @@ TEST_F(PhysicsTest, HitZoneOnAChildRidesWithTheBodyAndReportsToBothObjects) {
   fighter->GetComponent<RigidBody>()->SetUseGravity(false);
   auto* fighterRec = fighter->AddComponent<Recorder>();
   GameObject* zone = scene.CreateObject("HitZone", fighter);
-  zone->localPosition = {0, 0, 0.8f};  // overlaps the fighter's own body: never reported
+  zone->SetLocalPosition({0, 0, 0.8f});  // overlaps the fighter's own body: never reported
   auto* zc = zone->AddComponent<SphereCollider>();
   zc->isTrigger = true;
   zc->radius = 0.4f;
@@ -290,7 +290,7 @@ TEST_F(PhysicsTest, RayAgainstTheFloorLayerIgnoresPlayersAndTriggers) {
   player->GetComponent<RigidBody>()->SetKinematic(true);
   GameObject* sensor = scene.CreateObject("Sensor");
   sensor->layer = scene.LayerIndex("Floor");
-  sensor->localPosition = {0, 1.6f, 0};
+  sensor->SetLocalPosition({0, 1.6f, 0});
   auto* sc = sensor->AddComponent<BoxCollider>();
   sc->isTrigger = true;
   sc->size = {1, 0.2f, 1};
@@ -370,21 +370,21 @@ std::vector<glm::vec3> RunCrowd(int pastSteps = 0) {
   for (int x = 0; x < 4; ++x)
     for (int z = 0; z < 4; ++z) {
       GameObject* slab = scene.CreateObject("Floor");
-      slab->localPosition = {-3.0f + 2 * x, -0.5f, -3.0f + 2 * z};
+      slab->SetLocalPosition({-3.0f + 2 * x, -0.5f, -3.0f + 2 * z});
       slab->AddComponent<BoxCollider>()->size = {2, 1, 2};
     }
   auto start = [](int i) { return glm::vec3(std::sin(i * 1.7f) * 2, 1 + i * 0.6f, std::cos(i * 2.3f) * 2); };
   std::vector<GameObject*> balls;
   for (int i = 0; i < 20; ++i) {
     GameObject* b = scene.CreateObject("B");
-    b->localPosition = start(i) + (pastSteps > 0 ? glm::vec3(0.7f, 0, -0.4f) : glm::vec3(0));
+    b->SetLocalPosition(start(i) + (pastSteps > 0 ? glm::vec3(0.7f, 0, -0.4f) : glm::vec3(0)));
     b->AddComponent<RigidBody>()->mass = 1 + (i % 3);
     b->AddComponent<SphereCollider>()->radius = 0.4f;
     balls.push_back(b);
   }
   if (pastSteps > 0) {
     GameObject* visitor = scene.CreateObject("Visitor");
-    visitor->localPosition = {0.5f, 6, 0.5f};
+    visitor->SetLocalPosition({0.5f, 6, 0.5f});
     visitor->AddComponent<RigidBody>();
     visitor->AddComponent<SphereCollider>()->radius = 0.6f;
     for (int s = 0; s < pastSteps; ++s) {
@@ -474,7 +474,7 @@ TEST_F(PhysicsTest, ACallbackThatDestroysTheOtherObjectDuringDeliveryIsSafe) {
   int floorEnters = 0;
   floor->AddComponent<Recorder>()->enterCount = &floorEnters;
   GameObject* pad = scene.CreateObject("Pad");
-  pad->localPosition = {0, -0.5f, 40};
+  pad->SetLocalPosition({0, -0.5f, 40});
   pad->AddComponent<BoxCollider>()->size = {4, 1, 4};
   auto* padRec = pad->AddComponent<Recorder>();
   GameObject* a = Ball("A", {-2, 0.52f, 0});
@@ -524,11 +524,11 @@ TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodyObject) {
   GameObject* floor = Floor();
   auto* floorRec = floor->AddComponent<Recorder>();
   GameObject* fighter = scene.CreateObject("Fighter");
-  fighter->localPosition = {0, 3, 0};
+  fighter->SetLocalPosition({0, 3, 0});
   auto* rb = fighter->AddComponent<RigidBody>();
   auto* rootRec = fighter->AddComponent<Recorder>();
   GameObject* model = scene.CreateObject("Model", fighter);
-  model->localPosition = {0, -0.25f, 0};
+  model->SetLocalPosition({0, -0.25f, 0});
   auto* col = model->AddComponent<CapsuleCollider>();
   col->radius = 0.25f;
   col->height = 1;
@@ -546,10 +546,10 @@ TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodyObject) {
 TEST_F(PhysicsTest, ObjectScaleAppliesAndAGrownFighterStandsTaller) {
   Floor();
   GameObject* ball = Ball("Ball", {0, 3, 0});
-  ball->localScale = glm::vec3(2);
+  ball->SetLocalScale(glm::vec3(2));
   Steps(120);
   EXPECT_NEAR(ball->position().y, 1.0f, 0.03f);
-  ball->localScale = glm::vec3(3);
+  ball->SetLocalScale(glm::vec3(3));
   ball->MarkTransformChanged();
   Steps(120);
   EXPECT_NEAR(ball->position().y, 1.5f, 0.05f);
@@ -558,13 +558,13 @@ TEST_F(PhysicsTest, ObjectScaleAppliesAndAGrownFighterStandsTaller) {
 TEST_F(PhysicsTest, MovingSceneryCarriesWhatStandsOnIt) {
   GameObject* stage = scene.CreateObject("Stage");
   GameObject* part = scene.CreateObject("Part", stage);
-  part->localPosition = {0, -0.5f, 0};
+  part->SetLocalPosition({0, -0.5f, 0});
   part->AddComponent<BoxCollider>()->size = {6, 1, 6};
   GameObject* ball = Ball("Ball", {0, 0.5f, 0});
   ball->GetComponent<RigidBody>()->freezeRotationX = true;
   Steps(20);
   for (int i = 0; i < 50; ++i) {
-    stage->localPosition.y += 0.02f;  // the stage rises 1 unit over a second
+    stage->SetLocalPosition(stage->localPosition() + glm::vec3(0, 0.02f, 0));  // the stage rises 1 unit over a second
     stage->MarkTransformChanged();
     Steps(1);
   }
@@ -643,10 +643,10 @@ TEST_F(PhysicsTest, TemplatesCarryBodyAndColliderFieldsAndCopiesKeepThem) {
 TEST(PhysicsAttach, ComponentsMadeBeforeTheWorldJoinItAndDetachLeavesCleanly) {
   Scene scene;
   GameObject* floor = scene.CreateObject("Floor");
-  floor->localPosition = {0, -0.5f, 0};
+  floor->SetLocalPosition({0, -0.5f, 0});
   floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
   GameObject* ball = scene.CreateObject("Ball");
-  ball->localPosition = {0, 2, 0};
+  ball->SetLocalPosition({0, 2, 0});
   auto* rb = ball->AddComponent<RigidBody>();
   ball->AddComponent<SphereCollider>();
   rb->SetVelocity({1, 0, 0});  // kept until the body exists

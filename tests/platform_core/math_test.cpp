@@ -45,8 +45,8 @@ TEST(Random, SameSeedSameDraws) {
 TEST(Camera, WorldScreenAndViewportRoundTrip) {
   plat::Scene scene;
   auto* o = scene.CreateObject("Cam");
-  o->localPosition = {0, 10, -10};
-  o->localRotation = glm::quat(glm::radians(glm::vec3(45, 30, 0)));
+  o->SetLocalPosition({0, 10, -10});
+  o->SetLocalRotation(glm::quat(glm::radians(glm::vec3(45, 30, 0))));
   auto* cam = o->AddComponent<plat::Camera>();
   for (bool ortho : {false, true}) {
     cam->orthographic = ortho;
@@ -79,16 +79,19 @@ TEST(Camera, AnswersFollowEveryChangeOfPlaceAndLens) {
   auto* rig = scene.CreateObject("Rig");
   auto* o = scene.CreateObject("Cam");
   o->SetParent(rig);
-  o->localPosition = {0, 10, -10};
-  o->localRotation = glm::quat(glm::radians(glm::vec3(45, 30, 0)));
+  o->SetLocalPosition({0, 10, -10});
+  o->SetLocalRotation(glm::quat(glm::radians(glm::vec3(45, 30, 0))));
   auto* cam = o->AddComponent<plat::Camera>();
   cam->minHorizontalFov = 70;
   const glm::vec3 world(3, 1, 2), screen(200, 500, 8);
   const std::pair<const char*, void (*)(plat::GameObject&, plat::Camera&)> changes[] = {
-      {"moved", [](plat::GameObject& g, plat::Camera&) { g.localPosition.x += 1; }},
+      {"moved", [](plat::GameObject& g, plat::Camera&) { g.SetLocalPosition(g.localPosition() + glm::vec3(1, 0, 0)); }},
       {"turned",
-       [](plat::GameObject& g, plat::Camera&) { g.localRotation = glm::quat(glm::radians(glm::vec3(40, 10, 0))); }},
-      {"parent moved", [](plat::GameObject& g, plat::Camera&) { g.parent()->localPosition.z -= 2; }},
+       [](plat::GameObject& g, plat::Camera&) { g.SetLocalRotation(glm::quat(glm::radians(glm::vec3(40, 10, 0)))); }},
+      {"parent moved",
+       [](plat::GameObject& g, plat::Camera&) {
+         g.parent()->SetLocalPosition(g.parent()->localPosition() - glm::vec3(0, 0, 2));
+       }},
       {"field of view", [](plat::GameObject&, plat::Camera& c) { c.fieldOfView = 40; }},
       {"portrait screen",
        [](plat::GameObject&, plat::Camera& c) {
@@ -106,8 +109,8 @@ TEST(Camera, AnswersFollowEveryChangeOfPlaceAndLens) {
     change(*o, *cam);
     plat::Scene other;
     auto* fresh = other.CreateObject("Fresh");
-    fresh->localPosition = o->position();
-    fresh->localRotation = o->rotation();
+    fresh->SetLocalPosition(o->position());
+    fresh->SetLocalRotation(o->rotation());
     auto* same = fresh->AddComponent<plat::Camera>();
     same->orthographic = cam->orthographic;
     same->fieldOfView = cam->fieldOfView;

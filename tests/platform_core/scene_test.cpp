@@ -121,16 +121,16 @@ TEST_F(SceneTest, FindByTypeNameTagAndPath) {
 TEST_F(SceneTest, WorldTransformFollowsParent) {
   auto* a = scene.CreateObject("A");
   auto* b = scene.CreateObject("B", a);
-  a->localPosition = {1, 0, 0};
-  a->localRotation = glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0));
-  b->localPosition = {0, 0, 1};
+  a->SetLocalPosition({1, 0, 0});
+  a->SetLocalRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
+  b->SetLocalPosition({0, 0, 1});
   const glm::vec3 w = b->position();
   EXPECT_NEAR(w.x, 2, 1e-5);
   EXPECT_NEAR(w.z, 0, 1e-5);
   b->SetParent(nullptr, true);
   EXPECT_NEAR(b->position().x, 2, 1e-5);
   b->SetPosition({5, 1, 2});
-  EXPECT_NEAR(b->localPosition.x, 5, 1e-5);
+  EXPECT_NEAR(b->localPosition().x, 5, 1e-5);
 }
 
 TEST_F(SceneTest, FixedStepsFollowScaledTime) {
@@ -239,22 +239,22 @@ TEST_F(SceneTest, WorldPlaceOfAVeryDeepChainAddsEveryLevel) {
   plat::GameObject* o = nullptr;
   for (int i = 0; i < 40; ++i) {
     o = scene.CreateObject("Level" + std::to_string(i), o);
-    o->localPosition = {1, 0, 0};
+    o->SetLocalPosition({1, 0, 0});
   }
   EXPECT_NEAR(o->position().x, 40, 1e-4);
-  o->root()->localPosition = {11, 0, 0};  // a direct write at the top of the chain
+  o->root()->SetLocalPosition({11, 0, 0});  // a write at the top of the chain
   EXPECT_NEAR(o->position().x, 50, 1e-4);
 }
 
-TEST_F(SceneTest, APlaceReaderGivesThePositionsAfterDirectWritesAboveAndOnEachObject) {
+TEST_F(SceneTest, WorldValuesAreWorkedOutAgainOnlyBelowAChangedLocalValue) {
   auto* top = scene.CreateObject("Top");
   auto* left = scene.CreateObject("Left", top);
   auto* right = scene.CreateObject("Right", top);
-  left->localPosition = {10, 0, 0};
-  right->localPosition = {20, 0, 0};
+  left->SetLocalPosition({10, 0, 0});
+  right->SetLocalPosition({20, 0, 0});
   auto place = [&](const char* name, plat::GameObject* parent, float x) {
     auto* o = scene.CreateObject(name, parent);
-    o->localPosition = {x, 0, 0};
+    o->SetLocalPosition({x, 0, 0});
     return o;
   };
   auto* a = place("A", left, 1);
@@ -262,27 +262,42 @@ TEST_F(SceneTest, APlaceReaderGivesThePositionsAfterDirectWritesAboveAndOnEachOb
   auto* c = place("C", left, 3);
   auto* d = place("D", right, 4);
   auto* e = place("E", nullptr, 5);
-  EXPECT_EQ(c->position().x, 13) << "every cache is worked out once";
+  const std::vector<plat::GameObject*> all = {top, left, right, a, b, c, d, e};
+  auto readAll = [&] {
+    const uint64_t before = plat::GameObject::WorldRecomputations();
+    for (auto* o : all) o->localToWorld();
+    return plat::GameObject::WorldRecomputations() - before;
+  };
+  EXPECT_EQ(readAll(), all.size()) << "every object worked out once";
+  EXPECT_EQ(readAll(), 0u) << "nothing changed: nothing worked out";
+  top->SetLocalPosition(top->localPosition());
+  right->SetLocalScale(glm::vec3(1));
+  EXPECT_EQ(readAll(), 0u) << "a write of the value held moves nothing";
 
-  // Written directly, so only a check of the values finds them: the top of the shared parents,
-  // and one object in the middle of a run.
-  top->localPosition = {200, 0, 0};
-  b->localPosition = {7, 0, 0};
+  // The top of the shared parents and one object in the middle of a run; read bottom first.
+  top->SetLocalPosition({200, 0, 0});
+  b->SetLocalPosition({7, 0, 0});
   const std::vector<std::pair<plat::GameObject*, float>> reads = {{a, 211}, {b, 217}, {d, 224}, {c, 213}, {e, 5}};
-  plat::PlaceReader reader;
-  for (const auto& [o, x] : reads) EXPECT_EQ(reader.Position(o), glm::vec3(x, 0, 0)) << o->name;
-  for (const auto& [o, x] : reads) EXPECT_EQ(reader.Position(o), o->position()) << o->name;
+  for (const auto& [o, x] : reads) EXPECT_EQ(o->position(), glm::vec3(x, 0, 0)) << o->name;
+  EXPECT_EQ(readAll(), 0u) << "each moved object was worked out once, on its first question";
+
+  d->SetParent(left, false);
+  EXPECT_EQ(d->position(), glm::vec3(214, 0, 0)) << "the local place under the new parent";
+  left->SetLocalRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
+  EXPECT_NEAR(d->position().z, -4, 1e-5) << "the new parent's turn carries it";
+  EXPECT_NEAR(c->position().z, -3, 1e-5);
+  EXPECT_EQ(right->position(), glm::vec3(220, 0, 0)) << "a sibling's turn does not";
 }
 
 TEST_F(SceneTest, KeptHierarchyStateFollowsDirectWritesAndReparenting) {
   auto* a = scene.CreateObject("A");
   auto* b = scene.CreateObject("B", a);
   auto* c = scene.CreateObject("C", b);
-  c->localPosition = {0, 0, 1};
+  c->SetLocalPosition({0, 0, 1});
   EXPECT_NEAR(c->position().z, 1, 1e-6);
-  a->localPosition = {3, 0, 0};  // a direct write up the parents, no call
+  a->SetLocalPosition({3, 0, 0});  // a write up the parents
   EXPECT_NEAR(c->position().x, 3, 1e-6);
-  b->localScale = {2, 2, 2};
+  b->SetLocalScale({2, 2, 2});
   EXPECT_NEAR(c->position().z, 2, 1e-6);
   EXPECT_NEAR(c->lossyScale().x, 2, 1e-6);
 

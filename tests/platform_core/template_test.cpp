@@ -55,7 +55,7 @@ TEST(Template, BuildsTreeWithFieldsBeforeAwake) {
   EXPECT_FALSE(s->hat->activeSelf());
   EXPECT_EQ(top->tag, "Player");
   EXPECT_EQ(scene.LayerName(top->layer), "Player");
-  EXPECT_EQ(top->localPosition, glm::vec3(1, 2, 3));
+  EXPECT_EQ(top->localPosition(), glm::vec3(1, 2, 3));
 }
 
 TEST(Template, CloneCopiesFieldsAndRemapsInnerReferences) {

@@ -37,7 +37,7 @@ class Drawing : public ::testing::Test {
     renderer = plat::Renderer::Create(*window, &error);
     ASSERT_TRUE(renderer) << error;
     camObj = scene.CreateObject("Camera");
-    camObj->localPosition = {0, 0, -10};
+    camObj->SetLocalPosition({0, 0, -10});
     cam = camObj->AddComponent<plat::Camera>();
     cam->backgroundColor = {0.5f, 0.8f, 1.0f, 1};
   }
@@ -59,8 +59,8 @@ class Drawing : public ::testing::Test {
 
   plat::GameObject* Shape(plat::MeshShape shape, glm::vec3 pos, glm::vec4 colour, glm::vec3 scale = glm::vec3(1)) {
     auto* o = scene.CreateObject("Shape");
-    o->localPosition = pos;
-    o->localScale = scale;
+    o->SetLocalPosition(pos);
+    o->SetLocalScale(scale);
     auto* m = o->AddComponent<plat::MeshRenderer>();
     m->shape = shape;
     m->color = colour;
@@ -96,13 +96,13 @@ TEST_F(Drawing, ShapesAppearWhereTheWorldPutsThemInTheirColours) {
 // One-sided shapes only show their outside: a plane facing up is seen from above and not from
 // below, which proves the triangle winding and the culling agree through the mirrored view.
 TEST_F(Drawing, PlanesShowTheirUpperSideOnly) {
-  camObj->localPosition = {0, 8, 0};
-  camObj->localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // looking down
+  camObj->SetLocalPosition({0, 8, 0});
+  camObj->SetLocalRotation(glm::quat(glm::radians(glm::vec3(90, 0, 0))));  // looking down
   Shape(plat::MeshShape::Plane, {0, 0, 0}, {0.95f, 0.9f, 0.3f, 1}, glm::vec3(0.3f));
   Pixels p = DrawAndRead();
   EXPECT_FALSE(p.Near(p.At(320, 180), {128, 204, 255}, 10)) << "seen from above";
-  camObj->localPosition = {0, -8, 0};
-  camObj->localRotation = glm::quat(glm::radians(glm::vec3(-90, 0, 0)));  // looking up
+  camObj->SetLocalPosition({0, -8, 0});
+  camObj->SetLocalRotation(glm::quat(glm::radians(glm::vec3(-90, 0, 0))));  // looking up
   p = DrawAndRead();
   EXPECT_TRUE(p.Near(p.At(320, 180), {128, 204, 255}, 3)) << "culled from below";
 }
@@ -111,8 +111,8 @@ TEST_F(Drawing, PlanesShowTheirUpperSideOnly) {
 // both show their upper side; and a shape whose middle is far off screen still shows the part
 // that reaches into view.
 TEST_F(Drawing, MirroredShapesAndShapesMostlyOffScreenStillShow) {
-  camObj->localPosition = {0, 8, 0};
-  camObj->localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // looking down
+  camObj->SetLocalPosition({0, 8, 0});
+  camObj->SetLocalRotation(glm::quat(glm::radians(glm::vec3(90, 0, 0))));  // looking down
   Shape(plat::MeshShape::Plane, {-2, 0, 0}, {0.95f, 0.9f, 0.3f, 1}, glm::vec3(0.15f));
   Shape(plat::MeshShape::Plane, {2, 0, 0}, {0.95f, 0.9f, 0.3f, 1}, {-0.15f, 0.15f, 0.15f});
   Shape(plat::MeshShape::Box, {-30, 0, 3}, {0.9f, 0.15f, 0.15f, 1}, {54, 1, 1});  // reaches to x = -3
@@ -125,16 +125,16 @@ TEST_F(Drawing, MirroredShapesAndShapesMostlyOffScreenStillShow) {
 }
 
 TEST_F(Drawing, WaterAndBlobShadowsBlendOverTheWorld) {
-  camObj->localPosition = {0, 6, -8};
-  camObj->localRotation = glm::quat(glm::radians(glm::vec3(35, 0, 0)));
+  camObj->SetLocalPosition({0, 6, -8});
+  camObj->SetLocalRotation(glm::quat(glm::radians(glm::vec3(35, 0, 0))));
   auto* sea = scene.CreateObject("Water");
-  sea->localPosition = {0, -1, 0};
+  sea->SetLocalPosition({0, -1, 0});
   auto* water = sea->AddComponent<plat::Water>();
   water->waveHeight = 0;
   Shape(plat::MeshShape::Box, {0, -0.5f, 0}, {0.92f, 0.9f, 0.86f, 1}, {6, 1, 6});  // floor, top at y 0
   auto* shadowObj = scene.CreateObject("Shadow");
-  shadowObj->localPosition = {0, 0.1f, 0};
-  shadowObj->localScale = glm::vec3(2);
+  shadowObj->SetLocalPosition({0, 0.1f, 0});
+  shadowObj->SetLocalScale(glm::vec3(2));
   shadowObj->AddComponent<plat::BlobShadow>();
   const Pixels p = DrawAndRead();
   const glm::vec3 seaPx = p.MeanAround(cam->WorldToScreenPoint({0, -1, -7}), 3);
@@ -197,15 +197,15 @@ TEST_F(Drawing, InterfaceImagesFillAndTextsDrawInsideTheirNodes) {
 // is the background again and not what the last frame left there.
 TEST_F(Drawing, TheSkyIsClearedWheneverTheSeaLeavesPartOfTheViewOpen) {
   auto* sea = scene.CreateObject("Water");
-  sea->localPosition = {0, -1, 0};
+  sea->SetLocalPosition({0, -1, 0});
   sea->AddComponent<plat::Water>();
-  camObj->localPosition = {0, 9, -11};
-  camObj->localRotation = glm::quat(glm::radians(glm::vec3(38, 0, 0)));
+  camObj->SetLocalPosition({0, 9, -11});
+  camObj->SetLocalRotation(glm::quat(glm::radians(glm::vec3(38, 0, 0))));
   const glm::ivec3 sky(128, 204, 255);
   Pixels p = DrawAndRead();
   for (const glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(639, 0), glm::ivec2(0, 359), glm::ivec2(639, 359)})
     EXPECT_FALSE(p.Near(p.At(corner.x, corner.y), sky, 3)) << "sea in the corner " << corner.x << "," << corner.y;
-  camObj->localRotation = glm::quat(glm::radians(glm::vec3(0, 0, 0)));  // the horizon across the middle
+  camObj->SetLocalRotation(glm::quat(glm::radians(glm::vec3(0, 0, 0))));  // the horizon across the middle
   cam->backgroundColor = {1, 0, 0, 1};
   p = DrawAndRead();
   EXPECT_TRUE(p.Near(p.At(320, 5), {255, 0, 0}, 3)) << "the sky is this frame's background";

@@ -171,7 +171,7 @@ TEST_F(StageResult, APaidContinueBringsTheHumanBackShieldedForTheShieldsTime) {
   EXPECT_EQ(me()->currentItem->itemType, core::ItemType::shield);
   EXPECT_FALSE(me()->Push(2, {800, 0, 0}, true, false, false)) << "shielded";
   EXPECT_FLOAT_EQ(me()->attackPowerRatio, 1);
-  EXPECT_FLOAT_EQ(me()->gameObject()->localScale.x, 1);
+  EXPECT_FLOAT_EQ(me()->gameObject()->localScale().x, 1);
   EXPECT_EQ(glm::vec3(cam->distanceX, cam->distanceY, cam->distanceZ), normal);
   Seconds(4.0f);
   EXPECT_FALSE(me()->Push(2, {800, 0, 0}, true, false, false)) << "still shielded";

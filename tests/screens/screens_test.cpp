@@ -422,7 +422,7 @@ TEST_F(Screens, TheLobbyCameraLoopsInTheLobbyAndRestsDuringAMatch) {
   EXPECT_TRUE(anim->IsPlaying(match::GamePlayManager::kLobbyCameraClip)) << "the loop starts with the lobby";
   play->PlayLobbyCameraAnim();  // from the clip's start, to time the rest below
   Seconds(length / 4);
-  EXPECT_NE(play->cameraBase->localRotation, glm::quat(1, 0, 0, 0)) << "the rig sways";
+  EXPECT_NE(play->cameraBase->localRotation(), glm::quat(1, 0, 0, 0)) << "the rig sways";
 
   // Once through, then a rest of 3 to 7 s before it plays again.
   Seconds(length * 3 / 4 + 0.5f);
@@ -433,8 +433,8 @@ TEST_F(Screens, TheLobbyCameraLoopsInTheLobbyAndRestsDuringAMatch) {
 
   flow::GameManager::instance()->StartGame(GameMode::normal);
   EXPECT_FALSE(anim->isPlaying());
-  EXPECT_EQ(play->cameraBase->localRotation, glm::quat(1, 0, 0, 0)) << "at rest for the match";
-  EXPECT_EQ(play->cameraBase->localPosition, glm::vec3(0)) << "at rest for the match";
+  EXPECT_EQ(play->cameraBase->localRotation(), glm::quat(1, 0, 0, 0)) << "at rest for the match";
+  EXPECT_EQ(play->cameraBase->localPosition(), glm::vec3(0)) << "at rest for the match";
   Seconds(length + 8);
   EXPECT_FALSE(anim->isPlaying()) << "the loop stays off through the match";
   play->EndGame();

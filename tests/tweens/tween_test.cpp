@@ -137,7 +137,7 @@ TEST_F(Tweens, TheStopOrderLetsAStopCallbackPlayTheTweenAgain) {
   for (const auto& o : order) EXPECT_EQ(o, "callback after stop");
   // Each restart remembered the scale it started from (the end of the round before), and the
   // rollback that follows the callback put that back without stopping the new round.
-  EXPECT_FLOAT_EQ(obj->localScale.x, 2);
+  EXPECT_FLOAT_EQ(obj->localScale().x, 2);
 
   // A tween without a target stops at once and still tells its callback.
   auto* lonely = scene.CreateObject("NoImage")->AddComponent<TweenCurveUIColor>();
@@ -153,7 +153,7 @@ TEST_F(Tweens, RotationBlendsTheShortWayAndScreenTweensPlaceAnInterfaceNode) {
   r->To = {0, 90, 0};
   r->Play(false);
   Seconds(0.5f);
-  const glm::vec3 e = glm::degrees(glm::eulerAngles(obj->localRotation));
+  const glm::vec3 e = glm::degrees(glm::eulerAngles(obj->localRotation()));
   EXPECT_NEAR(e.y, 45, 1.5f);
 
   plat::GameObject* canvas = scene.CreateObject("Canvas");

@@ -79,7 +79,7 @@ TEST_F(Toolkit, NodesAreLaidOutThroughAnchorsPivotsScalesAndTheCanvasScale) {
   auto* c = canvas->GetComponent<plat::Canvas>();
   c->referenceResolution = {1280, 720};
   c->SetScreenSize({2560, 1440});  // twice the reference: 2 pixels a unit
-  EXPECT_EQ(canvas->localScale, glm::vec3(2, 2, 1)) << "the canvas object carries the interface scale";
+  EXPECT_EQ(canvas->localScale(), glm::vec3(2, 2, 1)) << "the canvas object carries the interface scale";
 
   // A panel stretched over the right half, 20 units in from every edge.
   GameObject* panel = scene.CreateObject("Panel", canvas);
@@ -100,7 +100,7 @@ TEST_F(Toolkit, NodesAreLaidOutThroughAnchorsPivotsScalesAndTheCanvasScale) {
   b->pivot = {1, 1};
   b->anchoredPosition = {-10, -10};
   b->sizeDelta = {100, 60};
-  badge->localScale = {0.5f, 0.5f, 1};
+  badge->SetLocalScale({0.5f, 0.5f, 1});
   const plat::Rect br = b->WorldRect();
   EXPECT_FLOAT_EQ(br.max().x, pr.max().x - 20);
   EXPECT_FLOAT_EQ(br.max().y, pr.max().y - 20);

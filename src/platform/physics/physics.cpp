@@ -585,12 +585,12 @@ void PhysicsWorld::Impl::WriteBack() {
     const glm::quat q = glm::normalize(ToGlm(t.getRotation()));
     GameObject* g = o->object;
     if (!g->parent()) {
-      if (g->localPosition == p && g->localRotation == q) {
+      if (g->localPosition() == p && g->localRotation() == q) {
         o->syncedVersion = g->transformVersion();
         continue;
       }
-      g->localPosition = p;
-      g->localRotation = q;
+      g->SetLocalPosition(p);
+      g->SetLocalRotation(q);
       g->MarkTransformChanged();
     } else {
       g->SetPosition(p);

@@ -150,20 +150,22 @@ void AnimationTrack::ApplyTo(GameObject* target, float time) const {
     // A value the curves leave as it is is not written: the object does not count as moved.
     case Property::Position:
     case Property::Scale: {
-      glm::vec3& field = property == Property::Position ? target->localPosition : target->localScale;
+      const bool position = property == Property::Position;
+      const glm::vec3& field = position ? target->localPosition() : target->localScale();
       glm::vec3 v = field;
       for (size_t i = 0; i < n; ++i) v[i] = curves[i].Evaluate(time);
       if (SameBits(v, field)) break;
-      field = v;
+      if (position) target->SetLocalPosition(v);
+      else target->SetLocalScale(v);
       target->MarkTransformChanged();
       break;
     }
     case Property::Rotation: {
-      glm::vec3 e = n < 3 ? glm::degrees(glm::eulerAngles(target->localRotation)) : glm::vec3(0);
+      glm::vec3 e = n < 3 ? glm::degrees(glm::eulerAngles(target->localRotation())) : glm::vec3(0);
       for (size_t i = 0; i < n; ++i) e[i] = curves[i].Evaluate(time);
       const glm::quat q(glm::radians(e));
-      if (SameBits(q, target->localRotation)) break;
-      target->localRotation = q;
+      if (SameBits(q, target->localRotation())) break;
+      target->SetLocalRotation(q);
       target->MarkTransformChanged();
       break;
     }

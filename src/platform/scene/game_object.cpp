@@ -85,11 +85,12 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     p->MarkTreeChanged();
   }
   RefreshActiveInHierarchy();
+  MarkWorldDirty();  // the new parent's world values, whatever the local values do
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     const glm::vec3 ps = p ? p->lossyScale() : glm::vec3(1);
-    localScale = ws / glm::max(ps, glm::vec3(1e-6f));
+    SetLocalScale(ws / glm::max(ps, glm::vec3(1e-6f)));
   }
   MarkTransformChanged();
   const bool nowActive = activeInHierarchy();
@@ -125,62 +126,64 @@ std::string GameObject::Path() const {
 }
 
 namespace {
-uint64_t g_worldStamp = 0;  // one counter for every object: a stamp names one worked-out result
+uint64_t g_worldRecomputations = 0;
 
-using LocalBits = LocalTransformBits;
-static_assert(sizeof(glm::vec3) * 2 + sizeof(glm::quat) == sizeof(LocalBits));
-
-// Whole words read straight from the values (x and y of a vector in one, the two z in one): the
-// words compared are then the words just written, which the processor hands on at once, where
-// words spanning two of the values' pieces would wait for both stores to land.
-LocalBits ReadLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
-  LocalBits b;
-  uint32_t pz, sz;
-  std::memcpy(&b.w[0], &position.x, 8);
-  std::memcpy(&b.w[1], &rotation, 8);
-  std::memcpy(&b.w[2], reinterpret_cast<const unsigned char*>(&rotation) + 8, 8);
-  std::memcpy(&b.w[3], &scale.x, 8);
-  std::memcpy(&pz, &position.z, 4);
-  std::memcpy(&sz, &scale.z, 4);
-  b.w[4] = pz | static_cast<uint64_t>(sz) << 32;
-  return b;
-}
-
-bool Same(const LocalBits& a, const LocalBits& b) {
-  return ((a.w[0] ^ b.w[0]) | (a.w[1] ^ b.w[1]) | (a.w[2] ^ b.w[2]) | (a.w[3] ^ b.w[3]) | (a.w[4] ^ b.w[4])) == 0;
+// Bit for bit, as a write of the very value a field holds moves nothing and marks nothing.
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 }  // namespace
 
-const GameObject::World& GameObject::world() const {
-  // Checked from the root down, each object once its parent is up to date; a loop over the
-  // chain rather than a call per level (a label or a model part sits five or six levels deep).
+void GameObject::MarkWorldDirty() {
+  if (worldDirty_) return;  // everything below is marked already
+  worldDirty_ = true;
+  for (GameObject* ch : children_) ch->MarkWorldDirty();
+}
+
+void GameObject::SetLocalPosition(const glm::vec3& p) {
+  if (SameBits(p, localPosition_)) return;
+  localPosition_ = p;
+  MarkWorldDirty();
+}
+
+void GameObject::SetLocalRotation(const glm::quat& q) {
+  if (SameBits(q, localRotation_)) return;
+  localRotation_ = q;
+  MarkWorldDirty();
+}
+
+void GameObject::SetLocalScale(const glm::vec3& s) {
+  if (SameBits(s, localScale_)) return;
+  localScale_ = s;
+  MarkWorldDirty();
+}
+
+uint64_t GameObject::WorldRecomputations() { return g_worldRecomputations; }
+
+const GameObject::World& GameObject::RefreshWorld() const {
+  // Worked out from the top marked object down, each once its parent is up to date; a loop over
+  // the chain rather than a call per level (a label or a model part sits five or six levels deep).
   constexpr int kChain = 32;
   const GameObject* chain[kChain];
   int n = 0;
   const GameObject* o = this;
-  for (; o && n < kChain; o = o->parent_) chain[n++] = o;
-  if (o) o->world();  // deeper still: the part above first
-  while (n > 0) chain[--n]->RefreshWorld();
+  for (; o && o->worldDirty_ && n < kChain; o = o->parent_) chain[n++] = o;
+  if (o && o->worldDirty_) o->RefreshWorld();  // deeper still: the part above first
+  while (n > 0) {
+    const GameObject* g = chain[--n];
+    World& w = g->world_;
+    const World* up = g->parent_ ? &g->parent_->world_ : nullptr;
+    const glm::mat4 m = glm::translate(glm::mat4(1), g->localPosition_) * glm::mat4_cast(g->localRotation_) *
+                        glm::scale(glm::mat4(1), g->localScale_);
+    w.matrix = up ? up->matrix * m : m;
+    w.position = up ? glm::vec3(up->matrix * glm::vec4(g->localPosition_, 1)) : g->localPosition_;
+    w.rotation = up ? up->rotation * g->localRotation_ : g->localRotation_;
+    w.lossyScale = up ? up->lossyScale * g->localScale_ : g->localScale_;
+    g->worldDirty_ = false;
+    ++g_worldRecomputations;
+  }
   return world_;
-}
-
-void GameObject::RefreshWorld() const {
-  WorldKey& key = worldKey_;
-  const uint64_t upStamp = parent_ ? parent_->worldStamp_ : 0;
-  const LocalBits local = ReadLocal(localPosition, localRotation, localScale);
-  if (worldStamp_ != 0 && key.parent == parent_ && key.parentStamp == upStamp && Same(key.local, local)) return;
-  key.local = local;
-  key.parent = parent_;
-  key.parentStamp = upStamp;
-  World& w = world_;
-  const World* up = parent_ ? &parent_->world_ : nullptr;
-  const glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1), localScale);
-  w.matrix = up ? up->matrix * m : m;
-  w.position = up ? glm::vec3(up->matrix * glm::vec4(localPosition, 1)) : localPosition;
-  w.rotation = up ? up->rotation * localRotation : localRotation;
-  w.lossyScale = up ? up->lossyScale * localScale : localScale;
-  worldStamp_ = ++g_worldStamp;
 }
 
 const glm::mat4& GameObject::localToWorld() const { return world().matrix; }
@@ -192,12 +195,12 @@ glm::quat GameObject::rotation() const { return world().rotation; }
 glm::vec3 GameObject::lossyScale() const { return world().lossyScale; }
 
 void GameObject::SetPosition(const glm::vec3& world) {
-  localPosition = parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1)) : world;
+  SetLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1)) : world);
   MarkTransformChanged();
 }
 
 void GameObject::SetRotation(const glm::quat& world) {
-  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
   MarkTransformChanged();
 }
 

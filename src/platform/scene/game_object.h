@@ -20,11 +20,6 @@ namespace plat {
 template <class T>
 concept IndexedComponent = std::is_final_v<T> && requires { T::kTypeName; };
 
-// The bits of an object's three local transform values (40 bytes), compared as five words.
-struct LocalTransformBits {
-  uint64_t w[5] = {};
-};
-
 class GameObject : public Object {
  public:
   ~GameObject() override;
@@ -62,24 +57,27 @@ class GameObject : public Object {
   // Path from the root of the tree ("Root/Child").
   std::string Path() const;
 
-  // Transform. Local values are relative to the parent. The world values are kept from one
-  // question to the next and worked out again only when a local value here or up the parents
-  // changed (game code may write the local values directly).
-  glm::vec3 localPosition{0};
-  glm::quat localRotation{1, 0, 0, 0};
-  glm::vec3 localScale{1};
+  // Transform. Local values are relative to the parent; they change only through the setters,
+  // which mark this object's world values, and those of everything below it, to be worked out
+  // again at the next question. A question with nothing changed up the parents costs one flag.
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& q);
+  void SetLocalScale(const glm::vec3& s);
+  // How many times any object's world values were worked out (for tests and benches).
+  static uint64_t WorldRecomputations();
 
  private:
-  // What the world cache was worked out from, beside the local values it is checked against (a
-  // question of a place reads these for every object up to the root).
-  struct WorldKey {
-    LocalTransformBits local;
-    const GameObject* parent = nullptr;
-    uint64_t parentStamp = 0;
-  };
+  glm::vec3 localPosition_{0};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1};
   GameObject* parent_ = nullptr;
-  mutable uint64_t worldStamp_ = 0;  // 0: never worked out; else changes with each new result
-  mutable WorldKey worldKey_;
+  // Set when a local value here or up the parents changed since the world values were worked
+  // out. A set flag is set on every object below as well, so a clear flag means the whole way
+  // up is clear, and marking stops at an object already marked.
+  mutable bool worldDirty_ = true;
 
  public:
   // The world values, kept from one question to the next.
@@ -127,14 +125,14 @@ class GameObject : public Object {
  private:
   friend class Scene;
   friend class Component;
-  friend class PlaceReader;
   Component* Attach(std::unique_ptr<Component> c);
   void OnHierarchyActiveChanged(bool nowActive);
   void MarkTreeChanged();  // this object and every parent up to the root
   // Brings activeInHierarchy_ (and the scene's pass lists) in line after a flag or parent change.
   void RefreshActiveInHierarchy();
-  const World& world() const;
-  void RefreshWorld() const;  // this object's cache, its parent's being up to date
+  const World& world() const { return worldDirty_ ? RefreshWorld() : world_; }
+  const World& RefreshWorld() const;  // this object's values and any marked up the parents
+  void MarkWorldDirty();
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -144,27 +142,6 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t transformStamp_ = 0;  // the stamp of this object's own last change
   uint64_t treeStamp_ = 0;
-};
-
-// Reads the world positions of many objects in a loop that moves nothing (a search over the
-// fighters): for a run of objects with the same parent, the way up from that parent is checked
-// at the first of them only, and each of the others checks just its own values. The positions
-// are the very ones position() gives. Only for such a loop: a parent moved between two reads
-// would not be seen.
-class PlaceReader {
- public:
-  glm::vec3 Position(const GameObject* g) {
-    const GameObject* up = g->parent_;
-    if (!up || up != checkedParent_) {
-      checkedParent_ = up;
-      return g->world().position;
-    }
-    g->RefreshWorld();
-    return g->world_.position;
-  }
-
- private:
-  const GameObject* checkedParent_ = nullptr;
 };
 
 template <class T, class... A>

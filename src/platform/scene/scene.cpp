@@ -267,6 +267,7 @@ void Scene::DestroyNow(GameObject* obj) {
   obj->MarkTreeChanged();
   if (obj->parent_) std::erase(obj->parent_->children_, obj);
   obj->parent_ = nullptr;
+  obj->MarkWorldDirty();
   obj->RefreshActiveInHierarchy();
   Unregister(obj);
   std::erase(pendingDestroy_, obj);

@@ -190,10 +190,15 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
     if (m.layer->is_string()) obj->layer = scene.LayerIndex(m.layer->get_ref<const std::string&>());
     else if (m.layer->is_number_integer()) obj->layer = m.layer->get<int>();
   }
-  ReadTransformValue(m.position, "position", obj->localPosition, ctx);
-  ReadTransformValue(m.rotation, "rotation", obj->localRotation, ctx);
-  ReadTransformValue(m.rotationQ, "rotationQ", obj->localRotation, ctx);
-  ReadTransformValue(m.scale, "scale", obj->localScale, ctx);
+  glm::vec3 position = obj->localPosition(), scale = obj->localScale();
+  glm::quat rotation = obj->localRotation();
+  ReadTransformValue(m.position, "position", position, ctx);
+  ReadTransformValue(m.rotation, "rotation", rotation, ctx);
+  ReadTransformValue(m.rotationQ, "rotationQ", rotation, ctx);
+  ReadTransformValue(m.scale, "scale", scale, ctx);
+  obj->SetLocalPosition(position);
+  obj->SetLocalRotation(rotation);
+  obj->SetLocalScale(scale);
   if (m.active && m.active->is_boolean()) activations[activationIndex].second = m.active->get<bool>();
 
   if (m.components && m.components->is_array()) {
@@ -224,9 +229,9 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   j["active"] = o.activeSelf();
   Json dummy;
   Fields f(Fields::Writing{}, dummy, ctx);
-  FieldCodec<glm::vec3>::Write(j["position"], o.localPosition, f);
-  FieldCodec<glm::quat>::Write(j["rotationQ"], o.localRotation, f);
-  FieldCodec<glm::vec3>::Write(j["scale"], o.localScale, f);
+  FieldCodec<glm::vec3>::Write(j["position"], o.localPosition(), f);
+  FieldCodec<glm::quat>::Write(j["rotationQ"], o.localRotation(), f);
+  FieldCodec<glm::vec3>::Write(j["scale"], o.localScale(), f);
   Json comps = Json::array();
   for (auto& c : o.components()) {
     Json cj = Json::object();

@@ -48,7 +48,7 @@ const FitDesignSize* RectTransform::Fit() const {
 
 RectTransform::Layout RectTransform::ComputeLayout() const {
   Layout l;
-  const glm::vec2 ownScale(gameObject()->localScale.x, gameObject()->localScale.y);
+  const glm::vec2 ownScale(gameObject()->localScale().x, gameObject()->localScale().y);
   RectTransform* p = parentRect();
   if (!p) {
     if (const Canvas* c = gameObject()->GetComponent<Canvas>()) {
@@ -164,7 +164,7 @@ void Canvas::SetScreenSize(glm::vec2 pixels) {
 void Canvas::SyncScale() {
   if (!isRoot()) return;
   const float s = effectiveScaleFactor();
-  gameObject()->localScale = glm::vec3(s, s, 1);
+  gameObject()->SetLocalScale(glm::vec3(s, s, 1));
 }
 
 void FitDesignSize::Serialize(Fields& f) { f("designSize", designSize); }
