@@ -6,10 +6,11 @@
 
 #include "platform/scene/animation.h"
 #include "platform/scene/animation_curve.h"
+#include "platform/scene/float_bits.h"
 #include "platform/scene/mesh_renderer.h"
-#include "support/test_component.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
+#include "support/test_component.h"
 
 namespace plat {
 namespace {
@@ -60,6 +61,19 @@ TEST(AnimationCurve, ASegmentBetweenEqualKeysHoldsTheirValueExactly) {
     EXPECT_EQ(off, 0) << "frames off the held value " << v;
     EXPECT_LT(hold.Evaluate(80.1f), v) << "then it moves";
   }
+}
+
+// Most tracks hold one or two of their three numbers for the whole clip; such a curve must give
+// its key bit for bit at any time, and stop doing so once a key makes it move.
+TEST(AnimationCurve, AHeldCurveGivesItsKeyAtEveryTimeUntilAKeyMovesIt) {
+  AnimationCurve held = AnimationCurve::Through({0, 0.5f, 1}, {0.25f, 0.25f, 0.25f}, true);
+  held.postWrapMode = WrapMode::PingPong;
+  for (float t : {-1.0f, 0.0f, 0.3f, 1.0f, 2.6f, NAN}) EXPECT_EQ(FloatBits(held.Evaluate(t)), FloatBits(0.25f)) << t;
+  const AnimationCurve bulge{{0, 2, 0, 3}, {1, 2, -3, 0}};  // equal keys, slopes between them
+  EXPECT_GT(bulge.Evaluate(0.5f), 2);
+  held.AddKey({2, 1, 0, 0});
+  EXPECT_GT(held.Evaluate(1.5f), 0.25f) << "a key of another value moves it";
+  EXPECT_EQ(held.Evaluate(0.3f), 0.25f);
 }
 
 struct WrapCase {

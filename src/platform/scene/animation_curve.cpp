@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/scene/float_bits.h"
+
 namespace plat {
 
 namespace {
@@ -81,22 +83,39 @@ AnimationCurve AnimationCurve::Through(const std::vector<float>& times, const st
       c.keys_[i].outTangent = hasNext ? out : in;
     }
   }
+  c.NoteConstant();  // the slopes are set after the sort
   return c;
 }
 
 void AnimationCurve::Sort() {
   std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  NoteConstant();
+}
+
+void AnimationCurve::NoteConstant() {
+  // Each segment gives one of its two keys' values whatever the time (the cases Hermite returns
+  // a key's value for), and every key holds the same bits.
+  constant_ = !keys_.empty();
+  for (size_t i = 1; constant_ && i < keys_.size(); ++i) {
+    const Keyframe& a = keys_[i - 1];
+    const Keyframe& b = keys_[i];
+    const bool step = !(std::abs(a.outTangent) < kStepSlope) || !(std::abs(b.inTangent) < kStepSlope);
+    const bool held = b.time - a.time <= 0 || step || (a.outTangent == 0 && b.inTangent == 0);
+    constant_ = held && a.value == b.value && FloatBits(a.value) == FloatBits(b.value);
+  }
 }
 
 int AnimationCurve::AddKey(const Keyframe& k) {
   auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
                              [](float t, const Keyframe& x) { return t < x.time; });
   it = keys_.insert(it, k);
+  NoteConstant();
   return static_cast<int>(it - keys_.begin());
 }
 
 float AnimationCurve::Evaluate(float t) const {
   if (keys_.empty()) return 0;
+  if (constant_) return keys_.front().value;
   if (keys_.size() == 1 || !std::isfinite(t)) return keys_.front().value;
   const float start = keys_.front().time, end = keys_.back().time;
   if (t < start) {

@@ -58,7 +58,11 @@ class AnimationCurve {
 
  private:
   std::vector<Keyframe> keys_;
+  // Every time gives the first key's value, bit for bit (a held number of a pose: most tracks
+  // move one or two of their three numbers), so it is given without a search.
+  bool constant_ = false;
   void Sort();
+  void NoteConstant();
 };
 
 template <> struct FieldCodec<WrapMode> {
