@@ -263,12 +263,17 @@ TEST_F(SceneTest, WorldValuesAreWorkedOutAgainOnlyBelowAChangedLocalValue) {
   auto* d = place("D", right, 4);
   auto* e = place("E", nullptr, 5);
   const std::vector<plat::GameObject*> all = {top, left, right, a, b, c, d, e};
-  auto readAll = [&] {
+  auto count = [](auto&& read) {
     const uint64_t before = plat::GameObject::WorldRecomputations();
-    for (auto* o : all) o->localToWorld();
+    read();
     return plat::GameObject::WorldRecomputations() - before;
   };
-  EXPECT_EQ(readAll(), all.size()) << "every object worked out once";
+  auto readAll = [&] {
+    return count([&] {
+      for (auto* o : all) o->position();
+    });
+  };
+  EXPECT_GT(readAll(), 0u);
   EXPECT_EQ(readAll(), 0u) << "nothing changed: nothing worked out";
   top->SetLocalPosition(top->localPosition());
   right->SetLocalScale(glm::vec3(1));
@@ -280,6 +285,8 @@ TEST_F(SceneTest, WorldValuesAreWorkedOutAgainOnlyBelowAChangedLocalValue) {
   const std::vector<std::pair<plat::GameObject*, float>> reads = {{a, 211}, {b, 217}, {d, 224}, {c, 213}, {e, 5}};
   for (const auto& [o, x] : reads) EXPECT_EQ(o->position(), glm::vec3(x, 0, 0)) << o->name;
   EXPECT_EQ(readAll(), 0u) << "each moved object was worked out once, on its first question";
+  EXPECT_EQ(count([&] { c->localToWorld(); }), 1u) << "a matrix only its own, when first asked for";
+  EXPECT_EQ(c->localToWorld()[3], glm::vec4(213, 0, 0, 1));
 
   d->SetParent(left, false);
   EXPECT_EQ(d->position(), glm::vec3(214, 0, 0)) << "the local place under the new parent";

@@ -136,8 +136,9 @@ bool SameBits(const V& a, const V& b) {
 }  // namespace
 
 void GameObject::MarkWorldDirty() {
-  if (worldDirty_) return;  // everything below is marked already
-  worldDirty_ = true;
+  placeDirty_ = true;
+  if (matrixDirty_) return;  // everything below is marked already
+  matrixDirty_ = true;
   for (GameObject* ch : children_) ch->MarkWorldDirty();
 }
 
@@ -168,8 +169,8 @@ const GameObject::World& GameObject::RefreshWorld() const {
   const GameObject* chain[kChain];
   int n = 0;
   const GameObject* o = this;
-  for (; o && o->worldDirty_ && n < kChain; o = o->parent_) chain[n++] = o;
-  if (o && o->worldDirty_) o->RefreshWorld();  // deeper still: the part above first
+  for (; o && o->matrixDirty_ && n < kChain; o = o->parent_) chain[n++] = o;
+  if (o && o->matrixDirty_) o->RefreshWorld();  // deeper still: the part above first
   while (n > 0) {
     const GameObject* g = chain[--n];
     World& w = g->world_;
@@ -177,22 +178,26 @@ const GameObject::World& GameObject::RefreshWorld() const {
     const glm::mat4 m = glm::translate(glm::mat4(1), g->localPosition_) * glm::mat4_cast(g->localRotation_) *
                         glm::scale(glm::mat4(1), g->localScale_);
     w.matrix = up ? up->matrix * m : m;
-    w.position = up ? glm::vec3(up->matrix * glm::vec4(g->localPosition_, 1)) : g->localPosition_;
-    w.rotation = up ? up->rotation * g->localRotation_ : g->localRotation_;
-    w.lossyScale = up ? up->lossyScale * g->localScale_ : g->localScale_;
-    g->worldDirty_ = false;
+    g->matrixDirty_ = false;
+    if (g->placeDirty_) g->WorkOutPlace(up);
     ++g_worldRecomputations;
   }
   return world_;
 }
 
-const glm::mat4& GameObject::localToWorld() const { return world().matrix; }
+const GameObject::World& GameObject::RefreshPlace() const {
+  WorkOutPlace(parent_ ? &parent_->world() : nullptr);
+  ++g_worldRecomputations;
+  return world_;
+}
 
-glm::vec3 GameObject::position() const { return world().position; }
-
-glm::quat GameObject::rotation() const { return world().rotation; }
-
-glm::vec3 GameObject::lossyScale() const { return world().lossyScale; }
+void GameObject::WorkOutPlace(const World* up) const {
+  World& w = world_;
+  w.position = up ? glm::vec3(up->matrix * glm::vec4(localPosition_, 1)) : localPosition_;
+  w.rotation = up ? up->rotation * localRotation_ : localRotation_;
+  w.lossyScale = up ? up->lossyScale * localScale_ : localScale_;
+  placeDirty_ = false;
+}
 
 void GameObject::SetPosition(const glm::vec3& world) {
   SetLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1)) : world);

@@ -74,10 +74,13 @@ class GameObject : public Object {
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
   GameObject* parent_ = nullptr;
-  // Set when a local value here or up the parents changed since the world values were worked
-  // out. A set flag is set on every object below as well, so a clear flag means the whole way
-  // up is clear, and marking stops at an object already marked.
-  mutable bool worldDirty_ = true;
+  // Set when a local value here or up the parents changed since the world place (position,
+  // rotation, scale) / the world matrix was worked out. A set matrix flag is set on every object
+  // below as well, with both flags, so marking stops there; a place is worked out from the
+  // parent's matrix, which a child's place question works out only up the parents, and an
+  // object asked only for its place (a shadow, a label's anchor) builds no matrix of its own.
+  mutable bool placeDirty_ = true;
+  mutable bool matrixDirty_ = true;
 
  public:
   // The world values, kept from one question to the next.
@@ -89,10 +92,10 @@ class GameObject : public Object {
   };
   // All of them in one question (one walk up the parents instead of one for each).
   const World& worldTransform() const { return world(); }
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
-  const glm::mat4& localToWorld() const;
+  glm::vec3 position() const { return place().position; }
+  glm::quat rotation() const { return place().rotation; }
+  glm::vec3 lossyScale() const { return place().lossyScale; }
+  const glm::mat4& localToWorld() const { return world().matrix; }
   void SetPosition(const glm::vec3& world);
   void SetRotation(const glm::quat& world);
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -130,8 +133,12 @@ class GameObject : public Object {
   void MarkTreeChanged();  // this object and every parent up to the root
   // Brings activeInHierarchy_ (and the scene's pass lists) in line after a flag or parent change.
   void RefreshActiveInHierarchy();
-  const World& world() const { return worldDirty_ ? RefreshWorld() : world_; }
+  const World& world() const { return matrixDirty_ ? RefreshWorld() : world_; }
+  // The world values but the matrix, which may be out of date.
+  const World& place() const { return placeDirty_ ? RefreshPlace() : world_; }
   const World& RefreshWorld() const;  // this object's values and any marked up the parents
+  const World& RefreshPlace() const;
+  void WorkOutPlace(const World* parentWorld) const;
   void MarkWorldDirty();
 
   bool activeSelf_ = true;
