@@ -31,15 +31,6 @@ struct TrackKey {
   std::vector<float> value;
 };
 
-// The same bits, number by number (a value just worked out is compared as the numbers it was
-// written as, not as wider words that would wait for several stores to land).
-template <class V>
-bool SameBits(const V& a, const V& b) {
-  bool same = true;
-  for (int i = 0; i < V::length(); ++i) same &= FloatBits(a[i]) == FloatBits(b[i]);
-  return same;
-}
-
 float WrappedTime(float t, float len, WrapMode mode) {
   if (len <= 0) return 0;
   switch (mode) {

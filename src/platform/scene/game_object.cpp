@@ -2,8 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <cstring>
-
+#include "platform/scene/float_bits.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -127,12 +126,6 @@ std::string GameObject::Path() const {
 
 namespace {
 uint64_t g_worldRecomputations = 0;
-
-// Bit for bit, as a write of the very value a field holds moves nothing and marks nothing.
-template <class V>
-bool SameBits(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
 }  // namespace
 
 void GameObject::MarkWorldDirty() {
@@ -142,6 +135,7 @@ void GameObject::MarkWorldDirty() {
   for (GameObject* ch : children_) ch->MarkWorldDirty();
 }
 
+// A write of the very bits a value holds moves nothing and marks nothing.
 void GameObject::SetLocalPosition(const glm::vec3& p) {
   if (SameBits(p, localPosition_)) return;
   localPosition_ = p;

@@ -90,7 +90,7 @@ class GameObject : public Object {
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 lossyScale{1};
   };
-  // All of them in one question (one walk up the parents instead of one for each).
+  // All of them, the matrix included, in one question.
   const World& worldTransform() const { return world(); }
   glm::vec3 position() const { return place().position; }
   glm::quat rotation() const { return place().rotation; }
