@@ -41,7 +41,7 @@ TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
       {core::GameMode::normal, 3, 0x68b972686e27cd82ull},
       {core::GameMode::normal, 7, 0x0c74e316c4b00025ull},
       {core::GameMode::tournament, 3, 0x68b972686e27cd82ull},
-      {core::GameMode::stage, 3, 0xb5bb081b56fc6d50ull},
+      {core::GameMode::stage, 3, 0x8d7e2112bf49816full},
       {core::GameMode::towerDefence, 3, 0x40c7b85bf33c4793ull},
       {core::GameMode::teamSurvival, 3, 0x5b42155317ce73d5ull},
   };

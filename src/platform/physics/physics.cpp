@@ -579,6 +579,10 @@ void PhysicsWorld::Impl::SyncPlaces() {
   placesStamp = GameObject::LatestTransformStamp();
 }
 
+namespace {
+constexpr btScalar kRayGraze = 0.05f;
+}  // namespace
+
 void PhysicsWorld::Impl::RayAtPlaces(const btVector3& from, const btVector3& to,
                                       btCollisionWorld::RayResultCallback& cb) const {
   const uint32_t layers = static_cast<uint32_t>(cb.m_collisionFilterMask);
@@ -595,6 +599,11 @@ void PhysicsWorld::Impl::RayAtPlaces(const btVector3& from, const btVector3& to,
     const btCollisionShape* shape = o.rb->getCollisionShape();
     btVector3 lo, hi, normal;
     shape->getAabb(t, lo, hi);
+    // Bullet's ray meets a shape up to about a hundredth past its faces (its convex cast stops
+    // that close): the box is widened past that, so a grazing ray is still tested.
+    const btVector3 graze(kRayGraze, kRayGraze, kRayGraze);
+    lo -= graze;
+    hi += graze;
     btScalar reach = cb.m_closestHitFraction;
     if (!btRayAabb(from, to, lo, hi, reach, normal)) return;
     btCollisionWorld::rayTestSingle(rayFrom, rayTo, o.rb.get(), shape, t, cb);
