@@ -541,7 +541,11 @@ void PhysicsWorld::Impl::Sync() {
     const bool moved = v != c->seenVersion_;
     const bool changed = !c->shape_ || c->isTrigger != c->builtTrigger_ || c->center != c->builtCenter_ ||
                          static_cast<int>(c->shapeKind()) != c->builtKind_ || c->dimensions() != c->builtDims_;
-    if (all || moved || changed || c->refreshWanted_) RefreshCollider(c, moved);
+    // A collider on its body's own object keeps its shape and its place on the body through any
+    // move or turn of that object; only a new scale changes them.
+    const bool carried = moved && c->host_ && c->host_->object == c->gameObject() &&
+                         glm::abs(c->gameObject()->lossyScale()) == c->builtScale_;
+    if (all || (moved && !carried) || changed || c->refreshWanted_) RefreshCollider(c, moved);
     c->seenVersion_ = v;
     c->refreshWanted_ = false;
   }
