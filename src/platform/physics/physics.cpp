@@ -588,7 +588,7 @@ constexpr btScalar kRayGraze = 0.05f;
 }  // namespace
 
 void PhysicsWorld::Impl::RayAtPlaces(const btVector3& from, const btVector3& to,
-                                      btCollisionWorld::RayResultCallback& cb) const {
+                                     btCollisionWorld::RayResultCallback& cb) const {
   const uint32_t layers = static_cast<uint32_t>(cb.m_collisionFilterMask);
   btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
   rayFrom.setOrigin(from);
