@@ -587,6 +587,11 @@ namespace {
 constexpr btScalar kRayGraze = 0.05f;
 }  // namespace
 
+bool OnLayers(const GameObject& g, uint32_t layers) {
+  const int layer = g.layer >= 0 && g.layer < PhysicsWorld::kMaxLayers ? g.layer : 0;  // else Default
+  return (layers >> layer) & 1u;
+}
+
 void PhysicsWorld::Impl::RayAtPlaces(const btVector3& from, const btVector3& to,
                                      btCollisionWorld::RayResultCallback& cb) const {
   const uint32_t layers = static_cast<uint32_t>(cb.m_collisionFilterMask);
@@ -595,9 +600,7 @@ void PhysicsWorld::Impl::RayAtPlaces(const btVector3& from, const btVector3& to,
   rayTo.setOrigin(to);
   auto test = [&](const PhysObject& o) {
     if (!o.inWorld || o.IsTrigger()) return;  // triggers never stop a ray
-    int layer = o.object->layer;
-    if (layer < 0 || layer >= kMaxLayers) layer = 0;
-    if (!((layers >> layer) & 1u)) return;
+    if (!OnLayers(*o.object, layers)) return;
     // Where the step's sync will put it: game code may have moved it since.
     const btTransform t = o.object->transformVersion() != o.syncedVersion ? Place(o) : o.rb->getWorldTransform();
     const btCollisionShape* shape = o.rb->getCollisionShape();
@@ -617,12 +620,8 @@ void PhysicsWorld::Impl::RayAtPlaces(const btVector3& from, const btVector3& to,
 }
 
 bool PhysicsWorld::Impl::ArrivedOn(uint32_t layers) const {
-  for (const Component* c : arrivals) {
-    int layer = c->gameObject()->layer;
-    if (layer < 0 || layer >= kMaxLayers) layer = 0;
-    if ((layers >> layer) & 1u) return true;
-  }
-  return false;
+  return std::any_of(arrivals.begin(), arrivals.end(),
+                     [&](const Component* c) { return OnLayers(*c->gameObject(), layers); });
 }
 
 void PhysicsWorld::Impl::SyncForQuery() {
@@ -1052,9 +1051,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     auto* o = obj ? static_cast<PhysObject*>(obj->getUserPointer()) : nullptr;
     if (!o) return false;
     if (o->IsTrigger() && !triggers) return false;
-    int layer = o->object->layer;
-    if (layer < 0 || layer >= PhysicsWorld::kMaxLayers) layer = 0;
-    return (layers >> layer) & 1u;
+    return OnLayers(*o->object, layers);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {

@@ -22,6 +22,9 @@ inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z(
 inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
+// Whether the object's layer is one of the mask's (a layer outside 0..29 counts as Default).
+bool OnLayers(const GameObject& g, uint32_t layers);
+
 // Filter bits: layers use bits 0..29; triggers and queries have a bit each.
 constexpr int kTriggerBit = 1 << 30;
 // Manifolds and pair algorithms in Bullet's own pools; more come from the blocks a match stocks.
