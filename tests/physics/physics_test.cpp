@@ -278,28 +278,31 @@ TEST_F(PhysicsTest, RaysBetweenStepsAnswerAsAfterASyncAndLeaveTheBroadphaseAlone
   struct Ray {
     const char* what;
     glm::vec3 from, to;
+    bool hits;
   };
   const Ray rays[] = {
-      {"on a part, through a trigger", {0, 2, 0}, {0, -3, 0}},
-      {"over the gap", {1.5f, 2, 0}, {1.5f, -3, 0}},
-      {"just inside an edge", {0.999f, 2, 0}, {0.999f, -3, 0}},
-      {"just outside an edge", {1.001f, 2, 0}, {1.001f, -3, 0}},
-      {"slanting from a fighter to past the edge", {0, 1, 0}, {2.5f, -0.3f, 0}},
-      {"slanting over the gap onto the next part", {1.2f, 1, 0}, {2.6f, -0.3f, 0}},
-      {"a part on the other side of a fighter", {3, 3, 0}, {3, -3, 0}},
-      {"where a moved part was", {6, 2, 0}, {6, -1, 0}},
-      {"where a moved part is", {6, 2, 0}, {6, -5, 0}},
-      {"a falling part, moved aside", {9, 2, 0.5f}, {9, -8, 0.5f}},
-      {"a falling part, where it fell from", {9, 2, 0}, {9, -0.55f, 0}},
-      {"a turned part's corner", {13.3f, 2, 0}, {13.3f, -3, 0}},
-      {"from inside a sphere", {15, 0, 0}, {15, -3, 0}},
-      {"onto a sphere", {15.3f, 3, 0}, {15.3f, -3, 0}},
-      {"along the floor, under every part", {-2, -2.5f, 0}, {17, -2.5f, 0}},
+      {"on a part, through a trigger", {0, 2, 0}, {0, -3, 0}, true},
+      {"over the gap", {1.5f, 2, 0}, {1.5f, -3, 0}, false},
+      {"just inside an edge", {0.999f, 2, 0}, {0.999f, -3, 0}, true},
+      {"grazing an edge from just outside", {1.001f, 2, 0}, {1.001f, -3, 0}, true},
+      {"clear of an edge", {1.05f, 2, 0}, {1.05f, -3, 0}, false},
+      {"slanting from a fighter into the gap", {0, 1, 0}, {1.8f, -0.3f, 0}, false},
+      {"slanting over the gap onto the next part", {1.2f, 1, 0}, {2.6f, -0.3f, 0}, true},
+      {"a part under a fighter", {3, 3, 0}, {3, -3, 0}, true},
+      {"where a moved part was", {6, 2, 0}, {6, -1, 0}, false},
+      {"where a moved part is", {6, 2, 0}, {6, -5, 0}, true},
+      {"a falling part, moved aside", {9, 2, 0.5f}, {9, -8, 0.5f}, true},
+      {"above a falling part", {9, 2, 0}, {9, -0.1f, 0}, false},
+      {"a turned part's corner", {13.3f, 2, 0}, {13.3f, -3, 0}, true},
+      {"from inside a sphere", {15, 0, 0}, {15, -3, 0}, false},
+      {"onto a sphere", {15.3f, 3, 0}, {15.3f, -3, 0}, true},
+      {"along under the parts into a moved part's side", {-2, -2, 0}, {17, -2, 0}, true},
   };
   std::vector<std::pair<bool, RaycastHit>> now;
   for (const Ray& r : rays) {
     RaycastHit hit;
     const bool any = world.Raycast(r.from, r.to - r.from, glm::length(r.to - r.from), floorLayer, &hit);
+    EXPECT_EQ(any, r.hits) << r.what;
     now.push_back({any, hit});
   }
   EXPECT_EQ(liftBody->getBroadphaseHandle()->m_aabbMin, liftBox) << "the rays moved nothing in the broadphase";
