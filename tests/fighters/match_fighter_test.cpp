@@ -382,7 +382,7 @@ TEST_F(MatchFighterTest, ACrowdShowsTheSameNameLabelsFrameByFrame) {
   }
   EXPECT_GT(shownSum, 0);
   EXPECT_GT(hiddenSum, 0) << "the crowd covers some labels";
-  EXPECT_EQ(h, 0x52fb9c76cc4852caull) << "0x" << std::hex << h;
+  EXPECT_EQ(h, 0x6f5f5802e11ca5b3ull) << "0x" << std::hex << h;
 }
 
 TEST_F(MatchFighterTest, APickedUpBoxLeavesTheMatchAndTheStageLists) {

@@ -38,12 +38,12 @@ class Replay : public GameFixture {
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
   const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0xf175a3d9f73d9777ull},
-      {core::GameMode::normal, 7, 0xa86e4aa19f23fa80ull},
-      {core::GameMode::tournament, 3, 0xf175a3d9f73d9777ull},
-      {core::GameMode::stage, 3, 0x33c8889b5e3a697eull},
-      {core::GameMode::towerDefence, 3, 0x76be3d6ca93e3cf9ull},
-      {core::GameMode::teamSurvival, 3, 0x8ef4f8f8e68c382dull},
+      {core::GameMode::normal, 3, 0x68b972686e27cd82ull},
+      {core::GameMode::normal, 7, 0x0c74e316c4b00025ull},
+      {core::GameMode::tournament, 3, 0x68b972686e27cd82ull},
+      {core::GameMode::stage, 3, 0x8d7e2112bf49816full},
+      {core::GameMode::towerDefence, 3, 0x40c7b85bf33c4793ull},
+      {core::GameMode::teamSurvival, 3, 0x5b42155317ce73d5ull},
   };
   for (const auto& c : cases) {
     Replay r(c.seed);

@@ -10,6 +10,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
@@ -232,6 +233,112 @@ TEST_F(PhysicsTest, RaysBetweenStepsSeeEveryKindOfMoveSinceTheLastRay) {
   part->layer = scene.LayerIndex("Broken");  // nothing moves
   EXPECT_EQ(sees({-100, 0, 100}, floorLayer), nullptr);
   EXPECT_EQ(sees({-100, 0, 100}, PhysicsWorld::LayerMask(scene, {"Broken"})), part);
+}
+
+// A ray between steps meets each part where its object stands now without bringing the world
+// up to date: the same answers as a ray through the broadphase after a whole sync, with what the
+// broadphase holds left for the step.
+TEST_F(PhysicsTest, RaysBetweenStepsAnswerAsAfterASyncAndLeaveTheBroadphaseAlone) {
+  auto tile = [&](const char* name, glm::vec3 at, bool body = false) {
+    GameObject* t = Floor();
+    t->name = name;
+    t->localPosition = at;
+    t->GetComponent<BoxCollider>()->size = {2, 1, 2};
+    if (body) t->AddComponent<RigidBody>()->isKinematic = true;
+    return t;
+  };
+  tile("Left", {0, -0.5f, 0});
+  tile("Right", {3, -0.5f, 0});  // a gap from x 1 to 2
+  GameObject* lift = tile("Lift", {6, -0.5f, 0}, true);
+  GameObject* falling = tile("Falling", {9, -0.5f, 0}, true);
+  GameObject* turned = tile("Turned", {12, -0.5f, 0});
+  turned->localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+  GameObject* ball = scene.CreateObject("Dome");
+  ball->layer = scene.LayerIndex("Floor");
+  ball->localPosition = {15, 0, 0};
+  ball->AddComponent<SphereCollider>()->radius = 1;
+  GameObject* zone = Floor();
+  zone->localPosition = {0, 1, 0};
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  Ball("Fighter", {3, 1, 0});
+  const uint32_t floorLayer = PhysicsWorld::LayerMask(scene, {"Floor"});
+  Steps(1);
+  falling->GetComponent<RigidBody>()->isKinematic = false;
+  Steps(10);
+  ASSERT_LT(falling->position().y, -0.6f);
+  // Moved by game code since the last step: the broadphase still has the old places.
+  lift->SetPosition({6, -2, 0});
+  falling->SetPosition(falling->position() + glm::vec3(0, 0, 0.5f));
+  btRigidBody* liftBody = nullptr;
+  for (auto& b : world.impl().bodies)
+    if (b->object == lift) liftBody = b->rb.get();
+  ASSERT_NE(liftBody, nullptr);
+  const btVector3 liftBox = liftBody->getBroadphaseHandle()->m_aabbMin;
+
+  struct Ray {
+    const char* what;
+    glm::vec3 from, to;
+    bool hits;
+  };
+  const Ray rays[] = {
+      {"on a part, through a trigger", {0, 2, 0}, {0, -3, 0}, true},
+      {"over the gap", {1.5f, 2, 0}, {1.5f, -3, 0}, false},
+      {"just inside an edge", {0.999f, 2, 0}, {0.999f, -3, 0}, true},
+      {"grazing an edge from just outside", {1.001f, 2, 0}, {1.001f, -3, 0}, true},
+      {"clear of an edge", {1.05f, 2, 0}, {1.05f, -3, 0}, false},
+      {"slanting from a fighter into the gap", {0, 1, 0}, {1.8f, -0.3f, 0}, false},
+      {"slanting over the gap onto the next part", {1.2f, 1, 0}, {2.6f, -0.3f, 0}, true},
+      {"a part under a fighter", {3, 3, 0}, {3, -3, 0}, true},
+      {"where a moved part was", {6, 2, 0}, {6, -1, 0}, false},
+      {"where a moved part is", {6, 2, 0}, {6, -5, 0}, true},
+      {"a falling part, moved aside", {9, 2, 0.5f}, {9, -8, 0.5f}, true},
+      {"above a falling part", {9, 2, 0}, {9, -0.1f, 0}, false},
+      {"a turned part's corner", {13.3f, 2, 0}, {13.3f, -3, 0}, true},
+      {"from inside a sphere", {15, 0, 0}, {15, -3, 0}, false},
+      {"onto a sphere", {15.3f, 3, 0}, {15.3f, -3, 0}, true},
+      {"along under the parts into a moved part's side", {-2, -2, 0}, {17, -2, 0}, true},
+  };
+  std::vector<std::pair<bool, RaycastHit>> now;
+  for (const Ray& r : rays) {
+    RaycastHit hit;
+    const bool any = world.Raycast(r.from, r.to - r.from, glm::length(r.to - r.from), floorLayer, &hit);
+    EXPECT_EQ(any, r.hits) << r.what;
+    now.push_back({any, hit});
+  }
+  EXPECT_EQ(liftBody->getBroadphaseHandle()->m_aabbMin, liftBox) << "the rays moved nothing in the broadphase";
+
+  world.impl().Sync();
+  for (size_t i = 0; i < std::size(rays); ++i) {
+    const Ray& r = rays[i];
+    const btVector3 from = ToBt(r.from), to = ToBt(r.to);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    cb.m_collisionFilterGroup = kQueryBit;
+    cb.m_collisionFilterMask = static_cast<int>(floorLayer);
+    world.impl().world->rayTest(from, to, cb);
+    const auto [any, hit] = now[i];
+    ASSERT_EQ(any, cb.hasHit()) << r.what;
+    if (!any) continue;
+    EXPECT_EQ(hit.gameObject, static_cast<const PhysObject*>(cb.m_collisionObject->getUserPointer())->object) << r.what;
+    EXPECT_NEAR(glm::distance(hit.point, ToGlm(cb.m_hitPointWorld)), 0, 1e-4f) << r.what;
+    EXPECT_NEAR(glm::dot(hit.normal, ToGlm(cb.m_hitNormalWorld)), 1, 1e-4f) << r.what;
+  }
+}
+
+// A part that came since the last step is found at once; one that came on another layer leaves
+// a floor ray meeting the parts where they stand.
+TEST_F(PhysicsTest, ARayFindsAPartThatCameSinceTheLastStep) {
+  GameObject* old = Floor();
+  const uint32_t floorLayer = PhysicsWorld::LayerMask(scene, {"Floor"});
+  Steps(1);
+  old->SetPosition({0, -10, 0});
+  Ball("Fighter", {0, 5, 0});
+  EXPECT_FALSE(world.Raycast({0, 2, 0}, {0, -1, 0}, 5, floorLayer));
+  GameObject* part = Floor();
+  part->SetPosition({0, -1, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 2, 0}, {0, -1, 0}, 5, floorLayer, &hit));
+  EXPECT_EQ(hit.gameObject, part);
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, TriggerReportsEntryAndExitAndLetsTheBodyThrough) {

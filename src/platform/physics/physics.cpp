@@ -119,6 +119,7 @@ void PhysicsWorld::Impl::AddBody(RigidBody* rb) {
   bodies.push_back(std::move(o));
   WantRefresh(rb);
   membersChanged = true;
+  arrivals.push_back(rb);
 }
 
 void PhysicsWorld::Impl::WantRefresh(const RigidBody* rb) {
@@ -148,6 +149,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody* rb) {
   }
   WantRefresh(rb);
   membersChanged = true;
+  std::erase(arrivals, rb);
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider* c) {
@@ -156,6 +158,7 @@ void PhysicsWorld::Impl::AddCollider(Collider* c) {
   c->seenVersion_ = ~0ull;  // looked at in the next sync
   colliders.push_back(c);
   membersChanged = true;
+  arrivals.push_back(c);
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
@@ -166,6 +169,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
   // The shape stays with the collider: one that comes back with the same size takes it again.
   c->world_ = nullptr;
   membersChanged = true;
+  std::erase(arrivals, c);
 }
 
 void PhysicsWorld::Impl::ReleaseAll() {
@@ -189,6 +193,7 @@ void PhysicsWorld::Impl::ReleaseAll() {
     c->world_ = nullptr;
   }
   colliders.clear();
+  arrivals.clear();
   pairs.clear();
 }
 
@@ -340,7 +345,7 @@ void PhysicsWorld::Impl::RebuildShape(PhysObject& o) {
     o.motion->setWorldTransform(t);
   }
   if (o.kind == PhysObject::Kind::Body) UpdateMassProps(o);
-  if (o.inWorld) world->updateSingleAabb(o.rb.get());
+  UpdateBox(o);
 }
 
 bool PhysicsWorld::Impl::MayStandOff(const PhysObject& o, const btTransform& t) {
@@ -374,7 +379,7 @@ void PhysicsWorld::Impl::UpdateChild(PhysObject& holder, Collider* c) {
                      std::abs(t.getRotation().dot(cur.getRotation())) < 1 - 1e-7f;
   if (!moved) return;
   holder.compound->updateChildTransform(idx, t, true);
-  if (holder.inWorld) world->updateSingleAabb(holder.rb.get());
+  UpdateBox(holder);
 }
 
 void PhysicsWorld::Impl::DetachFromHost(Collider* c) {
@@ -493,7 +498,7 @@ void PhysicsWorld::Impl::Teleport(PhysObject& o) {
     o.motion->setWorldTransform(t);
     o.rb->setWorldTransform(t);
   }
-  if (o.inWorld) world->updateSingleAabb(o.rb.get());
+  UpdateBox(o);
   o.syncedVersion = o.object->transformVersion();
 }
 
@@ -512,12 +517,16 @@ void PhysicsWorld::Impl::Follow(PhysObject& o) {
   o.motion->setWorldTransform(t);
   o.rb->setWorldTransform(t);
   if (!o.movingPiece) o.rb->setInterpolationWorldTransform(t);
-  if (o.inWorld) world->updateSingleAabb(o.rb.get());
+  UpdateBox(o);
   o.syncedVersion = o.object->transformVersion();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Sync, step, write back, events
+
+void PhysicsWorld::Impl::UpdateBox(PhysObject& o) {
+  if (o.inWorld && !stepSyncing) world->updateSingleAabb(o.rb.get());
+}
 
 void PhysicsWorld::Impl::Sync() {
   // Fields changed directly on bodies.
@@ -532,13 +541,18 @@ void PhysicsWorld::Impl::Sync() {
     const bool moved = v != c->seenVersion_;
     const bool changed = !c->shape_ || c->isTrigger != c->builtTrigger_ || c->center != c->builtCenter_ ||
                          static_cast<int>(c->shapeKind()) != c->builtKind_ || c->dimensions() != c->builtDims_;
-    if (all || moved || changed || c->refreshWanted_) RefreshCollider(c, moved);
+    // A collider on its body's own object keeps its shape and its place on the body through any
+    // move or turn of that object; only a new scale changes them.
+    const bool carried = moved && c->host_ && c->host_->object == c->gameObject() &&
+                         glm::abs(c->gameObject()->lossyScale()) == c->builtScale_;
+    if (all || (moved && !carried) || changed || c->refreshWanted_) RefreshCollider(c, moved);
     c->seenVersion_ = v;
     c->refreshWanted_ = false;
   }
 
   SyncPlaces();
   membersChanged = false;
+  arrivals.clear();
 }
 
 void PhysicsWorld::Impl::SyncPlaces() {
@@ -569,6 +583,47 @@ void PhysicsWorld::Impl::SyncPlaces() {
   placesStamp = GameObject::LatestTransformStamp();
 }
 
+namespace {
+constexpr btScalar kRayGraze = 0.05f;
+}  // namespace
+
+bool OnLayers(const GameObject& g, uint32_t layers) {
+  const int layer = g.layer >= 0 && g.layer < PhysicsWorld::kMaxLayers ? g.layer : 0;  // else Default
+  return (layers >> layer) & 1u;
+}
+
+void PhysicsWorld::Impl::RayAtPlaces(const btVector3& from, const btVector3& to,
+                                     btCollisionWorld::RayResultCallback& cb) const {
+  const uint32_t layers = static_cast<uint32_t>(cb.m_collisionFilterMask);
+  btTransform rayFrom = btTransform::getIdentity(), rayTo = btTransform::getIdentity();
+  rayFrom.setOrigin(from);
+  rayTo.setOrigin(to);
+  auto test = [&](const PhysObject& o) {
+    if (!o.inWorld || o.IsTrigger()) return;  // triggers never stop a ray
+    if (!OnLayers(*o.object, layers)) return;
+    // Where the step's sync will put it: game code may have moved it since.
+    const btTransform t = o.object->transformVersion() != o.syncedVersion ? Place(o) : o.rb->getWorldTransform();
+    const btCollisionShape* shape = o.rb->getCollisionShape();
+    btVector3 lo, hi, normal;
+    shape->getAabb(t, lo, hi);
+    // Bullet's ray meets a shape up to about a hundredth past its faces (its convex cast stops
+    // that close): the box is widened past that, so a grazing ray is still tested.
+    const btVector3 graze(kRayGraze, kRayGraze, kRayGraze);
+    lo -= graze;
+    hi += graze;
+    btScalar reach = cb.m_closestHitFraction;
+    if (!btRayAabb(from, to, lo, hi, reach, normal)) return;
+    btCollisionWorld::rayTestSingle(rayFrom, rayTo, o.rb.get(), shape, t, cb);
+  };
+  for (const auto& o : bodies) test(*o);
+  for (const auto& o : pieces) test(*o);
+}
+
+bool PhysicsWorld::Impl::ArrivedOn(uint32_t layers) const {
+  return std::any_of(arrivals.begin(), arrivals.end(),
+                     [&](const Component* c) { return OnLayers(*c->gameObject(), layers); });
+}
+
 void PhysicsWorld::Impl::SyncForQuery() {
   // A collider or body that came or went needs the whole sync; otherwise a query only needs the
   // places and filters of what is already in the world (the step's sync does the rest).
@@ -596,8 +651,11 @@ void PhysicsWorld::Impl::WriteBack() {
       g->SetPosition(p);
       g->SetRotation(q);
     }
-    // The object moved, but not by game code: the body need not follow it back.
+    // The object moved, but not by game code: the body need not follow it back, nor its colliders
+    // look again at their shapes and offsets (the body's own move carries them along unchanged;
+    // the sync just before the step saw them all).
     o->syncedVersion = g->transformVersion();
+    for (Collider* c : o->members) c->seenVersion_ = c->gameObject()->transformVersion();
   }
 }
 
@@ -772,6 +830,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
                                                       w.config.get());
   w.world->setGravity(ToBt(gravity_));
+  // Every box is worked out in each step, sleeping or not (the step's sync relies on it).
+  w.world->setForceUpdateAllAabbs(true);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -804,7 +864,11 @@ PhysicsWorld* PhysicsWorld::Of(const Scene& scene) { return dynamic_cast<Physics
 
 void PhysicsWorld::Step(float dt) {
   Impl& w = *impl_;
+  // Bullet's step works out every object's box again before it looks for pairs: the sync just
+  // before it leaves the boxes to the step, so each moved object's box is updated once.
+  w.stepSyncing = true;
   w.Sync();
+  w.stepSyncing = false;
   for (auto& o : w.bodies) o->preStepVelocity = ToGlm(o->rb->getLinearVelocity());
   for (auto& o : w.pieces) o->preStepVelocity = o->movingPiece ? ToGlm(o->rb->getLinearVelocity()) : glm::vec3(0);
   // Our own fixed step: one Bullet step of exactly dt, no substeps and no interpolation.
@@ -833,6 +897,7 @@ void PhysicsWorld::ReserveForMatch(int morePieces) {
   w.bodies.reserve(w.spareBodies.capacity());
   // Each new piece or body brings a collider onto the world's list.
   w.colliders.reserve(w.colliders.size() + 2 * n);
+  w.arrivals.reserve(w.colliders.capacity() + w.bodies.capacity());
   while (w.spareBodies.size() < n) {
     w.spareBodies.push_back(std::make_unique<PhysObject>());
     Furnish(*w.spareBodies.back());
@@ -947,13 +1012,18 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   if (!(len > 1e-5f) || !(maxDistance > 0) || !std::isfinite(len)) return false;
   const float dist = std::min(maxDistance, 1e6f);
   const glm::vec3 dir = direction / len;
-  // Bodies teleported this frame get their boxes updated here (rays read the broadphase).
-  impl_->SyncForQuery();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
   ClosestRay cb(from, to);
   cb.m_collisionFilterGroup = kQueryBit;
   cb.m_collisionFilterMask = static_cast<int>(layerMask & kAllLayers);
-  impl_->world->rayTest(from, to, cb);
+  if (impl_->structureDirty || impl_->ArrivedOn(layerMask)) {
+    // A body or collider came onto the asked layers since the last sync: the world is brought up
+    // to date and asked through its broadphase.
+    impl_->Sync();
+    impl_->world->rayTest(from, to, cb);
+  } else {
+    impl_->RayAtPlaces(from, to, cb);
+  }
   if (!cb.hasHit()) return false;
   const auto* o = static_cast<const PhysObject*>(cb.m_collisionObject->getUserPointer());
   if (!o) return false;
@@ -981,9 +1051,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     auto* o = obj ? static_cast<PhysObject*>(obj->getUserPointer()) : nullptr;
     if (!o) return false;
     if (o->IsTrigger() && !triggers) return false;
-    int layer = o->object->layer;
-    if (layer < 0 || layer >= PhysicsWorld::kMaxLayers) layer = 0;
-    return (layers >> layer) & 1u;
+    return OnLayers(*o->object, layers);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {

@@ -97,7 +97,9 @@ class PhysicsWorld : public PhysicsBackend {
   static uint32_t LayerMask(Scene& scene, std::initializer_list<std::string_view> names);
 
   // The nearest non-trigger collider on the layers of `layerMask` along the ray, within
-  // maxDistance. A ray that starts inside a sphere does not hit that sphere.
+  // maxDistance. A ray that starts inside a sphere does not hit that sphere. Between steps it
+  // meets each collider where its object stands now and moves nothing in the Bullet world, so
+  // rays asked during a frame leave the next step as it would be without them.
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                RaycastHit* hit = nullptr);
   // Colliders touching the sphere, in a stable order (triggers only when asked for).

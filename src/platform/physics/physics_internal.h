@@ -22,6 +22,9 @@ inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z(
 inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
+// Whether the object's layer is one of the mask's (a layer outside 0..29 counts as Default).
+bool OnLayers(const GameObject& g, uint32_t layers);
+
 // Filter bits: layers use bits 0..29; triggers and queries have a bit each.
 constexpr int kTriggerBit = 1 << 30;
 // Manifolds and pair algorithms in Bullet's own pools; more come from the blocks a match stocks.
@@ -132,7 +135,11 @@ struct PhysicsWorld::Impl {
   bool structureDirty = true;  // the first sync looks at every collider
   bool filtersDirty = false;
   bool membersChanged = true;  // a body or collider came or went since the last whole sync
+  // Bodies and colliders that came since the last whole sync: until it, their objects are not
+  // (or not wholly) in the Bullet world. Those that went are taken out at once.
+  std::vector<Component*> arrivals;
   uint32_t masksSerial = 1;    // changes with every change of the layer collision matrix
+  bool stepSyncing = false;    // inside the sync just before a step
   uint64_t placesStamp = 0;    // the newest transform stamp when every place was last matched
   // Pairs touching during the last step, sorted by key. The step's scratch lists keep their
   // capacity, so a running match collects contacts without touching the heap.
@@ -151,10 +158,17 @@ struct PhysicsWorld::Impl {
   void WantRefresh(const RigidBody* rb);
   // Brings the Bullet world in line with the scene (before a step).
   void Sync();
-  // Before a ray or overlap: the whole sync when a body or collider came or went, else only the
-  // layer filters and the places game code set.
+  // Before an overlap: the whole sync when a body or collider came or went, else only the layer
+  // filters and the places game code set.
   void SyncForQuery();
+  // A ray against every collision object on the callback's layers where its object stands now
+  // (moved by game code since the last sync or not), shape by shape, leaving the Bullet world and
+  // its broadphase as they are: what the broadphase sees stays the step's alone. The world's
+  // members must be in step on those layers (ArrivedOn).
+  void RayAtPlaces(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
   void SyncPlaces();
+  // Whether a body or collider on one of the layers came since the last whole sync.
+  bool ArrivedOn(uint32_t layers) const;
   void WriteBack();
   void CollectAndDeliver();
 
@@ -177,6 +191,8 @@ struct PhysicsWorld::Impl {
   void CreatePiece(Collider* c, RigidBody* owner);
   void DestroyPiece(Collider* c);
   void Follow(PhysObject& o);
+  // The object's box in the broadphase, where it stands now (left to the step in its own sync).
+  void UpdateBox(PhysObject& o);
   void Teleport(PhysObject& o);
   void UpdateMassProps(PhysObject& o);
   void ReleaseAll();
