@@ -242,7 +242,7 @@ TEST_F(PhysicsTest, RaysBetweenStepsAnswerAsAfterASyncAndLeaveTheBroadphaseAlone
   auto tile = [&](const char* name, glm::vec3 at, bool body = false) {
     GameObject* t = Floor();
     t->name = name;
-    t->localPosition = at;
+    t->SetLocalPosition(at);
     t->GetComponent<BoxCollider>()->size = {2, 1, 2};
     if (body) t->AddComponent<RigidBody>()->isKinematic = true;
     return t;
@@ -252,13 +252,13 @@ TEST_F(PhysicsTest, RaysBetweenStepsAnswerAsAfterASyncAndLeaveTheBroadphaseAlone
   GameObject* lift = tile("Lift", {6, -0.5f, 0}, true);
   GameObject* falling = tile("Falling", {9, -0.5f, 0}, true);
   GameObject* turned = tile("Turned", {12, -0.5f, 0});
-  turned->localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+  turned->SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
   GameObject* ball = scene.CreateObject("Dome");
   ball->layer = scene.LayerIndex("Floor");
-  ball->localPosition = {15, 0, 0};
+  ball->SetLocalPosition({15, 0, 0});
   ball->AddComponent<SphereCollider>()->radius = 1;
   GameObject* zone = Floor();
-  zone->localPosition = {0, 1, 0};
+  zone->SetLocalPosition({0, 1, 0});
   zone->GetComponent<BoxCollider>()->isTrigger = true;
   Ball("Fighter", {3, 1, 0});
   const uint32_t floorLayer = PhysicsWorld::LayerMask(scene, {"Floor"});
