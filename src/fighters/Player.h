@@ -119,6 +119,9 @@ class Player : public plat::Component, public gear::ICollider {
   plat::Ref<HealthBar> hpUI;
   bool stop = false;
   plat::Ref<NameLabel> playerInfoUI;
+  // The screen rectangle of the name label (or of the grade icon beside the name), worked out
+  // from where the label was put: what a window draws there. Empty without a label.
+  plat::Rect NameLabelRect(bool gradeIcon = false) const;
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;
@@ -225,7 +228,7 @@ class Player : public plat::Component, public gear::ICollider {
   void BodyBump(Player* other, const plat::Collision& c);
   void PlaceLabels();
   glm::vec3 LabelAnchor() const;
-  bool LabelGivesWay(const plat::Camera& cam, float myDepth) const;
+  bool LabelGivesWay(const plat::Camera& cam, float myDepth, glm::vec2 layerScale) const;
   // The part of the screen this fighter's name label's letters cover, worked out once a frame
   // (and again when the label is placed or given a name) instead of once for every label tested
   // against it.
@@ -235,7 +238,7 @@ class Player : public plat::Component, public gear::ICollider {
     uint64_t frame = 0;
   };
   mutable LabelBox labelBox_;
-  const plat::Rect& LabelLettersNow(const NameLabel& label, uint64_t frame) const;
+  const plat::Rect& LabelLettersNow(const NameLabel& label, uint64_t frame, glm::vec2 layerScale) const;
   void ForgetLabelBox() { labelBox_.label = nullptr; }
   void FollowCamera();
   bool ChargesNow() const;

@@ -421,11 +421,23 @@ void UIPlay::StockGradeIcons() {
 UI_HPInfo* UIPlay::AllocHPUI() { return TakeFromPool(HPUIList, [this] { return CreateHPBar(); }); }
 void UIPlay::ReleaseHPUI(fighters::HealthBar* bar) { ReturnToPool(HPUIList, static_cast<UI_HPInfo*>(bar)); }
 
-void UIPlay::PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const {
-  if (!node) return;
+glm::vec2 UIPlay::PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const {
   const glm::vec3 world = plat::UiScreenToWorld(uiCamera.get(), glm::vec2(screenPoint));
+  if (!node) return world;
+  ++placements_;
   if (auto* rt = node->GetComponent<plat::RectTransform>()) rt->SetPosition(world);
   else node->SetPosition(world);
+  return world;
+}
+
+glm::vec2 UIPlay::LabelLayerScale() const {
+  const uint64_t frame = time().frameCount + 1;  // + 1: frame 0 is a frame too
+  if (layerScaleFrame_ != frame) {
+    layerScaleFrame_ = frame;
+    const auto* rt = CharacterNameBase ? CharacterNameBase->GetComponent<plat::RectTransform>() : nullptr;
+    layerScale_ = rt ? rt->WorldScale() : glm::vec2(1);
+  }
+  return layerScale_;
 }
 
 }  // namespace ui

@@ -172,7 +172,10 @@ class UIPlay : public plat::Component, public match::MatchDisplay, public fighte
   void ReleaseHPUI(fighters::HealthBar* bar) override;
   // Puts a label or bar node so that its pivot sits on a screen point (pixels from the
   // bottom-left), through the interface camera when there is one.
-  void PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const override;
+  glm::vec2 PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const override;
+  glm::vec2 LabelLayerScale() const override;
+  // Label and bar nodes put on screen since the display was made (none in frames nobody sees).
+  uint64_t placements() const { return placements_; }
 
   // The tutorial hint at the start of every game: its clip played three times, then hidden;
   // it goes at once when the player steers.
@@ -233,6 +236,9 @@ class UIPlay : public plat::Component, public match::MatchDisplay, public fighte
  private:
   bool initialised_ = false;
   int nameLabelsMade_ = 0;
+  mutable uint64_t placements_ = 0;
+  mutable uint64_t layerScaleFrame_ = 0;  // the frame layerScale_ was worked out in (0: none yet)
+  mutable glm::vec2 layerScale_{1};
   // Sets the flag; the fighters' floating name labels and health bars hide while a result is up,
   // so they do not show through its panel.
   void SetResultShown(bool shown);
