@@ -349,7 +349,8 @@ plat::Rect Player::NameLabelRect(bool gradeIcon) const {
 }
 
 const plat::Rect& Player::LabelLettersNow(const NameLabel& label, uint64_t frame, glm::vec2 layerScale) const {
-  if (labelBox_.label != &label || labelBox_.frame != frame) labelBox_ = {LabelLetters(label, layerScale), &label, frame};
+  if (labelBox_.label != &label || labelBox_.frame != frame)
+    labelBox_ = {LabelLetters(label, layerScale), &label, frame};
   return labelBox_.letters;
 }
 
@@ -418,8 +419,8 @@ void Player::PlaceLabels() {
     ForgetLabelBox();  // moved: the others see it where it is now
     // A label near the edge is moved in, so its name (and the grade beside it) is never cut;
     // its letters' rectangle moves with it.
-    const glm::vec2 in = LabelInsideScreen(*label, LabelLettersNow(*label, time().frameCount, layerScale),
-                                           cam->screenSize, layerScale);
+    const glm::vec2 in =
+        LabelInsideScreen(*label, LabelLettersNow(*label, time().frameCount, layerScale), cam->screenSize, layerScale);
     if (in != glm::vec2(0)) {
       screen += glm::vec3(in, 0);
       put(screen);
