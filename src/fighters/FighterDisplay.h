@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "core/Answerer.h"
+#include "fighters/LabelGrid.h"
 #include "platform/scene/component.h"
 
 namespace plat {
@@ -60,6 +61,9 @@ class FighterDisplay {
   // Pixels per unit of the layer the name labels lie on (the interface's scale), worked out
   // once a frame, so each label's rectangle comes from its screen point without the layout.
   virtual glm::vec2 LabelLayerScale() const = 0;
+  // The name labels' rectangles of the frame, sorted for their cover test; the fighters file
+  // theirs.
+  virtual LabelGrid& Labels() = 0;
 
  protected:
   ~FighterDisplay() = default;

@@ -239,7 +239,18 @@ class Player : public plat::Component, public gear::ICollider {
   };
   mutable LabelBox labelBox_;
   const plat::Rect& LabelLettersNow(const NameLabel& label, uint64_t frame, glm::vec2 layerScale) const;
-  void ForgetLabelBox() { labelBox_.label = nullptr; }
+  // The label changed (taken, given back, renamed): its rectangle, and the grid of the frame's
+  // rectangles, are worked out again.
+  void ForgetLabelBox() {
+    labelBox_.label = nullptr;
+    if (auto* hud = FighterHud()) hud->Labels().Forget();
+  }
+  // The display's label grid, started for this frame's fighters when it does not hold.
+  LabelGrid& LabelGridNow(FighterDisplay& hud, const std::vector<Player*>& fighters, glm::vec2 layerScale,
+                          glm::vec2 screen) const;
+  static LabelGrid::Key LabelGridKey(const std::vector<Player*>& fighters, uint64_t frame, glm::vec2 screen);
+  mutable int labelGridId_ = -1;         // this fighter's number in the grid
+  mutable uint64_t labelGridBuild_ = 0;  // the grid start that gave it
   void FollowCamera();
   bool ChargesNow() const;
   plat::Routine MoveTargetPosition2(glm::vec3 pos, float moveTime);

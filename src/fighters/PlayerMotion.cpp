@@ -354,40 +354,64 @@ const plat::Rect& Player::LabelLettersNow(const NameLabel& label, uint64_t frame
   return labelBox_.letters;
 }
 
+LabelGrid::Key Player::LabelGridKey(const std::vector<Player*>& fighters, uint64_t frame, glm::vec2 screen) {
+  return {frame + 1, fighters.data(), fighters.size(), fighters.empty() ? nullptr : fighters.back(), screen};
+}
+
+LabelGrid& Player::LabelGridNow(FighterDisplay& hud, const std::vector<Player*>& fighters, glm::vec2 layerScale,
+                                glm::vec2 screen) const {
+  LabelGrid& grid = hud.Labels();
+  const uint64_t frame = time().frameCount;
+  const LabelGrid::Key key = LabelGridKey(fighters, frame, screen);
+  if (grid.Holds(key)) return grid;
+  // Every label where the fighters see it now: where it was put this frame, or (a fighter
+  // whose turn has not come) where it was left.
+  grid.Start(key);
+  for (size_t i = 0; i < fighters.size(); ++i) {
+    const Player* other = fighters[i];
+    const NameLabel* theirs = other ? other->playerInfoUI.get() : nullptr;
+    if (!theirs) continue;
+    other->labelGridId_ = static_cast<int>(i);
+    other->labelGridBuild_ = grid.build();
+    grid.File(static_cast<int>(i), other->LabelLettersNow(*theirs, frame, layerScale));
+  }
+  return grid;
+}
+
 // When fighters crowd, a computer fighter's name label gives way to a nearer fighter's label it
 // would cover, so the names that show stay readable; the human's own label never gives way and
 // outranks every other. A label that gave way is left out of the comparison, so a third label
-// clear of the nearest shows again.
+// clear of the nearest shows again. Only the labels filed near this one in the frame's grid are
+// looked at.
 bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth, glm::vec2 layerScale) const {
   if (IsHuman()) return false;
   auto* gpm = MatchController();
+  auto* hud = FighterHud();
   const NameLabel* mine = playerInfoUI.get();
-  if (!gpm || !mine) return false;
+  if (!gpm || !mine || !hud) return false;
   const uint64_t frame = time().frameCount;
   const plat::Rect& me = LabelLettersNow(*mine, frame, layerScale);
   // The overlap of the two rectangles has some size (Rect::Intersect's corners, without making
-  // the rectangle: this runs for every pair of labels).
+  // the rectangle).
   const glm::vec2 myMin = me.min(), myMax = me.max();
   const auto covers = [&](const plat::Rect& theirs) {
     const glm::vec2 lo = glm::max(myMin, theirs.min()), hi = glm::min(myMax, theirs.max());
     return hi.x > lo.x && hi.y > lo.y;
   };
-  for (const Player* other : gpm->ActiveFighters()) {
-    if (!other || other == this) continue;
-    // The cover test first: it is cheap, and the depth is needed only for the few labels that
-    // overlap this one. A rectangle already worked out this frame answers it before the label
-    // itself is looked at (a fighter's label changes only through this fighter, which forgets
-    // the rectangle then).
-    const LabelBox& box = other->labelBox_;
-    if (box.label && box.frame == frame && !covers(box.letters)) continue;
+  const std::vector<Player*>& fighters = gpm->ActiveFighters();
+  const LabelGrid& grid = LabelGridNow(*hud, fighters, layerScale, cam.screenSize);
+  // The rectangle filed is the one the label's letters take now (filed again when it moves): the
+  // cover test first, as it is the cheapest.
+  return grid.AnyNear(me, [&](int id, const plat::Rect& theirRect) {
+    if (!covers(theirRect)) return false;
+    const Player* other = fighters[static_cast<size_t>(id)];
+    if (!other || other == this) return false;
     const NameLabel* theirs = other->playerInfoUI.get();
-    if (!theirs || !theirs->gameObject()->activeSelf()) continue;
-    if (!covers(other->LabelLettersNow(*theirs, frame, layerScale))) continue;
+    if (!theirs || !theirs->gameObject()->activeSelf()) return false;
     if (other->IsHuman()) return true;
     const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
-    if (depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex)) return true;
-  }
-  return false;
+    return depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex);
+  });
 }
 
 // Labels and bars are put on screen only in frames someone sees: a headless run does none of it.
@@ -416,7 +440,7 @@ void Player::PlaceLabels() {
     if (vp.y >= 1) vp.y = 0.93f;
     glm::vec3 screen = cam->ViewportToScreenPoint(vp);
     put(screen);
-    ForgetLabelBox();  // moved: the others see it where it is now
+    labelBox_.label = nullptr;  // moved: the others see it where it is now
     // A label near the edge is moved in, so its name (and the grade beside it) is never cut;
     // its letters' rectangle moves with it.
     const glm::vec2 in =
@@ -429,6 +453,11 @@ void Player::PlaceLabels() {
     }
     shown = shown && !LabelGivesWay(*cam, depth, layerScale);
     if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
+    // Filed where it is now, for the labels whose turn comes after it this frame.
+    LabelGrid& grid = hud->Labels();
+    if (labelGridBuild_ == grid.build() &&
+        grid.Holds(LabelGridKey(gpm->ActiveFighters(), time().frameCount, cam->screenSize)))
+      grid.File(labelGridId_, labelBox_.letters);
   }
   if (auto* bar = hpUI.get())
     hud->PlaceOnScreen(bar->gameObject(), cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, 1, 0)));

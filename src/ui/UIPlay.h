@@ -174,6 +174,7 @@ class UIPlay : public plat::Component, public match::MatchDisplay, public fighte
   // bottom-left), through the interface camera when there is one.
   glm::vec2 PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const override;
   glm::vec2 LabelLayerScale() const override;
+  fighters::LabelGrid& Labels() override { return labelGrid_; }
   // Label and bar nodes put on screen since the display was made (none in frames nobody sees).
   uint64_t placements() const { return placements_; }
 
@@ -239,6 +240,7 @@ class UIPlay : public plat::Component, public match::MatchDisplay, public fighte
   mutable uint64_t placements_ = 0;
   mutable uint64_t layerScaleFrame_ = 0;  // the frame layerScale_ was worked out in (0: none yet)
   mutable glm::vec2 layerScale_{1};
+  fighters::LabelGrid labelGrid_;
   // Sets the flag; the fighters' floating name labels and health bars hide while a result is up,
   // so they do not show through its panel.
   void SetResultShown(bool shown);
