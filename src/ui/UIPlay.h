@@ -238,8 +238,14 @@ class UIPlay : public plat::Component, public match::MatchDisplay, public fighte
   bool initialised_ = false;
   int nameLabelsMade_ = 0;
   mutable uint64_t placements_ = 0;
-  mutable uint64_t layerScaleFrame_ = 0;  // the frame layerScale_ was worked out in (0: none yet)
-  mutable glm::vec2 layerScale_{1};
+  // The label and bar layers' layouts, worked out once a frame for placing their nodes.
+  struct LayerFrame {
+    uint64_t frame = 0;  // frame count + 1 (0: none yet)
+    const plat::RectTransform* layer = nullptr;
+    plat::RectTransform::ChildFrame children;
+  };
+  mutable LayerFrame layerFrames_[2];  // name labels, health bars
+  const LayerFrame& LayerFrameOf(int which) const;
   fighters::LabelGrid labelGrid_;
   // Sets the flag; the fighters' floating name labels and health bars hide while a result is up,
   // so they do not show through its panel.
