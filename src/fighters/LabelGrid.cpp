@@ -56,7 +56,7 @@ void LabelGrid::File(int id, const plat::Rect& r) {
   }
   for (int y = lo.y; y <= hi.y; ++y)
     for (int x = lo.x; x <= hi.x; ++x) {
-      int& head = heads_[static_cast<size_t>(y * kCells + x)];
+      int& head = heads_[Cell(x, y)];
       nodes_.push_back({entry, head});
       head = static_cast<int>(nodes_.size()) - 1;
     }

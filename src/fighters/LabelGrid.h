@@ -53,6 +53,7 @@ class LabelGrid {
     int entry;
     int next;  // the next node of the cell, -1 at the end
   };
+  static size_t Cell(int x, int y) { return static_cast<size_t>(y) * kCells + static_cast<size_t>(x); }
   // The cells a rectangle touches (clamped to the grid); false when it is not finite.
   bool Cells(const plat::Rect& r, glm::ivec2& lo, glm::ivec2& hi) const;
   template <class F>
@@ -95,7 +96,7 @@ bool LabelGrid::AnyNear(const plat::Rect& r, F&& near) const {
     if (Visit(e, near)) return true;
   for (int y = lo.y; y <= hi.y; ++y)
     for (int x = lo.x; x <= hi.x; ++x)
-      for (int n = heads_[static_cast<size_t>(y * kCells + x)]; n >= 0; n = nodes_[static_cast<size_t>(n)].next)
+      for (int n = heads_[Cell(x, y)]; n >= 0; n = nodes_[static_cast<size_t>(n)].next)
         if (Visit(nodes_[static_cast<size_t>(n)].entry, near)) return true;
   return false;
 }

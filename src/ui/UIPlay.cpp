@@ -455,6 +455,8 @@ glm::vec2 UIPlay::PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenP
   return world;
 }
 
-glm::vec2 UIPlay::LabelLayerScale() const { return LayerFrameOf(0).layer ? LayerFrameOf(0).children.scale : glm::vec2(1); }
+glm::vec2 UIPlay::LabelLayerScale() const {
+  return LayerFrameOf(0).layer ? LayerFrameOf(0).children.scale : glm::vec2(1);
+}
 
 }  // namespace ui
