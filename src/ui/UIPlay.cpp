@@ -406,7 +406,6 @@ void UIPlay::ReleasePlayerInfoUI(fighters::NameLabel* label) {
 }
 void UIPlay::StockNameLabels(int fighters, int grade) {
   while (nameLabelsMade_ < fighters) playerNameList.push_back(CreateNameLabel());
-  labelGrid_.Reserve(nameLabelsMade_);
   for (UIPlayerInfo* label : playerNameList) label->MakeRoomForIcon();
   playerNameList.reserve(static_cast<size_t>(nameLabelsMade_));  // room for all of them back
   if (auto* grades = UIGradeList::Find()) grades->StockIcons(grade, nameLabelsMade_ + KillBannerCount() + 1);
