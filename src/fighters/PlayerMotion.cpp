@@ -416,7 +416,7 @@ bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth, glm::vec2 lay
 
 // Labels and bars are put on screen only in frames someone sees: a headless run does none of it.
 void Player::PlaceLabels() {
-  if ((!playerInfoUI && !hpUI) || !scene()->seen()) return;
+  if (!scene()->seen() || (!playerInfoUI && !hpUI)) return;
   auto* gpm = MatchController();
   plat::Camera* cam = gpm ? gpm->GetCamera() : nullptr;
   auto* hud = FighterHud();
