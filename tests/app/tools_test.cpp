@@ -258,8 +258,8 @@ TEST_F(ToolsTest, ScriptRenamesTheFighterPlaysANormalMatchAndDumpsTheState) {
 // rectangle in the dump is where its name's text lies on screen.
 TEST_F(ToolsTest, AScriptsDumpShowsTheFightersLabelsWhereTheScreenHasThem) {
   const fs::path state = dir / "state.json";
-  const fs::path script =
-      Write("labels.txt", "wait until lobby 30\npress PLAY\nwait until match 30\nwait 3\ndump " + state.string() + "\n");
+  const fs::path script = Write(
+      "labels.txt", "wait until lobby 30\npress PLAY\nwait until match 30\nwait 3\ndump " + state.string() + "\n");
   const auto r = RunProgram("--headless --log-level warning --seed 4 --script " + script.string() + DataDir());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto j = nlohmann::json::parse(ReadFile(state));

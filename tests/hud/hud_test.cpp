@@ -57,6 +57,15 @@ struct Hud : GameFixture {
     Frames(2);
     ASSERT_TRUE(hud()->pauseButtonShown);
   }
+  // A computer fighter of grade 3 on the floor, from the match's pool.
+  fighters::Player* ComputerFighter(const char* name) {
+    plat::GameObject* o = play()->AllocEnemy();
+    o->SetActive(true);
+    auto* e = o->GetComponent<fighters::Player>();
+    e->Init(2, fighters::PlayerInfo{3, name, 1, 1}, {0, 1, 0});
+    e->Ready(true);
+    return e;
+  }
   // The human fighter falls off; the result comes up 3 s later.
   void LoseAndWaitForResult() {
     fighters::Player* me = play()->GetPlayerMy();
@@ -180,11 +189,7 @@ TEST_F(Hud, TheRankingReplacesTheMatchAndOnlyItsNextButtonLeavesAfterTheReward) 
 
 TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
   StartMatch();
-  plat::GameObject* o = play()->AllocEnemy();
-  o->SetActive(true);
-  auto* e = o->GetComponent<fighters::Player>();
-  e->Init(2, fighters::PlayerInfo{3, "Ana", 1, 1}, {0, 1, 0});
-  e->Ready(true);
+  fighters::Player* e = ComputerFighter("Ana");
   e->SetHP(10);
   Frames(3);
   plat::Camera* cam = play()->GetCamera();
@@ -227,11 +232,7 @@ TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
 // and one moved in from the edge (its grade icon checked there), and for the human's own.
 TEST_F(Hud, ALabelsRectangleFromItsScreenPointIsTheOneDrawn) {
   StartMatch();
-  plat::GameObject* o = play()->AllocEnemy();
-  o->SetActive(true);
-  auto* e = o->GetComponent<fighters::Player>();
-  e->Init(2, fighters::PlayerInfo{3, "Ana", 1, 1}, {0, 1, 0});
-  e->Ready(true);
+  fighters::Player* e = ComputerFighter("Ana");
   e->body()->SetKinematic(true);
   fighters::Player* me = play()->GetPlayerMy();
   ASSERT_NE(e->playerInfoUI.get(), nullptr);
