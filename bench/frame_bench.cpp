@@ -4,6 +4,7 @@
 //   build/frame_bench                 # 10, 30, 100 and 200 fighters
 //   build/frame_bench 30 --frames 6000 --cpu 0
 //   build/frame_bench 10 --where      # also where the frames' heap allocations come from
+//   build/frame_bench 100 --seen      # frames watched as a window's are: labels placed and sorted
 //
 // Every fighter is computer controlled and hops, steers and attacks; one that falls off the
 // stage is put back above it before it dies, so all of them stay in play, and the match is
@@ -162,8 +163,9 @@ double Median(std::vector<double> v) {
 double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 // Frames in batches of 250: a batch's mean is one sample; min and median over the batches.
-Figures Measure(int fighters, int frames, bool where) {
+Figures Measure(int fighters, int frames, bool where, bool seen) {
   Game game(fighters);
+  game.scene().SetWatched(seen);  // seen: the labels over fighters are worked out as in a window
   BulletOnly bullet;
   bullet.SetGravity(plat::ToBt(game.physics().gravity()));
   constexpr int kBatch = 250;
@@ -216,14 +218,15 @@ int main(int argc, char** argv) {
   std::vector<int> counts;
   int frames = 3000;
   int cpu = -1;
-  bool where = false;
+  bool where = false, seen = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(250, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--cpu") && i + 1 < argc) cpu = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--where")) where = true;
+    else if (!std::strcmp(argv[i], "--seen")) seen = true;
     else if (std::atoi(argv[i]) > 0) counts.push_back(std::atoi(argv[i]));
     else {
-      std::fprintf(stderr, "usage: %s [FIGHTERS ...] [--frames N] [--cpu K] [--where]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [FIGHTERS ...] [--frames N] [--cpu K] [--where] [--seen]\n", argv[0]);
       return 2;
     }
   }
@@ -245,7 +248,7 @@ int main(int argc, char** argv) {
       void* warm[1];
       backtrace(warm, 1);  // loads the unwinder before any frame is recorded
     }
-    const Figures f = Measure(n, frames, where);
+    const Figures f = Measure(n, frames, where, seen);
     std::printf("%8d %6.1f %6.1f %8.1fus %8.1fus %8.1fus %8.1fus %8.1fus %8.1fus %6.2fx %6.2fx %12.3f\n", n, f.alive,
                 f.bodies, f.minFrame, f.medianFrame, f.minBullet, f.medianBullet, f.minOwn, f.medianOwn, f.medianRatio,
                 f.medianOwnRatio, f.allocsPerFrame);

@@ -346,6 +346,9 @@ int Run(const Options& given) {
   scene.SetResources(&resources);
   core::GameSceneScope scope(&scene);
   physics.Attach(scene);
+  // A script or a state dump reads what the screen shows (labels over fighters included), so a
+  // headless run with one works it out every frame as a window does.
+  scene.SetWatched(script.has_value() || !o.dumpStatePath.empty());
 
   bool driverFailed = false;
   std::unique_ptr<FrameDriver> driver = OpenDriver(o, scene, &driverFailed);

@@ -104,6 +104,11 @@ Json Fighter(const fighters::Player& p) {
   f["player"] = player > 0 ? Json(player) : Json(nullptr);
   if (const gear::Item* item = p.currentItem.get()) f["item"] = item->gameObject()->name;
   else f["item"] = nullptr;
+  // The name label over it as the screen shows it: shown or not (given way, off screen, under a
+  // result), and its rectangle from the point it was put at.
+  if (const fighters::NameLabel* label = p.playerInfoUI.get())
+    f["label"] = {{"shown", label->gameObject()->activeInHierarchy()}, {"rect", RectJson(p.NameLabelRect())}};
+  else f["label"] = nullptr;
   return f;
 }
 

@@ -39,7 +39,7 @@ void StageObjectTower::Clear() {
 
 void StageObjectTower::LateUpdate() {
   auto* bar = hpUI.get();
-  if (!bar) return;
+  if (!bar || !scene()->seen()) return;  // nobody sees the bar: it is not placed
   plat::Camera* cam = MatchCamera();
   if (!cam) return;
   auto* hud = fighters::FighterHud();

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "core/Answerer.h"
+#include "fighters/LabelGrid.h"
 #include "platform/scene/component.h"
 
 namespace plat {
@@ -34,6 +35,10 @@ class NameLabel : public plat::Component {
   // A centred name's width in interface units, estimated from its characters (the headless
   // interface has no font).
   static float NameWidth(const std::string& name, int fontSize);
+  // Where the label's pivot was last put on screen (pixels), so its rectangle follows from that
+  // point alone; none before it is first placed.
+  bool placed = false;
+  glm::vec2 placedAt{0};
 };
 
 // A floating health bar over a fighter or a tower: 0 empty … 1 full.
@@ -50,7 +55,15 @@ class FighterDisplay {
   virtual void ReleasePlayerInfoUI(NameLabel* label) = 0;
   virtual HealthBar* AllocHPUI() = 0;
   virtual void ReleaseHPUI(HealthBar* bar) = 0;
-  virtual void PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const = 0;
+  // Puts a label or bar node with its pivot on a screen point; answers where the pivot now is in
+  // the interface's pixels.
+  virtual glm::vec2 PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const = 0;
+  // Pixels per unit of the layer the name labels lie on (the interface's scale), worked out
+  // once a frame, so each label's rectangle comes from its screen point without the layout.
+  virtual glm::vec2 LabelLayerScale() const = 0;
+  // The name labels' rectangles of the frame, sorted for their cover test; the fighters file
+  // theirs.
+  virtual LabelGrid& Labels() = 0;
 
  protected:
   ~FighterDisplay() = default;

@@ -357,6 +357,8 @@ void Player::SetHP(float hp) {
 void Player::AddRoomForMatch(const core::MatchSize& size, core::MatchRoom& room) {
   room.routines += kRoutinesPerFighter * size.perFighter();
   room.physicsPieces += kPiecesPerFighter * size.perFighter();
+  // The frame's grid of name labels, for all of them.
+  if (auto* hud = FighterHud()) hud->Labels().Reserve(static_cast<int>(size.perFighter()));
 }
 
 void Player::ReserveForMatch(const core::MatchSize& size) {

@@ -119,6 +119,9 @@ class Player : public plat::Component, public gear::ICollider {
   plat::Ref<HealthBar> hpUI;
   bool stop = false;
   plat::Ref<NameLabel> playerInfoUI;
+  // The screen rectangle of the name label (or of the grade icon beside the name), worked out
+  // from where the label was put: what a window draws there. Empty without a label.
+  plat::Rect NameLabelRect(bool gradeIcon = false) const;
 
   void Serialize(plat::Fields& f) override;
   void Awake() override;
@@ -225,7 +228,7 @@ class Player : public plat::Component, public gear::ICollider {
   void BodyBump(Player* other, const plat::Collision& c);
   void PlaceLabels();
   glm::vec3 LabelAnchor() const;
-  bool LabelGivesWay(const plat::Camera& cam, float myDepth) const;
+  bool LabelGivesWay(const plat::Camera& cam, float myDepth, glm::vec2 layerScale) const;
   // The part of the screen this fighter's name label's letters cover, worked out once a frame
   // (and again when the label is placed or given a name) instead of once for every label tested
   // against it.
@@ -235,8 +238,19 @@ class Player : public plat::Component, public gear::ICollider {
     uint64_t frame = 0;
   };
   mutable LabelBox labelBox_;
-  const plat::Rect& LabelLettersNow(const NameLabel& label, uint64_t frame) const;
-  void ForgetLabelBox() { labelBox_.label = nullptr; }
+  const plat::Rect& LabelLettersNow(const NameLabel& label, uint64_t frame, glm::vec2 layerScale) const;
+  // The label changed (taken, given back, renamed): its rectangle, and the grid of the frame's
+  // rectangles, are worked out again.
+  void ForgetLabelBox() {
+    labelBox_.label = nullptr;
+    if (auto* hud = FighterHud()) hud->Labels().Forget();
+  }
+  // The display's label grid, started for this frame's fighters when it does not hold.
+  LabelGrid& LabelGridNow(FighterDisplay& hud, const std::vector<Player*>& fighters, glm::vec2 layerScale,
+                          glm::vec2 screen) const;
+  static LabelGrid::Key LabelGridKey(const std::vector<Player*>& fighters, uint64_t frame, glm::vec2 screen);
+  mutable int labelGridId_ = -1;         // this fighter's number in the grid
+  mutable uint64_t labelGridBuild_ = 0;  // the grid start that gave it
   void FollowCamera();
   bool ChargesNow() const;
   plat::Routine MoveTargetPosition2(glm::vec3 pos, float moveTime);

@@ -253,11 +253,33 @@ glm::vec3 Player::LabelAnchor() const { return (shadow ? shadow->position() : ga
 
 namespace {
 
+// A node's anchors meet at one point, so its size is its size delta whatever its parent's size.
+bool AnchorsMeet(const plat::RectTransform& rt) { return rt.anchorMin == rt.anchorMax; }
+
+// The screen rectangle the layout gives a node whose anchors meet, with its pivot on `at` and
+// `scale` pixels per unit: worked out from the point alone, without walking up the layout.
+plat::Rect RectAt(const plat::RectTransform& rt, glm::vec2 at, glm::vec2 scale) {
+  const glm::vec2 size = rt.sizeDelta * scale;
+  const glm::vec2 min = at - rt.pivot * size;
+  return {min.x, min.y, size.x, size.y};
+}
+
+// Pixels per unit of a name label: its layer's scale times its own.
+glm::vec2 LabelScale(const NameLabel& label, glm::vec2 layerScale) {
+  return layerScale * glm::vec2(label.gameObject()->localScale);
+}
+
+// A label's rectangle on screen: from where it was put, else (never placed) through the layout.
+plat::Rect LabelRect(const NameLabel& label, const plat::RectTransform& rt, glm::vec2 layerScale) {
+  if (label.placed && AnchorsMeet(rt)) return RectAt(rt, label.placedAt, LabelScale(label, layerScale));
+  return rt.WorldRect();
+}
+
 // The part of a name label its letters cover: the label's width is room for the longest name, a
 // short name takes less (about 0.6 of the font size a letter).
-plat::Rect LabelLetters(const NameLabel& label) {
+plat::Rect LabelLetters(const NameLabel& label, glm::vec2 layerScale) {
   const auto* rt = label.gameObject()->GetComponent<plat::RectTransform>();
-  plat::Rect r = rt ? rt->WorldRect() : plat::Rect{};
+  plat::Rect r = rt ? LabelRect(label, *rt, layerScale) : plat::Rect{};
   const plat::Text* text = label.NameText();
   if (!text || !rt || rt->sizeDelta.x <= 0) return r;
   int letters = 0;
@@ -269,27 +291,39 @@ plat::Rect LabelLetters(const NameLabel& label) {
   return r;
 }
 
+// The grade icon's rectangle beside a placed label, from the label's screen point: the icon's
+// anchor is a child of the label, laid out inside the label's own rectangle.
+plat::Rect GradeRect(const NameLabel& label, const plat::RectTransform& labelRt, const plat::GameObject& grade,
+                     glm::vec2 layerScale) {
+  const auto* rt = grade.GetComponent<plat::RectTransform>();
+  if (!rt || !label.placed || !AnchorsMeet(labelRt) || !AnchorsMeet(*rt) || rt->parentRect() != &labelRt)
+    return rt ? rt->WorldRect() : plat::Rect{};
+  const glm::vec2 scale = LabelScale(label, layerScale);
+  const glm::vec2 size = labelRt.sizeDelta;  // the label's own units
+  const glm::vec2 local = -labelRt.pivot * size + size * rt->anchorMin + rt->anchoredPosition;
+  return RectAt(*rt, label.placedAt + local * scale, scale * glm::vec2(grade.localScale));
+}
+
 // How far a label must move to lie wholly on the screen, a small margin in from its edges: the
 // letters of its name and its grade icon when shown.
-glm::vec2 LabelInsideScreen(const NameLabel& label, const plat::Rect& r, glm::vec2 screen) {
+glm::vec2 LabelInsideScreen(const NameLabel& label, const plat::Rect& r, glm::vec2 screen, glm::vec2 layerScale) {
   glm::vec2 lo = r.min(), hi = r.max();
   // A name longer than the label's room runs past it on both sides.
   const auto* rt = label.gameObject()->GetComponent<plat::RectTransform>();
   if (const plat::Text* text = label.NameText(); text && rt) {
     const float half = (NameLabel::NameWidth(text->text, text->fontSize) + static_cast<float>(text->fontSize)) *
-                       rt->WorldScale().x / 2;
+                       LabelScale(label, layerScale).x / 2;
     const float mid = r.x + r.width / 2;
     lo.x = std::min(lo.x, mid - half);
     hi.x = std::max(hi.x, mid + half);
   }
   // The grade icon stands beside the name: looked at only near a side edge.
   const plat::GameObject* grade = label.GradeIcon();
-  if (grade && (lo.x < screen.x * 0.25f || hi.x > screen.x * 0.75f) && grade->activeInHierarchy())
-    if (const auto* rt = grade->GetComponent<plat::RectTransform>()) {
-      const plat::Rect g = rt->WorldRect();
-      lo = glm::min(lo, g.min());
-      hi = glm::max(hi, g.max());
-    }
+  if (rt && grade && (lo.x < screen.x * 0.25f || hi.x > screen.x * 0.75f) && grade->activeInHierarchy()) {
+    const plat::Rect g = GradeRect(label, *rt, *grade, layerScale);
+    lo = glm::min(lo, g.min());
+    hi = glm::max(hi, g.max());
+  }
   const glm::vec2 margin = glm::max(screen * 0.01f, glm::vec2(2));
   glm::vec2 shift(0);
   for (int axis = 0; axis < 2; ++axis) {
@@ -303,54 +337,96 @@ glm::vec2 LabelInsideScreen(const NameLabel& label, const plat::Rect& r, glm::ve
 
 }  // namespace
 
-const plat::Rect& Player::LabelLettersNow(const NameLabel& label, uint64_t frame) const {
-  if (labelBox_.label != &label || labelBox_.frame != frame) labelBox_ = {LabelLetters(label), &label, frame};
+plat::Rect Player::NameLabelRect(bool gradeIcon) const {
+  const NameLabel* label = playerInfoUI.get();
+  const FighterDisplay* hud = FighterHud();
+  const auto* rt = label ? label->gameObject()->GetComponent<plat::RectTransform>() : nullptr;
+  if (!rt || !hud) return {};
+  const glm::vec2 layerScale = hud->LabelLayerScale();
+  if (!gradeIcon) return LabelRect(*label, *rt, layerScale);
+  const plat::GameObject* grade = label->GradeIcon();
+  return grade ? GradeRect(*label, *rt, *grade, layerScale) : plat::Rect{};
+}
+
+const plat::Rect& Player::LabelLettersNow(const NameLabel& label, uint64_t frame, glm::vec2 layerScale) const {
+  if (labelBox_.label != &label || labelBox_.frame != frame)
+    labelBox_ = {LabelLetters(label, layerScale), &label, frame};
   return labelBox_.letters;
+}
+
+LabelGrid::Key Player::LabelGridKey(const std::vector<Player*>& fighters, uint64_t frame, glm::vec2 screen) {
+  return {frame + 1, fighters.data(), fighters.size(), fighters.empty() ? nullptr : fighters.back(), screen};
+}
+
+LabelGrid& Player::LabelGridNow(FighterDisplay& hud, const std::vector<Player*>& fighters, glm::vec2 layerScale,
+                                glm::vec2 screen) const {
+  LabelGrid& grid = hud.Labels();
+  const uint64_t frame = time().frameCount;
+  const LabelGrid::Key key = LabelGridKey(fighters, frame, screen);
+  if (grid.Holds(key)) return grid;
+  // Every label where the fighters see it now: where it was put this frame, or (a fighter
+  // whose turn has not come) where it was left.
+  grid.Start(key);
+  for (size_t i = 0; i < fighters.size(); ++i) {
+    const Player* other = fighters[i];
+    const NameLabel* theirs = other ? other->playerInfoUI.get() : nullptr;
+    if (!theirs) continue;
+    other->labelGridId_ = static_cast<int>(i);
+    other->labelGridBuild_ = grid.build();
+    grid.File(static_cast<int>(i), other->LabelLettersNow(*theirs, frame, layerScale));
+  }
+  return grid;
 }
 
 // When fighters crowd, a computer fighter's name label gives way to a nearer fighter's label it
 // would cover, so the names that show stay readable; the human's own label never gives way and
 // outranks every other. A label that gave way is left out of the comparison, so a third label
-// clear of the nearest shows again.
-bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth) const {
+// clear of the nearest shows again. Only the labels filed near this one in the frame's grid are
+// looked at.
+bool Player::LabelGivesWay(const plat::Camera& cam, float myDepth, glm::vec2 layerScale) const {
   if (IsHuman()) return false;
   auto* gpm = MatchController();
+  auto* hud = FighterHud();
   const NameLabel* mine = playerInfoUI.get();
-  if (!gpm || !mine) return false;
+  if (!gpm || !mine || !hud) return false;
   const uint64_t frame = time().frameCount;
-  const plat::Rect& me = LabelLettersNow(*mine, frame);
+  const plat::Rect& me = LabelLettersNow(*mine, frame, layerScale);
   // The overlap of the two rectangles has some size (Rect::Intersect's corners, without making
-  // the rectangle: this runs for every pair of labels).
+  // the rectangle).
   const glm::vec2 myMin = me.min(), myMax = me.max();
   const auto covers = [&](const plat::Rect& theirs) {
     const glm::vec2 lo = glm::max(myMin, theirs.min()), hi = glm::min(myMax, theirs.max());
     return hi.x > lo.x && hi.y > lo.y;
   };
-  for (const Player* other : gpm->ActiveFighters()) {
-    if (!other || other == this) continue;
-    // The cover test first: it is cheap, and the depth is needed only for the few labels that
-    // overlap this one. A rectangle already worked out this frame answers it before the label
-    // itself is looked at (a fighter's label changes only through this fighter, which forgets
-    // the rectangle then).
-    const LabelBox& box = other->labelBox_;
-    if (box.label && box.frame == frame && !covers(box.letters)) continue;
+  const std::vector<Player*>& fighters = gpm->ActiveFighters();
+  const LabelGrid& grid = LabelGridNow(*hud, fighters, layerScale, cam.screenSize);
+  // The rectangle filed is the one the label's letters take now (filed again when it moves): the
+  // cover test first, as it is the cheapest.
+  return grid.AnyNear(me, [&](int id, const plat::Rect& theirRect) {
+    if (!covers(theirRect)) return false;
+    const Player* other = fighters[static_cast<size_t>(id)];
+    if (!other || other == this) return false;
     const NameLabel* theirs = other->playerInfoUI.get();
-    if (!theirs || !theirs->gameObject()->activeSelf()) continue;
-    if (!covers(other->LabelLettersNow(*theirs, frame))) continue;
+    if (!theirs || !theirs->gameObject()->activeSelf()) return false;
     if (other->IsHuman()) return true;
     const float depth = cam.WorldToViewportPoint(other->LabelAnchor()).z;
-    if (depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex)) return true;
-  }
-  return false;
+    return depth < myDepth || (depth == myDepth && other->playerIndex < playerIndex);
+  });
 }
 
+// Labels and bars are put on screen only in frames someone sees: a headless run does none of it.
 void Player::PlaceLabels() {
-  if (!playerInfoUI && !hpUI) return;
+  if (!scene()->seen() || (!playerInfoUI && !hpUI)) return;
   auto* gpm = MatchController();
   plat::Camera* cam = gpm ? gpm->GetCamera() : nullptr;
   auto* hud = FighterHud();
   if (!cam || !hud) return;
   if (auto* label = playerInfoUI.get()) {
+    const glm::vec2 layerScale = hud->LabelLayerScale();
+    const auto put = [&](const glm::vec3& screen) {
+      label->placedAt = hud->PlaceOnScreen(label->gameObject(), screen);
+      label->placed = true;
+    };
     glm::vec3 vp = cam->WorldToViewportPoint(LabelAnchor());
     // A computer fighter off screen or gone below the floor would only add its label to a pile
     // at the screen's edge: its label hides until the fighter is back in view. The human's own
@@ -363,19 +439,25 @@ void Player::PlaceLabels() {
     if (vp.y <= 0) vp.y = 0.06f;
     if (vp.y >= 1) vp.y = 0.93f;
     glm::vec3 screen = cam->ViewportToScreenPoint(vp);
-    hud->PlaceOnScreen(label->gameObject(), screen);
-    ForgetLabelBox();  // moved: the others see it where it is now
+    put(screen);
+    labelBox_.label = nullptr;  // moved: the others see it where it is now
     // A label near the edge is moved in, so its name (and the grade beside it) is never cut;
     // its letters' rectangle moves with it.
-    const glm::vec2 in = LabelInsideScreen(*label, LabelLettersNow(*label, time().frameCount), cam->screenSize);
+    const glm::vec2 in =
+        LabelInsideScreen(*label, LabelLettersNow(*label, time().frameCount, layerScale), cam->screenSize, layerScale);
     if (in != glm::vec2(0)) {
       screen += glm::vec3(in, 0);
-      hud->PlaceOnScreen(label->gameObject(), screen);
+      put(screen);
       labelBox_.letters.x += in.x;
       labelBox_.letters.y += in.y;
     }
-    shown = shown && !LabelGivesWay(*cam, depth);
+    shown = shown && !LabelGivesWay(*cam, depth, layerScale);
     if (label->gameObject()->activeSelf() != shown) label->gameObject()->SetActive(shown);
+    // Filed where it is now, for the labels whose turn comes after it this frame.
+    LabelGrid& grid = hud->Labels();
+    if (labelGridBuild_ == grid.build() &&
+        grid.Holds(LabelGridKey(gpm->ActiveFighters(), time().frameCount, cam->screenSize)))
+      grid.File(labelGridId_, labelBox_.letters);
   }
   if (auto* bar = hpUI.get())
     hud->PlaceOnScreen(bar->gameObject(), cam->WorldToScreenPoint(gameObject()->position() + glm::vec3(0, 1, 0)));

@@ -421,11 +421,41 @@ void UIPlay::StockGradeIcons() {
 UI_HPInfo* UIPlay::AllocHPUI() { return TakeFromPool(HPUIList, [this] { return CreateHPBar(); }); }
 void UIPlay::ReleaseHPUI(fighters::HealthBar* bar) { ReturnToPool(HPUIList, static_cast<UI_HPInfo*>(bar)); }
 
-void UIPlay::PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const {
-  if (!node) return;
+const UIPlay::LayerFrame& UIPlay::LayerFrameOf(int which) const {
+  LayerFrame& f = layerFrames_[which];
+  const uint64_t frame = time().frameCount + 1;  // + 1: frame 0 is a frame too
+  if (f.frame != frame || !f.layer) {
+    // The interface's layout is settled by the per-frame pass (the screen size, the banner's
+    // room), before the fighters place their labels after it.
+    const plat::GameObject* layer = which == 0 ? CharacterNameBase.get() : HP_UIBase.get();
+    f.frame = frame;
+    f.layer = layer ? layer->GetComponent<plat::RectTransform>() : nullptr;
+    f.children = f.layer ? f.layer->FrameForChildren() : plat::RectTransform::ChildFrame{};
+  }
+  return f;
+}
+
+glm::vec2 UIPlay::PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const {
   const glm::vec3 world = plat::UiScreenToWorld(uiCamera.get(), glm::vec2(screenPoint));
-  if (auto* rt = node->GetComponent<plat::RectTransform>()) rt->SetPosition(world);
-  else node->SetPosition(world);
+  if (!node) return world;
+  ++placements_;
+  auto* rt = node->GetComponent<plat::RectTransform>();
+  if (!rt) {
+    node->SetPosition(world);
+    return world;
+  }
+  const plat::RectTransform* parent = rt->parentRect();
+  for (int which = 0; which < 2; ++which)
+    if (const LayerFrame& f = LayerFrameOf(which); f.layer && f.layer == parent) {
+      rt->SetPosition(world, f.children);
+      return world;
+    }
+  rt->SetPosition(world);
+  return world;
+}
+
+glm::vec2 UIPlay::LabelLayerScale() const {
+  return LayerFrameOf(0).layer ? LayerFrameOf(0).children.scale : glm::vec2(1);
 }
 
 }  // namespace ui

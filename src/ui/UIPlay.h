@@ -172,7 +172,11 @@ class UIPlay : public plat::Component, public match::MatchDisplay, public fighte
   void ReleaseHPUI(fighters::HealthBar* bar) override;
   // Puts a label or bar node so that its pivot sits on a screen point (pixels from the
   // bottom-left), through the interface camera when there is one.
-  void PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const override;
+  glm::vec2 PlaceOnScreen(plat::GameObject* node, const glm::vec3& screenPoint) const override;
+  glm::vec2 LabelLayerScale() const override;
+  fighters::LabelGrid& Labels() override { return labelGrid_; }
+  // Label and bar nodes put on screen since the display was made (none in frames nobody sees).
+  uint64_t placements() const { return placements_; }
 
   // The tutorial hint at the start of every game: its clip played three times, then hidden;
   // it goes at once when the player steers.
@@ -233,6 +237,16 @@ class UIPlay : public plat::Component, public match::MatchDisplay, public fighte
  private:
   bool initialised_ = false;
   int nameLabelsMade_ = 0;
+  mutable uint64_t placements_ = 0;
+  // The label and bar layers' layouts, worked out once a frame for placing their nodes.
+  struct LayerFrame {
+    uint64_t frame = 0;  // frame count + 1 (0: none yet)
+    const plat::RectTransform* layer = nullptr;
+    plat::RectTransform::ChildFrame children;
+  };
+  mutable LayerFrame layerFrames_[2];  // name labels, health bars
+  const LayerFrame& LayerFrameOf(int which) const;
+  fighters::LabelGrid labelGrid_;
   // Sets the flag; the fighters' floating name labels and health bars hide while a result is up,
   // so they do not show through its panel.
   void SetResultShown(bool shown);

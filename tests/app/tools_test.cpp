@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -251,6 +252,35 @@ TEST_F(ToolsTest, ScriptRenamesTheFighterPlaysANormalMatchAndDumpsTheState) {
   const auto unwritten = RunProgram("--headless --seconds 1 --dump-state " + nowhere.string() + DataDir());
   EXPECT_NE(unwritten.exitCode, 0) << unwritten.output;
   EXPECT_NE(unwritten.output.find(nowhere.string()), std::string::npos) << unwritten.output;
+}
+
+// A headless script run reads the labels over fighters as a window shows them: each label's
+// rectangle in the dump is where its name's text lies on screen.
+TEST_F(ToolsTest, AScriptsDumpShowsTheFightersLabelsWhereTheScreenHasThem) {
+  const fs::path state = dir / "state.json";
+  const fs::path script = Write(
+      "labels.txt", "wait until lobby 30\npress PLAY\nwait until match 30\nwait 3\ndump " + state.string() + "\n");
+  const auto r = RunProgram("--headless --log-level warning --seed 4 --script " + script.string() + DataDir());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto j = nlohmann::json::parse(ReadFile(state));
+  int shown = 0;
+  for (const auto& f : j["match"]["fighters"]) {
+    ASSERT_TRUE(f["label"].is_object()) << f.dump();
+    if (!f["label"]["shown"].get<bool>()) continue;
+    ++shown;
+    // The name's text fills its label: the texts list has it at the label's rectangle.
+    const auto atTheLabel = [&](const nlohmann::json& rect) {
+      for (int k = 0; k < 4; ++k)
+        if (std::abs(rect[k].get<float>() - f["label"]["rect"][k].get<float>()) > 0.01f) return false;
+      return true;
+    };
+    bool found = false;
+    for (const auto& t : j["texts"])
+      found = found || (t["path"].get<std::string>().find("/CharacterNameBase/") != std::string::npos &&
+                        t["label"] == f["name"] && atTheLabel(t["rect"]));
+    EXPECT_TRUE(found) << f.dump();
+  }
+  EXPECT_GT(shown, 0) << "the human's label at least shows";
 }
 
 TEST_F(ToolsTest, ABadScriptStopsWithItsLine) {

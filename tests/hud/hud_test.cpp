@@ -3,6 +3,7 @@
 // labels over the fighters, the gauge, the stick, the ranking after a match.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "match/GameResultInfoSurvival.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_events.h"
@@ -54,6 +56,15 @@ struct Hud : GameFixture {
     flow::GameManager::instance()->StartGame(GameMode::normal);
     Frames(2);
     ASSERT_TRUE(hud()->pauseButtonShown);
+  }
+  // A computer fighter of grade 3 on the floor, from the match's pool.
+  fighters::Player* ComputerFighter(const char* name) {
+    plat::GameObject* o = play()->AllocEnemy();
+    o->SetActive(true);
+    auto* e = o->GetComponent<fighters::Player>();
+    e->Init(2, fighters::PlayerInfo{3, name, 1, 1}, {0, 1, 0});
+    e->Ready(true);
+    return e;
   }
   // The human fighter falls off; the result comes up 3 s later.
   void LoseAndWaitForResult() {
@@ -178,11 +189,7 @@ TEST_F(Hud, TheRankingReplacesTheMatchAndOnlyItsNextButtonLeavesAfterTheReward) 
 
 TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
   StartMatch();
-  plat::GameObject* o = play()->AllocEnemy();
-  o->SetActive(true);
-  auto* e = o->GetComponent<fighters::Player>();
-  e->Init(2, fighters::PlayerInfo{3, "Ana", 1, 1}, {0, 1, 0});
-  e->Ready(true);
+  fighters::Player* e = ComputerFighter("Ana");
   e->SetHP(10);
   Frames(3);
   plat::Camera* cam = play()->GetCamera();
@@ -218,6 +225,44 @@ TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
   EXPECT_NE(shadowed->face()->color, name->color) << "light letters over a dark edge";
   e->hpUI->SetHP(0.25f);
   EXPECT_FLOAT_EQ(BarOf(e)->fill->fillAmount, 0.25f);
+}
+
+// A label's rectangle is worked out from its screen point alone: it must be the rectangle the
+// layout gives the drawn node, at a phone's and a wide screen's scale, for a label in the middle
+// and one moved in from the edge (its grade icon checked there), and for the human's own.
+TEST_F(Hud, ALabelsRectangleFromItsScreenPointIsTheOneDrawn) {
+  StartMatch();
+  fighters::Player* e = ComputerFighter("Ana");
+  e->body()->SetKinematic(true);
+  fighters::Player* me = play()->GetPlayerMy();
+  ASSERT_NE(e->playerInfoUI.get(), nullptr);
+  ASSERT_NE(me->playerInfoUI.get(), nullptr);
+  plat::GameObject* cam = play()->GetCamera()->gameObject();
+  const auto near = [](const plat::Rect& a, const plat::Rect& b) {
+    return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f && std::abs(a.width - b.width) < 0.01f &&
+           std::abs(a.height - b.height) < 0.01f;
+  };
+  for (glm::vec2 size : {glm::vec2(405, 720), glm::vec2(1280, 720)}) {
+    q().screenSize = size;
+    for (float side : {0.0f, 1.0f}) {
+      SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + (side ? " at the edge" : ""));
+      const glm::vec3 at = cam->position() + cam->forward() * 12.0f;
+      // Just inside the left edge: the label is moved in, its grade icon beside it.
+      const glm::vec3 edge = at - cam->right() * (side * 6.2f * size.x / size.y);
+      e->gameObject()->SetPosition(edge);
+      Frames(2);
+      ASSERT_TRUE(e->playerInfoUI->gameObject()->activeSelf());
+      for (const fighters::Player* p : {e, me}) {
+        const plat::GameObject* node = p->playerInfoUI->gameObject();
+        const plat::Rect drawn = node->GetComponent<plat::RectTransform>()->WorldRect();
+        EXPECT_TRUE(near(p->NameLabelRect(), drawn)) << p->NameLabelRect().x << " against " << drawn.x;
+        EXPECT_GT(drawn.width, 0);
+        const plat::GameObject* grade = p->playerInfoUI->GradeIcon();
+        ASSERT_NE(grade, nullptr);
+        EXPECT_TRUE(near(p->NameLabelRect(true), grade->GetComponent<plat::RectTransform>()->WorldRect()));
+      }
+    }
+  }
 }
 
 TEST_F(Hud, TheGaugeFillFollowsTheChargeAndTurnsColourWhenFull) {

@@ -11,6 +11,8 @@
 #include "flow/GameManager.h"
 #include "match/GamePlayManager.h"
 #include "support/game_fixture.h"
+#include "ui/UIManager.h"
+#include "ui/UIPlay.h"
 
 namespace {
 
@@ -24,7 +26,9 @@ struct ReplayCase {
 
 class Replay : public GameFixture {
  public:
-  explicit Replay(uint64_t seed) : GameFixture(seed) {}
+  // `watched`: read as a window would show it (the fixture's way); else nobody sees the frames,
+  // as in the simulator and the benches.
+  explicit Replay(uint64_t seed, bool watched = true) : GameFixture(seed) { scene.SetWatched(watched); }
   void TestBody() override {}
 
   // Plays 40 s of the mode with computer control on every fighter.
@@ -51,6 +55,24 @@ TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
     EXPECT_EQ(got, c.fingerprint) << "mode " << static_cast<int>(c.mode) << " seed " << c.seed
                                   << ": 0x" << std::hex << got;
   }
+}
+
+// Frames nobody sees place no label or bar (nor sort them), and play the same match: the labels
+// are only ever looked at.
+TEST(SeededReplay, FramesNobodySeesDoNoLabelWorkAndPlayTheSame) {
+  const ReplayCase cases[] = {
+      {core::GameMode::normal, 3, 0xf175a3d9f73d9777ull},
+      {core::GameMode::towerDefence, 3, 0x76be3d6ca93e3cf9ull},  // the towers' health bars too
+  };
+  for (const auto& c : cases) {
+    Replay r(c.seed, false);
+    const uint64_t got = r.Play(c.mode);
+    EXPECT_EQ(got, c.fingerprint) << "mode " << static_cast<int>(c.mode) << ": 0x" << std::hex << got;
+    EXPECT_EQ(ui::UIManager::instance()->Play()->placements(), 0u) << "mode " << static_cast<int>(c.mode);
+  }
+  Replay seen(3);
+  seen.Play(core::GameMode::normal);
+  EXPECT_GT(ui::UIManager::instance()->Play()->placements(), 0u) << "frames that are seen place them";
 }
 
 }  // namespace

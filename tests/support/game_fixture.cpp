@@ -25,6 +25,8 @@ GameFixture::GameFixture(uint64_t seed, const std::filesystem::path& assets)
   fake.audio.SetClock([this] { return scene.time().realtimeSinceStartup; });
   scene.SetResources(&resources);
   physics.Attach(scene);
+  // Tests read what a window would show, labels over fighters included.
+  scene.SetWatched(true);
 }
 
 GameFixture::~GameFixture() = default;

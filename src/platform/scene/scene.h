@@ -106,6 +106,11 @@ class Scene {
   void SetPhysics(PhysicsBackend* physics) { physics_ = physics; }
   PhysicsBackend* physics() const { return physics_; }
   void SetDrawer(FrameDrawer* d) { drawer_ = d; }
+  // Someone sees what the frames show: a window draws them, or a reader of what a window would
+  // show (a test, a script, the state dump) watches from the start. Work done only for the eye
+  // (placing and sorting the labels over fighters) is skipped in frames nobody sees.
+  bool seen() const { return drawer_ != nullptr || watched_; }
+  void SetWatched(bool on) { watched_ = on; }
 
   // Application events, delivered to every component of active objects.
   void SendApplicationPause(bool paused);
@@ -203,6 +208,7 @@ class Scene {
   std::function<void()> inputPump_;
   PhysicsBackend* physics_ = nullptr;
   FrameDrawer* drawer_ = nullptr;
+  bool watched_ = false;
   Services* services_ = nullptr;
   Resources* resources_ = nullptr;
   bool quitting_ = false;

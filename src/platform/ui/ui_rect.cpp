@@ -107,6 +107,20 @@ void RectTransform::SetPosition(const glm::vec3& world) {
   anchoredPosition += SafeDivide(glm::vec2(world) - now, parentScale);
 }
 
+RectTransform::ChildFrame RectTransform::FrameForChildren() const {
+  const Layout l = ComputeLayout();
+  return {l.pivotWorld, l.scale, l.size, pivot};
+}
+
+void RectTransform::SetPosition(const glm::vec3& world, const ChildFrame& parent) {
+  if (Fit()) return SetPosition(world);  // laid out over its parent, not by its anchors
+  // ComputeLayout's place of the pivot, from the parent's layout as given.
+  const glm::vec2 parentMin = -parent.pivot * parent.size;
+  const glm::vec2 anchorRef = glm::mix(anchorMin, anchorMax, pivot);
+  const glm::vec2 now = parent.pivotWorld + (parentMin + parent.size * anchorRef + anchoredPosition) * parent.scale;
+  anchoredPosition += SafeDivide(glm::vec2(world) - now, parent.scale);
+}
+
 glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screen) const {
   const Layout l = ComputeLayout();
   return SafeDivide(screen - l.pivotWorld, l.scale);

@@ -58,6 +58,17 @@ class RectTransform final : public Component {
   glm::vec3 position() const;
   // Moves the node so that its pivot lands on `world` (pixels; z is ignored).
   void SetPosition(const glm::vec3& world);
+  // How this node lays out its children, worked out once for placing many of them.
+  struct ChildFrame {
+    glm::vec2 pivotWorld{0};  // pixels
+    glm::vec2 scale{1};       // pixels per own unit
+    glm::vec2 size{0};        // own units
+    glm::vec2 pivot{0.5f};
+  };
+  ChildFrame FrameForChildren() const;
+  // SetPosition for a child of the node `parent` was taken from, without walking up the layout
+  // again: the same place while the parent's layout is as it was then.
+  void SetPosition(const glm::vec3& world, const ChildFrame& parent);
   // A screen point in the node's own units, relative to its pivot.
   glm::vec2 ScreenToLocal(glm::vec2 screen) const;
   bool ContainsScreenPoint(glm::vec2 screen) const { return WorldRect().Contains(screen); }
