@@ -266,7 +266,7 @@ plat::Rect RectAt(const plat::RectTransform& rt, glm::vec2 at, glm::vec2 scale) 
 
 // Pixels per unit of a name label: its layer's scale times its own.
 glm::vec2 LabelScale(const NameLabel& label, glm::vec2 layerScale) {
-  return layerScale * glm::vec2(label.gameObject()->localScale);
+  return layerScale * glm::vec2(label.gameObject()->localScale());
 }
 
 // A label's rectangle on screen: from where it was put, else (never placed) through the layout.
@@ -301,7 +301,7 @@ plat::Rect GradeRect(const NameLabel& label, const plat::RectTransform& labelRt,
   const glm::vec2 scale = LabelScale(label, layerScale);
   const glm::vec2 size = labelRt.sizeDelta;  // the label's own units
   const glm::vec2 local = -labelRt.pivot * size + size * rt->anchorMin + rt->anchoredPosition;
-  return RectAt(*rt, label.placedAt + local * scale, scale * glm::vec2(grade.localScale));
+  return RectAt(*rt, label.placedAt + local * scale, scale * glm::vec2(grade.localScale()));
 }
 
 // How far a label must move to lie wholly on the screen, a small margin in from its edges: the
