@@ -147,6 +147,14 @@ bool Renderer::SurfaceFillsView(const glm::mat4& viewProj, const glm::vec3& cent
   return true;
 }
 
+glm::ivec4 Renderer::ViewportOf(const Camera& cam, glm::ivec2 drawable) {
+  const glm::vec4 r = cam.rect;
+  const int x = static_cast<int>(std::lround(r.x * drawable.x)), y = static_cast<int>(std::lround(r.y * drawable.y));
+  const int w = std::max(1, static_cast<int>(std::lround(r.z * drawable.x)));
+  const int h = std::max(1, static_cast<int>(std::lround(r.w * drawable.y)));
+  return {x, y, w, h};
+}
+
 void Renderer::Draw(Scene& scene) {
   const glm::ivec2 drawable = glm::max(window_.drawableSize(), glm::ivec2(1));
   clock_ = scene.time().realtimeSinceStartup;
@@ -163,10 +171,30 @@ void Renderer::Draw(Scene& scene) {
   const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.2f, 0.45f, 0.75f, 1);
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
-  // A solid sea that fills the whole view paints every pixel: the colour clear would be wasted.
-  glClear(cam && SeaFillsView(*cam, drawable) ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A solid sea that fills the match view paints every pixel of it: the colour is cleared only
+  // round the view (the banner's room below it), where nothing else paints.
+  if (cam && SeaFillsView(*cam)) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    ClearAround(ViewportOf(*cam, drawable), drawable);
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (cam) DrawWorld(scene, *cam, drawable);
   DrawInterface(scene, drawable);
+}
+
+void Renderer::ClearAround(glm::ivec4 view, glm::ivec2 drawable) {
+  const int x0 = std::clamp(view.x, 0, drawable.x), y0 = std::clamp(view.y, 0, drawable.y);
+  const int x1 = std::clamp(view.x + view.z, x0, drawable.x), y1 = std::clamp(view.y + view.w, y0, drawable.y);
+  const std::array<glm::ivec4, 4> strips{glm::ivec4(0, 0, drawable.x, y0), glm::ivec4(0, y1, drawable.x, drawable.y - y1),
+                                         glm::ivec4(0, y0, x0, y1 - y0), glm::ivec4(x1, y0, drawable.x - x1, y1 - y0)};
+  glEnable(GL_SCISSOR_TEST);
+  for (const glm::ivec4& s : strips) {
+    if (s.z <= 0 || s.w <= 0) continue;
+    glScissor(s.x, s.y, s.z, s.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 glm::mat4 Renderer::WaterModel(const Water& water) {
@@ -179,11 +207,7 @@ glm::mat4 Renderer::WaterModel(const Water& water) {
 // The two waves of the water's vertex shader lift and lower it by up to 1.6 times its wave height.
 float Renderer::WaveReach(const Water& water) { return 1.6f * std::abs(water.waveHeight); }
 
-bool Renderer::SeaFillsView(const Camera& cam, glm::ivec2 drawable) const {
-  const glm::vec4 r = cam.rect;
-  if (std::lround(r.x * drawable.x) != 0 || std::lround(r.y * drawable.y) != 0 ||
-      std::lround(r.z * drawable.x) != drawable.x || std::lround(r.w * drawable.y) != drawable.y)
-    return false;
+bool Renderer::SeaFillsView(const Camera& cam) const {
   const glm::mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
   for (const Water* w : waters_) {
     if (!w->enabled() || w->color.a < 0.999f) continue;
@@ -196,11 +220,9 @@ bool Renderer::SeaFillsView(const Camera& cam, glm::ivec2 drawable) const {
 }
 
 void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
-  const glm::vec4 r = cam.rect;
-  const int x = static_cast<int>(std::lround(r.x * drawable.x)), y = static_cast<int>(std::lround(r.y * drawable.y));
-  const int w = std::max(1, static_cast<int>(std::lround(r.z * drawable.x)));
-  const int h = std::max(1, static_cast<int>(std::lround(r.w * drawable.y)));
-  glViewport(x, y, w, h);
+  const glm::ivec4 view = ViewportOf(cam, drawable);
+  const int h = view.w;
+  glViewport(view.x, view.y, view.z, view.w);
   const glm::mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
   const glm::vec3 eye = cam.gameObject()->position();
 

@@ -75,8 +75,12 @@ class Renderer : public FrameDrawer {
   static glm::mat4 WaterModel(const Water& water);
   // How far the waves take the surface above and below its object's height.
   static float WaveReach(const Water& water);
-  // A solid sea covers the whole window through the camera, so the colour clear can be left out.
-  bool SeaFillsView(const Camera& cam, glm::ivec2 drawable) const;
+  // A solid sea covers the camera's whole view, so the colour clear can be left out there.
+  bool SeaFillsView(const Camera& cam) const;
+  // The camera's view on the window in pixels: x, y, width, height.
+  static glm::ivec4 ViewportOf(const Camera& cam, glm::ivec2 drawable);
+  // Clears the colour of the window outside `view` (x, y, width, height in pixels).
+  static void ClearAround(glm::ivec4 view, glm::ivec2 drawable);
   void DrawShadows(Scene& scene, const glm::mat4& viewProj);
   void DrawInterface(Scene& scene, glm::ivec2 drawable);
   void DrawFocusRing(Scene& scene);
