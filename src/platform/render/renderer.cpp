@@ -186,8 +186,9 @@ void Renderer::Draw(Scene& scene) {
 void Renderer::ClearAround(glm::ivec4 view, glm::ivec2 drawable) {
   const int x0 = std::clamp(view.x, 0, drawable.x), y0 = std::clamp(view.y, 0, drawable.y);
   const int x1 = std::clamp(view.x + view.z, x0, drawable.x), y1 = std::clamp(view.y + view.w, y0, drawable.y);
-  const std::array<glm::ivec4, 4> strips{glm::ivec4(0, 0, drawable.x, y0), glm::ivec4(0, y1, drawable.x, drawable.y - y1),
-                                         glm::ivec4(0, y0, x0, y1 - y0), glm::ivec4(x1, y0, drawable.x - x1, y1 - y0)};
+  const std::array<glm::ivec4, 4> strips{glm::ivec4(0, 0, drawable.x, y0),
+                                         glm::ivec4(0, y1, drawable.x, drawable.y - y1), glm::ivec4(0, y0, x0, y1 - y0),
+                                         glm::ivec4(x1, y0, drawable.x - x1, y1 - y0)};
   glEnable(GL_SCISSOR_TEST);
   for (const glm::ivec4& s : strips) {
     if (s.z <= 0 || s.w <= 0) continue;
