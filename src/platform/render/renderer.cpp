@@ -1,7 +1,8 @@
 #include "platform/render/renderer.h"
 
-#include "platform/render/gl.h"
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include "platform/render/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,8 +102,11 @@ bool Renderer::Init(std::string* error) {
   glGenBuffers(1, &instanceBuffer_);
   disc_.Upload(render::BuildDisc(32));
   // Round the stage the cells of an even grid of 160 (1/160 of the side), wider far out where
-  // the sea is small on screen.
-  waterGrid_.Upload(render::BuildGrid(64, 0.4f, 8, &waterPatches_));
+  // the sea is small on screen; patches of 2 × 2 cells, small enough that those under the floor
+  // can be left out.
+  render::MeshData grid = render::BuildGrid(64, 0.4f, 2, &waterPatches_);
+  waterGrid_.Upload(grid);
+  waterGridIndices_ = std::move(grid.indices);
 
   if (!particles_.Init(&why)) {
     if (error) *error = "the particle program did not build: " + why;
@@ -237,6 +241,7 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   const int uiLayer = scene.LayerIndex("UI");
   std::erase_if(meshes, [uiLayer](const MeshRenderer* m) { return m->gameObject()->layer == uiLayer; });
   DrawMeshes(meshes, viewProj, eye, static_cast<float>(h));
+  FindFloorCover();
   DrawWater(cam, viewProj, eye);
   DrawShadows(scene, viewProj);
   particles_.Draw(scene, cam, viewProj);
@@ -286,6 +291,7 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
   auto& translucent = translucentScratch_;
   translucent.clear();
   placed_.clear();
+  solidPlaced_ = 0;
   for (MeshRenderer* m : meshes) {
     if (!m->enabled() || !m->visible || m->color.a <= 0 || !m->gameObject()->activeInHierarchy()) continue;
     if (m->color.a < 0.999f) {
@@ -304,6 +310,7 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
     return a.depth < b.depth;
   });
   const size_t solid = placed_.size();
+  solidPlaced_ = solid;
   std::stable_sort(translucent.begin(), translucent.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   for (auto& [d, m] : translucent) place(m);
@@ -368,23 +375,46 @@ void Renderer::DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     // Only the patches of the grid that reach into view (most of the wide sea is behind the
-    // camera or beyond the edges of the picture); neighbouring ones in one draw.
-    uint32_t first = 0, count = 0;
+    // camera or beyond the edges of the picture) and that the floor does not hide, in one draw.
+    const glm::vec4 depthRow = glm::row(viewProj, 3);
+    const float nearest = 1.01f * cam.nearClipPlane;
+    waterDrawn_.clear();
     for (const render::GridPatch& p : waterPatches_) {
       const glm::vec2 mid = 0.5f * (p.min + p.max) * side, half = 0.5f * (p.max - p.min) * side;
       const glm::vec3 centre = glm::vec3(model[3]) + glm::vec3(mid.x, 0, mid.y);
-      if (volume.Misses(centre, glm::length(glm::vec3(half.x, reach, half.y)))) {
-        waterGrid_.DrawRange(first, static_cast<int>(count));
-        count = 0;
-        continue;
-      }
-      if (count == 0) first = p.firstIndex;
-      count += p.indexCount;
+      if (volume.Misses(centre, glm::length(glm::vec3(half.x, reach, half.y)))) continue;
+      const glm::vec3 extent(half.x, reach + 0.01f, half.y);
+      if (floorCover_.Hides(eye, centre - extent, centre + extent, depthRow, nearest)) continue;
+      const auto first = waterGridIndices_.begin() + p.firstIndex;
+      waterDrawn_.insert(waterDrawn_.end(), first, first + p.indexCount);
     }
-    waterGrid_.DrawRange(first, static_cast<int>(count));
+    waterGrid_.DrawIndices(waterDrawn_);
     glDisable(GL_BLEND);
   }
   glEnable(GL_CULL_FACE);
+}
+
+void Renderer::FindFloorCover() {
+  floorCover_.Clear();
+  constexpr size_t kDetails = render::kShapeSlices.size();
+  for (size_t i = 0; i < solidPlaced_; ++i) {
+    const Placed& p = placed_[i];
+    if (static_cast<MeshShape>(p.batch / 2 / kDetails) != MeshShape::Box) continue;
+    // Only boxes standing straight, their sides along x and z: their tops are level rectangles.
+    const glm::mat4& m = p.instance.model;
+    const glm::vec3 x(m[0]), y(m[1]), z(m[2]);
+    auto along = [](float a, float b, float c) { return std::abs(b) + std::abs(c) <= 1e-4f * std::abs(a); };
+    const bool upright =
+        along(y.y, y.x, y.z) && std::abs(x.y) + std::abs(z.y) <= 1e-4f * (std::abs(x.x) + std::abs(x.z));
+    if (!upright) continue;
+    glm::vec2 half;
+    if (along(x.x, x.y, x.z) && along(z.z, z.x, z.y)) half = 0.5f * glm::vec2(std::abs(x.x), std::abs(z.z));
+    else if (along(x.z, x.x, x.y) && along(z.x, z.y, z.z)) half = 0.5f * glm::vec2(std::abs(z.x), std::abs(x.z));
+    else continue;
+    const glm::vec2 centre(m[3].x, m[3].z);
+    floorCover_.Add(m[3].y + 0.5f * std::abs(y.y), centre - half, centre + half);
+  }
+  floorCover_.Build();
 }
 
 void Renderer::DrawShadows(Scene& scene, const glm::mat4& viewProj) {
