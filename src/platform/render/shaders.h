@@ -23,6 +23,19 @@ vec3 Lit(vec3 colour, vec3 n) {
   float diffuse = max((dot(n, uLightDirection) + 0.25) / 1.25, 0.0);
   return colour * (ambient + uLightColour * diffuse);
 }
+// A soft highlight and a faint rim for a unit normal and a unit direction towards the eye.
+float Shine(vec3 n, vec3 v) {
+  vec3 h = normalize(v + uLightDirection);
+  // Powers by repeated products: the software renderer's pow is many times dearer.
+  float s2 = max(dot(n, h), 0.0);
+  s2 *= s2;
+  float s8 = s2 * s2;
+  s8 *= s8;
+  float s32 = s8 * s8;
+  s32 *= s32;
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  return s32 * 0.18 + edge * edge * edge * 0.12;
+}
 )";
 
 inline constexpr const char* kLitVertex = R"(
@@ -34,20 +47,22 @@ layout(location = 9) in vec4 aColour;
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 #ifdef FLAT_FACES
-flat out vec3 vNormal;
 flat out vec3 vLit;
+out float vShine;  // the highlight and the rim
 #else
 out vec3 vNormal;
-#endif
 out vec3 vView;  // towards the eye, not normalised: linear across a triangle
+#endif
 flat out vec4 vColour;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
+#ifdef FLAT_FACES
+  vec3 n = normalize(aNormalMatrix * aNormal);
+  vLit = Lit(aColour.rgb, n);
+  vShine = Shine(n, normalize(uEye - world.xyz));
+#else
   vView = uEye - world.xyz;
   vNormal = aNormalMatrix * aNormal;
-#ifdef FLAT_FACES
-  vNormal = normalize(vNormal);
-  vLit = Lit(aColour.rgb, vNormal);
 #endif
   vColour = aColour;
   gl_Position = uViewProjection * world;
@@ -56,35 +71,21 @@ void main() {
 
 inline constexpr const char* kLitFragment = R"(
 #ifdef FLAT_FACES
-flat in vec3 vNormal;
 flat in vec3 vLit;
+in float vShine;
 #else
 in vec3 vNormal;
-#endif
 in vec3 vView;
+#endif
 flat in vec4 vColour;
 out vec4 fragColour;
 void main() {
 #ifdef FLAT_FACES
-  vec3 n = vNormal;
-  vec3 lit = vLit;
+  fragColour = vec4(vLit + vec3(vShine), vColour.a);
 #else
   vec3 n = normalize(vNormal);
-  vec3 lit = Lit(vColour.rgb, n);
+  fragColour = vec4(Lit(vColour.rgb, n) + vec3(Shine(n, normalize(vView))), vColour.a);
 #endif
-  vec3 v = normalize(vView);
-  vec3 h = normalize(v + uLightDirection);
-  // Powers by repeated products: the software renderer's pow is many times dearer.
-  float s2 = max(dot(n, h), 0.0);
-  s2 *= s2;
-  float s8 = s2 * s2;
-  s8 *= s8;
-  float s32 = s8 * s8;
-  s32 *= s32;
-  float highlight = s32 * 0.18;
-  float edge = 1.0 - max(dot(n, v), 0.0);
-  float rim = edge * edge * edge * 0.12;
-  fragColour = vec4(lit + vec3(highlight + rim), vColour.a);
 }
 )";
 
