@@ -8,8 +8,9 @@ namespace plat::render::shaders {
 // Lit shapes: one directional light, a sky-and-ground ambient and a soft highlight. Drawn in
 // instances: each shape's placement, normal matrix and colour come per instance (ShapeInstance in
 // gl_objects.h). Both stages start with kLitLight; with FLAT_FACES defined (boxes and planes,
-// whose faces are flat) the lit colour is worked out once per face in the vertex shader and only
-// the highlight is left to each pixel.
+// whose faces are flat) the lit colour is worked out once per face and the highlight and rim at
+// each corner in the vertex shader, blended across the face (no visible difference from working
+// them out for each pixel), so the pixels only add them up.
 inline constexpr const char* kLitLight = R"(
 uniform vec3 uLightDirection;   // towards the light
 uniform vec3 uLightColour;
