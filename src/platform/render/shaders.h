@@ -92,7 +92,8 @@ void main() {
 
 // The water: a gently waving surface whose ripples catch the light, fading into the sky far away.
 // Four ripples travel over it; the vertex shader works out what is linear across a triangle (each
-// ripple's phase, the way to the eye) so that the pixels only turn phases into slopes.
+// ripple's phase) or near enough (the way to the eye, whose direction turns little across a cell)
+// so that the pixels only turn phases into slopes.
 inline constexpr const char* kWaterVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
@@ -104,7 +105,7 @@ uniform float uWaveLength;
 uniform float uWaveSpeed;
 uniform float uFogStart;
 uniform float uFogEnd;
-out vec3 vView;   // towards the eye, not normalised: linear across a triangle
+out vec3 vView;   // towards the eye, unit long at the corners: near enough across a cell
 out vec4 vPhase;  // each ripple's phase in turns: linear in the position too
 out float vFog;   // 0 where the fog starts, 1 where it is whole
 // The ripples: directions (x and z), wave numbers and speeds relative to the sea's own.
@@ -121,7 +122,7 @@ void main() {
                             0.6 * sin(k * 0.7 * (world.z * 0.87 - world.x * 0.5) + t * 1.3));
   // The time's part is the same for every vertex: its whole turns can go.
   vPhase = (kDirectionX * world.x + kDirectionZ * world.z) * (kNumber / wavelength) + fract(t * kSpeed / 6.2831853);
-  vView = uEye - world.xyz;
+  vView = normalize(uEye - world.xyz);
   vFog = (distance(uEye.xz, world.xz) - uFogStart) / max(uFogEnd - uFogStart, 0.01);
   gl_Position = uViewProjection * world;
 }
@@ -153,7 +154,7 @@ void main() {
   vec4 c = cosTurns(vPhase);
   vec2 s = vec2(dot(c, kSlopeX), dot(c, kSlopeZ)) * (uWaveHeight * 6.2831853 / max(uWaveLength, 0.01));
   vec3 n = normalize(vec3(-s.x, 1.0, -s.y));
-  vec3 v = normalize(vView);
+  vec3 v = vView;
   float facing = clamp(dot(n, v), 0.0, 1.0);
   vec3 colour = mix(uColour.rgb, uDeepColour.rgb, facing * 0.55);
   vec3 h = normalize(v + uLightDirection);  // normalised when set
