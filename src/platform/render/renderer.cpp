@@ -106,6 +106,12 @@ bool Renderer::Init(std::string* error) {
   // can be left out.
   render::MeshData grid = render::BuildGrid(64, 0.4f, 2, &waterPatches_);
   waterGrid_.Upload(grid);
+  // Each cell is six indices, its corners the first and the third (see BuildGrid).
+  waterCells_.clear();
+  for (size_t i = 0; i + 5 < grid.indices.size(); i += 6) {
+    const glm::vec3 a = grid.vertices[grid.indices[i]].position, d = grid.vertices[grid.indices[i + 2]].position;
+    waterCells_.push_back({glm::min(a.x, d.x), glm::min(a.z, d.z), glm::max(a.x, d.x), glm::max(a.z, d.z)});
+  }
   waterGridIndices_ = std::move(grid.indices);
 
   if (!particles_.Init(&why)) {
@@ -379,14 +385,24 @@ void Renderer::DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm
     const glm::vec4 depthRow = glm::row(viewProj, 3);
     const float nearest = 1.01f * cam.nearClipPlane;
     waterDrawn_.clear();
+    const glm::vec3 origin(model[3]);
+    const glm::vec2 scale(model[0][0], model[2][2]);
+    auto hidden = [&](glm::vec2 min, glm::vec2 max) {
+      const glm::vec3 lo = origin + glm::vec3(min.x * scale.x, -reach - 0.01f, min.y * scale.y);
+      const glm::vec3 hi = origin + glm::vec3(max.x * scale.x, reach + 0.01f, max.y * scale.y);
+      return floorCover_.Hides(eye, lo, hi, depthRow, nearest);
+    };
     for (const render::GridPatch& p : waterPatches_) {
       const glm::vec2 mid = 0.5f * (p.min + p.max) * side, half = 0.5f * (p.max - p.min) * side;
-      const glm::vec3 centre = glm::vec3(model[3]) + glm::vec3(mid.x, 0, mid.y);
-      if (volume.Misses(centre, glm::length(glm::vec3(half.x, reach, half.y)))) continue;
-      const glm::vec3 extent(half.x, reach + 0.01f, half.y);
-      if (floorCover_.Hides(eye, centre - extent, centre + extent, depthRow, nearest)) continue;
-      const auto first = waterGridIndices_.begin() + p.firstIndex;
-      waterDrawn_.insert(waterDrawn_.end(), first, first + p.indexCount);
+      const glm::vec3 centre = origin + glm::vec3(mid.x, 0, mid.y);
+      if (volume.Misses(centre, glm::length(glm::vec3(half.x, reach, half.y))) || hidden(p.min, p.max)) continue;
+      // A patch along the edge of the floor: its cells one by one.
+      for (uint32_t i = p.firstIndex; i < p.firstIndex + p.indexCount; i += 6) {
+        const glm::vec4& c = waterCells_[i / 6];
+        if (floorCover_.levels() > 0 && hidden({c.x, c.y}, {c.z, c.w})) continue;
+        const auto first = waterGridIndices_.begin() + i;
+        waterDrawn_.insert(waterDrawn_.end(), first, first + 6);
+      }
     }
     waterGrid_.DrawIndices(waterDrawn_);
     glDisable(GL_BLEND);

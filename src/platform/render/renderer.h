@@ -96,6 +96,7 @@ class Renderer : public FrameDrawer {
   render::GpuMesh disc_, waterGrid_;
   std::vector<render::GridPatch> waterPatches_;  // the grid's triangles by patch
   std::vector<uint32_t> waterGridIndices_;       // all of them, patch by patch
+  std::vector<glm::vec4> waterCells_;            // each cell's x and z bounds: min x, min z, max x, max z
   std::vector<uint32_t> waterDrawn_;             // this frame's patches' indices
   render::LevelCover floorCover_;
   render::ParticlePass particles_;
