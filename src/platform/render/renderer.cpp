@@ -373,6 +373,7 @@ void Renderer::DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm
     water_.Set("uDeepColour", wtr->deepColor);
     water_.Set("uWaveHeight", wtr->waveHeight);
     water_.Set("uWaveLength", wtr->waveLength);
+    water_.Set("uSlopeScale", wtr->waveHeight * 6.2831853f / std::max(wtr->waveLength, 0.01f));
     water_.Set("uWaveSpeed", wtr->waveSpeed);
     water_.Set("uFogStart", side * 0.08f);
     water_.Set("uFogEnd", side * 0.45f);

@@ -136,8 +136,7 @@ uniform vec4 uColour;
 uniform vec4 uDeepColour;
 uniform vec3 uLightDirection;
 uniform vec4 uFogColour;
-uniform float uWaveHeight;
-uniform float uWaveLength;
+uniform float uSlopeScale;  // wave height × 2 pi / wave length
 out vec4 fragColour;
 // The ripples' slopes along x and along z for a cosine of 1: direction × amplitude × wave number,
 // in the sea's wave height and wave number.
@@ -152,14 +151,19 @@ vec4 cosTurns(vec4 t) {
 }
 void main() {
   vec4 c = cosTurns(vPhase);
-  vec2 s = vec2(dot(c, kSlopeX), dot(c, kSlopeZ)) * (uWaveHeight * 6.2831853 / max(uWaveLength, 0.01));
-  vec3 n = normalize(vec3(-s.x, 1.0, -s.y));
+  vec2 s = vec2(dot(c, kSlopeX), dot(c, kSlopeZ)) * uSlopeScale;
+  // The normal is (-s.x, 1, -s.y) over its length r: its products with the way to the eye and to
+  // the light come without building it, and the half-way vector's from those two over the
+  // half-way vector's length (one square root fewer than normalising both).
+  float r = inversesqrt(1.0 + dot(s, s));
   vec3 v = vView;
-  float facing = clamp(dot(n, v), 0.0, 1.0);
+  float nv = (v.y - dot(s, v.xz)) * r;
+  float nl = (uLightDirection.y - dot(s, uLightDirection.xz)) * r;
+  float facing = clamp(nv, 0.0, 1.0);
   vec3 colour = mix(uColour.rgb, uDeepColour.rgb, facing * 0.55);
-  vec3 h = normalize(v + uLightDirection);  // normalised when set
   // The 90th power of the highlight as 64 + 16 + 8 + 2, by products (pow is dear in software).
-  float s2 = max(dot(n, h), 0.0);
+  float nh = (nv + nl) * inversesqrt(dot(v, v) + 2.0 * dot(v, uLightDirection) + 1.0);
+  float s2 = max(nh, 0.0);
   s2 *= s2;
   float s8 = s2 * s2;
   s8 *= s8;
