@@ -170,27 +170,43 @@ void CaptureErrors(plat::LogLevel level, std::string_view text, void*) {
   if (g_errors && level == plat::LogLevel::Error) g_errors->emplace_back(text);
 }
 
+// A bare scene holding only a sound manager made from a template of the test's own, with the
+// errors logged while it lives kept in `errors`.
+struct SoundDataScene {
+  explicit SoundDataScene(bool withOutput = true) {
+    if (!withOutput) fake.get()->audio = nullptr;
+    scene.SetServices(fake.get());
+    scene.SetResources(&resources);
+    g_errors = &errors;
+    plat::SetLogHook(&CaptureErrors, nullptr);
+  }
+  ~SoundDataScene() { StopCapture(); }
+  SoundManager* Make(const char* json) {
+    plat::TemplateNode t{plat::Json::parse(json), "test"};
+    return scene.Instantiate(t) ? SoundManager::instance() : nullptr;
+  }
+  void StopCapture() {
+    plat::SetLogHook(nullptr, nullptr);
+    g_errors = nullptr;
+  }
+  fakes::FakeServices fake;
+  plat::Resources resources{BRAWLER_ASSETS_DIR};
+  plat::Scene scene;
+  core::GameSceneScope scope{&scene, core::Managers::onDemand};
+  std::vector<std::string> errors;
+};
+
 // A sound manager built from a template of our own in a bare scene.
 TEST(SoundData, AMissingClipARepeatedTypeAndAnUnknownTypeAreLoggedAndPlayNothing) {
-  fakes::FakeServices fake;
-  plat::Resources resources(BRAWLER_ASSETS_DIR);
-  plat::Scene scene;
-  core::GameSceneScope scope(&scene, core::Managers::onDemand);
-  scene.SetServices(fake.get());
-  scene.SetResources(&resources);
-  std::vector<std::string> errors;
-  g_errors = &errors;
-  plat::SetLogHook(&CaptureErrors, nullptr);
-  plat::TemplateNode t{plat::Json::parse(R"({ "name": "Sound", "components": [ {
+  SoundDataScene bare;
+  SoundManager* sound = bare.Make(R"({ "name": "Sound", "components": [ {
       "type": "SoundManager", "BGSound": "Sounds/NoSuchMusic",
       "soundList": [ { "type": "hop", "clip": "Sounds/NoSuchClip" },
                      { "type": "tap", "clip": "Sounds/Tap" },
                      { "type": "tap", "clip": "Sounds/Hop" },
                      { "type": "boing", "clip": "Sounds/Hop" },
-                     { "type": "bump", "clip": "../../etc/passwd" } ] } ] })"),
-                       "test"};
-  ASSERT_NE(scene.Instantiate(t), nullptr);
-  SoundManager* sound = SoundManager::instance();
+                     { "type": "bump", "clip": "../../etc/passwd" } ] } ] })");
+  ASSERT_NE(sound, nullptr);
   sound->PlayerSND(EffectSoundType::hop);
   sound->PlayerSND(EffectSoundType::hop);
   sound->PlayerSND(EffectSoundType::bump);
@@ -198,8 +214,8 @@ TEST(SoundData, AMissingClipARepeatedTypeAndAnUnknownTypeAreLoggedAndPlayNothing
   sound->SetWeaponSound("Sounds/NoSuchWeapon");
   sound->PlayerWeaponSND();
   sound->PlayerSND(EffectSoundType::tap);
-  plat::SetLogHook(nullptr, nullptr);
-  g_errors = nullptr;
+  bare.StopCapture();
+  const std::vector<std::string>& errors = bare.errors;
 
   auto logged = [&](const std::string& part) {
     size_t n = 0;
@@ -214,35 +230,24 @@ TEST(SoundData, AMissingClipARepeatedTypeAndAnUnknownTypeAreLoggedAndPlayNothing
   EXPECT_EQ(logged("\"boing\" is no sound type"), 1u);
   EXPECT_EQ(logged("no sound clip for the sound type hop"), 1u) << "logged once, not at every hop";
   // Only the one clip that exists was played: the first one listed for "tap".
-  ASSERT_EQ(fake.audio.events().size(), 1u);
-  EXPECT_EQ(fake.audio.events()[0].clip, "Sounds/Tap");
+  ASSERT_EQ(bare.fake.audio.events().size(), 1u);
+  EXPECT_EQ(bare.fake.audio.events()[0].clip, "Sounds/Tap");
 }
 
 // Without a sound output the lobby's music is not decoded, but the match start decodes every
 // clip a match plays, so a missing one is still told, once.
 TEST(SoundData, WithoutAnOutputTheMatchStartStillTellsAMissingClip) {
-  fakes::FakeServices fake;
-  fake.get()->audio = nullptr;
-  plat::Resources resources(BRAWLER_ASSETS_DIR);
-  plat::Scene scene;
-  core::GameSceneScope scope(&scene, core::Managers::onDemand);
-  scene.SetServices(fake.get());
-  scene.SetResources(&resources);
-  std::vector<std::string> errors;
-  g_errors = &errors;
-  plat::SetLogHook(&CaptureErrors, nullptr);
-  plat::TemplateNode t{plat::Json::parse(R"({ "name": "Sound", "components": [ {
+  SoundDataScene bare(/*withOutput=*/false);
+  SoundManager* sound = bare.Make(R"({ "name": "Sound", "components": [ {
       "type": "SoundManager", "BGSound": "Sounds/NoSuchMusic",
-      "soundList": [ { "type": "hop", "clip": "Sounds/NoSuchClip" } ] } ] })"),
-                       "test"};
-  ASSERT_NE(scene.Instantiate(t), nullptr);
-  SoundManager* sound = SoundManager::instance();
+      "soundList": [ { "type": "hop", "clip": "Sounds/NoSuchClip" } ] } ] })");
+  ASSERT_NE(sound, nullptr);
   sound->PlayBGSND();
-  const std::vector<std::string> beforeMatch = errors;
+  const std::vector<std::string> beforeMatch = bare.errors;
   sound->LoadMatchSounds();
   sound->LoadMatchSounds();
-  plat::SetLogHook(nullptr, nullptr);
-  g_errors = nullptr;
+  bare.StopCapture();
+  const std::vector<std::string>& errors = bare.errors;
   EXPECT_TRUE(beforeMatch.empty()) << beforeMatch.front();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("Sounds/NoSuchClip is missing"), std::string::npos) << errors[0];
