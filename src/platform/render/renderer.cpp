@@ -421,9 +421,7 @@ void Renderer::FindFloorCover() {
     const glm::mat4& m = p.instance.model;
     const glm::vec3 x(m[0]), y(m[1]), z(m[2]);
     auto along = [](float a, float b, float c) { return std::abs(b) + std::abs(c) <= 1e-4f * std::abs(a); };
-    const bool upright =
-        along(y.y, y.x, y.z) && std::abs(x.y) + std::abs(z.y) <= 1e-4f * (std::abs(x.x) + std::abs(x.z));
-    if (!upright) continue;
+    if (!along(y.y, y.x, y.z)) continue;
     glm::vec2 half;
     if (along(x.x, x.y, x.z) && along(z.z, z.x, z.y)) half = 0.5f * glm::vec2(std::abs(x.x), std::abs(z.z));
     else if (along(x.z, x.x, x.y) && along(z.x, z.y, z.z)) half = 0.5f * glm::vec2(std::abs(z.x), std::abs(x.z));

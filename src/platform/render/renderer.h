@@ -6,10 +6,11 @@
 // ambient (translucent ones after the solid ones, far to near; the solid ones in instances, one
 // draw per shape; round shapes small on screen with fewer triangles, those wholly off screen not
 // at all); the Water surfaces with their waves (in one draw, leaving out the patches off screen
-// and those wholly under the floor: the level tops of solid upright boxes); BlobShadow discs on the floor;
-// ParticleEmitter particles as camera-facing soft discs. The interface pass: each root Canvas in sorting order, its
-// nodes in tree order (see ui_painter.h for the primitives); a node with a ModelView draws the models below it into its
-// rectangle with a camera of its own (ui_model_view.h), in turn.
+// and those wholly under the floor: the level tops of solid upright boxes); BlobShadow discs on
+// the floor; ParticleEmitter particles as camera-facing soft discs. The interface pass: each root
+// Canvas in sorting order, its nodes in tree order (see ui_painter.h for the primitives); a node
+// with a ModelView draws the models below it into its rectangle with a camera of its own
+// (ui_model_view.h), in turn.
 //
 // The drawable size of the window sets the viewport and every camera's and canvas's screen size
 // each frame, so a resized or high-density window keeps its picture right.
@@ -97,7 +98,7 @@ class Renderer : public FrameDrawer {
   std::vector<render::GridPatch> waterPatches_;  // the grid's triangles by patch
   std::vector<uint32_t> waterGridIndices_;       // all of them, patch by patch
   std::vector<glm::vec4> waterCells_;            // each cell's x and z bounds: min x, min z, max x, max z
-  std::vector<uint32_t> waterDrawn_;             // this frame's patches' indices
+  std::vector<uint32_t> waterDrawn_;             // this frame's cells' indices
   render::LevelCover floorCover_;
   render::ParticlePass particles_;
   render::UiPainter painter_;
