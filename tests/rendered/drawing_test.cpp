@@ -10,17 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/desktop/window.h"
+#include "platform/render/level_cover.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
 #include "platform/scene/blob_shadow.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/mesh_renderer.h"
-#include "platform/render/renderer.h"
-#include "platform/render/screenshot.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/water.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
-#include "platform/scene/water.h"
-#include "platform/desktop/window.h"
 #include "rendered/pixels.h"
 
 namespace {
@@ -210,6 +211,78 @@ TEST_F(Drawing, TheSkyIsClearedWheneverTheSeaLeavesPartOfTheViewOpen) {
   p = DrawAndRead();
   EXPECT_TRUE(p.Near(p.At(320, 5), {255, 0, 0}, 3)) << "the sky is this frame's background";
   EXPECT_FALSE(p.Near(p.At(320, 354), {255, 0, 0}, 3)) << "the sea below";
+}
+
+// A match view above the banner's room over a sea that fills it: the room below gets this
+// frame's background, the view the sea.
+TEST_F(Drawing, TheRoomRoundAViewTheSeaFillsTakesThisFramesBackground) {
+  auto* sea = scene.CreateObject("Water");
+  sea->localPosition = {0, -1, 0};
+  sea->AddComponent<plat::Water>();
+  camObj->localPosition = {0, 9, -11};
+  camObj->localRotation = glm::quat(glm::radians(glm::vec3(50, 0, 0)));
+  cam->rect = {0, 0.2f, 1, 0.8f};
+  for (const glm::vec4 bg : {glm::vec4(1, 0, 0, 1), glm::vec4(0, 1, 0, 1)}) {
+    cam->backgroundColor = bg;
+    const Pixels p = DrawAndRead();
+    const glm::ivec3 want(glm::vec3(bg) * 255.0f);
+    EXPECT_TRUE(p.Near(p.At(5, 355), want, 3)) << "the room below the view, background " << want.r << "," << want.g;
+    EXPECT_TRUE(p.Near(p.At(634, 300), want, 3)) << "its right end";
+    EXPECT_FALSE(p.Near(p.At(320, 150), want, 40)) << "the sea in the view";
+  }
+}
+
+// The sea under a floor of boxes is left out where the floor hides it, but shows through a
+// missing box and round a box lifted off the floor's level.
+TEST_F(Drawing, TheSeaShowsThroughAHoleInTheFloor) {
+  auto* sea = scene.CreateObject("Water");
+  sea->localPosition = {0, -1.6f, 0};
+  sea->AddComponent<plat::Water>()->waveHeight = 0;
+  camObj->localPosition = {0, 14, -12};
+  camObj->localRotation = glm::quat(glm::radians(glm::vec3(50, 0, 0)));
+  const glm::vec4 floorColour(0.9f, 0.85f, 0.7f, 1);
+  for (int x = -3; x <= 3; ++x)
+    for (int z = -3; z <= 3; ++z)
+      if (x != 1 || z != 0) Shape(plat::MeshShape::Box, {x * 3.0f, -0.5f, z * 3.0f}, floorColour, {3, 1, 3});
+  const Pixels p = DrawAndRead();
+  const glm::vec3 hole = p.MeanAround(cam->WorldToScreenPoint({3, -1.6f, 0}), 3);
+  EXPECT_GT(hole.b, hole.r + 50) << "the sea through the hole";
+  const glm::vec3 floorPx = p.MeanAround(cam->WorldToScreenPoint({-3, 0, 0}), 3);
+  EXPECT_GT(floorPx.r, floorPx.b + 20) << "the floor round it";
+}
+
+// Level rectangles hide a box below them from an eye above when every line of sight to the box
+// crosses them: across a seam of touching or overlapping ones, not through a gap, past their
+// edge, in front of the near plane or from below.
+TEST(FloorCover, ABoxIsHiddenOnlyWhenEveryLineOfSightCrossesTheRectangles) {
+  struct Case {
+    const char* what;
+    float rightFrom, rightY;  // the right-hand rectangle's left edge and height (the left one at 0)
+    glm::vec3 lo, hi;         // the box
+    float eyeY, nearest;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"under the seam of two touching rectangles", 0, 0, {-1, -2, -1}, {1, -1.5f, 1}, 10, 0.3f, true},
+      {"under two that overlap", -0.5f, 0, {-1, -2, -1}, {1, -1.5f, 1}, 10, 0.3f, true},
+      {"heights a ten-thousandth apart are one level", 0, 1e-4f, {-1, -2, -1}, {1, -1.5f, 1}, 10, 0.3f, true},
+      {"a gap between them", 0.1f, 0, {-1, -2, -1}, {1, -1.5f, 1}, 10, 0.3f, false},
+      {"a step between them", 0, 0.2f, {-1, -2, -1}, {1, -1.5f, 1}, 10, 0.3f, false},
+      {"reaching past their far edge", 0, 0, {2, -2, -1}, {5, -1.5f, 1}, 10, 0.3f, false},
+      {"lines of sight crossing before the near plane", 0, 0, {-1, -2, -1}, {1, -1.5f, 1}, 10, 10.5f, false},
+      {"a box reaching above them", 0, 0, {-1, -2, -1}, {1, 0.5f, 1}, 10, 0.3f, false},
+      {"the eye below them", 0, 0, {-1, -2, -1}, {1, -1.5f, 1}, -0.5f, 0.3f, false},
+  };
+  plat::render::LevelCover cover;
+  for (const Case& c : cases) {
+    cover.Clear();
+    cover.Add(0, {-4, -4}, {0, 4});
+    cover.Add(c.rightY, {c.rightFrom, -4}, {4, 4});
+    cover.Build();
+    // Looking straight down: the depth along the view is the height below the eye.
+    const glm::vec4 depthRow(0, -1, 0, c.eyeY);
+    EXPECT_EQ(cover.Hides({0, c.eyeY, 0}, c.lo, c.hi, depthRow, c.nearest), c.hidden) << c.what;
+  }
 }
 
 // Whether a wavy square sea covers a view: every corner's line of sight must come down through

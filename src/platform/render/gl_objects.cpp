@@ -115,10 +115,14 @@ void GpuMesh::Draw() const {
   glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
-void GpuMesh::DrawRange(uint32_t first, int count) const {
-  if (count <= 0) return;
+void GpuMesh::DrawIndices(const std::vector<uint32_t>& indices) {
+  indexCount_ = static_cast<int>(indices.size());
+  if (indices.empty()) return;
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
 void GpuMesh::DrawInstances(uint32_t instances, size_t first, int count) {

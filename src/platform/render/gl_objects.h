@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/meshes.h"
 
@@ -53,8 +54,9 @@ class GpuMesh {
 
   void Upload(const MeshData& data);
   void Draw() const;
-  // The triangles of `count` indices from the `first` on.
-  void DrawRange(uint32_t first, int count) const;
+  // These indices become the mesh's (a fresh buffer each time: the last draw may still read the
+  // old one) and their triangles are drawn.
+  void DrawIndices(const std::vector<uint32_t>& indices);
   // `count` copies, one per ShapeInstance of `instances` (a buffer) from the `first` on.
   void DrawInstances(uint32_t instances, size_t first, int count);
 

@@ -1,7 +1,8 @@
 #include "platform/render/renderer.h"
 
-#include "platform/render/gl.h"
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include "platform/render/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,8 +102,17 @@ bool Renderer::Init(std::string* error) {
   glGenBuffers(1, &instanceBuffer_);
   disc_.Upload(render::BuildDisc(32));
   // Round the stage the cells of an even grid of 160 (1/160 of the side), wider far out where
-  // the sea is small on screen.
-  waterGrid_.Upload(render::BuildGrid(64, 0.4f, 8, &waterPatches_));
+  // the sea is small on screen; patches of 2 × 2 cells, small enough that those under the floor
+  // can be left out.
+  render::MeshData grid = render::BuildGrid(64, 0.4f, 2, &waterPatches_);
+  waterGrid_.Upload(grid);
+  // Each cell is six indices, its corners the first and the third (see BuildGrid).
+  waterCells_.clear();
+  for (size_t i = 0; i + 5 < grid.indices.size(); i += 6) {
+    const glm::vec3 a = grid.vertices[grid.indices[i]].position, d = grid.vertices[grid.indices[i + 2]].position;
+    waterCells_.push_back({glm::min(a.x, d.x), glm::min(a.z, d.z), glm::max(a.x, d.x), glm::max(a.z, d.z)});
+  }
+  waterGridIndices_ = std::move(grid.indices);
 
   if (!particles_.Init(&why)) {
     if (error) *error = "the particle program did not build: " + why;
@@ -147,6 +157,14 @@ bool Renderer::SurfaceFillsView(const glm::mat4& viewProj, const glm::vec3& cent
   return true;
 }
 
+glm::ivec4 Renderer::ViewportOf(const Camera& cam, glm::ivec2 drawable) {
+  const glm::vec4 r = cam.rect;
+  const int x = static_cast<int>(std::lround(r.x * drawable.x)), y = static_cast<int>(std::lround(r.y * drawable.y));
+  const int w = std::max(1, static_cast<int>(std::lround(r.z * drawable.x)));
+  const int h = std::max(1, static_cast<int>(std::lround(r.w * drawable.y)));
+  return {x, y, w, h};
+}
+
 void Renderer::Draw(Scene& scene) {
   const glm::ivec2 drawable = glm::max(window_.drawableSize(), glm::ivec2(1));
   clock_ = scene.time().realtimeSinceStartup;
@@ -163,10 +181,31 @@ void Renderer::Draw(Scene& scene) {
   const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.2f, 0.45f, 0.75f, 1);
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
-  // A solid sea that fills the whole view paints every pixel: the colour clear would be wasted.
-  glClear(cam && SeaFillsView(*cam, drawable) ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A solid sea that fills the match view paints every pixel of it: the colour is cleared only
+  // round the view (the banner's room below it), where nothing else paints.
+  if (cam && SeaFillsView(*cam)) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    ClearAround(ViewportOf(*cam, drawable), drawable);
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (cam) DrawWorld(scene, *cam, drawable);
   DrawInterface(scene, drawable);
+}
+
+void Renderer::ClearAround(glm::ivec4 view, glm::ivec2 drawable) {
+  const int x0 = std::clamp(view.x, 0, drawable.x), y0 = std::clamp(view.y, 0, drawable.y);
+  const int x1 = std::clamp(view.x + view.z, x0, drawable.x), y1 = std::clamp(view.y + view.w, y0, drawable.y);
+  const std::array<glm::ivec4, 4> strips{glm::ivec4(0, 0, drawable.x, y0),
+                                         glm::ivec4(0, y1, drawable.x, drawable.y - y1), glm::ivec4(0, y0, x0, y1 - y0),
+                                         glm::ivec4(x1, y0, drawable.x - x1, y1 - y0)};
+  glEnable(GL_SCISSOR_TEST);
+  for (const glm::ivec4& s : strips) {
+    if (s.z <= 0 || s.w <= 0) continue;
+    glScissor(s.x, s.y, s.z, s.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 glm::mat4 Renderer::WaterModel(const Water& water) {
@@ -179,11 +218,7 @@ glm::mat4 Renderer::WaterModel(const Water& water) {
 // The two waves of the water's vertex shader lift and lower it by up to 1.6 times its wave height.
 float Renderer::WaveReach(const Water& water) { return 1.6f * std::abs(water.waveHeight); }
 
-bool Renderer::SeaFillsView(const Camera& cam, glm::ivec2 drawable) const {
-  const glm::vec4 r = cam.rect;
-  if (std::lround(r.x * drawable.x) != 0 || std::lround(r.y * drawable.y) != 0 ||
-      std::lround(r.z * drawable.x) != drawable.x || std::lround(r.w * drawable.y) != drawable.y)
-    return false;
+bool Renderer::SeaFillsView(const Camera& cam) const {
   const glm::mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
   for (const Water* w : waters_) {
     if (!w->enabled() || w->color.a < 0.999f) continue;
@@ -196,11 +231,9 @@ bool Renderer::SeaFillsView(const Camera& cam, glm::ivec2 drawable) const {
 }
 
 void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
-  const glm::vec4 r = cam.rect;
-  const int x = static_cast<int>(std::lround(r.x * drawable.x)), y = static_cast<int>(std::lround(r.y * drawable.y));
-  const int w = std::max(1, static_cast<int>(std::lround(r.z * drawable.x)));
-  const int h = std::max(1, static_cast<int>(std::lround(r.w * drawable.y)));
-  glViewport(x, y, w, h);
+  const glm::ivec4 view = ViewportOf(cam, drawable);
+  const int h = view.w;
+  glViewport(view.x, view.y, view.z, view.w);
   const glm::mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
   const glm::vec3 eye = cam.gameObject()->position();
 
@@ -214,6 +247,7 @@ void Renderer::DrawWorld(Scene& scene, Camera& cam, glm::ivec2 drawable) {
   const int uiLayer = scene.LayerIndex("UI");
   std::erase_if(meshes, [uiLayer](const MeshRenderer* m) { return m->gameObject()->layer == uiLayer; });
   DrawMeshes(meshes, viewProj, eye, static_cast<float>(h));
+  FindFloorCover();
   DrawWater(cam, viewProj, eye);
   DrawShadows(scene, viewProj);
   particles_.Draw(scene, cam, viewProj);
@@ -263,6 +297,7 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
   auto& translucent = translucentScratch_;
   translucent.clear();
   placed_.clear();
+  solidPlaced_ = 0;
   for (MeshRenderer* m : meshes) {
     if (!m->enabled() || !m->visible || m->color.a <= 0 || !m->gameObject()->activeInHierarchy()) continue;
     if (m->color.a < 0.999f) {
@@ -281,6 +316,7 @@ void Renderer::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::m
     return a.depth < b.depth;
   });
   const size_t solid = placed_.size();
+  solidPlaced_ = solid;
   std::stable_sort(translucent.begin(), translucent.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   for (auto& [d, m] : translucent) place(m);
@@ -337,6 +373,7 @@ void Renderer::DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm
     water_.Set("uDeepColour", wtr->deepColor);
     water_.Set("uWaveHeight", wtr->waveHeight);
     water_.Set("uWaveLength", wtr->waveLength);
+    water_.Set("uSlopeScale", wtr->waveHeight * 6.2831853f / std::max(wtr->waveLength, 0.01f));
     water_.Set("uWaveSpeed", wtr->waveSpeed);
     water_.Set("uFogStart", side * 0.08f);
     water_.Set("uFogEnd", side * 0.45f);
@@ -345,23 +382,54 @@ void Renderer::DrawWater(const Camera& cam, const glm::mat4& viewProj, const glm
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     // Only the patches of the grid that reach into view (most of the wide sea is behind the
-    // camera or beyond the edges of the picture); neighbouring ones in one draw.
-    uint32_t first = 0, count = 0;
+    // camera or beyond the edges of the picture) and that the floor does not hide, in one draw.
+    const glm::vec4 depthRow = glm::row(viewProj, 3);
+    const float nearest = 1.01f * cam.nearClipPlane;
+    waterDrawn_.clear();
+    const glm::vec3 origin(model[3]);
+    const glm::vec2 scale(model[0][0], model[2][2]);
+    auto hidden = [&](glm::vec2 min, glm::vec2 max) {
+      const glm::vec3 lo = origin + glm::vec3(min.x * scale.x, -reach - 0.01f, min.y * scale.y);
+      const glm::vec3 hi = origin + glm::vec3(max.x * scale.x, reach + 0.01f, max.y * scale.y);
+      return floorCover_.Hides(eye, lo, hi, depthRow, nearest);
+    };
     for (const render::GridPatch& p : waterPatches_) {
       const glm::vec2 mid = 0.5f * (p.min + p.max) * side, half = 0.5f * (p.max - p.min) * side;
-      const glm::vec3 centre = glm::vec3(model[3]) + glm::vec3(mid.x, 0, mid.y);
-      if (volume.Misses(centre, glm::length(glm::vec3(half.x, reach, half.y)))) {
-        waterGrid_.DrawRange(first, static_cast<int>(count));
-        count = 0;
-        continue;
+      const glm::vec3 centre = origin + glm::vec3(mid.x, 0, mid.y);
+      if (volume.Misses(centre, glm::length(glm::vec3(half.x, reach, half.y))) || hidden(p.min, p.max)) continue;
+      // A patch along the edge of the floor: its cells one by one.
+      for (uint32_t i = p.firstIndex; i < p.firstIndex + p.indexCount; i += 6) {
+        const glm::vec4& c = waterCells_[i / 6];
+        if (floorCover_.levels() > 0 && hidden({c.x, c.y}, {c.z, c.w})) continue;
+        const auto first = waterGridIndices_.begin() + i;
+        waterDrawn_.insert(waterDrawn_.end(), first, first + 6);
       }
-      if (count == 0) first = p.firstIndex;
-      count += p.indexCount;
     }
-    waterGrid_.DrawRange(first, static_cast<int>(count));
+    waterGrid_.DrawIndices(waterDrawn_);
     glDisable(GL_BLEND);
   }
   glEnable(GL_CULL_FACE);
+}
+
+void Renderer::FindFloorCover() {
+  floorCover_.Clear();
+  constexpr size_t kDetails = render::kShapeSlices.size();
+  for (size_t i = 0; i < solidPlaced_; ++i) {
+    const Placed& p = placed_[i];
+    if (static_cast<MeshShape>(p.batch / 2 / kDetails) != MeshShape::Box) continue;
+    // Only boxes standing straight, their sides along x and z: their tops are level rectangles.
+    const glm::mat4& m = p.instance.model;
+    const glm::vec3 x(m[0]), y(m[1]), z(m[2]);
+    auto along = [](float a, float b, float c) { return std::abs(b) + std::abs(c) <= 1e-4f * std::abs(a); };
+    if (!along(y.y, y.x, y.z)) continue;
+    glm::vec2 half;
+    if (along(x.x, x.y, x.z) && along(z.z, z.x, z.y)) half = 0.5f * glm::vec2(std::abs(x.x), std::abs(z.z));
+    else if (along(x.z, x.x, x.y) && along(z.x, z.y, z.z)) half = 0.5f * glm::vec2(std::abs(z.x), std::abs(x.z));
+    else continue;
+    const glm::vec2 centre(m[3].x, m[3].z);
+    floorCover_.Add(m[3].y + 0.5f * std::abs(y.y), centre - half, centre + half);
+  }
+  floorCover_.Build();
 }
 
 void Renderer::DrawShadows(Scene& scene, const glm::mat4& viewProj) {

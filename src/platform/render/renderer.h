@@ -5,10 +5,12 @@
 // show) as its primitive shape in its colour, lit by one directional light with a sky-and-ground
 // ambient (translucent ones after the solid ones, far to near; the solid ones in instances, one
 // draw per shape; round shapes small on screen with fewer triangles, those wholly off screen not
-// at all); the Water surfaces with their waves; BlobShadow discs on the floor; ParticleEmitter
-// particles as camera-facing soft discs. The interface pass: each root Canvas in sorting order,
-// its nodes in tree order (see ui_painter.h for the primitives); a node with a ModelView draws
-// the models below it into its rectangle with a camera of its own (ui_model_view.h), in turn.
+// at all); the Water surfaces with their waves (in one draw, leaving out the patches off screen
+// and those wholly under the floor: the level tops of solid upright boxes); BlobShadow discs on
+// the floor; ParticleEmitter particles as camera-facing soft discs. The interface pass: each root
+// Canvas in sorting order, its nodes in tree order (see ui_painter.h for the primitives); a node
+// with a ModelView draws the models below it into its rectangle with a camera of its own
+// (ui_model_view.h), in turn.
 //
 // The drawable size of the window sets the viewport and every camera's and canvas's screen size
 // each frame, so a resized or high-density window keeps its picture right.
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/render/gl_objects.h"
+#include "platform/render/level_cover.h"
 #include "platform/render/particle_pass.h"
 #include "platform/render/ui_painter.h"
 #include "platform/scene/scene.h"
@@ -75,8 +78,14 @@ class Renderer : public FrameDrawer {
   static glm::mat4 WaterModel(const Water& water);
   // How far the waves take the surface above and below its object's height.
   static float WaveReach(const Water& water);
-  // A solid sea covers the whole window through the camera, so the colour clear can be left out.
-  bool SeaFillsView(const Camera& cam, glm::ivec2 drawable) const;
+  // A solid sea covers the camera's whole view, so the colour clear can be left out there.
+  bool SeaFillsView(const Camera& cam) const;
+  // The camera's view on the window in pixels: x, y, width, height.
+  static glm::ivec4 ViewportOf(const Camera& cam, glm::ivec2 drawable);
+  // Clears the colour of the window outside `view` (x, y, width, height in pixels).
+  static void ClearAround(glm::ivec4 view, glm::ivec2 drawable);
+  // The level tops of this frame's solid upright boxes (the floor), for leaving out the sea under them.
+  void FindFloorCover();
   void DrawShadows(Scene& scene, const glm::mat4& viewProj);
   void DrawInterface(Scene& scene, glm::ivec2 drawable);
   void DrawFocusRing(Scene& scene);
@@ -87,6 +96,10 @@ class Renderer : public FrameDrawer {
   std::array<std::array<render::GpuMesh, render::kShapeSlices.size()>, 5> shapes_;  // shape, detail
   render::GpuMesh disc_, waterGrid_;
   std::vector<render::GridPatch> waterPatches_;  // the grid's triangles by patch
+  std::vector<uint32_t> waterGridIndices_;       // all of them, patch by patch
+  std::vector<glm::vec4> waterCells_;            // each cell's x and z bounds: min x, min z, max x, max z
+  std::vector<uint32_t> waterDrawn_;             // this frame's cells' indices
+  render::LevelCover floorCover_;
   render::ParticlePass particles_;
   render::UiPainter painter_;
   const Camera* matchCamera_ = nullptr;
@@ -103,6 +116,7 @@ class Renderer : public FrameDrawer {
     render::ShapeInstance instance;
   };
   std::vector<Placed> placed_;
+  size_t solidPlaced_ = 0;  // the solid shapes at the front of placed_
   std::vector<render::ShapeInstance> instanceData_;
   uint32_t instanceBuffer_ = 0;
 };

@@ -8,8 +8,9 @@ namespace plat::render::shaders {
 // Lit shapes: one directional light, a sky-and-ground ambient and a soft highlight. Drawn in
 // instances: each shape's placement, normal matrix and colour come per instance (ShapeInstance in
 // gl_objects.h). Both stages start with kLitLight; with FLAT_FACES defined (boxes and planes,
-// whose faces are flat) the lit colour is worked out once per face in the vertex shader and only
-// the highlight is left to each pixel.
+// whose faces are flat) the lit colour is worked out once per face and the highlight and rim at
+// each corner in the vertex shader, blended across the face (no visible difference from working
+// them out for each pixel), so the pixels only add them up.
 inline constexpr const char* kLitLight = R"(
 uniform vec3 uLightDirection;   // towards the light
 uniform vec3 uLightColour;
@@ -23,6 +24,19 @@ vec3 Lit(vec3 colour, vec3 n) {
   float diffuse = max((dot(n, uLightDirection) + 0.25) / 1.25, 0.0);
   return colour * (ambient + uLightColour * diffuse);
 }
+// A soft highlight and a faint rim for a unit normal and a unit direction towards the eye.
+float Shine(vec3 n, vec3 v) {
+  vec3 h = normalize(v + uLightDirection);
+  // Powers by repeated products: the software renderer's pow is many times dearer.
+  float s2 = max(dot(n, h), 0.0);
+  s2 *= s2;
+  float s8 = s2 * s2;
+  s8 *= s8;
+  float s32 = s8 * s8;
+  s32 *= s32;
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  return s32 * 0.18 + edge * edge * edge * 0.12;
+}
 )";
 
 inline constexpr const char* kLitVertex = R"(
@@ -34,20 +48,22 @@ layout(location = 9) in vec4 aColour;
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 #ifdef FLAT_FACES
-flat out vec3 vNormal;
 flat out vec3 vLit;
+out float vShine;  // the highlight and the rim
 #else
 out vec3 vNormal;
-#endif
 out vec3 vView;  // towards the eye, not normalised: linear across a triangle
+#endif
 flat out vec4 vColour;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
+#ifdef FLAT_FACES
+  vec3 n = normalize(aNormalMatrix * aNormal);
+  vLit = Lit(aColour.rgb, n);
+  vShine = Shine(n, normalize(uEye - world.xyz));
+#else
   vView = uEye - world.xyz;
   vNormal = aNormalMatrix * aNormal;
-#ifdef FLAT_FACES
-  vNormal = normalize(vNormal);
-  vLit = Lit(aColour.rgb, vNormal);
 #endif
   vColour = aColour;
   gl_Position = uViewProjection * world;
@@ -56,41 +72,28 @@ void main() {
 
 inline constexpr const char* kLitFragment = R"(
 #ifdef FLAT_FACES
-flat in vec3 vNormal;
 flat in vec3 vLit;
+in float vShine;
 #else
 in vec3 vNormal;
-#endif
 in vec3 vView;
+#endif
 flat in vec4 vColour;
 out vec4 fragColour;
 void main() {
 #ifdef FLAT_FACES
-  vec3 n = vNormal;
-  vec3 lit = vLit;
+  fragColour = vec4(vLit + vec3(vShine), vColour.a);
 #else
   vec3 n = normalize(vNormal);
-  vec3 lit = Lit(vColour.rgb, n);
+  fragColour = vec4(Lit(vColour.rgb, n) + vec3(Shine(n, normalize(vView))), vColour.a);
 #endif
-  vec3 v = normalize(vView);
-  vec3 h = normalize(v + uLightDirection);
-  // Powers by repeated products: the software renderer's pow is many times dearer.
-  float s2 = max(dot(n, h), 0.0);
-  s2 *= s2;
-  float s8 = s2 * s2;
-  s8 *= s8;
-  float s32 = s8 * s8;
-  s32 *= s32;
-  float highlight = s32 * 0.18;
-  float edge = 1.0 - max(dot(n, v), 0.0);
-  float rim = edge * edge * edge * 0.12;
-  fragColour = vec4(lit + vec3(highlight + rim), vColour.a);
 }
 )";
 
 // The water: a gently waving surface whose ripples catch the light, fading into the sky far away.
 // Four ripples travel over it; the vertex shader works out what is linear across a triangle (each
-// ripple's phase, the way to the eye) so that the pixels only turn phases into slopes.
+// ripple's phase) or near enough (the way to the eye, whose direction turns little across a cell)
+// so that the pixels only turn phases into slopes.
 inline constexpr const char* kWaterVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
@@ -102,7 +105,7 @@ uniform float uWaveLength;
 uniform float uWaveSpeed;
 uniform float uFogStart;
 uniform float uFogEnd;
-out vec3 vView;   // towards the eye, not normalised: linear across a triangle
+out vec3 vView;   // towards the eye, unit long at the corners: near enough across a cell
 out vec4 vPhase;  // each ripple's phase in turns: linear in the position too
 out float vFog;   // 0 where the fog starts, 1 where it is whole
 // The ripples: directions (x and z), wave numbers and speeds relative to the sea's own.
@@ -119,7 +122,7 @@ void main() {
                             0.6 * sin(k * 0.7 * (world.z * 0.87 - world.x * 0.5) + t * 1.3));
   // The time's part is the same for every vertex: its whole turns can go.
   vPhase = (kDirectionX * world.x + kDirectionZ * world.z) * (kNumber / wavelength) + fract(t * kSpeed / 6.2831853);
-  vView = uEye - world.xyz;
+  vView = normalize(uEye - world.xyz);
   vFog = (distance(uEye.xz, world.xz) - uFogStart) / max(uFogEnd - uFogStart, 0.01);
   gl_Position = uViewProjection * world;
 }
@@ -133,8 +136,7 @@ uniform vec4 uColour;
 uniform vec4 uDeepColour;
 uniform vec3 uLightDirection;
 uniform vec4 uFogColour;
-uniform float uWaveHeight;
-uniform float uWaveLength;
+uniform float uSlopeScale;  // wave height × 2 pi / wave length
 out vec4 fragColour;
 // The ripples' slopes along x and along z for a cosine of 1: direction × amplitude × wave number,
 // in the sea's wave height and wave number.
@@ -149,14 +151,19 @@ vec4 cosTurns(vec4 t) {
 }
 void main() {
   vec4 c = cosTurns(vPhase);
-  vec2 s = vec2(dot(c, kSlopeX), dot(c, kSlopeZ)) * (uWaveHeight * 6.2831853 / max(uWaveLength, 0.01));
-  vec3 n = normalize(vec3(-s.x, 1.0, -s.y));
-  vec3 v = normalize(vView);
-  float facing = clamp(dot(n, v), 0.0, 1.0);
+  vec2 s = vec2(dot(c, kSlopeX), dot(c, kSlopeZ)) * uSlopeScale;
+  // The normal is (-s.x, 1, -s.y) over its length r: its products with the way to the eye and to
+  // the light come without building it, and the half-way vector's from those two over the
+  // half-way vector's length (one square root fewer than normalising both).
+  float r = inversesqrt(1.0 + dot(s, s));
+  vec3 v = vView;
+  float nv = (v.y - dot(s, v.xz)) * r;
+  float nl = (uLightDirection.y - dot(s, uLightDirection.xz)) * r;
+  float facing = clamp(nv, 0.0, 1.0);
   vec3 colour = mix(uColour.rgb, uDeepColour.rgb, facing * 0.55);
-  vec3 h = normalize(v + uLightDirection);  // normalised when set
   // The 90th power of the highlight as 64 + 16 + 8 + 2, by products (pow is dear in software).
-  float s2 = max(dot(n, h), 0.0);
+  float nh = (nv + nl) * inversesqrt(dot(v, v) + 2.0 * dot(v, uLightDirection) + 1.0);
+  float s2 = max(nh, 0.0);
   s2 *= s2;
   float s8 = s2 * s2;
   s8 *= s8;
