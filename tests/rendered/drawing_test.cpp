@@ -217,10 +217,10 @@ TEST_F(Drawing, TheSkyIsClearedWheneverTheSeaLeavesPartOfTheViewOpen) {
 // frame's background, the view the sea.
 TEST_F(Drawing, TheRoomRoundAViewTheSeaFillsTakesThisFramesBackground) {
   auto* sea = scene.CreateObject("Water");
-  sea->localPosition = {0, -1, 0};
+  sea->SetLocalPosition({0, -1, 0});
   sea->AddComponent<plat::Water>();
-  camObj->localPosition = {0, 9, -11};
-  camObj->localRotation = glm::quat(glm::radians(glm::vec3(50, 0, 0)));
+  camObj->SetLocalPosition({0, 9, -11});
+  camObj->SetLocalRotation(glm::quat(glm::radians(glm::vec3(50, 0, 0))));
   cam->rect = {0, 0.2f, 1, 0.8f};
   for (const glm::vec4 bg : {glm::vec4(1, 0, 0, 1), glm::vec4(0, 1, 0, 1)}) {
     cam->backgroundColor = bg;
@@ -236,10 +236,10 @@ TEST_F(Drawing, TheRoomRoundAViewTheSeaFillsTakesThisFramesBackground) {
 // missing box and round a box lifted off the floor's level.
 TEST_F(Drawing, TheSeaShowsThroughAHoleInTheFloor) {
   auto* sea = scene.CreateObject("Water");
-  sea->localPosition = {0, -1.6f, 0};
+  sea->SetLocalPosition({0, -1.6f, 0});
   sea->AddComponent<plat::Water>()->waveHeight = 0;
-  camObj->localPosition = {0, 14, -12};
-  camObj->localRotation = glm::quat(glm::radians(glm::vec3(50, 0, 0)));
+  camObj->SetLocalPosition({0, 14, -12});
+  camObj->SetLocalRotation(glm::quat(glm::radians(glm::vec3(50, 0, 0))));
   const glm::vec4 floorColour(0.9f, 0.85f, 0.7f, 1);
   for (int x = -3; x <= 3; ++x)
     for (int z = -3; z <= 3; ++z)
