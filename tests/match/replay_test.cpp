@@ -40,15 +40,18 @@ class Replay : public GameFixture {
   }
 };
 
+// The seeded matches every mode plays; a change of play moves them (say why in its commit).
+constexpr ReplayCase kReplays[] = {
+    {core::GameMode::normal, 3, 0x68b972686e27cd82ull},
+    {core::GameMode::normal, 7, 0x0c74e316c4b00025ull},
+    {core::GameMode::tournament, 3, 0x68b972686e27cd82ull},
+    {core::GameMode::stage, 3, 0x8d7e2112bf49816full},
+    {core::GameMode::towerDefence, 3, 0x40c7b85bf33c4793ull},
+    {core::GameMode::teamSurvival, 3, 0x5b42155317ce73d5ull},
+};
+
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
-  const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0x68b972686e27cd82ull},
-      {core::GameMode::normal, 7, 0x0c74e316c4b00025ull},
-      {core::GameMode::tournament, 3, 0x68b972686e27cd82ull},
-      {core::GameMode::stage, 3, 0x8d7e2112bf49816full},
-      {core::GameMode::towerDefence, 3, 0x40c7b85bf33c4793ull},
-      {core::GameMode::teamSurvival, 3, 0x5b42155317ce73d5ull},
-  };
+  const auto& cases = kReplays;
   for (const auto& c : cases) {
     Replay r(c.seed);
     const uint64_t got = r.Play(c.mode);
@@ -60,10 +63,7 @@ TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
 // Frames nobody sees place no label or bar (nor sort them), and play the same match: the labels
 // are only ever looked at.
 TEST(SeededReplay, FramesNobodySeesDoNoLabelWorkAndPlayTheSame) {
-  const ReplayCase cases[] = {
-      {core::GameMode::normal, 3, 0xf175a3d9f73d9777ull},
-      {core::GameMode::towerDefence, 3, 0x76be3d6ca93e3cf9ull},  // the towers' health bars too
-  };
+  const ReplayCase cases[] = {kReplays[0], kReplays[4]};  // normal; tower defence's bars too
   for (const auto& c : cases) {
     Replay r(c.seed, false);
     const uint64_t got = r.Play(c.mode);
