@@ -35,12 +35,12 @@ void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
 
 }  // namespace
 
-bool CSVReader::ReadNew(const std::string& file, const Result& result, std::string* error) {
+std::optional<CSVRows> CSVReader::Read(const std::string& file, std::string* error) {
   const std::string path = file + ".csv";
-  auto fail = [&](const std::string& why) {
+  auto fail = [&](const std::string& why) -> std::optional<CSVRows> {
     if (error) *error = why;
     else plat::Error("CSVReader {}: {}", path, why);
-    return false;
+    return std::nullopt;
   };
   plat::Scene* scene = core::GameScene();
   plat::Resources* res = scene ? scene->resources() : nullptr;
@@ -51,8 +51,13 @@ bool CSVReader::ReadNew(const std::string& file, const Result& result, std::stri
   if (!bytes) return fail(refused.empty() ? "the file cannot be read from " + res->root().string() : refused);
   const std::string text = DecodeUtf8(*bytes);
   if (std::optional<std::string> stranded = RowsAfterTheEnd(text)) return fail(*stranded);
-  const CSVRows rows = ParseData(text);
-  if (result) result(rows);
+  return ParseData(text);
+}
+
+bool CSVReader::ReadNew(const std::string& file, const Result& result, std::string* error) {
+  const std::optional<CSVRows> rows = Read(file, error);
+  if (!rows) return false;
+  if (result) result(*rows);
   return true;
 }
 
