@@ -1,9 +1,13 @@
 #include "platform/scene/resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -29,24 +33,29 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view relativ
 std::optional<std::string> Resources::ReadText(std::string_view relativePath, std::string* error) const {
   auto p = Resolve(relativePath);
   if (!p) return std::nullopt;
-  // Only a regular file is read: a folder has no size to read and a pipe would wait for ever.
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(*p, ec);
-  if (ec || !std::filesystem::exists(st)) return std::nullopt;
-  if (!std::filesystem::is_regular_file(st)) {
-    if (error)
-      *error = p->string() + " is " + (std::filesystem::is_directory(st) ? "a folder" : "not a regular file") +
-               ", not a data file";
+  // One open, one status of what was opened and reads straight into a string of its size: the
+  // files are many and small, so the calls around a read cost more than the read. Opened without
+  // waiting, so a pipe in a file's place is refused rather than waited on for ever.
+  const int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = p->string() + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") + ", not a data file";
     return std::nullopt;
   }
-  std::ifstream in(*p, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  // One read of the whole file into a string of its size (a stream copy goes a page at a time).
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  std::string text(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(text.data(), size)) return std::nullopt;
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;  // an error, or the file shrank while it was read
+    got += static_cast<size_t>(n);
+  }
   return text;
 }
 
