@@ -45,7 +45,8 @@ std::optional<std::string> Resources::ReadText(std::string_view relativePath, st
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::nullopt;
   if (!S_ISREG(st.st_mode)) {
-    if (error) *error = p->string() + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") + ", not a data file";
+    if (error)
+      *error = p->string() + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") + ", not a data file";
     return std::nullopt;
   }
   std::string text(static_cast<size_t>(st.st_size), '\0');
