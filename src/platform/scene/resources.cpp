@@ -96,23 +96,28 @@ bool NamesTemplate(const std::string& v) { return v.starts_with("Prefabs/") || v
 // the values of "template" keys (included), and the others (what components build by path).
 // No recursion: a file of any depth is walked, before its check has refused it.
 void Resources::FindNames(const Json& root, std::vector<NamedTemplate>& out) {
+  constexpr std::string_view kTemplate = "template";
   std::vector<const Json*> todo{&root};
   while (!todo.empty()) {
     const Json* j = todo.back();
     todo.pop_back();
+    // The containers walked as they are, not through the value's own iterators.
     if (j->is_string()) {
       if (NamesTemplate(j->get_ref<const std::string&>())) out.push_back({j, false});
     } else if (j->is_object()) {
       const size_t mark = todo.size();
-      for (auto it = j->begin(); it != j->end(); ++it) {
-        if (it.key() != "template") todo.push_back(&*it);
-        else if (it->is_string() && NamesTemplate(it->get_ref<const std::string&>())) out.push_back({&*it, true});
+      for (const auto& [key, value] : j->get_ref<const Json::object_t&>()) {
+        if (key != kTemplate) {
+          if (value.is_string() || value.is_structured()) todo.push_back(&value);
+        } else if (value.is_string() && NamesTemplate(value.get_ref<const std::string&>())) {
+          out.push_back({&value, true});
+        }
       }
       std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());  // first ones first
     } else if (j->is_array()) {
       // Numbers and flags name nothing: most arrays (keys, vectors) hold nothing else.
       const size_t mark = todo.size();
-      for (const Json& e : *j)
+      for (const Json& e : j->get_ref<const Json::array_t&>())
         if (e.is_string() || e.is_structured()) todo.push_back(&e);
       std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());
     }
