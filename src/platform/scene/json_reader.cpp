@@ -41,7 +41,7 @@ class Reader {
         SkipSpace();
         if (p_ != end_ && *p_ == (object ? '}' : ']')) {
           ++p_;
-          v = object ? Json::object() : Json::array();
+          v = object ? Json(Json::value_t::object) : Json(Json::value_t::array);
         } else {
           frames_.push_back({object, items_.size(), keys_.size()});
           if (object && !ReadKey()) return std::nullopt;
@@ -130,7 +130,7 @@ class Reader {
   }
 
   Json CloseList(const Frame& f) {
-    Json list = Json::array();
+    Json list = Json(Json::value_t::array);
     auto& a = list.get_ref<Json::array_t&>();
     a.assign(std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(f.items)),
              std::make_move_iterator(items_.end()));
@@ -140,7 +140,7 @@ class Reader {
 
   // The object of the frame's members; nothing (error set at the second one) when a key repeats.
   std::optional<Json> CloseObject(const Frame& f) {
-    Json object = Json::object();
+    Json object = Json(Json::value_t::object);
     auto& m = object.get_ref<Json::object_t&>();
     for (size_t i = f.items, k = f.keys; i < items_.size(); ++i, ++k) {
       // One walk of the tree for each member (none when the keys come in order); a key already

@@ -125,10 +125,9 @@ constexpr std::pair<std::string_view, const Json* NodeMembers::*> kNodeKeys[] = 
 NodeMembers Members(const Json& j, Fields::Context* ctx = nullptr) {
   NodeMembers m;
   if (!j.is_object()) return m;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
+  for (const auto& [key, value] : j.get_ref<const Json::object_t&>()) {
     auto known = std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys), [&](const auto& k) { return k.first == key; });
-    if (known != std::end(kNodeKeys)) m.*(known->second) = &*it;
+    if (known != std::end(kNodeKeys)) m.*(known->second) = &value;
     else if (ctx) ctx->errors.push_back(ctx->where + ": unknown key " + key);
   }
   return m;
@@ -224,18 +223,18 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   FieldCodec<glm::vec3>::Write(j["position"], o.localPosition, f);
   FieldCodec<glm::quat>::Write(j["rotationQ"], o.localRotation, f);
   FieldCodec<glm::vec3>::Write(j["scale"], o.localScale, f);
-  Json comps = Json::array();
+  Json comps = Json(Json::value_t::array);
   for (auto& c : o.components()) {
-    Json cj = Json::object();
+    Json cj = Json(Json::value_t::object);
     cj["type"] = c->TypeName();
     Fields cf(Fields::Writing{}, cj, ctx);
     c->Serialize(cf);
     comps.push_back(std::move(cj));
   }
   j["components"] = std::move(comps);
-  Json kids = Json::array();
+  Json kids = Json(Json::value_t::array);
   for (auto* ch : o.children()) {
-    Json cj = Json::object();
+    Json cj = Json(Json::value_t::object);
     CaptureNode(*ch, cj, ctx, scene);
     kids.push_back(std::move(cj));
   }
@@ -334,7 +333,7 @@ TemplateNode CaptureTemplate(const GameObject& root) {
   ctx.captureRoot = &root;
   TemplateNode t;
   t.source = "copy of " + root.Path();
-  t.json = Json::object();
+  t.json = Json(Json::value_t::object);
   CaptureNode(root, t.json, ctx, *root.scene());
   return t;
 }

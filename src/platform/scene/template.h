@@ -186,7 +186,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     return true;
   }
   static void Write(Json& j, const V& v, Fields&) {
-    j = Json::array();
+    j = Json(Json::value_t::array);
     for (glm::length_t i = 0; i < N; ++i) j.push_back(v[i]);
   }
 };
@@ -207,7 +207,7 @@ struct FieldCodec<std::vector<T>> {
     return true;
   }
   static void Write(Json& j, const std::vector<T>& v, Fields& f) {
-    j = Json::array();
+    j = Json(Json::value_t::array);
     for (auto& x : v) {
       Json e;
       FieldCodec<T>::Write(e, x, f);
@@ -227,7 +227,7 @@ struct FieldCodec<T, std::enable_if_t<detail::HasSerialize<T>::value && !std::is
     return true;
   }
   static void Write(Json& j, const T& v, Fields& f) {
-    j = Json::object();
+    j = Json(Json::value_t::object);
     Fields sub(Fields::Writing{}, j, f.context());
     const_cast<T&>(v).Serialize(sub);
   }
