@@ -125,9 +125,10 @@ constexpr std::pair<std::string_view, const Json* NodeMembers::*> kNodeKeys[] = 
 NodeMembers Members(const Json& j, Fields::Context* ctx = nullptr) {
   NodeMembers m;
   if (!j.is_object()) return m;
-  for (const auto& [key, value] : j.get_ref<const Json::object_t&>()) {
+  for (const auto& member : j.get_ref<const Json::object_t&>()) {
+    const std::string& key = member.first;
     auto known = std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys), [&](const auto& k) { return k.first == key; });
-    if (known != std::end(kNodeKeys)) m.*(known->second) = &value;
+    if (known != std::end(kNodeKeys)) m.*(known->second) = &member.second;
     else if (ctx) ctx->errors.push_back(ctx->where + ": unknown key " + key);
   }
   return m;
