@@ -126,8 +126,8 @@ struct Wide : plat::Component {
   int values[kFields] = {};
   void Serialize(plat::Fields& f) override {
     static const auto names = [] {
-      std::vector<std::string> n;
-      for (int i = 0; i < kFields; ++i) n.push_back("f" + std::to_string(i));
+      std::vector<std::string> n(kFields);
+      for (int i = 0; i < kFields; ++i) n[static_cast<size_t>(i)] = "f" + std::to_string(i);
       return n;
     }();
     for (int i = 0; i < kFields; ++i) f(names[static_cast<size_t>(i)].c_str(), values[i]);
