@@ -91,8 +91,9 @@ CSVRows CSVReader::ParseData(std::string_view fileContent) {
 std::optional<std::string> CSVReader::RowsAfterTheEnd(std::string_view fileContent) {
   const std::vector<std::string_view> lines = SplitLines(fileContent);
   size_t end = 0;
+  // A line's first cell is empty only when the line is, or starts with a comma that splits.
   for (size_t i = 1; i < lines.size() && end == 0; ++i)
-    if (SplitCells(lines[i]).front().empty()) end = i;
+    if ((lines[i].empty() || lines[i].front() == ',') && SplitCells(lines[i]).front().empty()) end = i;
   if (end == 0) return std::nullopt;
   for (size_t i = end + 1; i < lines.size(); ++i) {
     if (lines[i].find_first_not_of(" \t,") == std::string_view::npos) continue;  // nothing there
