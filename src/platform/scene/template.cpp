@@ -35,7 +35,7 @@ std::string Fields::Context::Where() const {
 void Fields::FailUnknownKeys() {
   if (!read_->is_object()) return;
   for (const auto& [key, value] : read_->get_ref<const Json::object_t&>())
-    if ((!hidden_ || key != hidden_) && !read_members_.Has(&value)) Fail("unknown field " + key);
+    if ((!hidden_ || key != hidden_) && !readMembers_.Has(&value)) Fail("unknown field " + key);
 }
 
 namespace detail {

@@ -110,7 +110,7 @@ class Fields {
     size_t n_ = 0;
     std::vector<const Json*> more_;
   };
-  ReadMembers read_members_;
+  ReadMembers readMembers_;
 };
 
 // How one field type is read and written. Specialise for new types.
@@ -259,7 +259,7 @@ Fields& Fields::operator()(const char* key, V& value) {
     if (!read_->is_object() || (hidden_ && name == hidden_)) return *this;
     auto it = read_->find(name);  // by view: no length counted per comparison
     if (it == read_->end()) return *this;  // absent: the default stays
-    read_members_.Add(&*it);
+    readMembers_.Add(&*it);
     if (!FieldCodec<V>::Read(*it, value, *this)) Fail(std::string("field ") + key + " has the wrong type");
   } else {
     FieldCodec<V>::Write((*write_)[key], value, *this);
