@@ -35,12 +35,12 @@ void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
 
 }  // namespace
 
-bool CSVReader::ReadNew(const std::string& file, const Result& result, std::string* error) {
+std::optional<CSVRows> CSVReader::Read(const std::string& file, std::string* error) {
   const std::string path = file + ".csv";
-  auto fail = [&](const std::string& why) {
+  auto fail = [&](const std::string& why) -> std::optional<CSVRows> {
     if (error) *error = why;
     else plat::Error("CSVReader {}: {}", path, why);
-    return false;
+    return std::nullopt;
   };
   plat::Scene* scene = core::GameScene();
   plat::Resources* res = scene ? scene->resources() : nullptr;
@@ -51,8 +51,13 @@ bool CSVReader::ReadNew(const std::string& file, const Result& result, std::stri
   if (!bytes) return fail(refused.empty() ? "the file cannot be read from " + res->root().string() : refused);
   const std::string text = DecodeUtf8(*bytes);
   if (std::optional<std::string> stranded = RowsAfterTheEnd(text)) return fail(*stranded);
-  const CSVRows rows = ParseData(text);
-  if (result) result(rows);
+  return ParseData(text);
+}
+
+bool CSVReader::ReadNew(const std::string& file, const Result& result, std::string* error) {
+  const std::optional<CSVRows> rows = Read(file, error);
+  if (!rows) return false;
+  if (result) result(*rows);
   return true;
 }
 
@@ -86,8 +91,9 @@ CSVRows CSVReader::ParseData(std::string_view fileContent) {
 std::optional<std::string> CSVReader::RowsAfterTheEnd(std::string_view fileContent) {
   const std::vector<std::string_view> lines = SplitLines(fileContent);
   size_t end = 0;
+  // A line's first cell is empty only when the line is, or starts with a comma that splits.
   for (size_t i = 1; i < lines.size() && end == 0; ++i)
-    if (SplitCells(lines[i]).front().empty()) end = i;
+    if ((lines[i].empty() || lines[i].front() == ',') && SplitCells(lines[i]).front().empty()) end = i;
   if (end == 0) return std::nullopt;
   for (size_t i = end + 1; i < lines.size(); ++i) {
     if (lines[i].find_first_not_of(" \t,") == std::string_view::npos) continue;  // nothing there

@@ -49,6 +49,8 @@ class CSVReader : public core::Immortal<CSVReader> {
   // resources as UTF-8 and calls `result` with its rows before returning. When the file cannot
   // be read, `result` is not called, false is returned and `error` (if given) says why.
   bool ReadNew(const std::string& file, const Result& result, std::string* error = nullptr);
+  // The same read, its rows given back: nothing when the file cannot be read (`error` says why).
+  std::optional<CSVRows> Read(const std::string& file, std::string* error = nullptr);
   // Parses text already in memory and calls `result` at once.
   void ReadNewFromData(const std::string& fileContent, const Result& result);
   // The parser: the header names the columns; reading stops at the first line whose first

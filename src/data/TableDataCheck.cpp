@@ -9,11 +9,10 @@
 
 namespace data {
 
-CSVRows ReadTableRows(const char* file) {
-  CSVRows out;
-  CSVReader::instance()->ReadNew(
-      file, [&out](const CSVRows& rows) { out = rows; }, nullptr);
-  return out;
+const CSVRows& ReadTableRows(const char* file) {
+  static const CSVRows kNone;
+  TableManager* t = TableManager::instance();
+  return t ? t->RowsRead(file) : kNone;
 }
 
 std::optional<int32_t> WholeCell(const CSVRow& row, const std::string& column) {
@@ -122,7 +121,7 @@ class Checker {
 
   void Rewards() {
     const char* file = TableManager::kTournamentRewardFile;
-    const CSVRows rows = ReadTableRows(file);
+    const CSVRows& rows = ReadTableRows(file);
     std::set<int32_t> steps;
     for (const CSVRow& row : rows) {
       if (auto step = WholeCell(row, "Step")) {

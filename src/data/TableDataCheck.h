@@ -13,9 +13,9 @@ namespace data {
 // Every fault found in the loaded tables, in table order; empty when they are sound.
 std::vector<std::string> CheckTableData();
 
-// The rows of a shipped table ("Table/Table_Character") as read, for checks that name lines;
-// empty when it cannot be read (the load has said so already).
-CSVRows ReadTableRows(const char* file);
+// The rows of a shipped table ("Table/Table_Character") as the load read them, for checks that
+// name lines; empty when it cannot be read (the load has said so already).
+const CSVRows& ReadTableRows(const char* file);
 
 // A cell of a row as a whole number, or nothing when it is absent or not one (the load refuses
 // those, so checks skip them).

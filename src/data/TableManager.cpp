@@ -129,6 +129,7 @@ void TableManager::LoadGameTable(std::function<void()> finish, FailedCallback fa
   loadEnded_ = false;
   lastError_.clear();
   failures_.clear();
+  rowsRead_.clear();
   plat::Info("LoadGameTable {}", s ? s->time().realtimeSinceStartup : 0.0);
 
   loadList.push_back([this] { LoadStageModeWaveTable(); });
@@ -154,28 +155,35 @@ bool TableManager::ReadTable(const char* file, const std::function<bool(CellRead
   const std::string name = std::string(file) + ".csv";
   std::string problem;
   std::string readError;
-  const bool read = CSVReader::instance()->ReadNew(
-      file,
-      [&](const CSVRows& rows) {
-        if (rows.empty() && needed) {
-          problem = fmt::format("{}: the table has no rows, and {}", name, needed);
-          return;
-        }
-        for (const CSVRow& row : rows) {
-          CellReader r(name, row);
-          if (!store(r) || !r.ok()) {
-            problem = r.ok() ? fmt::format("{} line {}: the row cannot be stored", name, row.line) : r.error();
-            return;
-          }
-        }
-      },
-      &readError);
-  if (!read) problem = fmt::format("{}: {}", name, readError);
+  std::optional<CSVRows> rows = CSVReader::instance()->Read(file, &readError);
+  if (!rows) {
+    problem = fmt::format("{}: {}", name, readError);
+  } else if (rows->empty() && needed) {
+    problem = fmt::format("{}: the table has no rows, and {}", name, needed);
+  } else {
+    for (const CSVRow& row : *rows) {
+      CellReader r(name, row);
+      if (!store(r) || !r.ok()) {
+        problem = r.ok() ? fmt::format("{} line {}: the row cannot be stored", name, row.line) : r.error();
+        break;
+      }
+    }
+  }
+  if (rows) rowsRead_.insert_or_assign(file, std::move(*rows));  // for the checks that name lines
   if (!problem.empty()) {
     LoaderFailed(problem);
     return false;
   }
   return true;
+}
+
+const CSVRows& TableManager::RowsRead(const char* file) {
+  auto it = rowsRead_.find(std::string_view(file));
+  if (it == rowsRead_.end()) {
+    std::string error;
+    it = rowsRead_.emplace(file, CSVReader::instance()->Read(file, &error).value_or(CSVRows{})).first;
+  }
+  return it->second;
 }
 
 void TableManager::LoaderFinished() {

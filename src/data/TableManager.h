@@ -52,6 +52,11 @@ class TableManager : public core::SceneSingleton<TableManager> {
   const std::string& lastError() const { return lastError_; }
   // Every failure of the last load, in the order found.
   const std::vector<std::string>& failures() const { return failures_; }
+  // The rows of a table as the last load read them ("Table/Table_Character"), for the checks
+  // that name lines: read now when the load has not (empty when it cannot be read).
+  const CSVRows& RowsRead(const char* file);
+  // Lets the rows go once the checks have read them.
+  void ForgetRowsRead() { rowsRead_.clear(); }
 
   // Lookups. Records are owned by the tables; a missing key answers nullptr unless noted.
   // The `wave`-th row (1-based, file order) of the stage.
@@ -133,6 +138,7 @@ class TableManager : public core::SceneSingleton<TableManager> {
   bool loadEnded_ = false;
   std::string lastError_;
   std::vector<std::string> failures_;
+  std::map<std::string, CSVRows, std::less<>> rowsRead_;
 };
 
 }  // namespace data

@@ -91,6 +91,7 @@ void GameManager::OnTablesLoaded() {
     if (auto p = arena::CheckStageData()) faults.push_back(*p);
   }
   if (auto p = CheckRefreshHours(core::GameConfig::instance()->tournamentRefreshTime)) faults.push_back(*p);
+  data::TableManager::instance()->ForgetRowsRead();  // the checks are done with them
   if (!faults.empty()) {
     StopStartup(faults);
     return;

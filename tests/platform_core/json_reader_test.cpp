@@ -60,6 +60,9 @@ TEST(JsonReader, NumbersStringsAndNestingMatchTheLibrary) {
       R"({"a":{"x":1},"b":{"x":[2]}})",
       R"({"b":[],"a":{},"c":[[],[{}]]})",
       " \t\r\n[ 1 , true , false , null , \"x\" ] \n",
+      // Runs of spaces longer and shorter than a word, broken by tabs and line ends, to the end.
+      "[1,                 \t   2 ,\n\n          \r\n 3]        ",
+      "{\"a\":       {\"b\":               [ ]}}         ",
       "\xEF\xBB\xBF{\"bom\":1}",
       R"([{"name":"A","children":[{"name":"B","position":[0.5,-1,2e1]}]}])",
   };
@@ -134,6 +137,9 @@ TEST(JsonReader, RefusesWhatTheLibraryRefusesNamingLineAndColumn) {
       {"[", "line 1, column 2"},
       {"[0,\n 1e400]", "line 2, column 2"},
       {"-1e400", "line 1, column 1"},
+      {"{\"a\":            x}", "line 1, column 18"},
+      {"[1,\n\t        ]", "line 2, column 10"},
+      {"[1]                x", "line 1, column 20"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -119,6 +119,37 @@ TEST(Template, UnknownFieldsAndTypesAreErrorsAtLoad) {
   std::filesystem::remove_all(dir);
 }
 
+// A component with more fields than most: the fields it read are kept past the room held in place.
+struct Wide : plat::Component {
+  BRAWLER_COMPONENT(Wide)
+  static constexpr int kFields = 40;
+  int values[kFields] = {};
+  void Serialize(plat::Fields& f) override {
+    static const auto names = [] {
+      std::vector<std::string> n(kFields);
+      for (int i = 0; i < kFields; ++i) n[static_cast<size_t>(i)] = "f" + std::to_string(i);
+      return n;
+    }();
+    for (int i = 0; i < kFields; ++i) f(names[static_cast<size_t>(i)].c_str(), values[i]);
+  }
+};
+TEST_COMPONENT(Wide)
+
+TEST(Template, EveryFieldOfAWideComponentIsReadAndOnlyTheUnknownOnesRefused) {
+  plat::Json component = {{"type", "Wide"}};
+  for (int i = 0; i < Wide::kFields; ++i) component["f" + std::to_string(i)] = i;
+  component["f40"] = 1;  // read by no field, and sorted among the ones read
+  component["e"] = 2;
+  const plat::TemplateNode t{plat::Json{{"name", "W"}, {"components", {component}}}, "wide"};
+  const auto errors = plat::ValidateTemplate(t, [](std::string_view) { return nullptr; });
+  EXPECT_EQ(errors, (std::vector<std::string>{"wide[Wide]: unknown field e", "wide[Wide]: unknown field f40"}));
+  plat::Scene scene;
+  plat::GameObject* w = scene.Instantiate(t);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetComponent<Wide>()->values[0], 0);
+  EXPECT_EQ(w->GetComponent<Wide>()->values[39], 39);
+}
+
 TEST(Template, FilesReadAheadLoadAsFilesReadWhenAsked) {
   const auto dir = std::filesystem::temp_directory_path() / ("brawler_template_ahead_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Prefabs/Sub");

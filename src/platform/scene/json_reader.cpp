@@ -1,10 +1,12 @@
 #include "platform/scene/json_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -39,7 +41,7 @@ class Reader {
         SkipSpace();
         if (p_ != end_ && *p_ == (object ? '}' : ']')) {
           ++p_;
-          v = object ? Json::object() : Json::array();
+          v = object ? Json(Json::value_t::object) : Json(Json::value_t::array);
         } else {
           frames_.push_back({object, items_.size(), keys_.size()});
           if (object && !ReadKey()) return std::nullopt;
@@ -105,12 +107,30 @@ class Reader {
     return std::nullopt;
   }
 
+  // Half the bytes of an indented file are spaces: a run of them is passed eight bytes at a
+  // time, the first byte that is no space found in the word.
   void SkipSpace() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    constexpr uint64_t kSpaces = 0x2020202020202020ull;
+    for (;;) {
+      if constexpr (std::endian::native == std::endian::little) {
+        if (end_ - p_ >= 8) {
+          uint64_t w;
+          std::memcpy(&w, p_, 8);
+          if (const uint64_t other = w ^ kSpaces) {
+            p_ += __builtin_ctzll(other) / 8;
+          } else {
+            p_ += 8;
+            continue;
+          }
+        }
+      }
+      if (p_ == end_ || (*p_ != ' ' && *p_ != '\n' && *p_ != '\r' && *p_ != '\t')) return;
+      ++p_;
+    }
   }
 
   Json CloseList(const Frame& f) {
-    Json list = Json::array();
+    Json list = Json(Json::value_t::array);
     auto& a = list.get_ref<Json::array_t&>();
     a.assign(std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(f.items)),
              std::make_move_iterator(items_.end()));
@@ -120,16 +140,19 @@ class Reader {
 
   // The object of the frame's members; nothing (error set at the second one) when a key repeats.
   std::optional<Json> CloseObject(const Frame& f) {
-    Json object = Json::object();
+    Json object = Json(Json::value_t::object);
     auto& m = object.get_ref<Json::object_t&>();
     for (size_t i = f.items, k = f.keys; i < items_.size(); ++i, ++k) {
-      if (m.find(keys_[k]) != m.end()) {
+      // One walk of the tree for each member (none when the keys come in order); a key already
+      // there is left in keys_ for the message.
+      const size_t before = m.size();
+      m.try_emplace(m.end(), std::move(keys_[k]), std::move(items_[i]));
+      if (m.size() == before) {
         p_ = keyAt_[k];
         const std::string what = "the key " + Excerpt(keys_[k]) + " is given twice in one object";
         Fail(what.c_str());
         return std::nullopt;
       }
-      m.emplace(std::move(keys_[k]), std::move(items_[i]));
     }
     items_.resize(f.items);
     keys_.resize(f.keys);

@@ -1,9 +1,13 @@
 #include "platform/scene/resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -29,24 +33,30 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view relativ
 std::optional<std::string> Resources::ReadText(std::string_view relativePath, std::string* error) const {
   auto p = Resolve(relativePath);
   if (!p) return std::nullopt;
-  // Only a regular file is read: a folder has no size to read and a pipe would wait for ever.
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(*p, ec);
-  if (ec || !std::filesystem::exists(st)) return std::nullopt;
-  if (!std::filesystem::is_regular_file(st)) {
+  // One open, one status of what was opened and reads straight into a string of its size: the
+  // files are many and small, so the calls around a read cost more than the read. Opened without
+  // waiting, so a pipe in a file's place is refused rather than waited on for ever.
+  const int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
     if (error)
-      *error = p->string() + " is " + (std::filesystem::is_directory(st) ? "a folder" : "not a regular file") +
-               ", not a data file";
+      *error = p->string() + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") + ", not a data file";
     return std::nullopt;
   }
-  std::ifstream in(*p, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  // One read of the whole file into a string of its size (a stream copy goes a page at a time).
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  std::string text(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(text.data(), size)) return std::nullopt;
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;  // an error, or the file shrank while it was read
+    got += static_cast<size_t>(n);
+  }
   return text;
 }
 
@@ -86,23 +96,28 @@ bool NamesTemplate(const std::string& v) { return v.starts_with("Prefabs/") || v
 // the values of "template" keys (included), and the others (what components build by path).
 // No recursion: a file of any depth is walked, before its check has refused it.
 void Resources::FindNames(const Json& root, std::vector<NamedTemplate>& out) {
+  constexpr std::string_view kTemplate = "template";
   std::vector<const Json*> todo{&root};
   while (!todo.empty()) {
     const Json* j = todo.back();
     todo.pop_back();
+    // The containers walked as they are, not through the value's own iterators.
     if (j->is_string()) {
       if (NamesTemplate(j->get_ref<const std::string&>())) out.push_back({j, false});
     } else if (j->is_object()) {
       const size_t mark = todo.size();
-      for (auto it = j->begin(); it != j->end(); ++it) {
-        if (it.key() != "template") todo.push_back(&*it);
-        else if (it->is_string() && NamesTemplate(it->get_ref<const std::string&>())) out.push_back({&*it, true});
+      for (const auto& [key, value] : j->get_ref<const Json::object_t&>()) {
+        if (key != kTemplate) {
+          if (value.is_string() || value.is_structured()) todo.push_back(&value);
+        } else if (value.is_string() && NamesTemplate(value.get_ref<const std::string&>())) {
+          out.push_back({&value, true});
+        }
       }
       std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());  // first ones first
     } else if (j->is_array()) {
       // Numbers and flags name nothing: most arrays (keys, vectors) hold nothing else.
       const size_t mark = todo.size();
-      for (const Json& e : *j)
+      for (const Json& e : j->get_ref<const Json::array_t&>())
         if (e.is_string() || e.is_structured()) todo.push_back(&e);
       std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(mark), todo.end());
     }

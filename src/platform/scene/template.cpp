@@ -34,11 +34,8 @@ std::string Fields::Context::Where() const {
 
 void Fields::FailUnknownKeys() {
   if (!read_->is_object()) return;
-  for (auto it = read_->begin(); it != read_->end(); ++it) {
-    const std::string& key = it.key();
-    if ((!hidden_ || key != hidden_) && std::find(used_.begin(), used_.end(), key) == used_.end())
-      Fail("unknown field " + key);
-  }
+  for (const auto& [key, value] : read_->get_ref<const Json::object_t&>())
+    if ((!hidden_ || key != hidden_) && !readMembers_.Has(&value)) Fail("unknown field " + key);
 }
 
 namespace detail {
@@ -67,10 +64,10 @@ void ResolveRefWrite(Fields& f, Json& j, Object* target) {
 namespace {
 
 // A text member of a template node, or `fallback` when it is missing or not a text.
-std::string TextMember(const Json& j, const char* key, const std::string& fallback) {
+std::string_view TextMember(const Json& j, std::string_view key, std::string_view fallback) {
   if (!j.is_object()) return fallback;
   auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+  return it != j.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>()) : fallback;
 }
 
 GameObject* ResolvePath(Scene& scene, GameObject* root, const std::string& path) {
@@ -128,10 +125,10 @@ constexpr std::pair<std::string_view, const Json* NodeMembers::*> kNodeKeys[] = 
 NodeMembers Members(const Json& j, Fields::Context* ctx = nullptr) {
   NodeMembers m;
   if (!j.is_object()) return m;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
+  for (const auto& member : j.get_ref<const Json::object_t&>()) {
+    const std::string& key = member.first;
     auto known = std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys), [&](const auto& k) { return k.first == key; });
-    if (known != std::end(kNodeKeys)) m.*(known->second) = &*it;
+    if (known != std::end(kNodeKeys)) m.*(known->second) = &member.second;
     else if (ctx) ctx->errors.push_back(ctx->where + ": unknown key " + key);
   }
   return m;
@@ -203,10 +200,10 @@ GameObject* BuildNode(Scene& scene, const Json& j, GameObject* parent, Fields::C
 
   if (m.components && m.components->is_array()) {
     for (const Json& cj : *m.components) {
-      const std::string type = TextMember(cj, "type", "");
+      const std::string_view type = TextMember(cj, "type", "");
       Component* c = obj->AddComponentByName(type);
       if (!c) {
-        ctx.errors.push_back(ctx.Where() + ": unknown component type " + type);
+        ctx.errors.push_back(ctx.Where() + ": unknown component type " + std::string(type));
         continue;
       }
       ctx.whereComponent = type;
@@ -232,18 +229,18 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
   FieldCodec<glm::vec3>::Write(j["position"], o.localPosition(), f);
   FieldCodec<glm::quat>::Write(j["rotationQ"], o.localRotation(), f);
   FieldCodec<glm::vec3>::Write(j["scale"], o.localScale(), f);
-  Json comps = Json::array();
+  Json comps = Json(Json::value_t::array);
   for (auto& c : o.components()) {
-    Json cj = Json::object();
+    Json cj = Json(Json::value_t::object);
     cj["type"] = c->TypeName();
     Fields cf(Fields::Writing{}, cj, ctx);
     c->Serialize(cf);
     comps.push_back(std::move(cj));
   }
   j["components"] = std::move(comps);
-  Json kids = Json::array();
+  Json kids = Json(Json::value_t::array);
   for (auto* ch : o.children()) {
-    Json cj = Json::object();
+    Json cj = Json(Json::value_t::object);
     CaptureNode(*ch, cj, ctx, scene);
     kids.push_back(std::move(cj));
   }
@@ -252,7 +249,7 @@ void CaptureNode(const GameObject& o, Json& j, Fields::Context& ctx, Scene& scen
 
 // `level` is the node's depth in the built tree (the root is 1). The included templates are not
 // looked up here: each is noted in `check` where its error lines belong.
-void CheckNode(const Json& j, Fields::Context& ctx, const std::string& where, int level, TemplateCheck& check) {
+void CheckNode(const Json& j, Fields::Context& ctx, std::string& where, int level, TemplateCheck& check) {
   ctx.where = where;
   if (level > kMaxTemplateDepth) {
     ctx.errors.push_back(TooDeep(where));
@@ -277,22 +274,27 @@ void CheckNode(const Json& j, Fields::Context& ctx, const std::string& where, in
     if (!comps->is_array()) ctx.errors.push_back(where + ": components must be a list");
     else
       for (const Json& cj : *comps) {
-        const std::string type = TextMember(cj, "type", "");
+        const std::string_view type = TextMember(cj, "type", "");
         auto c = ComponentRegistry::Create(type);
         if (!c) {
-          ctx.errors.push_back(where + ": unknown component type '" + type + "'");
+          ctx.errors.push_back(where + ": unknown component type '" + std::string(type) + "'");
           continue;
         }
-        ctx.where = where + "[" + type + "]";
+        ctx.where.append("[").append(type).append("]");
         ReadComponentFields(*c, cj, ctx);
-        ctx.where = where;
+        ctx.where.resize(where.size());
       }
   }
-  ctx.pending.clear();  // detached components: references are not resolved here
   if (const Json* kids = m.children) {
     if (!kids->is_array()) ctx.errors.push_back(where + ": children must be a list");
     else
-      for (const Json& ch : *kids) CheckNode(ch, ctx, where + "/" + TextMember(ch, "name", "?"), level + 1, check);
+      // One path grown and cut back for each child: no text made per node.
+      for (const Json& ch : *kids) {
+        const size_t mark = where.size();
+        where.append("/").append(TextMember(ch, "name", "?"));
+        CheckNode(ch, ctx, where, level + 1, check);
+        where.resize(mark);
+      }
   }
 }
 
@@ -337,15 +339,17 @@ TemplateNode CaptureTemplate(const GameObject& root) {
   ctx.captureRoot = &root;
   TemplateNode t;
   t.source = "copy of " + root.Path();
-  t.json = Json::object();
+  t.json = Json(Json::value_t::object);
   CaptureNode(root, t.json, ctx, *root.scene());
   return t;
 }
 
 TemplateCheck CheckTemplateFile(const Json& json, const std::string& source) {
   Fields::Context ctx;
+  ctx.resolveRefs = false;  // detached components: references are not resolved here
   TemplateCheck check;
-  CheckNode(json, ctx, source, 1, check);
+  std::string where = source;
+  CheckNode(json, ctx, where, 1, check);
   check.errors = std::move(ctx.errors);
   return check;
 }

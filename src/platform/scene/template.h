@@ -12,6 +12,8 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +53,7 @@ class Fields {
     Scene* scene = nullptr;
     const GameObject* captureRoot = nullptr;  // writing: refs inside it become relative paths
     std::vector<PendingRef> pending;          // reading: resolved once the whole tree exists
+    bool resolveRefs = true;                  // reading: false when a check only reads the types
     GameObject* currentRoot = nullptr;        // reading: root of the template being built
     std::vector<std::string> errors;
     std::string where;  // where the fields being read stand, for error lines (see Where())
@@ -69,9 +72,8 @@ class Fields {
   Fields(Writing, Json& j, Context& ctx) : reading_(false), read_(&j), write_(&j), ctx_(ctx) {}
   // Reading: the fields come from `j`, which is read in place and left as it is. A key equal to
   // `hidden` (a component's "type") is not a field.
-  Fields(const Json& j, Context& ctx, const char* hidden = nullptr) : reading_(true), read_(&j), hidden_(hidden), ctx_(ctx) {
-    used_.reserve(16);
-  }
+  Fields(const Json& j, Context& ctx, const char* hidden = nullptr)
+      : reading_(true), read_(&j), hidden_(hidden), ctx_(ctx) {}
   bool reading() const { return reading_; }
   const Json& json() const { return *read_; }
   Context& context() { return ctx_; }
@@ -89,7 +91,26 @@ class Fields {
   Json* write_ = nullptr;
   const char* hidden_ = nullptr;
   Context& ctx_;
-  std::vector<std::string_view> used_;  // keys read so far (field names are literals)
+  // The members a field has read, held in place for the few dozen a component reads (a
+  // Fields is made for every component and record read): a member not among them is unknown.
+  class ReadMembers {
+   public:
+    void Add(const Json* member) {
+      if (n_ < first_.size()) first_[n_++] = member;
+      else more_.push_back(member);
+    }
+    bool Has(const Json* member) const {
+      const auto end = first_.begin() + static_cast<std::ptrdiff_t>(n_);
+      return std::find(first_.begin(), end, member) != end ||
+             std::find(more_.begin(), more_.end(), member) != more_.end();
+    }
+
+   private:
+    std::array<const Json*, 32> first_;
+    size_t n_ = 0;
+    std::vector<const Json*> more_;
+  };
+  ReadMembers readMembers_;
 };
 
 // How one field type is read and written. Specialise for new types.
@@ -165,7 +186,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     return true;
   }
   static void Write(Json& j, const V& v, Fields&) {
-    j = Json::array();
+    j = Json(Json::value_t::array);
     for (glm::length_t i = 0; i < N; ++i) j.push_back(v[i]);
   }
 };
@@ -186,7 +207,7 @@ struct FieldCodec<std::vector<T>> {
     return true;
   }
   static void Write(Json& j, const std::vector<T>& v, Fields& f) {
-    j = Json::array();
+    j = Json(Json::value_t::array);
     for (auto& x : v) {
       Json e;
       FieldCodec<T>::Write(e, x, f);
@@ -206,7 +227,7 @@ struct FieldCodec<T, std::enable_if_t<detail::HasSerialize<T>::value && !std::is
     return true;
   }
   static void Write(Json& j, const T& v, Fields& f) {
-    j = Json::object();
+    j = Json(Json::value_t::object);
     Fields sub(Fields::Writing{}, j, f.context());
     const_cast<T&>(v).Serialize(sub);
   }
@@ -220,6 +241,7 @@ struct FieldCodec<Ref<T>> {
       return true;
     }
     if (!j.is_string()) return false;
+    if (!f.context().resolveRefs) return true;
     Ref<T>* target = &r;
     f.context().pending.push_back({f.context().currentRoot, j.get<std::string>(), [target](GameObject* o) {
                                      if constexpr (std::is_same_v<T, GameObject>) target->Reset(o);
@@ -233,10 +255,11 @@ struct FieldCodec<Ref<T>> {
 template <class V>
 Fields& Fields::operator()(const char* key, V& value) {
   if (reading_) {
-    const std::string_view name = used_.emplace_back(key);
+    const std::string_view name(key);
     if (!read_->is_object() || (hidden_ && name == hidden_)) return *this;
     auto it = read_->find(name);  // by view: no length counted per comparison
     if (it == read_->end()) return *this;  // absent: the default stays
+    readMembers_.Add(&*it);
     if (!FieldCodec<V>::Read(*it, value, *this)) Fail(std::string("field ") + key + " has the wrong type");
   } else {
     FieldCodec<V>::Write((*write_)[key], value, *this);

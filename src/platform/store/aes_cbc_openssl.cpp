@@ -1,3 +1,4 @@
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -16,7 +17,19 @@ using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
+// The library readied for the one cipher the game uses, once: without reading the system's
+// configuration and without listing every cipher and digest by name (most of the first
+// profile write of a start-up went there). Only this file uses the library: the game's
+// sockets speak no TLS.
+bool Ready() {
+  static const bool ready = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ADD_ALL_CIPHERS |
+                                                    OPENSSL_INIT_NO_ADD_ALL_DIGESTS,
+                                                nullptr) == 1;
+  return ready;
+}
+
 AesOutcome Crypt(bool encrypt, std::string_view in, std::string_view key, std::string* out) {
+  if (!Ready()) return AesOutcome::Internal;
   CtxPtr ctx(EVP_CIPHER_CTX_new());
   if (!ctx) return AesOutcome::Internal;
   const unsigned char iv[kBlock] = {};
