@@ -42,12 +42,9 @@ class Replay : public GameFixture {
 
 // The seeded matches every mode plays; a change of play moves them (say why in its commit).
 constexpr ReplayCase kReplays[] = {
-    {core::GameMode::normal, 3, 0x68b972686e27cd82ull},
-    {core::GameMode::normal, 7, 0x0c74e316c4b00025ull},
-    {core::GameMode::tournament, 3, 0x68b972686e27cd82ull},
-    {core::GameMode::stage, 3, 0x8d7e2112bf49816full},
-    {core::GameMode::towerDefence, 3, 0x40c7b85bf33c4793ull},
-    {core::GameMode::teamSurvival, 3, 0x5b42155317ce73d5ull},
+    {core::GameMode::normal, 3, 0x68b972686e27cd82ull},       {core::GameMode::normal, 7, 0x0c74e316c4b00025ull},
+    {core::GameMode::tournament, 3, 0x68b972686e27cd82ull},   {core::GameMode::stage, 3, 0x8d7e2112bf49816full},
+    {core::GameMode::towerDefence, 3, 0x40c7b85bf33c4793ull}, {core::GameMode::teamSurvival, 3, 0x5b42155317ce73d5ull},
 };
 
 TEST(SeededReplay, EveryModePlaysTheSameMatchForTheSameSeed) {
