@@ -61,6 +61,7 @@ void Scene::Register(Object* o) {
   }
   slots_[idx].obj = o;
   o->scene_ = this;
+  o->slotTable_ = &slots_;
   o->slot_ = idx;
   o->generation_ = slots_[idx].generation;
   o->instanceId_ = nextInstanceId_++;
