@@ -253,7 +253,8 @@ void Scene::DestroyComponentNow(Component* c) {
   same.erase(std::prev(std::find(same.rbegin(), same.rend(), c).base()));
   if (c->awoken_) c->OnDestroy();
   Unregister(c);
-  if (auto it = std::find(componentList_.rbegin(), componentList_.rend(), c); it != componentList_.rend()) *it = nullptr;
+  if (auto it = std::find(componentList_.rbegin(), componentList_.rend(), c); it != componentList_.rend())
+    *it = nullptr;
   componentListDirty_ = true;
 }
 
