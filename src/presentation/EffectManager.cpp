@@ -50,7 +50,8 @@ void EffectManager::StockSpares(int fighters) {
   Effect* any = nullptr;
   for (const auto& [type, path] : templates_) {
     const int inFlight = InFlightOf(inFlightPerFighter_[type], fighters);
-    if (const int spares = inFlight - CopyCount(type); spares > 0) scene()->Prebuild(path, spares);
+    // Made and woken now, waiting in the pool: one taken mid-match only turns on.
+    if (const int spares = inFlight - CopyCount(type); spares > 0) CreateEffect(path, spares);
     // The pool takes every copy back without growing.
     std::vector<plat::GameObject*>& pool = EffectPool[type];
     pool.reserve(static_cast<size_t>(std::max(inFlight, CopyCount(type))));

@@ -57,8 +57,12 @@ void UI_TextShadow::MakeCopies() {
 }
 
 void UI_TextShadow::Sync() {
-  const auto* own = gameObject()->GetComponent<plat::Text>();
-  if (!own) return;
+  const plat::Text* own = own_.get();
+  if (!own) {
+    own_.Reset(gameObject()->GetComponent<plat::Text>());
+    own = own_.get();
+    if (!own) return;
+  }
   auto copy = [own](plat::Text* t) {
     if (!t) return;
     t->text = own->text;

@@ -39,6 +39,7 @@ class UI_TextShadow : public plat::Component {
   void Sync();
   plat::Text* AddCopy(const char* name, glm::vec2 at, const glm::vec4& colour);
   plat::Ref<plat::Text> face_;
+  plat::Ref<plat::Text> own_;  // the node's own text, found once rather than every frame
   std::vector<plat::Ref<plat::Text>> edges_;
 };
 

@@ -201,10 +201,10 @@ void PhysicsWorld::Impl::ReleaseAll() {
 // Bullet objects
 
 btTransform PhysicsWorld::Impl::ObjectTransform(const GameObject* g) const {
+  // The place alone: a body needs no world matrix, and a fighter's root has none built otherwise.
   btTransform t;
-  const GameObject::World& w = g->worldTransform();
-  t.setOrigin(ToBt(w.position));
-  t.setRotation(ToBt(glm::normalize(w.rotation)));
+  t.setOrigin(ToBt(g->position()));
+  t.setRotation(ToBt(glm::normalize(g->rotation())));
   return t;
 }
 
@@ -217,11 +217,10 @@ btTransform PhysicsWorld::Impl::ChildTransform(const PhysObject& holder, const C
   const GameObject::World& own = g->worldTransform();
   const glm::vec3 worldCenter = glm::vec3(own.matrix * glm::vec4(c.center, 1));
   const glm::quat ownRot = own.rotation;
-  const GameObject::World& host = holder.object->worldTransform();
-  const glm::quat hostRot = glm::normalize(host.rotation);
+  const glm::quat hostRot = glm::normalize(holder.object->rotation());
   const glm::quat inv = glm::conjugate(hostRot);
   btTransform t;
-  t.setOrigin(ToBt(inv * (worldCenter - host.position)));
+  t.setOrigin(ToBt(inv * (worldCenter - holder.object->position())));
   t.setRotation(ToBt(glm::normalize(inv * glm::normalize(ownRot))));
   return t;
 }

@@ -154,7 +154,11 @@ void AnimationTrack::ApplyTo(GameObject* target, float time) const {
     case Property::Rotation: {
       glm::vec3 e = n < 3 ? glm::degrees(glm::eulerAngles(target->localRotation())) : glm::vec3(0);
       for (size_t i = 0; i < n; ++i) e[i] = curves[i].Evaluate(time);
-      const glm::quat q(glm::radians(e));
+      if (!SameBits(e, lastAngles_)) {
+        lastAngles_ = e;
+        lastTurn_ = glm::quat(glm::radians(e));
+      }
+      const glm::quat& q = lastTurn_;
       if (SameBits(q, target->localRotation())) break;
       target->SetLocalRotation(q);
       target->MarkTransformChanged();
@@ -341,7 +345,10 @@ void Animation::Advance(float dt) {
   for (size_t i = 0; i < states_.size(); ++i) {
     AnimationState& s = states_[i];
     if (!s.playing) continue;
-    const int ci = ClipIndex(s.name);
+    // States stand in the clip list's order, so a state's clip is nearly always the one at its
+    // own place; the list is searched only when the clips were changed behind its back.
+    // (Of two clips of one name only the first's state is ever played.)
+    const int ci = clips[i].name == s.name ? static_cast<int>(i) : ClipIndex(s.name);
     if (ci < 0) {
       s.playing = false;
       continue;

@@ -14,6 +14,10 @@
 // "curves" (one curve per number: 3 for vectors, 4 for a colour, 1 for alpha) give full control.
 // A clip without "length" lasts until its last key.
 #pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +41,12 @@ struct AnimationTrack {
   void Apply(GameObject* root, float time) const;
   // The same into a target found before (nothing when it is nullptr).
   void ApplyTo(GameObject* target, float time) const;
+
+ private:
+  // A rotation track's last angles (degrees) and the turn made of them: a pose that holds its
+  // angles from one frame to the next (most do) costs no sines.
+  mutable glm::vec3 lastAngles_{std::numeric_limits<float>::quiet_NaN()};
+  mutable glm::quat lastTurn_{1, 0, 0, 0};
 };
 
 class AnimationClip {

@@ -26,9 +26,8 @@ float Camera::verticalFov() const {
 
 const glm::mat4& Camera::ViewMatrix() const {
   // Camera space: x right, y up, looking down -z (the usual convention of projection matrices).
-  const GameObject::World& w = gameObject()->worldTransform();
-  const glm::quat r = w.rotation;
-  const glm::vec3 eye = w.position;
+  const glm::quat r = gameObject()->rotation();
+  const glm::vec3 eye = gameObject()->position();
   const PlaceKey key = {FloatBits(eye.x), FloatBits(eye.y), FloatBits(eye.z), FloatBits(r.w),
                         FloatBits(r.x),   FloatBits(r.y),   FloatBits(r.z)};
   if (viewKnown_ && key == viewKey_) return view_;

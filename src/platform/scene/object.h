@@ -3,10 +3,20 @@
 #pragma once
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace plat {
 
 class Scene;
+class Object;
+
+// One place of the scene's table of objects: a handle to a destroyed object finds a newer
+// generation there (or another object).
+struct ObjectSlot {
+  Object* obj = nullptr;
+  uint32_t generation = 1;
+};
+using ObjectSlotTable = std::vector<ObjectSlot>;
 
 class Object {
  public:
@@ -20,10 +30,13 @@ class Object {
   int32_t InstanceID() const { return instanceId_; }
   uint32_t slot() const { return slot_; }
   uint32_t generation() const { return generation_; }
+  // The scene's table this object stands in, which a handle reads without a call into the scene.
+  const ObjectSlotTable* slotTable() const { return slotTable_; }
 
  private:
   friend class Scene;
   Scene* scene_ = nullptr;
+  const ObjectSlotTable* slotTable_ = nullptr;
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
   int32_t instanceId_ = 0;
@@ -42,21 +55,22 @@ class Ref {
   Ref(const Ref<U>& other) { Reset(other.get()); }
 
   void Reset(T* p = nullptr) {
-    if (p && p->scene()) {
-      scene_ = p->scene();
+    if (p && p->slotTable()) {
+      table_ = p->slotTable();
       slot_ = p->slot();
       gen_ = p->generation();
       ptr_ = p;
     } else {
-      scene_ = nullptr;
+      table_ = nullptr;
       ptr_ = nullptr;
       slot_ = gen_ = 0;
     }
   }
   // The object, or nullptr once it has been destroyed.
   T* get() const {
-    if (!scene_) return nullptr;
-    return ResolveObject(scene_, slot_, gen_) ? ptr_ : nullptr;
+    if (!table_ || slot_ >= table_->size()) return nullptr;
+    const ObjectSlot& s = (*table_)[slot_];
+    return s.generation == gen_ && s.obj ? ptr_ : nullptr;
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -65,7 +79,7 @@ class Ref {
   bool operator==(const T* p) const { return get() == p; }
 
  private:
-  Scene* scene_ = nullptr;
+  const ObjectSlotTable* table_ = nullptr;
   uint32_t slot_ = 0, gen_ = 0;
   T* ptr_ = nullptr;
 };

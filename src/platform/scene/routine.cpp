@@ -200,8 +200,15 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 void RoutineScheduler::StopAll(Component* owner) {
   if (owner && owner->routines_ == 0) return;
   ++passDepth_;
-  for (size_t i = 0; i < active_.size(); ++i)
-    if (active_[i]->owner == owner) Kill(active_[i]);
+  // An owner's count is its routines not yet ended, all in the active list: the walk stops once
+  // every one of them was met (one running now only stops, and stays counted until it ends).
+  int met = 0;
+  for (size_t i = 0; i < active_.size() && (!owner || owner->routines_ > met); ++i) {
+    RoutineEntry* e = active_[i];
+    if (e->owner != owner || e->dead) continue;
+    Kill(e);
+    met += !e->dead;
+  }
   --passDepth_;
   if (passDepth_ == 0) Compact();
 }

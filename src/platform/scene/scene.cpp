@@ -5,6 +5,7 @@
 #include "platform/services/services.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
@@ -60,6 +61,7 @@ void Scene::Register(Object* o) {
   }
   slots_[idx].obj = o;
   o->scene_ = this;
+  o->slotTable_ = &slots_;
   o->slot_ = idx;
   o->generation_ = slots_[idx].generation;
   o->instanceId_ = nextInstanceId_++;
@@ -245,11 +247,14 @@ void Scene::DestroyComponentNow(Component* c) {
   else routines_->StopAll(c);
   c->destroyed_ = true;
   RefreshPasses(c);
+  // Each list holds a component once, and what is destroyed during play (a thrown ball, a
+  // fallen floor part) was mostly made late: the lists are searched from their newest end.
   std::vector<Component*>& same = byType_[c->typeIndex_];
-  same.erase(std::find(same.begin(), same.end(), c));
+  same.erase(std::prev(std::find(same.rbegin(), same.rend(), c).base()));
   if (c->awoken_) c->OnDestroy();
   Unregister(c);
-  std::replace(componentList_.begin(), componentList_.end(), c, static_cast<Component*>(nullptr));
+  if (auto it = std::find(componentList_.rbegin(), componentList_.rend(), c); it != componentList_.rend())
+    *it = nullptr;
   componentListDirty_ = true;
 }
 
@@ -271,13 +276,14 @@ void Scene::DestroyNow(GameObject* obj) {
   obj->RefreshActiveInHierarchy();
   Unregister(obj);
   std::erase(pendingDestroy_, obj);
-  std::erase(objectList_, obj);
+  if (auto it = std::find(objectList_.rbegin(), objectList_.rend(), obj); it != objectList_.rend())
+    objectList_.erase(std::prev(it.base()));
   // The memory lives to the end of the frame: a callback further up the stack may still be
   // running on this object (a duplicate manager destroying itself in its creation hook).
-  auto it = std::find_if(owned_.begin(), owned_.end(), [&](auto& p) { return p.get() == obj; });
-  if (it != owned_.end()) {
+  auto it = std::find_if(owned_.rbegin(), owned_.rend(), [&](auto& p) { return p.get() == obj; });
+  if (it != owned_.rend()) {
     graveyard_.push_back(std::move(*it));
-    owned_.erase(it);
+    owned_.erase(std::prev(it.base()));
   }
 }
 

@@ -143,10 +143,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
-  struct Slot {
-    Object* obj = nullptr;
-    uint32_t generation = 1;
-  };
+  using Slot = ObjectSlot;
   void Register(Object* o);
   void Unregister(Object* o);
   void KeepDestructionRoom();
@@ -189,7 +186,7 @@ class Scene {
   double fixedAccumulator_ = 0;
   Random random_;
   Random presentationRandom_;
-  std::vector<Slot> slots_;
+  ObjectSlotTable slots_;
   std::vector<uint32_t> freeSlots_;
   int32_t nextInstanceId_ = 1;
   std::vector<std::unique_ptr<GameObject>> owned_;  // creation order
