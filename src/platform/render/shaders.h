@@ -268,7 +268,7 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aRect;   // the glyph's atlas rectangle: min.xy, max.xy
-layout(location = 4) in vec4 aTaps;   // the face's offset (xy) and the edge's (zw), in atlas units
+layout(location = 4) in vec4 aTaps;   // the edge's centre (xy) and half its span (zw), in atlas units
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColour;
@@ -296,9 +296,9 @@ float Clear(vec2 at) {
   return inside ? 1.0 - vColour.a * texture(uAtlas, at).r : 1.0;
 }
 void main() {
-  vec2 face = vUv - vTaps.xy;
-  float left = Clear(vUv) * Clear(face + vTaps.zw) * Clear(face - vTaps.zw) *
-               Clear(face + vec2(vTaps.z, -vTaps.w)) * Clear(face + vec2(-vTaps.z, vTaps.w));
+  vec2 edge = vUv - vTaps.xy;
+  float left = Clear(vUv) * Clear(edge + vTaps.zw) * Clear(edge - vTaps.zw) *
+               Clear(edge + vec2(vTaps.z, -vTaps.w)) * Clear(edge + vec2(-vTaps.z, vTaps.w));
   fragColour = vec4(vColour.rgb, 1.0 - left);
 }
 )";

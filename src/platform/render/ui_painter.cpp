@@ -298,11 +298,13 @@ void UiPainter::Text(std::string_view utf8, float px, glm::vec2 boxMin, glm::vec
     for (const GlyphQuad& g : glyphs_) AddQuad(g.min / density, g.max / density, g.uvMin, g.uvMax, colour);
     return;
   }
-  // The copies stand whole target pixels apart, as they would laid out one by one, so the
-  // letters of each stay as sharp as the face's.
-  const glm::vec2 face = glm::round(shade->face * density), edge = glm::round(shade->outline * density);
-  const glm::vec2 lo = glm::min(glm::vec2(0), face - glm::abs(edge)),
-                  hi = glm::max(glm::vec2(0), face + glm::abs(edge));
+  // Each copy stands where it would have been laid out by itself, whole target pixels from the
+  // others (its offset rounded as the layout rounds a line's start), so all stay as sharp as the
+  // face; the edge's four copies lie round `centre`, `half` away on either axis.
+  const glm::vec2 face = glm::round(shade->face * density);
+  const glm::vec2 up = glm::floor(shade->outline * density + 0.5f), down = glm::floor(-shade->outline * density + 0.5f);
+  const glm::vec2 centre = face + (up + down) * 0.5f, half = glm::abs(up - down) * 0.5f;
+  const glm::vec2 lo = glm::min(glm::vec2(0), centre - half), hi = glm::max(glm::vec2(0), centre + half);
   const glm::vec4 c = shade->colour;
   shadeBatch_.clear();
   for (const GlyphQuad& g : glyphs_) {
@@ -310,7 +312,7 @@ void UiPainter::Text(std::string_view utf8, float px, glm::vec2 boxMin, glm::vec
     if (size.x <= 0 || size.y <= 0) continue;
     const glm::vec2 k = (g.uvMax - g.uvMin) / size;  // atlas units a target pixel
     const glm::vec4 rect(glm::min(g.uvMin, g.uvMax), glm::max(g.uvMin, g.uvMax));
-    const glm::vec4 taps(face * k, edge * k);
+    const glm::vec4 taps(centre * k, half * k);
     const glm::vec2 min = (g.min + lo) / density, max = (g.max + hi) / density;
     const glm::vec2 uvMin = g.uvMin + lo * k, uvMax = g.uvMax + hi * k;
     const ShadeVertex a{min, uvMin, c, rect, taps}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, c, rect, taps},

@@ -79,7 +79,7 @@ class UiPainter {
     glm::vec4 colour;
   };
   // A shade layer's corner: besides the quad's own, the glyph's atlas rectangle (samples outside
-  // it see nothing) and the face's and the outline's offsets in atlas coordinates.
+  // it see nothing), the edge's centre and half its span, in atlas coordinates.
   struct ShadeVertex {
     glm::vec2 position;
     glm::vec2 uv;
