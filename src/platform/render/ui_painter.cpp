@@ -43,15 +43,21 @@ bool UiPainter::Init(const std::string& fontPath, std::string* error) {
   glGenBuffers(1, &shadeVbo_);
   glBindVertexArray(shadeVao_);
   glBindBuffer(GL_ARRAY_BUFFER, shadeVbo_);
-  const size_t shadeFields[] = {offsetof(ShadeVertex, position), offsetof(ShadeVertex, uv),
-                                offsetof(ShadeVertex, colour), offsetof(ShadeVertex, rect),
-                                offsetof(ShadeVertex, taps)};
-  const GLint shadeSizes[] = {2, 2, 4, 4, 4};
-  for (GLuint i = 0; i < 5; ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribPointer(i, shadeSizes[i], GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
-                          reinterpret_cast<const void*>(shadeFields[i]));
-  }
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
+                        reinterpret_cast<const void*>(offsetof(ShadeVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
+                        reinterpret_cast<const void*>(offsetof(ShadeVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
+                        reinterpret_cast<const void*>(offsetof(ShadeVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
+                        reinterpret_cast<const void*>(offsetof(ShadeVertex, rect)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
+                        reinterpret_cast<const void*>(offsetof(ShadeVertex, taps)));
   glBindVertexArray(0);
   return true;
 }
