@@ -10,6 +10,13 @@
 
 namespace plat::render {
 
+namespace {
+// GL takes the place of a vertex field in the bound buffer as a pointer.
+const void* BufferOffset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+}  // namespace
+
 UiPainter::UiPainter() = default;
 
 UiPainter::~UiPainter() {
@@ -44,20 +51,15 @@ bool UiPainter::Init(const std::string& fontPath, std::string* error) {
   glBindVertexArray(shadeVao_);
   glBindBuffer(GL_ARRAY_BUFFER, shadeVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
-                        reinterpret_cast<const void*>(offsetof(ShadeVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
-                        reinterpret_cast<const void*>(offsetof(ShadeVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
-                        reinterpret_cast<const void*>(offsetof(ShadeVertex, colour)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, colour)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
-                        reinterpret_cast<const void*>(offsetof(ShadeVertex, rect)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, rect)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex),
-                        reinterpret_cast<const void*>(offsetof(ShadeVertex, taps)));
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, taps)));
   glBindVertexArray(0);
   return true;
 }
