@@ -66,8 +66,8 @@ void UIPlay::Awake() {
   for (plat::Button* b : {pause, continueButton.get(), homeButton.get()})
     if (b) b->onClick.AddListener(presentation::SoundManager::PlayTap);
   // The hidden labels (the push distance, the name label copied for each fighter) get their
-  // shadow copies now rather than in the match frame that first shows them.
-  UI_TextShadow::MakeCopiesUnder(gameObject());
+  // shade now rather than in the match frame that first shows them.
+  UI_TextShadow::ApplyUnder(gameObject());
 }
 
 UIPlayerInfo* UIPlay::CreateNameLabel() {
@@ -79,8 +79,8 @@ UIPlayerInfo* UIPlay::CreateNameLabel() {
     o->AddComponent<UIPlayerInfo>();
   }
   o->SetActive(false);
-  // Its shadowed texts find their copies now rather than when it first shows.
-  UI_TextShadow::MakeCopiesUnder(o);
+  // Its shadowed texts take their shade now rather than when it first shows.
+  UI_TextShadow::ApplyUnder(o);
   ++nameLabelsMade_;
   return o->GetComponent<UIPlayerInfo>();
 }
@@ -159,10 +159,7 @@ void UIPlay::InitPlay() {
   // "WAVE 12   00:30", a stage and its progress below it, "BACK IN 5": room for all of it.
   constexpr size_t kWaveLineRoom = 64;
   for (plat::Text* t : {waveInfoText.get(), respawnInfoText.get()})
-    if (t) {
-      if (auto* shadow = t->gameObject()->GetComponent<UI_TextShadow>()) shadow->ReserveText(kWaveLineRoom);
-      else t->text.reserve(kWaveLineRoom);
-    }
+    if (t) t->text.reserve(kWaveLineRoom);
   RefreshWaveTexts();
 }
 

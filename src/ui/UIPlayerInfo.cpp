@@ -7,7 +7,6 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_rect.h"
 #include "ui/UIGradeList.h"
-#include "ui/UI_TextShadow.h"
 
 namespace ui {
 
@@ -38,14 +37,7 @@ void UIPlayerInfo::PlaceGrade() {
   icon->anchoredPosition = {-(NameWidth(name->text, name->fontSize) / 2 + kGap + icon->sizeDelta.x / 2), 0};
 }
 
-plat::Text* UIPlayerInfo::NameFace() {
-  plat::Text* t = userNameText.get();
-  if (!t) return nullptr;
-  auto* shadow = t->gameObject()->GetComponent<UI_TextShadow>();
-  if (!shadow) return t;
-  shadow->MakeCopies();
-  return shadow->face() ? shadow->face() : t;
-}
+plat::Text* UIPlayerInfo::NameFace() { return userNameText.get(); }
 
 void UIPlayerInfo::TakeLook() {
   plat::Text* t = userNameText.get();

@@ -41,8 +41,7 @@ class UIPlayerInfo : public fighters::NameLabel {
   void SetCharge(float gauge) override;
   int partyPlayer = 0;  // whose number and colour the label shows (PlayerInfo::partyPlayer)
   plat::Ref<plat::Image> chargeBar;
-  // The text the name is seen in: the face copy of a shadowed name (whose own text is then the
-  // dark drop shadow), else the name's text.
+  // The text the name is seen in (its shade, if any, is drawn with it).
   plat::Text* NameFace();
 
  private:

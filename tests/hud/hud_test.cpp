@@ -220,9 +220,9 @@ TEST_F(Hud, NameLabelsAndHealthBarsSitOnTheirFightersScreenPoints) {
   EXPECT_EQ(name->text, "Ana");
   auto* shadowed = name->gameObject()->GetComponent<ui::UI_TextShadow>();
   ASSERT_NE(shadowed, nullptr);
-  ASSERT_NE(shadowed->face(), nullptr);
-  EXPECT_EQ(shadowed->face()->text, "Ana") << "the drawn face shows the name written into the label";
-  EXPECT_NE(shadowed->face()->color, name->color) << "light letters over a dark edge";
+  EXPECT_GT(name->shadeColor.a, 0) << "the name is drawn over a dark edge";
+  EXPECT_NE(name->shadeColor, name->color) << "light letters over a dark edge";
+  EXPECT_TRUE(name->gameObject()->children().empty()) << "the shade is drawn with the text, not by copies";
   e->hpUI->SetHP(0.25f);
   EXPECT_FLOAT_EQ(BarOf(e)->fill->fillAmount, 0.25f);
 }

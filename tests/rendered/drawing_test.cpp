@@ -192,6 +192,53 @@ TEST_F(Drawing, InterfaceImagesFillAndTextsDrawInsideTheirNodes) {
   EXPECT_TRUE(p.Near(at(150, 220), {128, 204, 255}, 3)) << "clipped by the mask";
 }
 
+// A text with its shade drawn in one go looks as the six texts it replaces did: the drop shadow
+// at the box, four dark copies round the letters and the letters themselves, one over another.
+TEST_F(Drawing, AShadedTextLooksLikeItsShadowEdgeAndFaceDrawnOneOverAnother) {
+  auto* root = scene.CreateObject("Canvas");
+  root->AddComponent<plat::RectTransform>();
+  root->AddComponent<plat::Canvas>()->SetScreenSize({640, 360});
+  const glm::vec4 dark{0, 0, 0, 0.75f}, light{1, 0.9f, 0.2f, 1};
+  const glm::vec2 face{-2, 2};
+  const float outline = 1.5f;
+  auto text = [&](glm::vec2 pos, const glm::vec4& colour) {
+    auto* o = scene.CreateObject("Text", root);
+    auto* rt = o->AddComponent<plat::RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = {400, 60};
+    auto* t = o->AddComponent<plat::Text>();
+    t->text = "Knock out 42!";
+    t->fontSize = 36;
+    t->color = colour;
+    return t;
+  };
+  constexpr float kShaded = 220, kCopies = 60, kLeft = 100;
+  plat::Text* shaded = text({kLeft, kShaded}, light);
+  shaded->shadeColor = dark;
+  shaded->shadeFace = face;
+  shaded->shadeOutline = outline;
+  text({kLeft, kCopies}, dark);
+  for (glm::vec2 d : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)})
+    text(glm::vec2(kLeft, kCopies) + face + d * outline, dark);
+  text(glm::vec2(kLeft, kCopies) + face, light);
+
+  const Pixels p = DrawAndRead();
+  auto at = [&](int x, int yFromBottom) { return p.At(x, p.height - 1 - yFromBottom); };
+  const glm::ivec3 sky{128, 204, 255};
+  int inked = 0, darkInk = 0, differ = 0;
+  for (int y = -6; y < 66; ++y)
+    for (int x = static_cast<int>(kLeft) - 6; x < static_cast<int>(kLeft) + 406; ++x) {
+      const glm::ivec3 a = at(x, static_cast<int>(kShaded) + y), b = at(x, static_cast<int>(kCopies) + y);
+      if (!Pixels::Near(b, sky, 8)) ++inked;
+      if (Pixels::Near(b, {32, 51, 64}, 24)) ++darkInk;
+      if (!Pixels::Near(a, b, 6)) ++differ;
+    }
+  ASSERT_GT(inked, 1000) << "the copies drew the text";
+  ASSERT_GT(darkInk, 200) << "the copies drew a dark edge";
+  EXPECT_LT(differ, inked / 50) << "the shaded text differs from its copies in " << differ << " of " << inked
+                                << " pixels";
+}
 
 // The colour clear is left out only when a solid sea paints every pixel. Looking down on a wide
 // sea nothing of the background shows; turned up to the horizon in the next frame, the sky above

@@ -534,8 +534,10 @@ void Renderer::DrawNode(GameObject* node) {
     }
     if (auto* txt = node->GetComponent<Text>(); txt && txt->enabled() && !txt->text.empty()) {
       const float px = static_cast<float>(txt->fontSize) * rt->WorldScale().y;
-      painter_.Text(txt->text, px, r.min(), r.size(), HorizontalOf(txt->alignment), VerticalOf(txt->alignment),
-                    true, txt->color);
+      const glm::vec2 scale = rt->WorldScale();
+      const render::TextShade shade{txt->shadeColor, txt->shadeFace * scale, txt->shadeOutline * scale};
+      painter_.Text(txt->text, px, r.min(), r.size(), HorizontalOf(txt->alignment), VerticalOf(txt->alignment), true,
+                    txt->color, shade.colour.a > 0 ? &shade : nullptr);
     }
   }
   if (auto* view = node->GetComponent<ModelView>(); rt && view && view->enabled()) DrawModelView(*view, rt->WorldRect());

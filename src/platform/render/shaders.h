@@ -260,4 +260,47 @@ void main() { fragColour = vColour; }
 #endif
 )";
 
+// A text's shade layer: each pixel gathers the glyph's coverage where the drop shadow and the four
+// edge copies would put it, and lays the shade colour down as those five copies blended one over
+// another would; the letters themselves are drawn over it afterwards.
+inline constexpr const char* kUiShadeVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aRect;   // the glyph's atlas rectangle: min.xy, max.xy
+layout(location = 4) in vec4 aTaps;   // the edge's centre (xy) and half its span (zw), in atlas units
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vRect;
+out vec4 vTaps;
+void main() {
+  vUv = aUv;
+  vColour = aColour;
+  vRect = aRect;
+  vTaps = aTaps;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiShadeFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vRect;
+in vec4 vTaps;
+out vec4 fragColour;
+uniform sampler2D uAtlas;
+// What is left uncovered by one copy whose glyph sits `at` in the atlas.
+float Clear(vec2 at) {
+  bool inside = all(greaterThanEqual(at, vRect.xy)) && all(lessThanEqual(at, vRect.zw));
+  return inside ? 1.0 - vColour.a * texture(uAtlas, at).r : 1.0;
+}
+void main() {
+  vec2 edge = vUv - vTaps.xy;
+  float left = Clear(vUv) * Clear(edge + vTaps.zw) * Clear(edge - vTaps.zw) *
+               Clear(edge + vec2(vTaps.z, -vTaps.w)) * Clear(edge + vec2(-vTaps.z, vTaps.w));
+  fragColour = vec4(vColour.rgb, 1.0 - left);
+}
+)";
+
 }  // namespace plat::render::shaders

@@ -10,17 +10,27 @@
 
 namespace plat::render {
 
+namespace {
+// GL takes the place of a vertex field in the bound buffer as a pointer.
+const void* BufferOffset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+}  // namespace
+
 UiPainter::UiPainter() = default;
 
 UiPainter::~UiPainter() {
   for (auto& [size, tex] : atlasTextures_) glDeleteTextures(1, &tex);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (shadeVbo_) glDeleteBuffers(1, &shadeVbo_);
+  if (shadeVao_) glDeleteVertexArrays(1, &shadeVao_);
 }
 
 bool UiPainter::Init(const std::string& fontPath, std::string* error) {
   if (!plain_.Build(shaders::kUiVertex, shaders::kUiFragment, error) ||
-      !textured_.Build(shaders::kUiVertex, shaders::kUiFragment, error, "#define TEXTURED\n"))
+      !textured_.Build(shaders::kUiVertex, shaders::kUiFragment, error, "#define TEXTURED\n") ||
+      !shade_.Build(shaders::kUiShadeVertex, shaders::kUiShadeFragment, error))
     return false;
   font_ = Font::Load(fontPath, error);
   if (!font_) return false;
@@ -36,6 +46,20 @@ bool UiPainter::Init(const std::string& fontPath, std::string* error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
+  glGenVertexArrays(1, &shadeVao_);
+  glGenBuffers(1, &shadeVbo_);
+  glBindVertexArray(shadeVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadeVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, rect)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(ShadeVertex), BufferOffset(offsetof(ShadeVertex, taps)));
   glBindVertexArray(0);
   return true;
 }
@@ -67,6 +91,9 @@ void UiPainter::ApplyState() {
   textured_.Use();
   textured_.Set("uScreen", units_);
   textured_.Set("uAtlas", 0);
+  shade_.Use();
+  shade_.Set("uScreen", units_);
+  shade_.Set("uAtlas", 0);
   plain_.Use();
   plain_.Set("uScreen", units_);
   const uint32_t tex = currentTexture_;
@@ -267,15 +294,52 @@ void UiPainter::FillRoundedRect(glm::vec2 min, glm::vec2 max, float radius, cons
 }
 
 void UiPainter::Text(std::string_view utf8, float px, glm::vec2 boxMin, glm::vec2 boxSize, TextAlign align,
-                     TextVAlign valign, bool wrap, const glm::vec4& colour) {
-  if (utf8.empty() || px <= 0 || colour.a <= 0) return;
+                     TextVAlign valign, bool wrap, const glm::vec4& colour, const TextShade* shade) {
+  if (utf8.empty() || px <= 0 || (colour.a <= 0 && (!shade || shade->colour.a <= 0))) return;
   // Glyphs are rasterised at the size they take on the target, so high-density screens stay sharp.
   const float density = static_cast<float>(viewport_.y) / units_.y;
   const float targetPx = px * density;
   glyphs_.clear();
   font_->LayoutInBox(utf8, targetPx, boxMin * density, boxSize * density, align, valign, wrap, glyphs_);
   UseTexture(AtlasTexture(Font::AtlasSize(targetPx)));
-  for (const GlyphQuad& g : glyphs_) AddQuad(g.min / density, g.max / density, g.uvMin, g.uvMax, colour);
+  if (!shade || shade->colour.a <= 0) {
+    for (const GlyphQuad& g : glyphs_) AddQuad(g.min / density, g.max / density, g.uvMin, g.uvMax, colour);
+    return;
+  }
+  // Each copy stands where it would have been laid out by itself, whole target pixels from the
+  // others (its offset rounded as the layout rounds a line's start), so all stay as sharp as the
+  // face; the edge's four copies lie round `centre`, `half` away on either axis.
+  const glm::vec2 face = glm::round(shade->face * density);
+  const glm::vec2 up = glm::floor(shade->outline * density + 0.5f), down = glm::floor(-shade->outline * density + 0.5f);
+  const glm::vec2 centre = face + (up + down) * 0.5f, half = glm::abs(up - down) * 0.5f;
+  const glm::vec2 lo = glm::min(glm::vec2(0), centre - half), hi = glm::max(glm::vec2(0), centre + half);
+  const glm::vec4 c = shade->colour;
+  shadeBatch_.clear();
+  for (const GlyphQuad& g : glyphs_) {
+    const glm::vec2 size = g.max - g.min;
+    if (size.x <= 0 || size.y <= 0) continue;
+    const glm::vec2 k = (g.uvMax - g.uvMin) / size;  // atlas units a target pixel
+    const glm::vec4 rect(glm::min(g.uvMin, g.uvMax), glm::max(g.uvMin, g.uvMax));
+    const glm::vec4 taps(centre * k, half * k);
+    const glm::vec2 min = (g.min + lo) / density, max = (g.max + hi) / density;
+    const glm::vec2 uvMin = g.uvMin + lo * k, uvMax = g.uvMax + hi * k;
+    const ShadeVertex a{min, uvMin, c, rect, taps}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, c, rect, taps},
+        d{max, uvMax, c, rect, taps}, e{{min.x, max.y}, {uvMin.x, uvMax.y}, c, rect, taps};
+    shadeBatch_.insert(shadeBatch_.end(), {a, b, d, a, d, e});
+  }
+  // What went before lies under the shade, and the shade under the letters.
+  Flush();
+  if (!shadeBatch_.empty()) {
+    shade_.Use();
+    glBindVertexArray(shadeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadeVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadeBatch_.size() * sizeof(ShadeVertex)), shadeBatch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadeBatch_.size()));
+    textured_.Use();
+  }
+  for (const GlyphQuad& g : glyphs_)
+    AddQuad((g.min + face) / density, (g.max + face) / density, g.uvMin, g.uvMax, colour);
 }
 
 void UiPainter::PushClip(glm::vec2 min, glm::vec2 max) {

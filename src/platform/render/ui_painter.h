@@ -15,6 +15,15 @@
 
 namespace plat::render {
 
+// A dark edge and drop shadow under a text, in interface units: the letters stand at `face` from
+// the text's box, the drop shadow at the box itself, and four edge copies of the letters at
+// `outline` diagonally round the face, all in `colour`.
+struct TextShade {
+  glm::vec4 colour;
+  glm::vec2 face;
+  glm::vec2 outline;
+};
+
 class UiPainter {
  public:
   UiPainter();
@@ -46,9 +55,10 @@ class UiPainter {
   // A ring whose width is `thickness` (a fraction of the radius) inside the ellipse of the box.
   void FillRing(glm::vec2 min, glm::vec2 max, float thickness, const glm::vec4& colour);
   void FillRoundedRect(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& colour);
-  // Text laid out in a box (see Font::LayoutInBox).
+  // Text laid out in a box (see Font::LayoutInBox), with its shade under it when given: the shade
+  // is one layer whose pixels gather the atlas at every offset, then the letters go over it.
   void Text(std::string_view utf8, float pixelSize, glm::vec2 boxMin, glm::vec2 boxSize, TextAlign align,
-            TextVAlign valign, bool wrap, const glm::vec4& colour);
+            TextVAlign valign, bool wrap, const glm::vec4& colour, const TextShade* shade = nullptr);
 
   // Clipping: drawing stays inside the intersection of the rectangles pushed.
   void PushClip(glm::vec2 min, glm::vec2 max);
@@ -68,6 +78,15 @@ class UiPainter {
     glm::vec2 uv;
     glm::vec4 colour;
   };
+  // A shade layer's corner: besides the quad's own, the glyph's atlas rectangle (samples outside
+  // it see nothing), the edge's centre and half its span, in atlas coordinates.
+  struct ShadeVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 colour;
+    glm::vec4 rect;
+    glm::vec4 taps;
+  };
   void Flush();
   void UseTexture(uint32_t texture);
   uint32_t AtlasTexture(int atlasSize);
@@ -85,10 +104,11 @@ class UiPainter {
   int CurveSegments(glm::vec2 radius) const;
   std::vector<glm::vec2> outline_, inner_;
 
-  Program plain_, textured_;  // shapes in plain colours; glyphs from an atlas
+  Program plain_, textured_, shade_;  // shapes in plain colours; glyphs from an atlas; shade layers
   std::unique_ptr<Font> font_;
-  uint32_t vao_ = 0, vbo_ = 0;
+  uint32_t vao_ = 0, vbo_ = 0, shadeVao_ = 0, shadeVbo_ = 0;
   std::vector<UiVertex> batch_;
+  std::vector<ShadeVertex> shadeBatch_;
   uint32_t currentTexture_ = 0;  // 0: plain quads
   std::map<int, uint32_t> atlasTextures_;
   std::vector<GlyphQuad> glyphs_;

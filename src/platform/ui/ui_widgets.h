@@ -103,6 +103,12 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 24;
   Alignment alignment = Alignment::MiddleCenter;
+  // A dark edge and drop shadow drawn with the letters (none while its alpha is 0): the letters
+  // stand at `shadeFace` from the node's box (in the node's units), the drop shadow at the box
+  // itself and the edge at `shadeOutline` diagonally round the letters, all in `shadeColor`.
+  glm::vec4 shadeColor{0};
+  glm::vec2 shadeFace{0};
+  float shadeOutline = 0;
 
   void Serialize(Fields& f) override;
 };
