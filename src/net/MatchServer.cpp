@@ -90,10 +90,15 @@ void MatchServer::Service(int waitMs) {
   }
 }
 
+// A link whose last messages (a result, a goodbye) are on their way is closed a second later,
+// not at once: closing while the player's controls are still arriving unread makes the system
+// reset the connection, and a reset can throw away what the player had not read yet.
+void MatchServer::CloseSoon(int link) { closeAt_.push_back({Now() + 1, link}); }
+
 void MatchServer::Refuse(int link, uint8_t code, const std::string& reason) {
   // The player closes on the goodbye; the server closes a link that has not a second later.
   ws_->Send(link, Encode(ServerMessage{Bye{code, reason}}));
-  closeAt_.push_back({Now() + 1, link});
+  CloseSoon(link);
   if (auto it = peers_.find(link); it != peers_.end()) it->second.refused = true;
 }
 
@@ -230,7 +235,7 @@ void MatchServer::FromRoom(Room& r) {
       case RoomOp::ended:
         r.over = true;
         for (auto& s : r.seats)
-          if (s.link) ws_->Close(s.link);
+          if (s.link) CloseSoon(s.link);
         break;
       case RoomOp::send:
         if (p->seat == kNoSeat) {
@@ -271,7 +276,7 @@ void MatchServer::EndRoom(Room& r, const char* why) {
   for (auto& s : r.seats)
     if (s.link) {
       if (why) Refuse(s.link, kRoomStopped, why);
-      else ws_->Close(s.link);
+      else CloseSoon(s.link);
       peers_[s.link].room = -1;
       s.link = 0;
     }

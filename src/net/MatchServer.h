@@ -70,6 +70,7 @@ class MatchServer {
   void OnClosed(int link);
   void TakeSeat(int link, const Hello& h);
   void Refuse(int link, uint8_t code, const std::string& reason);
+  void CloseSoon(int link);  // after a second, once its last messages are out
   Room* OpenRoom();
   void FromRoom(Room& r);
   void Tick();
