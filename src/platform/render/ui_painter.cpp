@@ -102,13 +102,20 @@ void UiPainter::ApplyState() {
   ApplyClip();
 }
 
+namespace {
+// Draws a batch of triangles' vertices through its own vertex array and buffer.
+template <class V>
+void DrawTriangles(uint32_t vao, uint32_t vbo, const std::vector<V>& vertices) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+}  // namespace
+
 void UiPainter::Flush() {
   if (batch_.empty()) return;
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(UiVertex)), batch_.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  DrawTriangles(vao_, vbo_, batch_);
   batch_.clear();
 }
 
@@ -331,11 +338,7 @@ void UiPainter::Text(std::string_view utf8, float px, glm::vec2 boxMin, glm::vec
   Flush();
   if (!shadeBatch_.empty()) {
     shade_.Use();
-    glBindVertexArray(shadeVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, shadeVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadeBatch_.size() * sizeof(ShadeVertex)), shadeBatch_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadeBatch_.size()));
+    DrawTriangles(shadeVao_, shadeVbo_, shadeBatch_);
     textured_.Use();
   }
   for (const GlyphQuad& g : glyphs_)
